@@ -1,0 +1,44 @@
+// Program-wide state: the few variables the whole program shares, in one place.
+//
+// Owners: the control panel sets the folders, the work area and AppRunning at start; the contest facade
+// keeps ContestActive; the DX Atlas link keeps AtlasActive; the control panel keeps DigitalMode and
+// PanelColor; the program options keep HighlightColor, DoHighlighting and DualMonitors.
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+namespace vexta {
+
+inline bool AppRunning = false;
+inline bool ContestActive = false;
+inline bool AtlasActive = false;
+inline int DigitalMode = 0;  // 0 none, 3 RTTY terminal, 10 PSK terminal
+
+inline QColor PanelColor;      // the button face colour unless a skin gives another
+inline QColor HighlightColor;  // focus colour of inputs while DoHighlighting
+inline bool DoHighlighting = false;
+inline bool DualMonitors = false;
+
+// The desktop work area, read at start (ReadWorkArea).
+inline int WorkAreaTop = 0;
+inline int WorkAreaLeft = 0;
+inline int WorkAreaRight = 0;
+inline int WorkAreaBottom = 0;
+inline int WorkAreaHeight = 0;
+inline int WorkAreaWidth = 0;
+
+// The data folders under the program folder, "/"-separated, without a trailing separator.
+struct TDataFolders {
+    QString ProgramDir, WorkDir;
+    QString LogsDir, AdifDir, LotwDir, CaptureDir, TrackersDir, BackupsDir, NetDir;
+    QString ContestingDir, ContestLogsDir, ContestBackupsDir, WaveDir, CabrilloDir, MultipliersDir,
+        DefinitionsDir;
+};
+inline TDataFolders Folders;
+
+// Fills Folders from the program folder (VEXTA_HOME) and creates the tree where it is missing, in the
+// start-up order; returns false when the program folder itself cannot be made.
+bool InitDataFolders();
+
+}  // namespace vexta

@@ -1,0 +1,147 @@
+#include "platform/MessageService.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace vexta {
+
+namespace {
+
+QtMessageService& QtService()
+{
+    static QtMessageService service;
+    return service;
+}
+
+IMessageService* current = nullptr;
+
+}  // namespace
+
+IMessageService& Messages()
+{
+    return current ? *current : QtService();
+}
+
+void SetMessageService(IMessageService* service)
+{
+    current = service;
+}
+
+int ShowMessageBox(const QString& msg, int dlgType, int buttons, int helpCtx)
+{
+    return Messages().MessageBox(msg, dlgType, buttons, helpCtx);
+}
+
+void ShowError(const QString& msg)
+{
+    ShowMessageBox(msg, mtError, mbOK, 0);
+}
+
+void ShowMessage(const QString& msg)
+{
+    ShowMessageBox(msg, mtInformation, mbOK, 0);
+}
+
+bool AskYesNo(const QString& msg)
+{
+    return ShowMessageBox(msg, mtConfirmation, mbYesNo, 0) == mrYes;
+}
+
+bool InputQuery(const QString& caption, const QString& prompt, QString& value)
+{
+    return Messages().InputQuery(caption, prompt, value);
+}
+
+QString InputBox(const QString& caption, const QString& prompt, const QString& def)
+{
+    QString value = def;
+    return InputQuery(caption, prompt, value) ? value : def;
+}
+
+int QtMessageService::MessageBox(const QString& msg, int dlgType, int buttons, int)
+{
+    static const char* const captions[] = {"Warning", "Error", "Information", "Confirm"};
+    static const QMessageBox::Icon icons[] = {QMessageBox::Warning, QMessageBox::Critical,
+                                              QMessageBox::Information, QMessageBox::Question};
+    const int type = (dlgType >= 0 && dlgType <= 3) ? dlgType : mtInformation;
+    QMessageBox box(icons[type], captions[type], msg, QMessageBox::NoButton, QApplication::activeWindow());
+    if (buttons & mbYes)
+        box.addButton(QMessageBox::Yes);
+    if (buttons & mbNo)
+        box.addButton(QMessageBox::No);
+    if (buttons & mbOK)
+        box.addButton(QMessageBox::Ok);
+    if (buttons & mbCancel)
+        box.addButton(QMessageBox::Cancel);
+    if (!(buttons & (mbYes | mbNo | mbOK | mbCancel)))
+        box.addButton(QMessageBox::Ok);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return mrYes;
+    case QMessageBox::No:
+        return mrNo;
+    case QMessageBox::Ok:
+        return mrOk;
+    default:
+        return mrCancel;
+    }
+}
+
+bool QtMessageService::InputQuery(const QString& caption, const QString& prompt, QString& value)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(QApplication::activeWindow(), caption, prompt,
+                                               QLineEdit::Normal, value, &ok);
+    if (ok)
+        value = text;
+    return ok;
+}
+
+ScriptedMessages::ScriptedMessages() : previous_(current)
+{
+    SetMessageService(this);
+}
+
+ScriptedMessages::~ScriptedMessages()
+{
+    SetMessageService(previous_);
+}
+
+std::vector<QString> ScriptedMessages::Texts() const
+{
+    std::vector<QString> texts;
+    for (const Shown& s : shown_)
+        texts.push_back(s.text);
+    return texts;
+}
+
+int ScriptedMessages::MessageBox(const QString& msg, int dlgType, int buttons, int)
+{
+    shown_.push_back({msg, dlgType, buttons, false});
+    if (!answers_.empty()) {
+        const int answer = answers_.front();
+        answers_.pop_front();
+        return answer;
+    }
+    if (buttons & mbOK || buttons == 0)
+        return mrOk;
+    if (buttons & mbNo)
+        return mrNo;
+    return mrCancel;
+}
+
+bool ScriptedMessages::InputQuery(const QString&, const QString& prompt, QString& value)
+{
+    shown_.push_back({prompt, mtConfirmation, mbOKCancel, true});
+    if (inputs_.empty())
+        return false;
+    std::optional<QString> text = inputs_.front();
+    inputs_.pop_front();
+    if (!text)
+        return false;
+    value = *text;
+    return true;
+}
+
+}  // namespace vexta

@@ -1,0 +1,143 @@
+#include "platform/IniFile.h"
+
+#include "platform/ProgramDir.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QDir>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using vexta::TIniFile;
+
+namespace {
+
+QString WriteFile(const QString& name, const QByteArray& bytes)
+{
+    const QString path = vexta::ResolveInProgramDir(name);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    return path;
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+}  // namespace
+
+TEST(IniFile, ReadsWindowsFilesWithoutRegardToCase)
+{
+    WriteFile("old.ini",
+              "; written on Windows\r\n[Launch]\r\nTop = 120 \r\nSkinFile=\" Blue.skn\"\r\n"
+              "NotFirstTime=1\r\n\r\n[OPTIONS]\r\nColor=$80000005\r\nNeg=-12\r\nBig=99999999999\r\n");
+    TIniFile ini("old.ini");
+    EXPECT_EQ(ini.ReadInteger("launch", "TOP", 0), 120);
+    EXPECT_EQ(ini.ReadString("Launch", "SkinFile", ""), " Blue.skn");
+    EXPECT_TRUE(ini.ReadBool("Launch", "notfirsttime", false));
+    EXPECT_EQ(ini.ReadInteger("Options", "Color", 0), int(0x80000005u));
+    EXPECT_EQ(ini.ReadInteger("Options", "Neg", 0), -12);
+    EXPECT_EQ(ini.ReadInteger("Options", "Big", 7), 7);
+    EXPECT_EQ(ini.ReadString("Missing", "Key", "def"), "def");
+    EXPECT_EQ(ini.ReadSections(), QStringList({"Launch", "OPTIONS"}));
+}
+
+TEST(IniFile, WritesKeepOtherLinesAndLineEndings)
+{
+    const QString path = WriteFile("keep.ini", "; note\r\n[A]\r\nX=1\r\n\r\n[B]\r\nY=2\r\n");
+    TIniFile ini("keep.ini");
+    ASSERT_TRUE(ini.WriteInteger("a", "x", 5));
+    ASSERT_TRUE(ini.WriteString("A", "Z", "hello"));
+    ASSERT_TRUE(ini.WriteBool("C", "Flag", true));
+    EXPECT_EQ(ReadFile(path), QByteArray("; note\r\n[A]\r\nX=5\r\nZ=hello\r\n\r\n[B]\r\nY=2\r\n\r\n[C]\r\nFlag=1\r\n"));
+    ASSERT_TRUE(ini.DeleteKey("A", "X"));
+    ASSERT_TRUE(ini.EraseSection("B"));
+    EXPECT_EQ(ini.ReadSectionValues("A"), QStringList({"Z=hello"}));
+    EXPECT_FALSE(ini.SectionExists("B"));
+}
+
+TEST(IniFile, ValuesRoundTrip)
+{
+    TIniFile ini("round.ini");
+    const struct {
+        QString value;
+    } cases[] = {{"plain"}, {"  padded  "}, {"\"quoted\""}, {"a=b;c"}, {""}, {QString::fromUtf8("Zürich")}};
+    int n = 0;
+    for (const auto& c : cases) {
+        const QString key = "K" + QString::number(n++);
+        ASSERT_TRUE(ini.WriteString("S", key, c.value));
+        EXPECT_EQ(ini.ReadString("S", key, "x"), c.value) << c.value.toStdString();
+    }
+    ini.WriteFloat("S", "F", 0.1);
+    EXPECT_EQ(ini.ReadFloat("S", "F", 0), 0.1);
+    ini.WriteString("S", "Multi", "one\ntwo");
+    EXPECT_EQ(ini.ReadString("S", "Multi", ""), "one two");
+    EXPECT_EQ(ini.ReadSection("S").size(), 8);
+}
+
+TEST(IniFile, NumbersIgnoreADecimalCommaLocale)
+{
+    const char* old = setlocale(LC_ALL, nullptr);
+    const std::string saved = old ? old : "C";
+    if (!setlocale(LC_ALL, "de_DE.UTF-8"))
+        setlocale(LC_NUMERIC, "de_DE");
+    TIniFile ini("locale.ini");
+    ini.WriteFloat("S", "F", 1234.5);
+    EXPECT_EQ(ini.ReadString("S", "F", ""), "1234.5");
+    EXPECT_EQ(ini.ReadFloat("S", "F", 0), 1234.5);
+    setlocale(LC_ALL, saved.c_str());
+}
+
+TEST(IniFile, UnwritableFileFailsWithReason)
+{
+    // A folder part that is a plain file cannot hold the settings file, whoever runs the test.
+    const QString blocker = WriteFile("blocker", "not a folder");
+    TIniFile ini(blocker + "/x.ini");
+    EXPECT_FALSE(ini.WriteString("S", "K", "v"));
+    EXPECT_FALSE(ini.LastError().isEmpty());
+}
+
+TEST(IniFile, KilledWriterNeverLeavesAHalfFile)
+{
+    // A child rewrites a large file over and over and is killed at some point; the file must then be
+    // either the old or a new whole file.
+    TIniFile ini("crash.ini");
+    const QString big(20000, 'x');
+    ASSERT_TRUE(ini.WriteString("S", "Value", big + "0"));
+    for (int round = 0; round < 5; ++round) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            TIniFile child("crash.ini");
+            for (int i = 1;; ++i)
+                child.WriteString("S", "Value", big + QString::number(i));
+        }
+        usleep(20000 + round * 7000);
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        const QString value = TIniFile("crash.ini").ReadString("S", "Value", "");
+        ASSERT_TRUE(value.startsWith(big)) << "round " << round;
+        bool ok = false;
+        value.mid(big.size()).toInt(&ok);
+        EXPECT_TRUE(ok);
+    }
+}
+
+TEST(IniFile, BatchedWritesReplaceTheFileOnce)
+{
+    TIniFile ini("batch.ini");
+    ini.BeginUpdate();
+    ini.WriteInteger("W", "Top", 1);
+    ini.WriteInteger("W", "Left", 2);
+    EXPECT_EQ(ini.ReadInteger("W", "Left", 0), 2);  // pending writes are visible
+    EXPECT_FALSE(QFile::exists(ini.FileName()));
+    ASSERT_TRUE(ini.Commit());
+    EXPECT_EQ(TIniFile("batch.ini").ReadInteger("W", "Top", 0), 1);
+}
