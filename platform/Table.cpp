@@ -354,6 +354,9 @@ void TTable::CreateTable()
             columns += QStringLiteral(", %1 %2").arg(TTableFilter::Column(int(i)), SqlType(d.DataType));
         }
         exec(QStringLiteral("CREATE TABLE data(id INTEGER PRIMARY KEY%1)").arg(columns));
+        // The record order of a table without key, small enough to read every id quickly on open.
+        if (std::none_of(indexDefs_.begin(), indexDefs_.end(), [](const TIndexDef& d) { return d.Primary; }))
+            exec(QStringLiteral("CREATE INDEX ixorder ON data(id)"));
         Stmt index(c.get(), QStringLiteral("INSERT INTO vexta_indexes VALUES(?, ?, ?, ?)"));
         for (size_t i = 0; i < indexDefs_.size(); ++i) {
             const TIndexDef& d = indexDefs_[i];
@@ -517,6 +520,10 @@ void TTable::OpenFile(bool)
         sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
         sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     }
+    // Whole-table scans (the view, Locate, filters) read the file through memory mapping; a bulk walk
+    // keeps its pages in a cache of its own size instead of spilling them to the journal early.
+    sqlite3_exec(db, "PRAGMA mmap_size=1073741824", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA cache_size=-16384", nullptr, nullptr, nullptr);
     layout_ = std::move(layout);
     layoutIndexes_ = std::move(indexes);
     keyFields_.clear();
@@ -525,6 +532,10 @@ void TTable::OpenFile(bool)
             for (const QString& name : SplitFieldList(index.Fields))
                 keyFields_.push_back(FindDef(layout_, name));
 
+    {
+        Stmt order(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = 'ixorder'"));
+        hasOrderIndex_ = order && sqlite3_step(order.get()) == SQLITE_ROW;
+    }
     auto stmts = std::make_unique<Statements>();
     QStringList cols, marks, sets, keys;
     for (size_t i = 0; i < layout_.size(); ++i) {
@@ -704,16 +715,39 @@ QString TTable::ViewOrder() const
     return QStringLiteral(" ORDER BY ") + cols.join(QLatin1Char(','));
 }
 
+bool TTable::DenseIds()
+{
+    // Without a key, filter or deletions the ids are 1..count: no need to read them one by one.
+    Stmt stmt(db_, QStringLiteral("SELECT (SELECT count(*) FROM data), (SELECT min(id) FROM data), (SELECT max(id) FROM data)"));
+    if (!stmt || sqlite3_step(stmt.get()) != SQLITE_ROW)
+        return false;
+    const std::int64_t count = sqlite3_column_int64(stmt.get(), 0);
+    if (count == 0)
+        return true;
+    if (sqlite3_column_int64(stmt.get(), 1) != 1 || sqlite3_column_int64(stmt.get(), 2) != count)
+        return false;
+    view_.resize(size_t(count));
+    for (std::int64_t i = 0; i < count; ++i)
+        view_[size_t(i)] = i + 1;
+    return true;
+}
+
 void TTable::RebuildView(std::int64_t keepRowId)
 {
     view_.clear();
     const bool useFilter = filtered_ && filter_ && !filter_->IsEmpty();
     const bool useCallback = filtered_ && bool(onFilterRecord_);
+    if (!useFilter && !useCallback && keyFields_.empty() && DenseIds()) {
+        PlaceAfterRebuild(keepRowId);
+        return;
+    }
     QString sql = QStringLiteral("SELECT id");
     if (useCallback)
         for (size_t i = 0; i < layout_.size(); ++i)
             sql += QLatin1Char(',') + TTableFilter::Column(int(i));
     sql += QStringLiteral(" FROM data");
+    if (!useFilter && !useCallback && keyFields_.empty() && hasOrderIndex_)
+        sql += QStringLiteral(" INDEXED BY ixorder");
     if (useFilter)
         sql += QStringLiteral(" WHERE ") + filter_->Sql();
     sql += ViewOrder();
@@ -743,6 +777,11 @@ void TTable::RebuildView(std::int64_t keepRowId)
     }
     if (rc != SQLITE_DONE)
         Fail(QStringLiteral("Cannot read %1: %2").arg(FilePath(), SqliteError()));
+    PlaceAfterRebuild(keepRowId);
+}
+
+void TTable::PlaceAfterRebuild(std::int64_t keepRowId)
+{
     pos_ = -1;
     if (keepRowId != 0) {
         const auto it = std::find(view_.begin(), view_.end(), keepRowId);
@@ -1177,7 +1216,8 @@ void TTable::WriteRecord()
     modified_ = false;
     editSaved_.clear();
     PlaceAfterPost(id, isNew);
-    LoadCurrent();
+    if (CurrentRowId() != id)
+        LoadCurrent();  // the posted record left the view; current_ already holds what was written
     NotifyState();
     NotifyDataSet();
 }
