@@ -1176,6 +1176,24 @@ std::int64_t TTable::WriteValues(bool insert, std::int64_t rowId, const std::vec
     const QString path = FilePath();
     if (readOnly_)
         throw ETableError(QStringLiteral("Cannot write to %1: the file is read-only").arg(path));
+    if (!keyFields_.empty() && std::any_of(keyFields_.begin(), keyFields_.end(), [&](int k) { return values[size_t(k)].isNull(); })) {
+        // SQLite lets records with blank key fields repeat; a key with blanks is still one key here.
+        QStringList terms;
+        for (int k : keyFields_)
+            terms << TTableFilter::Column(k) + QStringLiteral(" IS ?");
+        Stmt same(db_, QStringLiteral("SELECT 1 FROM data WHERE %1 AND id <> ?").arg(terms.join(QStringLiteral(" AND "))));
+        int n = 1;
+        for (int k : keyFields_)
+            BindValue(same.get(), n++, values[size_t(k)]);
+        sqlite3_bind_int64(same.get(), n, insert ? 0 : rowId);
+        if (same && sqlite3_step(same.get()) == SQLITE_ROW) {
+            QStringList names;
+            for (int k : keyFields_)
+                names << layout_[size_t(k)].Name;
+            throw EKeyViolation(QStringLiteral("Key violation in %1: a record with the same %2 exists already")
+                                    .arg(path, names.join(QLatin1Char(';'))));
+        }
+    }
     sqlite3_stmt* s = insert ? stmts_->insert.get() : stmts_->update.get();
     for (size_t i = 0; i < values.size(); ++i)
         BindValue(s, int(i) + 1, values[i]);

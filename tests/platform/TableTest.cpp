@@ -179,6 +179,17 @@ TEST(Table, UnkeyedKeepsAppendOrderAndKeyedKeepsKeyOrder)
     EXPECT_EQ(keyed.State(), dsInsert);
     keyed.Cancel();
     EXPECT_EQ(keyed.RecordCount(), 6);
+    // Blank key fields make one key too.
+    keyed.Append();
+    keyed.FieldByName("Call").SetAsString("NODATE");
+    keyed.Post();
+    keyed.Append();
+    keyed.FieldByName("Call").SetAsString("NODATE");
+    EXPECT_THROW(keyed.Post(), EKeyViolation);
+    keyed.Cancel();
+    keyed.First();
+    EXPECT_EQ(keyed.FieldByName("Call").AsString(), "NODATE");  // blanks sort first
+    keyed.Delete();
 
     // Editing a key field moves the record to its new place.
     ASSERT_TRUE(keyed.Locate("Call", "DL1XX"));
