@@ -145,9 +145,19 @@ void BM_AppendInOneWalk(benchmark::State& state)
 }
 BENCHMARK(BM_AppendInOneWalk)->Arg(kRecords)->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// Arg 1: a log with a deleted record, whose record ids are no longer 1..count.
 void BM_OpenAndGoToLast(benchmark::State& state)
 {
-    const QString& name = BigLog();
+    QString name = BigLog();
+    if (state.range(0) == 1) {
+        name = QStringLiteral("Log10_Holes.db");
+        TTable::CopyTable(BigLog(), name);
+        TTable t;
+        t.SetTableName(name);
+        t.Open();
+        t.SetRecNo(500);
+        t.Delete();
+    }
     for (auto _ : state) {
         TTable t;
         t.SetTableName(name);
@@ -158,9 +168,10 @@ void BM_OpenAndGoToLast(benchmark::State& state)
         t.Close();
         state.ResumeTiming();
     }
+    state.SetLabel(state.range(0) ? "after a delete" : "appended only");
     state.counters["max_rss_mb"] = MaxRssMb();
 }
-BENCHMARK(BM_OpenAndGoToLast)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenAndGoToLast)->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 // Setting RecNo anywhere and reading the record: the same cost on 1,000 and 100,000 records.
 void BM_SetRecNo(benchmark::State& state)

@@ -401,6 +401,49 @@ TEST(Table, StatesEventsAndHandlers)
     EXPECT_EQ(t.FieldByName("Band").DisplayText(), "10001");
 }
 
+TEST(Table, PostErrorHandlerDecidesAndTheReasonIsNeverLost)
+{
+    TTable t;
+    MakeLog(t, "PostError.db", true);
+    struct Case {
+        TDataAction action;
+        bool throwsAbort;
+        bool posted;
+    } cases[] = {{daFail, false, false}, {daAbort, true, false}, {daRetry, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.action));
+        int calls = 0;
+        t.SetOnPostError([&](TTable& table, const ETableError& e, TDataAction& action) {
+            ++calls;
+            EXPECT_TRUE(e.Message().contains("Key violation"));
+            action = c.action;
+            if (c.action == daRetry)
+                table.FieldByName("Call").SetAsString(QStringLiteral("NEW%1").arg(calls));
+        });
+        t.Append();
+        t.FieldByName("Date").SetAsDate(QDate(2026, 1, 2));
+        t.FieldByName("Time").SetAsTime(QTime(10, 0));
+        t.FieldByName("Call").SetAsString("K1ABC");
+        QString why;
+        try {
+            t.Post();
+        } catch (const EAbort& e) {
+            EXPECT_TRUE(c.throwsAbort);
+            why = e.Message();
+        } catch (const ETableError& e) {
+            EXPECT_FALSE(c.throwsAbort);
+            why = e.Message();
+        }
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(why.isEmpty(), c.posted);
+        EXPECT_EQ(t.LastError(), why);
+        EXPECT_EQ(t.State(), c.posted ? dsBrowse : dsInsert);
+        t.Cancel();
+    }
+    EXPECT_EQ(t.RecordCount(), 6);
+    EXPECT_TRUE(t.Locate("Call", "NEW1"));
+}
+
 TEST(Table, ControlsCounterNests)
 {
     TTable t;
