@@ -139,7 +139,13 @@ void TRecordBinder::ShowBinding(const Binding& b)
         if (edit->text() != text)
             edit->setText(text);
     } else if (auto* box = qobject_cast<QCheckBox*>(b.control)) {
-        box->setChecked(hasRecord && field->AsBoolean());
+        bool checked = false;
+        try {
+            checked = hasRecord && field->AsBoolean();
+        } catch (const ETableError&) {
+            checked = false;
+        }
+        box->setChecked(checked);
     } else if (auto* combo = qobject_cast<QComboBox*>(b.control)) {
         if (!b.values.isEmpty()) {
             combo->setCurrentIndex(int(b.values.indexOf(text)));

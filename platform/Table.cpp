@@ -896,6 +896,8 @@ std::int64_t TTable::WriteValues(bool insert, std::int64_t rowId, const std::vec
             why = QStringLiteral("%1 (%2)").arg(why, QString::fromLocal8Bit(std::strerror(systemErrno)));
         throw ETableError(QStringLiteral("Cannot write to %1: %2").arg(path, why));
     }
+    if (!insert && sqlite3_changes(db_) == 0)
+        throw ETableError(QStringLiteral("Cannot write to %1: the record was deleted meanwhile").arg(path));
     return insert ? sqlite3_last_insert_rowid(db_) : rowId;
 }
 

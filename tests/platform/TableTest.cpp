@@ -239,6 +239,19 @@ TEST(Table, CursorMovesAndRecNoIsAPosition)
     EXPECT_EQ(t.RecNo(), 3);
     EXPECT_EQ(t.FieldByName("Call").AsString(), "dl2yy");
     EXPECT_EQ(t.TotalRecordCount(), 3);
+
+    // A record deleted through another table object cannot be written back as if it were there.
+    TTable other;
+    other.SetTableName(t.TableName());
+    other.Open();
+    other.Delete();
+    t.First();
+    t.Edit();
+    t.FieldByName("Call").SetAsString("GHOST");
+    EXPECT_THROW(t.Post(), ETableError);
+    t.Cancel();
+    t.Refresh();
+    EXPECT_EQ(t.RecordCount(), 2);
 }
 
 TEST(Table, LocateOptions)
