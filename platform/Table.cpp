@@ -142,7 +142,7 @@ void TTable::CopyTable(const QString& sourceFileName, const QString& targetFileN
 
 void TTable::Open()
 {
-    OpenFile(false);
+    OpenFile();
 }
 
 void TTable::Open(const std::vector<TFieldDef>& expectedLayout)
@@ -157,7 +157,7 @@ void TTable::Open(const std::vector<TFieldDef>& expectedLayout)
     }
     if (!same)
         Fail(QStringLiteral("%1 is a table of another layout (%2 fields)").arg(FilePath()).arg(info.FieldCount()));
-    OpenFile(false);
+    OpenFile();
 }
 
 void TTable::SetActive(bool active)
@@ -168,7 +168,7 @@ void TTable::SetActive(bool active)
         Close();
 }
 
-void TTable::OpenFile(bool)
+void TTable::OpenFile()
 {
     if (Active())
         return;
@@ -238,10 +238,10 @@ void TTable::OpenFile(bool)
         if (filtered_)
             ApplyFilter();
         RebuildView(0);
-    } catch (...) {
-        filtered_ = false;
-        filter_.reset();
-        RebuildView(0);
+    } catch (const ETableError&) {
+        // A filter that does not fit this file (or a file that cannot be read) leaves it closed.
+        Close();
+        throw;
     }
     pos_ = view_.empty() ? -1 : 0;
     bof_ = true;

@@ -189,7 +189,7 @@ private:
     const QVariant& ActiveValue(int index) const { return (*active_)[size_t(index)]; }
     void StoreValue(int index, const QVariant& value);
 
-    void OpenFile(bool create);
+    void OpenFile();
     void BuildFields();
     void Exec(const char* sql);
     void RequireActive() const;

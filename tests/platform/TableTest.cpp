@@ -327,6 +327,16 @@ TEST(Table, FilterExpressions)
         EXPECT_EQ(t.TotalRecordCount(), 5);
         t.SetFiltered(false);
     }
+    // A filter set while closed is checked against the file when it opens.
+    t.Close();
+    t.SetFilter("Nope = 'x'");
+    t.SetFiltered(true);
+    EXPECT_THROW(t.Open(), ETableError);
+    EXPECT_FALSE(t.Active());
+    t.SetFilter("Band = 40");
+    t.Open();
+    EXPECT_EQ(Calls(t), QStringList({"DL1XX"}));
+    t.SetFiltered(false);
     for (const char* bad : {"Nope = 'x'", "Call = 'x", "Call 'x'", "Call = 'x' AND", "Date = 'soon'",
                             "Call = 'x'; DROP TABLE data", "(Call = 'x'"}) {
         SCOPED_TRACE(bad);
