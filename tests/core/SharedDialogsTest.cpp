@@ -117,7 +117,8 @@ TEST(UtcClockTest, ShowsUtcAndKeepsItsPlace)
         clock.SetNow([] { return QDateTime(QDate(2026, 12, 15), QTime(7, 5, 9), Qt::UTC); });
         clock.Tick();
         EXPECT_EQ(clock.TimeLabel()->text(), "07:05:09");
-        clock.ExecuteAction(20048);
+        TCommandAction show{20048};
+        clock.ExecuteAction(show);
         EXPECT_TRUE(clock.isVisible());
         clock.move(120, 40);
         clock.close();
