@@ -4,9 +4,13 @@
 // memory; the editor posts its changes through here, which writes them to the file at once.
 #pragma once
 
+#include "platform/TableTypes.h"
+
 #include <QDate>
+#include <QHash>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 namespace vexta {
@@ -33,9 +37,12 @@ struct TCountryRecord {
     bool operator==(const TCountryRecord&) const = default;
 };
 
+class TTable;
+
 class TCountryTable {
 public:
-    TCountryTable() = default;
+    TCountryTable();
+    ~TCountryTable();
     TCountryTable(const TCountryTable&) = delete;
     TCountryTable& operator=(const TCountryTable&) = delete;
 
@@ -62,12 +69,17 @@ public:
     // memory; false with Error() set when the file refused it (memory then keeps the old record).
     bool Post(int index, const TCountryRecord& record);
 
-    // Makes a new table file holding exactly these records, in this order.
+    // The layout of a country table: the 17 fields, keyed on PREFIX;COUNTRY.
+    static std::vector<TFieldDef> Layout();
+
+    // Makes a new table file holding exactly these records.
     static bool Create(const QString& fileName, const std::vector<TCountryRecord>& records, QString* error);
 
 private:
     void IndexNames();
+    bool ReadAll();
 
+    std::unique_ptr<TTable> table_;
     bool open_ = false;
     QString fileName_;
     QString error_;

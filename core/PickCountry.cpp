@@ -1,6 +1,7 @@
 #include "core/PickCountry.h"
 
 #include "core/CountryInfo.h"
+#include "core/WindowUtils.h"
 #include "platform/MessageService.h"
 
 #include <QDialogButtonBox>
@@ -70,6 +71,10 @@ void TPickCountry::showEvent(QShowEvent* event)
 
 bool TPickCountry::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::FocusIn)
+        HighlightControl(qobject_cast<QWidget*>(watched));
+    else if (event->type() == QEvent::FocusOut)
+        UnhighlightControl(qobject_cast<QWidget*>(watched));
     if (watched == edit_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Up || key == Qt::Key_Down) {

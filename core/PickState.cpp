@@ -2,6 +2,7 @@
 
 #include "core/PickCountry.h"
 #include "core/UsStates.h"
+#include "core/WindowUtils.h"
 
 #include <QDialogButtonBox>
 #include <QKeyEvent>
@@ -25,6 +26,7 @@ TPickState::TPickState(QWidget* parent) : QDialog(parent)
     layout->addWidget(buttons);
     resize(240, 360);
     edit_->installEventFilter(this);
+    list_->installEventFilter(this);
     connect(buttons, &QDialogButtonBox::accepted, this, &TPickState::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &TPickState::reject);
     connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { edit_->setText(item->text()); });
@@ -45,6 +47,10 @@ void TPickState::showEvent(QShowEvent* event)
 
 bool TPickState::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::FocusIn)
+        HighlightControl(qobject_cast<QWidget*>(watched));
+    else if (event->type() == QEvent::FocusOut)
+        UnhighlightControl(qobject_cast<QWidget*>(watched));
     if (watched == edit_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Up || key == Qt::Key_Down) {

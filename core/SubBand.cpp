@@ -4,10 +4,23 @@
 #include "core/SpotLine.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
+#include "platform/Table.h"
 
 #include <QFileInfo>
 
 namespace vexta {
+
+namespace {
+
+std::vector<TFieldDef> PlanLayout()
+{
+    std::vector<TFieldDef> defs;
+    for (const char* name : TSubBandPlan::FieldNames())
+        defs.push_back({name, ftInteger, 0});
+    return defs;
+}
+
+}  // namespace
 
 TSubBand::TSubBand(QObject* parent) : QObject(parent) {}
 
@@ -56,10 +69,74 @@ bool TSubBand::Save(const TSubBandPlan& plan)
 
 bool TSubBand::CreateTable(const QString& fileName)
 {
-    TSubBandPlan plan;
-    if (!ReadPlan(FindFileNoCase(ProgramDir(), "SubBand.db"), plan, &error_))
+    try {
+        TTable target;
+        target.SetTableName(ResolveInProgramDir(fileName));
+        target.SetFieldDefs(PlanLayout());
+        target.CreateTable();
+        TTable source;
+        source.SetTableName(FindFileNoCase(ProgramDir(), "SubBand.db"));
+        source.Open(PlanLayout());
+        target.Open();
+        target.BatchAppend(source);
+        return true;
+    } catch (const ETableError& e) {
+        error_ = e.Message();
         return false;
-    return WritePlan(ResolveInProgramDir(fileName), plan, &error_);
+    }
+}
+
+bool TSubBand::ReadPlan(const QString& fileName, TSubBandPlan& plan, QString* error)
+{
+    try {
+        TTable t;
+        t.SetTableName(fileName);
+        if (!t.Exists()) {
+            if (error)
+                *error = "Table " + fileName + " does not exist";
+            return false;
+        }
+        t.Open(PlanLayout());
+        t.First();
+        if (t.Eof()) {
+            if (error)
+                *error = "Table " + fileName + " holds no record";
+            return false;
+        }
+        for (int i = 0; i < TSubBandPlan::FieldCount; ++i)
+            plan.Limits[size_t(i)] = t.Fields(i).AsInteger();
+        return true;
+    } catch (const ETableError& e) {
+        if (error)
+            *error = e.Message();
+        return false;
+    }
+}
+
+bool TSubBand::WritePlan(const QString& fileName, const TSubBandPlan& plan, QString* error)
+{
+    try {
+        TTable t;
+        t.SetTableName(fileName);
+        if (!t.Exists()) {
+            t.SetFieldDefs(PlanLayout());
+            t.CreateTable();
+        }
+        t.Open(PlanLayout());
+        t.First();
+        if (t.Eof())
+            t.Append();
+        else
+            t.Edit();
+        for (int i = 0; i < TSubBandPlan::FieldCount; ++i)
+            t.Fields(i).SetAsInteger(plan.Limits[size_t(i)]);
+        t.Post();
+        return true;
+    } catch (const ETableError& e) {
+        if (error)
+            *error = e.Message();
+        return false;
+    }
 }
 
 bool ParseSpotLine(const QString& line, TCallBandMode& spot)

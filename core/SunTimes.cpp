@@ -137,6 +137,11 @@ TSunTimes::TSunTimes(TCountryInfo& countryInfo, QWidget* parent)
 
 TSunTimes::~TSunTimes() = default;
 
+QWidget* TSunTimes::Plot() const
+{
+    return plot_;
+}
+
 void TSunTimes::closeEvent(QCloseEvent* event)
 {
     TIniFile ini(SettingsFileName());

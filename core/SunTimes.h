@@ -44,7 +44,7 @@ public:
     QLineEdit* DxSet() const { return dxSet_; }
     QLabel* DxName() const { return dxName_; }
     QPushButton* PickButton() const { return pick_; }
-    QWidget* Plot() const { return plot_; }
+    QWidget* Plot() const;
     const TSunRiseSet& StationTimes() const { return me_; }
     const TSunRiseSet& DxTimes() const { return dx_; }
     bool HasDx() const { return dxLatitude_ != 0 || dxLongitude_ != 0; }
