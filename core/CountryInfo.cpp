@@ -114,6 +114,12 @@ void TCountryInfo::FillFromRecord(TCountryData& data) const
 
 void TCountryInfo::FillFromRecord(const TCountryRecord& record, TCountryData& data) const
 {
+    FillWithoutHeadings(record, data);
+    CalcHeadingsTo(data.Latitude, data.Longitude, data.Heading, data.Distance);
+}
+
+void TCountryInfo::FillWithoutHeadings(const TCountryRecord& record, TCountryData& data) const
+{
     data.Country = record.Country;
     data.CqZone = QString::number(record.CqZone);
     data.ItuZone = QString::number(record.ItuZone);
@@ -122,7 +128,6 @@ void TCountryInfo::FillFromRecord(const TCountryRecord& record, TCountryData& da
     data.Prefix = record.Prefix;
     data.Continent = ContinentToIndex(record.Continent);
     data.DxccNumber = record.IdNum;
-    CalcHeadingsTo(data.Latitude, data.Longitude, data.Heading, data.Distance);
     const int n = data.DxccNumber;
     data.IsUsa = n == 6 || n == 110 || n == 291;
     data.IsCanada = n == 1;
@@ -191,10 +196,13 @@ int TCountryInfo::LookupCall(const QString& callText, TCountryData& data) const
         const int position = index_.FindUpperPrefix(std::string_view(upper.data(), length));
         if (position < 0)
             continue;
-        const int record = table_.FindCountry(index_.PrefixCountries()[position]);
+        const int record = entryRecord_[size_t(position)];
         if (record < 0)
             continue;
-        FillFromRecord(table_.Record(record), data);
+        const QString lookupKey = data.LookupKey;
+        data = filled_[size_t(record)];
+        data.LookupKey = lookupKey;
+        CalcHeadingsTo(data.Latitude, data.Longitude, data.Heading, data.Distance);
         return 1;
     }
     return 0;
@@ -272,8 +280,16 @@ void TCountryInfo::RebuildPrefixIndex()
         table_.Open(table_.FileName());
     SetTableControls(false);
     indexedRecordCount_ = table_.RecordCount();
-    for (const TCountryRecord& record : table_.Records())
+    filled_.clear();
+    for (const TCountryRecord& record : table_.Records()) {
         index_.AddRecord(record.Country, record.Prefix, record.IdNum, record.PrefixList);
+        TCountryData data;
+        FillWithoutHeadings(record, data);
+        filled_.push_back(data);
+    }
+    entryRecord_.clear();
+    for (const QString& country : index_.PrefixCountries())
+        entryRecord_.push_back(table_.FindCountry(country));
     if (table_.RecordCount() > 0) {
         table_.SetRecNo(1);
         emit CurrentChanged();

@@ -83,12 +83,17 @@ public:
     void ShowCountry(const QString& name);
 
 private:
+    void FillWithoutHeadings(const TCountryRecord& record, TCountryData& data) const;
 
     TCountryTable table_;
     TPrefixIndex index_;
     int indexedRecordCount_ = 0;
     int controlsDisabled_ = 0;
     bool installed_ = false;
+    // Built with the index, for the lookup's speed: the record each prefix entry's country names (the
+    // first of that name, -1 for none) and each record's result without its heading.
+    std::vector<int> entryRecord_;
+    std::vector<TCountryData> filled_;
 };
 
 }  // namespace vexta
