@@ -53,7 +53,7 @@ QStringList Items(const QListWidget* list)
 
 }  // namespace
 
-TEST(Pickers, TypedSearchIgnoresCase)
+TEST(PickerSearch, TypedSearchIgnoresCase)
 {
     const QStringList items = {"England", "France", "German Dem. Rep.", "Germany", "Scotland"};
     const std::pair<const char*, int> cases[] = {{"GER", 2}, {"germany", 3}, {"f", 1}, {"", 0}, {"X", -1}};
@@ -103,7 +103,7 @@ TEST_F(Pickers, OkWithNothingSelectedIsCancel)
     EXPECT_EQ(picker.GetCountryName(), "UNKNOWN");
 }
 
-TEST(Pickers, StatePickerKeepsTableOrder)
+TEST(PickerSearch, StatePickerKeepsTableOrder)
 {
     TPickState picker;
     picker.show();

@@ -111,6 +111,7 @@ TEST(SubBandForm, EditsTakeEffectAtOnceAfterOkAndBadOnesAreRefused)
 {
     TSubBand sub;
     TSubBandForm form(sub);
+    form.AskOpenFile = [] { return QString(); };
     form.Start();  // copies and opens the supplied table
     ASSERT_TRUE(sub.IsOpen());
     EXPECT_EQ(form.windowTitle(), "Sub-Band Configuration  -  SubBand.db");
@@ -143,6 +144,7 @@ TEST(SubBandForm, NewTableCopiesTheSuppliedOneAndOpenTableReportsFailures)
 {
     TSubBand sub;
     TSubBandForm form(sub);
+    form.AskOpenFile = [] { return QString(); };
     form.Start();
     QString proposed;
     form.AskSaveFile = [&](const QString& name) {
