@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/CountryInfo.h"
 #include "core/UsStates.h"
+#include "core/WindowUtils.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
 
@@ -45,6 +46,7 @@ TShowCountryInfo::TShowCountryInfo(TCountryInfo& countryInfo, QWidget* parent)
     TIniFile ini(SettingsFileName());
     move(ini.ReadInteger("ShowInfo", "Left", WorkAreaWidth - width()),
          ini.ReadInteger("ShowInfo", "Top", WorkAreaHeight - height()));
+    FitFormToWorkArea(this);
 }
 
 TShowCountryInfo::~TShowCountryInfo() = default;

@@ -2,6 +2,8 @@
 
 #include "core/AppState.h"
 #include "core/CountryInfo.h"
+#include "core/Headings.h"
+#include "core/WindowUtils.h"
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramDir.h"
@@ -133,6 +135,7 @@ TSunTimes::TSunTimes(TCountryInfo& countryInfo, QWidget* parent)
     TIniFile ini(SettingsFileName());
     move(ini.ReadInteger("SunTimes", "Left", WorkAreaLeft + (WorkAreaWidth - width()) / 2),
          ini.ReadInteger("SunTimes", "Top", WorkAreaTop + (WorkAreaHeight - height()) / 2));
+    FitFormToWorkArea(this);
 }
 
 TSunTimes::~TSunTimes() = default;
@@ -194,8 +197,13 @@ void TSunTimes::Recompute()
         return;
     }
     double latitude = 39, longitude = 95;
-    if (StationPosition)
+    if (StationPosition) {
         StationPosition(latitude, longitude);
+    } else if (HeadingSources().StationPosition) {
+        const TGeoPoint station = HeadingSources().StationPosition();
+        latitude = station.Latitude;
+        longitude = station.Longitude;
+    }
     me_ = CalcSunRiseSet(date.dayOfYear(), latitude, longitude);
     Fill(me_, meRise_, meSet_);
     if (HasDx()) {

@@ -24,8 +24,8 @@ public:
     explicit TSunTimes(TCountryInfo& countryInfo, QWidget* parent = nullptr);
     ~TSunTimes() override;
 
-    // The station's position in degrees, north and west positive (the settings store's wiring fills it;
-    // without one the default station at 39 N 95 W is used).
+    // The station's position in degrees, north and west positive. Without one, the station position
+    // the settings store gave CalcHeadings; without that, the default station at 39 N 95 W.
     std::function<void(double& latitude, double& longitude)> StationPosition;
     // The country picker, modal; returns the picked country's name, empty on Cancel.
     std::function<QString()> PickCountry;

@@ -1,3 +1,4 @@
+#include "core/AppState.h"
 #include "core/SubBand.h"
 #include "core/SubBandForm.h"
 #include "core/SuppliedData.h"
@@ -180,4 +181,24 @@ TEST(SubBandForm, NewTableCopiesTheSuppliedOneAndOpenTableReportsFailures)
         form.OpenTable();
         EXPECT_EQ(script.Texts(), std::vector<QString>{"Cannot open " + bad});
     }
+}
+
+// The spot-line parser classifies through the program's sub-band table.
+TEST(SubBand, SpotLinesUseTheProgramTable)
+{
+    ASSERT_TRUE(InstallSuppliedFile("SubBand.db"));
+    TSubBand sub;
+    ASSERT_TRUE(sub.Open("SubBand.db"));
+    SubBand = &sub;
+    TCallBandMode spot;
+    ASSERT_TRUE(ParseSpotLine("DX de W1AW:      14025.0  DL1ABC       cq cq                     1200Z", spot));
+    EXPECT_EQ(spot.SubBand, 6);
+    EXPECT_EQ(spot.Band, 8);
+    EXPECT_EQ(spot.Mode, 1);
+    ASSERT_TRUE(ParseSpotLine("DX de W1AW:      14250.0  DL1ABC       up 5                      1200Z", spot));
+    EXPECT_EQ(spot.SubBand, 16);
+    EXPECT_EQ(spot.Mode, 2);
+    SubBand = nullptr;
+    ASSERT_TRUE(ParseSpotLine("DX de W1AW:      14025.0  DL1ABC       cq cq                     1200Z", spot));
+    EXPECT_EQ(spot.SubBand, 0);  // without a table no segment matches
 }
