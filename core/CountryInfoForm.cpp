@@ -93,7 +93,6 @@ TCountryInfoForm::TCountryInfoForm(TCountryInfo& countryInfo, QWidget* parent)
 
     prefixList_ = new QPlainTextEdit(central);
     prefixList_->setObjectName("PREFIX_LIST");
-    prefixList_->installEventFilter(this);
     connect(prefixList_, &QPlainTextEdit::textChanged, this, [this] {
         if (showing_)
             return;
@@ -254,11 +253,6 @@ void TCountryInfoForm::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     prefix_->setFocus();
-}
-
-bool TCountryInfoForm::eventFilter(QObject* watched, QEvent* event)
-{
-    return QMainWindow::eventFilter(watched, event);
 }
 
 void TCountryInfoForm::SetButtons(bool editing)
