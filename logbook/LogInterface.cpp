@@ -414,7 +414,7 @@ void TLogInterface::BeginAppend()
 
 bool TLogInterface::BeginEdit()
 {
-    if (log_->State() != dsBrowse)
+    if (log_->State() != dsBrowse || log_->IsEmpty())
         return false;
     log_->Edit();
     return true;
