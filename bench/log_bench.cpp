@@ -82,7 +82,7 @@ void BM_FastCallSearch(benchmark::State& state, const QString& call, bool partia
     state.counters["hits"] = hits;
 }
 BENCHMARK_CAPTURE(BM_FastCallSearch, exact, Call(12345), false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FastCallSearch, partial, QString("DL3AB"), true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FastCallSearch, partial, QString("K1A"), true)->Unit(benchmark::kMillisecond);
 
 void BM_AppendQsoDurable(benchmark::State& state)
 {
