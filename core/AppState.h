@@ -20,6 +20,11 @@ inline QColor HighlightColor;  // focus colour of inputs while DoHighlighting
 inline bool DoHighlighting = false;
 inline bool DualMonitors = false;
 
+// Program-wide time display formats (Qt patterns), set by the control panel at start; the contest window
+// sets LongTimeFormat again when it is created.
+inline QString ShortTimeFormat = "HHmm";
+inline QString LongTimeFormat = "HH:mm:ss";
+
 // The desktop work area, read at start (ReadWorkArea).
 inline int WorkAreaTop = 0;
 inline int WorkAreaLeft = 0;
