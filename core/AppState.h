@@ -2,7 +2,8 @@
 //
 // Owners: the control panel sets the folders, the work area and AppRunning at start; the contest facade
 // keeps ContestActive; the DX Atlas link keeps AtlasActive; the control panel keeps DigitalMode and
-// PanelColor; the program options keep HighlightColor, DoHighlighting and DualMonitors.
+// PanelColor; the program options keep HighlightColor, DoHighlighting and DualMonitors; the progress
+// dialog keeps ProgressCancelled and ProgressJobs.
 #pragma once
 
 #include <QColor>
@@ -24,6 +25,11 @@ inline bool DualMonitors = false;
 // sets LongTimeFormat again when it is created.
 inline QString ShortTimeFormat = "HHmm";
 inline QString LongTimeFormat = "HH:mm:ss";
+
+// The progress dialog: Cancel sets ProgressCancelled, Start clears it. ProgressJobs counts the jobs whose
+// progress dialog is open; while it is non-zero the user's other commands are refused.
+inline bool ProgressCancelled = false;
+inline int ProgressJobs = 0;
 
 // The desktop work area, read at start (ReadWorkArea).
 inline int WorkAreaTop = 0;
