@@ -3,9 +3,11 @@
 // Owners: the control panel sets the folders, the work area and AppRunning at start; the contest facade
 // keeps ContestActive; the DX Atlas link keeps AtlasActive; the control panel keeps DigitalMode and
 // PanelColor; the program options keep HighlightColor, DoHighlighting and DualMonitors; the progress
-// dialog keeps ProgressCancelled and ProgressJobs.
+// dialog keeps ProgressCancelled and ProgressJobs; the contest spot views keep their colours; the keyer
+// keeps SidetoneWave.
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
 #include <QString>
 
@@ -17,8 +19,8 @@ inline bool AtlasActive = false;
 inline int DigitalMode = 0;  // 0 none, 3 RTTY terminal, 10 PSK terminal
 
 inline QColor PanelColor;      // the button face colour unless a skin gives another
-inline QColor HighlightColor;  // focus colour of inputs while DoHighlighting
-inline bool DoHighlighting = false;
+inline QColor HighlightColor{Qt::white};  // focus colour of inputs while DoHighlighting
+inline bool DoHighlighting = true;
 inline bool DualMonitors = false;
 
 // Program-wide time display formats (Qt patterns), set by the control panel at start; the contest window
@@ -30,6 +32,17 @@ inline QString LongTimeFormat = "HH:mm:ss";
 // progress dialog is open; while it is non-zero the user's other commands are refused.
 inline bool ProgressCancelled = false;
 inline int ProgressJobs = 0;
+
+// Colours of the contest spot views by spot status, read from [MultMonitor] by those views. An invalid
+// background stands for the window colour.
+inline QColor NewMultColor{Qt::red};
+inline QColor NewStationColor{Qt::blue};
+inline QColor WorkedColor{0, 128, 0};
+inline QColor UnknownColor{Qt::black};
+inline QColor NewMultBackground, NewStationBackground, WorkedBackground, UnknownBackground, SpotListBackground;
+
+// The keyer's sidetone as a wave image in memory; empty until the keyer fills it.
+inline QByteArray SidetoneWave;
 
 // The desktop work area, read at start (ReadWorkArea).
 inline int WorkAreaTop = 0;
