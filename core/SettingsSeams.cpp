@@ -99,15 +99,7 @@ void OpenHelpTopic(const QString& topic)
     QDesktopServices::openUrl(QUrl::fromLocalFile(page));
 }
 
-void SetTag(QObject* object, int tag)
-{
-    object->setProperty("tag", tag);
-}
-
-int TagOf(const QObject* object)
-{
-    return object ? object->property("tag").toInt() : 0;
-}
+// SetTag and TagOf are the command bus's (core/CommandBus.cpp).
 
 void InstallFocusColors(QWidget* root)
 {
