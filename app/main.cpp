@@ -1,5 +1,6 @@
 // Vexta: a station log for radio amateurs.
 #include "core/LaunchProgram.h"
+#include "logbook/Logbook2.h"
 
 #include <QApplication>
 
@@ -8,5 +9,5 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName("Vexta");
     // The windows of the other subsystems join the registry here as they are built.
-    return vexta::RunProgram(app, [](vexta::TWindowRegistry&) {});
+    return vexta::RunProgram(app, [](vexta::TWindowRegistry& windows) { vexta::RegisterLogbook(windows); });
 }

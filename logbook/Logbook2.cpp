@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -146,6 +147,7 @@ void TLogbook2::FormCreate()
         models_[size_t(n - 1)] = new TTableModel(&pages_->Frame(n).Log(), this);
     columns_ = new TGridColumns(grid_, models_[0], this);
     columns_->SetColumns(DefaultColumns());
+    FollowModel();
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -190,6 +192,7 @@ void TLogbook2::FormCreate()
     connect(grid_, &QTableView::customContextMenuRequested, this,
             [this](const QPoint& at) { popup_->popup(grid_->viewport()->mapToGlobal(at)); });
     connect(columns_, &TGridColumns::ColumnMoved, this, [this] { SaveSettings(); });
+    grid_->installEventFilter(this);
     tabs_->setCurrentIndex(0);
     pages_->PageChanged(0);
     ShowPage();
@@ -332,8 +335,10 @@ void TLogbook2::ShowPage()
     const int n = pages_->CurrentFrame();
     previousTab_ = n - 1;
     TTableModel* model = models_[size_t(n - 1)];
-    if (columns_->Model() != model)
+    if (columns_->Model() != model) {
         columns_->SetModel(model);
+        FollowModel();
+    }
     QPalette pal = grid_->palette();
     pal.setColor(QPalette::Base, WinColorToQColor(pages_->GridColor(n), palette()));
     pal.setColor(QPalette::Text, WinColorToQColor(pages_->GridFontColor(n), palette()));
@@ -351,6 +356,37 @@ void TLogbook2::UpdateStatus()
     for (int n = 1; n <= TLogbook2Pages::PageCount; ++n)
         tabs_->setTabText(n - 1, pages_->TabCaption(n));
     setWindowTitle(pages_->CaptionText());
+}
+
+void TLogbook2::FollowModel()
+{
+    // The grid's row and the log's current record follow each other.
+    disconnect(rowLink_);
+    disconnect(selectionLink_);
+    TTableModel* model = columns_->Model();
+    rowLink_ = connect(model, &TTableModel::CurrentRowChanged, this, [this](int row) {
+        if (row >= 0 && grid_->currentIndex().row() != row)
+            grid_->selectRow(row);
+    });
+    selectionLink_ = connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                             [this](const QModelIndex& current) {
+                                 TTableModel* m = columns_->Model();
+                                 if (current.isValid() && m->CurrentRow() != current.row())
+                                     m->SetCurrentRow(current.row());
+                             });
+    if (model->CurrentRow() >= 0)
+        grid_->selectRow(model->CurrentRow());
+}
+
+bool TLogbook2::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == grid_ && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete
+        && static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+        ExecuteCode(1103);  // the grid's Delete key deletes the selected QSO
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 // --- Commands ------------------------------------------------------------------------------------------
@@ -460,6 +496,7 @@ bool TLogbook2::ExecuteCode(int code)
     case Cmd::cmdDefaultSize: resize(757, 635); break;
     case 21211: case 21212: case 21213: case 21214: case 21215: case 21216:
         columns_->SetModel(models_[size_t(pages_->CurrentFrame() - 1)]);
+        FollowModel();
         UpdateStatus();
         break;
     case 21229: {

@@ -151,6 +151,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     class TFrameSink;
@@ -163,6 +164,7 @@ private:
     QAction* MakeAction(const struct TLogbookCommand& command);
     void PageTabChanged(int index);
     void ShowPage();
+    void FollowModel();
     void ToggleMenuItem(int option, bool ticked);
     void ToggleOption(int code);
     void SetZoneMode(int code);
@@ -203,6 +205,7 @@ private:
     IAtlasPins* atlas_ = nullptr;
     ILogSearchPickers* pickers_ = nullptr;
     TLogbookSettingsLinks settings_;
+    QMetaObject::Connection rowLink_, selectionLink_;
     int previousTab_ = 0;
     bool changingTab_ = false;
 };

@@ -407,3 +407,44 @@ TEST_F(Logbook2Test, StandardEditKeysStayWithTheFocusedTextField)
 
 }  // namespace
 }  // namespace vexta::test
+
+namespace vexta::test {
+namespace {
+
+TEST_F(Logbook2Test, GridRowAndCurrentRecordFollowEachOther)
+{
+    TLogbook2& lb = Make();
+    NewLog("ROWS");
+    AddThree();
+    TTable& log = lb.CurrentFrame().Log();
+    lb.Grid()->selectRow(0);
+    EXPECT_EQ(log.RecNo(), 1);
+    EXPECT_EQ(lb.GetEntryCall(), "K1ABC");
+    log.Last();
+    EXPECT_EQ(lb.Grid()->currentIndex().row(), 2);
+    EXPECT_EQ(lb.GetEntryCall(), "JA1AAA");
+    lb.EntryPanel()->CallEdit()->setText("DL1ABC");
+    EXPECT_EQ(lb.GetEntryCall(), "DL1ABC");  // the typed call wins
+
+    // Delete in the grid is the entry panel's (not here yet): it says so and deletes nothing.
+    QTest::keyClick(lb.Grid(), Qt::Key_Delete);
+    EXPECT_EQ(script.LastText(), "\"Delete Qso\" is not available in this version: nothing was done.");
+    EXPECT_EQ(log.RecordCount(), 3);
+}
+
+TEST(LogbookRegistry, TheLogbookTakesItsSlotInTheRegistry)
+{
+    ASSERT_TRUE(InitDataFolders());
+    TWindowRegistry windows;
+    RegisterLogbook(windows);
+    windows.Create(TWindowId::Logbook2);
+    EXPECT_FALSE(windows.IsStandIn(TWindowId::Logbook2));
+    auto* facade = windows.As<ILogbookFacade>(TWindowId::Logbook2);
+    ASSERT_NE(facade, nullptr);
+    EXPECT_EQ(facade->GetEntryCall(), "");
+    EXPECT_EQ(windows.Form(TWindowId::Logbook2)->windowTitle(), "Logbook   No log open   <Ctrl-L>");
+    windows.DestroyAll();
+}
+
+}  // namespace
+}  // namespace vexta::test
