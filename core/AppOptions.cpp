@@ -2,7 +2,8 @@
 
 #include "core/AppState.h"
 #include "core/DateFormats.h"
-#include "core/SettingsSeams.h"
+#include "core/WindowUtils.h"
+#include "platform/Help.h"
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramDir.h"
@@ -85,10 +86,10 @@ TAppOptions::TAppOptions(QWidget* parent)
     connect(drives_, &QComboBox::textActivated, this, &TAppOptions::ShowSkinFolder);
     connect(buttons, &QDialogButtonBox::accepted, this, &TAppOptions::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &TAppOptions::reject);
-    connect(buttons, &QDialogButtonBox::helpRequested, this, [] { OpenHelpTopic("VextaOptions"); });
+    connect(buttons, &QDialogButtonBox::helpRequested, this, [] { ShowHelpTopic("VextaOptions"); });
 
     ShowSkinFolder(ProgramDir());
-    InstallFocusColors(this);
+    RouteFocusColouring(this);
     LoadOptions();
 }
 
@@ -143,15 +144,11 @@ QString TAppOptions::GetQtDateFormat() const
 
 void TAppOptions::SendMsg(int code)
 {
-    if (code == 0)
-        return;
-    if (code < 10000)
-        ExecuteAction(code);
-    else
-        SendToPanel(code);
+    if (code != 0)
+        sender_.SendMsg(code);
 }
 
-bool TAppOptions::ExecuteAction(int)
+bool TAppOptions::ExecuteAction(TCommandAction&)
 {
     return false;
 }

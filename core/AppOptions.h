@@ -2,6 +2,10 @@
 // format and whether the control panel stays on top. Created at start, shown modally on command 20026.
 #pragma once
 
+#include "core/CommandBusSender.h"
+#include "core/WindowRegistry.h"
+#include "core/WindowRegistryFacades.h"
+
 #include <QColor>
 #include <QDialog>
 
@@ -16,7 +20,7 @@ class QPushButton;
 
 namespace vexta {
 
-class TAppOptions : public QDialog {
+class TAppOptions : public QDialog, public IBusWindow, public IAppOptionsFacade {
     Q_OBJECT
 public:
     explicit TAppOptions(QWidget* parent = nullptr);
@@ -24,11 +28,12 @@ public:
     void LoadOptions();
     QString GetDateFormat() const;    // the classic pattern, e.g. "mm/dd/yy"
     QString GetQtDateFormat() const;  // the same as a Qt pattern
-    QString GetSkinFile() const { return skinFileName_; }
+    QString GetSkinFile() override { return skinFileName_; }
+    QWidget* Form() override { return this; }
 
     // Codes below 10000 are this window's own; the others go to the control panel.
     void SendMsg(int code);
-    bool ExecuteAction(int code);
+    bool ExecuteAction(TCommandAction& action) override;
 
     // The colour dialog used by the highlight sample (the settings store's PickColor once it exists).
     void SetColorPicker(std::function<QColor(const QColor&)> picker) { picker_ = std::move(picker); }
@@ -64,6 +69,7 @@ private:
     QString skinFileName_;
     QColor highlight_;
     std::function<QColor(const QColor&)> picker_;
+    TWindowSender sender_{TSenderKind::Local, this};
 };
 
 }  // namespace vexta

@@ -1,6 +1,5 @@
 #include "core/Editor.h"
 
-#include "core/SettingsSeams.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessageService.h"
 #include "platform/Printing.h"
@@ -118,7 +117,7 @@ void TEditor::Present(bool modal, int& result)
     }
 }
 
-int TEditor::ShowFile(const QString& title, const QString& fileName, bool modal)
+void TEditor::ShowFile(const QString& title, const QString& fileName, bool modal)
 {
     setWindowTitle(title);
     status_->showMessage(fileName);
@@ -130,17 +129,20 @@ int TEditor::ShowFile(const QString& title, const QString& fileName, bool modal)
     if (!QFile::exists(name)) {
         ShowError("File not found: " + fileName);
         const auto picked = GetOpenFileName(this, "Open", ResolveInProgramDir(fileName));
-        if (!picked)
-            return QDialog::Rejected;
+        if (!picked) {
+            setResult(QDialog::Rejected);
+            return;
+        }
         name = *picked;
         status_->showMessage(name);
     }
-    if (!Load(name))
-        return QDialog::Rejected;
+    if (!Load(name)) {
+        setResult(QDialog::Rejected);
+        return;
+    }
     current_ = name;
     int result = QDialog::Rejected;
     Present(modal, result);
-    return result;
 }
 
 void TEditor::ShowList(const QString& title, const QString& fileName, const QStringList& lines)
@@ -199,7 +201,7 @@ void TEditor::Print()
 
 void TEditor::SendMsg(int code)
 {
-    SendToPanel(code);
+    sender_.SendMsg(code);
 }
 
 void TEditor::done(int result)

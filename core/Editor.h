@@ -1,6 +1,10 @@
 // The text editor: shows, edits, saves and prints text and list files. Created at start.
 #pragma once
 
+#include "core/CommandBusSender.h"
+#include "core/WindowRegistry.h"
+#include "core/WindowRegistryFacades.h"
+
 #include <QDialog>
 #include <QStringList>
 
@@ -11,14 +15,14 @@ class QStatusBar;
 
 namespace vexta {
 
-class TEditor : public QDialog {
+class TEditor : public QDialog, public IBusWindow, public IEditorFacade {
     Q_OBJECT
 public:
     explicit TEditor(QWidget* parent = nullptr);
 
-    // Shows a file; a missing one is reported and the user may pick another. Returns the modal result
-    // (QDialog::Accepted when a modal editor was ended by Save), or Rejected when nothing was shown.
-    int ShowFile(const QString& title, const QString& fileName, bool modal);
+    // Shows a file; a missing one is reported and the user may pick another. A modal editor ended by
+    // Save leaves result() Accepted; one closed otherwise, or never shown, Rejected.
+    void ShowFile(const QString& title, const QString& fileName, bool modal) override;
     // Shows text not yet saved under fileName (modified, Save enabled), not modal.
     void ShowList(const QString& title, const QString& fileName, const QStringList& lines);
 
@@ -27,6 +31,8 @@ public:
     void Print();
 
     void SendMsg(int code);
+    QWidget* Form() override { return this; }
+    bool ExecuteAction(TCommandAction&) override { return false; }
 
     QString CurrentName() const { return current_; }
     bool Modified() const;
@@ -52,6 +58,7 @@ private:
     QAction *saveAction_, *saveAsAction_, *printAction_;
     QString current_;
     bool modal_ = false;
+    TWindowSender sender_{TSenderKind::Forwarding};
 };
 
 }  // namespace vexta

@@ -1,6 +1,8 @@
 #include "core/GetCall.h"
 
-#include "core/SettingsSeams.h"
+#include "core/CommandBus.h"
+#include "core/WindowUtils.h"
+#include "platform/Help.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -28,10 +30,10 @@ TGetCall::TGetCall(QWidget* parent)
     connect(buttons, &QDialogButtonBox::rejected, this, &TGetCall::reject);
     connect(buttons, &QDialogButtonBox::helpRequested, this, [this] {
         if (!helpTopic_.isEmpty())
-            OpenHelpTopic(helpTopic_);
+            ShowHelpTopic(helpTopic_);
     });
     layout->addWidget(buttons);
-    InstallFocusColors(this);
+    RouteFocusColouring(this);
     entry_->setFocus();
 }
 

@@ -1,6 +1,6 @@
 #include "core/GetMemo.h"
 
-#include "core/SettingsSeams.h"
+#include "core/WindowUtils.h"
 
 #include <QDialogButtonBox>
 #include <QPlainTextEdit>
@@ -16,7 +16,7 @@ TGetMemo::TGetMemo(QWidget* parent) : QDialog(parent), memo_(new QPlainTextEdit(
     connect(buttons, &QDialogButtonBox::accepted, this, &TGetMemo::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &TGetMemo::reject);
     layout->addWidget(buttons);
-    InstallFocusColors(this);
+    RouteFocusColouring(this);
 }
 
 void TGetMemo::showEvent(QShowEvent* event)

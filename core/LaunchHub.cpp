@@ -96,7 +96,19 @@ TLaunchHub::TLaunchHub(TWindowRegistry& windows, ILaunchView* view, IPeerTranspo
     : windows_(windows), view_(view), sender_(TSenderKind::Forwarding), peer_(peer)
 {
     timer_.setInterval(500);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { TimerTick(ForegroundHandle()); });
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+        // An error box opened by a tick runs its own loop; the ticks meanwhile are skipped.
+        if (inTick_)
+            return;
+        inTick_ = true;
+        try {
+            TimerTick(ForegroundHandle());
+        } catch (const std::exception& e) {
+            ShowError(QString::fromUtf8(e.what()));
+        } catch (...) {
+        }
+        inTick_ = false;
+    });
     QObject::connect(&skin_, &TSkin::SkinChanged, [this] { SetButtonColor(); });
 }
 
@@ -110,13 +122,16 @@ bool TLaunchHub::ExecuteAction(TCommandAction& action)
 {
     if (action.Tag == 0)
         return false;
+    // A handler that sends a code of its own reuses the sender's carrier; the windows after it must
+    // still see the code of this broadcast.
+    TCommandAction carrier = action;
     try {
-        OwnPart(action);
-        windows_.Broadcast(action);
+        OwnPart(carrier);
+        windows_.Broadcast(carrier);
     } catch (const std::exception& e) {
         ShowError(QString::fromUtf8(e.what()));
     } catch (...) {
-        ShowError("Unexpected error while handling command " + QString::number(action.Tag));
+        ShowError("Unexpected error while handling command " + QString::number(carrier.Tag));
     }
     return false;
 }
@@ -299,6 +314,17 @@ QString TLaunchHub::HelpTopic(int code)
 }
 
 bool TLaunchHub::AppMessage(const TAppMessage& message)
+{
+    try {
+        return HandleAppMessage(message);
+    } catch (const std::exception& e) {
+        ShowError(QString::fromUtf8(e.what()));
+    } catch (...) {
+    }
+    return true;
+}
+
+bool TLaunchHub::HandleAppMessage(const TAppMessage& message)
 {
     bool handled = false;
     if (message.Kind == TAppMessageKind::Instance) {

@@ -87,6 +87,7 @@ public:
 
 private:
     void OwnPart(TCommandAction& action);
+    bool HandleAppMessage(const TAppMessage& message);
     void Show(TWindowId id) const;
     void ShowModal(TWindowId id) const;
     void Close(TWindowId id) const;
@@ -99,6 +100,7 @@ private:
     TPeerLink peer_;
     TSkin skin_;
     QTimer timer_;
+    bool inTick_ = false;
 };
 
 }  // namespace vexta

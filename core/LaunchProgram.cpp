@@ -5,6 +5,7 @@
 #include "core/CommandBus.h"
 #include "core/LaunchFirstTime.h"
 #include "core/WindowRegistryFacades.h"
+#include "platform/MessageService.h"
 #include "platform/SingleInstance.h"
 
 #include <QApplication>
@@ -80,7 +81,12 @@ int RunProgram(QApplication& app, const TWindowWiring& wiring)
         if (wiring)
             wiring(Windows());
         QObject::connect(&instance, &TSingleInstance::ShowRequested, &app, [&program] { program.InstanceMessage(); });
-        program.Start();
+        try {
+            program.Start();
+        } catch (const std::exception& e) {
+            ShowError("Vexta could not start: " + QString::fromUtf8(e.what()));
+            return 1;
+        }
         program.Panel()->SetOnClosed([&app] { app.quit(); });
         exitCode = app.exec();
     }

@@ -1,7 +1,7 @@
 #include "core/Progress.h"
 
 #include "core/AppState.h"
-#include "core/SettingsSeams.h"
+#include "core/CommandBus.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -45,13 +45,14 @@ public:
                 groupStart_ = true;
                 continue;
             }
+            const bool atGroupStart = groupStart_;
             groupStart_ = false;
             if (c == '}') {
                 if (stack_.size() > 1)
                     stack_.pop_back();
                 ++pos_;
             } else if (c == '\\') {
-                ControlWord();
+                ControlWord(atGroupStart);
             } else if (c == '\r' || c == '\n') {
                 ++pos_;
             } else {
@@ -125,9 +126,8 @@ private:
         }
     }
 
-    void ControlWord()
+    void ControlWord(bool first)
     {
-        const bool first = groupStart_;
         ++pos_;  // the backslash
         if (pos_ >= in_.size())
             return;

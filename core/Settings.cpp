@@ -1,5 +1,6 @@
 #include "core/Settings.h"
 
+#include "core/Headings.h"
 #include "core/SettingsAdifDialog.h"
 #include "core/SettingsEmailDialog.h"
 #include "core/StationLocation.h"
@@ -34,7 +35,7 @@ bool Finish(TIniFile& ini)
 
 double SignedDegrees(qint32 degrees, qint32 minutes, qint32 seconds, bool negative)
 {
-    const double value = std::abs(double(degrees)) + minutes / 60.0 + seconds / 3600.0;
+    const double value = DmsToDegrees({std::abs(degrees), minutes, seconds});
     return negative ? -value : value;
 }
 
@@ -54,9 +55,16 @@ TSettings::TSettings(QWidget* parent) : QWidget(parent)
 {
     setWindowTitle("Settings");
     LoadAll();
+    // Headings are measured from the station's position as this store holds it.
+    HeadingSources().StationPosition = [this] {
+        return TGeoPoint{coords_.Latitude(), coords_.Longitude()};
+    };
 }
 
-TSettings::~TSettings() = default;
+TSettings::~TSettings()
+{
+    HeadingSources().StationPosition = nullptr;
+}
 
 void TSettings::SetDialogOpener(TGroupDialog which, TDialogOpener opener)
 {

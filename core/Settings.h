@@ -5,6 +5,9 @@
 // opens its dialog for one use. It also lends the program's one colour dialog (PickColor).
 #pragma once
 
+#include "core/WindowRegistry.h"
+#include "core/WindowRegistryFacades.h"
+
 #include <QColor>
 #include <QString>
 #include <QWidget>
@@ -34,7 +37,8 @@ struct TRadioPorts {
 using TAdifFieldNames = std::array<QString, 5>;  // user fields 1..5 at [0]..[4]
 
 // The hemisphere is the sign of the degrees (latitude negative south, longitude negative east). A
-// position less than one degree south or east has degrees 0, so LatSouth / LongEast carry it there too.
+// position less than one degree south or east has degrees 0, so LatSouth / LongEast carry it there too:
+// read the position through Latitude() and Longitude(), not DmsToDegrees of the halves.
 struct TStationCoords {
     qint32 LatDegrees = 39, LatMinutes = 0, LatSeconds = 0;
     qint32 LongDegrees = 95, LongMinutes = 0, LongSeconds = 0;
@@ -51,13 +55,16 @@ struct TMarginOffsets {
     QString TopText = "0", LeftText = "0";
 };
 
-class TSettings : public QWidget {
+class TSettings : public QWidget, public IBusWindow, public ISettingsFacade {
     Q_OBJECT
 public:
     explicit TSettings(QWidget* parent = nullptr);
     ~TSettings() override;
 
     void LoadAll();
+
+    QWidget* Form() override { return this; }
+    bool ExecuteAction(TCommandAction&) override { return false; }
 
     // The colour dialog opened at color: the chosen colour, or color when cancelled.
     QColor PickColor(const QColor& color);
@@ -71,28 +78,28 @@ public:
     void LoadEmailSettings();
     // False, with the reason shown, when the password could not be protected (nothing is written then).
     bool SaveEmailSettings(const TEmailData& data);
-    void ShowEmailSettings();
+    void ShowEmailSettings() override;
 
     TGenCwMessage GetCwMessage(int n) const;
     TGenCwMessages GetCwMessages() const { return cwMessages_; }
     void LoadCwMessages();
     void SaveCwMessages(const TGenCwMessages& messages);
-    void ShowCwMessages();
+    void ShowCwMessages() override;
 
     TRadioPorts GetRadioOptions() const { return radioPorts_; }
     void LoadRadioOptions();
     void SaveRadioOptions(const TRadioPorts& ports);
-    void ShowRadioOptions();
+    void ShowRadioOptions() override;
 
     QString GetAdifFieldName(int index) const;
     void LoadAdifFieldNames();
     void SaveAdifFieldNames(const TAdifFieldNames& names);
-    void ShowAdifSetup();
+    void ShowAdifSetup() override;
 
     TStationCoords GetStationCoords() const { return coords_; }
     void LoadStationCoords();
     void SaveStationCoords(const TStationCoords& coords);
-    void ShowStationLocation();
+    void ShowStationLocation() override;
 
     int GetSpotTimeout() const { return spotTimeout_; }
     double GetSpotTimeoutDays() const { return spotTimeout_ / 1440.0; }

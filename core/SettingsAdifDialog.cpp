@@ -1,7 +1,8 @@
 #include "core/SettingsAdifDialog.h"
 
 #include "core/Settings.h"
-#include "core/SettingsSeams.h"
+#include "core/WindowUtils.h"
+#include "platform/Help.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -24,9 +25,9 @@ TAdifFieldSetup::TAdifFieldSetup(TSettings& settings, QWidget* parent) : QDialog
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &TAdifFieldSetup::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &TAdifFieldSetup::reject);
-    connect(buttons, &QDialogButtonBox::helpRequested, this, [] { OpenHelpTopic("CustomAdifFields"); });
+    connect(buttons, &QDialogButtonBox::helpRequested, this, [] { ShowHelpTopic("CustomAdifFields"); });
     layout->addWidget(buttons);
-    InstallFocusColors(this);
+    RouteFocusColouring(this);
 }
 
 void TAdifFieldSetup::accept()

@@ -1,7 +1,8 @@
 #include "core/SettingsEmailDialog.h"
 
 #include "core/Settings.h"
-#include "core/SettingsSeams.h"
+#include "core/WindowUtils.h"
+#include "platform/Help.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -34,7 +35,7 @@ TEMailSettings::TEMailSettings(TSettings& settings, QWidget* parent)
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &TEMailSettings::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &TEMailSettings::reject);
-    connect(buttons, &QDialogButtonBox::helpRequested, this, [] { OpenHelpTopic("EmailSettings"); });
+    connect(buttons, &QDialogButtonBox::helpRequested, this, [] { ShowHelpTopic("EmailSettings"); });
     layout->addWidget(buttons);
 
     const TEmailData data = settings_.GetEmailData();
@@ -43,7 +44,7 @@ TEMailSettings::TEMailSettings(TSettings& settings, QWidget* parent)
     username_->setText(data.Username);
     password_->setText(data.Password);
     authenticate_->setChecked(data.Authenticate);
-    InstallFocusColors(this);
+    RouteFocusColouring(this);
 }
 
 void TEMailSettings::accept()

@@ -1,7 +1,9 @@
 #include "core/StationLocation.h"
 
 #include "core/Settings.h"
-#include "core/SettingsSeams.h"
+#include "core/TextUtils.h"
+#include "core/WindowUtils.h"
+#include "platform/Help.h"
 #include "platform/MessageService.h"
 
 #include <QButtonGroup>
@@ -99,7 +101,7 @@ TSetCoordinates::TSetCoordinates(TSettings& settings, QWidget* parent) : QDialog
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &TSetCoordinates::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &TSetCoordinates::reject);
-    connect(buttons, &QDialogButtonBox::helpRequested, this, [] { OpenHelpTopic("StationCoords"); });
+    connect(buttons, &QDialogButtonBox::helpRequested, this, [] { ShowHelpTopic("StationCoords"); });
     layout->addWidget(buttons);
 
     north_->setChecked(true);
@@ -115,7 +117,7 @@ TSetCoordinates::TSetCoordinates(TSettings& settings, QWidget* parent) : QDialog
         south_->setChecked(true);
     if (c.LongDegrees < 0 || (c.LongDegrees == 0 && c.LongEast))
         east_->setChecked(true);
-    InstallFocusColors(this);
+    RouteFocusColouring(this);
     spins_[0]->setFocus();
 }
 
@@ -140,7 +142,7 @@ void TSetCoordinates::DecimalEntry(int spin)
     if (!InputQuery("Decimal conversion",
                     "Enter your " + half + (degrees ? " degrees" : " minutes") + " in decimal format (42.312)", answer))
         return;
-    if (!IsDecimalText(answer)) {
+    if (!IsDecimal(answer)) {
         ShowError(answer + " is not a valid entry");
         return;
     }

@@ -1,6 +1,8 @@
 // The "Station Location" dialog: the station's latitude and longitude in degrees, minutes, seconds.
 #pragma once
 
+#include "core/Headings.h"
+
 #include <QDialog>
 
 class QButtonGroup;
@@ -13,9 +15,6 @@ class TSettings;
 
 // Degrees, minutes and seconds of a decimal value (the fraction split by sixties, seconds rounded;
 // a rounding up to 60 carries into the next unit).
-struct TDms {
-    int Degrees = 0, Minutes = 0, Seconds = 0;
-};
 TDms DecimalDegreesToDms(double value);
 // Minutes and seconds of decimal minutes (Degrees stays 0).
 TDms DecimalMinutesToMs(double value);

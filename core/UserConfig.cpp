@@ -1,7 +1,9 @@
 #include "core/UserConfig.h"
 
 #include "core/AppState.h"
-#include "core/SettingsSeams.h"
+#include "core/CommandBus.h"
+#include "core/WindowUtils.h"
+#include "platform/Help.h"
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramDir.h"
@@ -139,10 +141,10 @@ TUserConfig::TUserConfig(QWidget* parent)
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &TUserConfig::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &TUserConfig::reject);
-    connect(buttons, &QDialogButtonBox::helpRequested, this, [] { OpenHelpTopic("LogUserOptions"); });
+    connect(buttons, &QDialogButtonBox::helpRequested, this, [] { ShowHelpTopic("LogUserOptions"); });
     layout->addWidget(buttons);
 
-    InstallFocusColors(this);
+    RouteFocusColouring(this);
     LoadConfig();
 }
 
@@ -272,7 +274,7 @@ QString TUserConfig::UserBandName(int code) const
 
 void TUserConfig::SendMsg(int code)
 {
-    SendToPanel(code);
+    sender_.SendMsg(code);
 }
 
 void TUserConfig::AddItem(int tag)

@@ -3,7 +3,9 @@
 // QSL note choice. Created at start, shown modally on command 20027.
 #pragma once
 
+#include "core/CommandBusSender.h"
 #include "core/ConfigList.h"
+#include "core/WindowRegistry.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -19,7 +21,7 @@ class QTabWidget;
 
 namespace vexta {
 
-class TUserConfig : public QDialog {
+class TUserConfig : public QDialog, public IBusWindow {
     Q_OBJECT
 public:
     explicit TUserConfig(QWidget* parent = nullptr);
@@ -36,6 +38,8 @@ public:
     QString UserBandName(int code) const;
 
     void SendMsg(int code);
+    QWidget* Form() override { return this; }
+    bool ExecuteAction(TCommandAction&) override { return false; }
 
     // The list file of option list g (1..3) in the program folder.
     static QString ListFileName(int g);
@@ -76,6 +80,7 @@ private:
     QRadioButton *searchLog_, *searchResults_;
     std::array<QStringList, 3> items_;
     int qslNoteField_ = 0;
+    TWindowSender sender_{TSenderKind::Forwarding};
 };
 
 }  // namespace vexta

@@ -1,6 +1,8 @@
 #include "core/UtcClock.h"
 
-#include "core/SettingsSeams.h"
+#include "core/AppState.h"
+#include "core/CommandBus.h"
+#include "core/TimeUtils.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
 
@@ -27,7 +29,7 @@ TUtcClock::TUtcClock(QWidget* parent)
     label_->setAlignment(Qt::AlignCenter);
     layout->addWidget(label_);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    now_ = [] { return QDateTime::currentDateTimeUtc(); };
+    now_ = [] { return UtcNow(); };
     connect(timer_, &QTimer::timeout, this, &TUtcClock::Tick);
     timer_->start(1000);
     Tick();
@@ -40,12 +42,12 @@ TUtcClock::TUtcClock(QWidget* parent)
 
 void TUtcClock::Tick()
 {
-    label_->setText(QLocale::c().toString(now_().time(), "HH:mm:ss"));
+    label_->setText(QLocale::c().toString(now_().time(), LongTimeFormat));
 }
 
-bool TUtcClock::ExecuteAction(int code)
+bool TUtcClock::ExecuteAction(TCommandAction& action)
 {
-    if (code == 20048) {
+    if (action.Tag == 20048) {
         Tick();
         show();
         raise();

@@ -1,6 +1,8 @@
 // The "UTC Clock" window: the UTC time, every second. Created at start; command 20048 shows it.
 #pragma once
 
+#include "core/WindowRegistry.h"
+
 #include <QDateTime>
 #include <QDialog>
 
@@ -11,18 +13,19 @@ class QTimer;
 
 namespace vexta {
 
-class TUtcClock : public QDialog {
+class TUtcClock : public QDialog, public IBusWindow {
     Q_OBJECT
 public:
     explicit TUtcClock(QWidget* parent = nullptr);
 
-    bool ExecuteAction(int code);
+    bool ExecuteAction(TCommandAction& action) override;
+    QWidget* Form() override { return this; }
     void Tick();
 
     QLabel* TimeLabel() const { return label_; }
     QTimer* Timer() const { return timer_; }
 
-    // The clock's time source (the UTC now of the time helpers); tests fix it.
+    // The clock's time source (UtcNow unless replaced); tests fix it.
     void SetNow(std::function<QDateTime()> now) { now_ = std::move(now); }
 
 protected:

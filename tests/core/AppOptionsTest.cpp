@@ -1,6 +1,6 @@
 #include "core/AppOptions.h"
 #include "core/AppState.h"
-#include "core/SettingsSeams.h"
+#include "core/CommandBus.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
 
@@ -18,15 +18,27 @@
 namespace vexta {
 namespace {
 
+// Stands for the control panel: records every code that reaches it.
+struct TRecordingPanel : ICommandTarget {
+    std::vector<int>* codes = nullptr;
+    bool ExecuteAction(TCommandAction& action) override
+    {
+        codes->push_back(action.Tag);
+        return false;
+    }
+};
+
 class AppOptionsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         QFile::remove(SettingsFileName());
-        SetPanelSender([this](int code) { sent.push_back(code); });
+        panel.codes = &sent;
+        SetMainWindow(&panel);
     }
-    void TearDown() override { SetPanelSender(nullptr); }
+    void TearDown() override { SetMainWindow(nullptr); }
     std::vector<int> sent;
+    TRecordingPanel panel;
 };
 
 TEST_F(AppOptionsTest, CreationReadsTheDefaultsAndAnnouncesPanelAndSkins)

@@ -69,7 +69,8 @@ TEST_F(EditorTest, MissingFileOffersAnotherAndSaveWritesThePickedOne)
     EXPECT_FALSE(QFile::exists(Path("Missing.lst")));
 
     files.Answer(std::nullopt);  // Cancel in the open dialog: nothing is shown
-    EXPECT_EQ(editor.ShowFile("Other", "Nowhere.lst", false), QDialog::Rejected);
+    editor.ShowFile("Other", "Nowhere.lst", false);
+    EXPECT_EQ(editor.result(), QDialog::Rejected);
 }
 
 TEST_F(EditorTest, SaveAsThenSaveWritesTheNewFileAgain)
@@ -170,7 +171,8 @@ TEST_F(EditorTest, SaveEndsAModalEditorWithOk)
         Type(editor, "TEST");
         QTest::mouseClick(editor.SaveButton(), Qt::LeftButton);
     });
-    EXPECT_EQ(editor.ShowFile("Macro", Path("Macro.txt"), true), QDialog::Accepted);
+    editor.ShowFile("Macro", Path("Macro.txt"), true);
+    EXPECT_EQ(editor.result(), QDialog::Accepted);
     EXPECT_FALSE(editor.isVisible());
     EXPECT_EQ(Read("Macro.txt"), "CQ\nTEST\n");
 }

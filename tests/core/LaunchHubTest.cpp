@@ -450,5 +450,52 @@ TEST_F(LaunchHubTest, ChoosingPskWithoutItsTerminalSaysTheDriverCannotBeInstalle
     (void)rtty;
 }
 
+TEST_F(LaunchHubTest, ContestCommandStartsOneOrBringsTheOpenOneForward)
+{
+    auto* contest = Plug(TWindowId::Contest);
+    QWidget module;
+    contest->moduleWindow = &module;
+
+    contest->startActivates = false;
+    SendMsg(20021);
+    EXPECT_EQ(Filtered(log, "Contest: StartContest").size(), 1);
+    EXPECT_FALSE(module.isVisible());
+
+    contest->startActivates = true;
+    SendMsg(20021);
+    EXPECT_TRUE(module.isVisible());
+
+    log.clear();
+    module.showMinimized();
+    SendMsg(20021);
+    EXPECT_EQ(log, QStringList({"Contest: RestoreContest", "Contest: code 20021"}));
+}
+
+TEST_F(LaunchHubTest, SkinCodesTurnTheSkinOnAndOffAndThePanelColourFollows)
+{
+    QFile sheet(ProgramDir() + "/Green.skn");
+    ASSERT_TRUE(sheet.open(QIODevice::WriteOnly));
+    sheet.write("QPushButton { background-color: #20a040; }");
+    sheet.close();
+    struct Case {
+        QString file;
+        bool on;
+    };
+    const Case cases[] = {{"Green.skn", true}, {".skn", false}, {"Green.css", false}, {"Missing.skn", false}};
+    for (const Case& c : cases) {
+        hub->Skin().SetActive(false);
+        hub->Skin().SetSkinFile(c.file);
+        SendMsg(22007);
+        SendMsg(20032);
+        EXPECT_EQ(hub->Skin().Active(), c.on) << c.file.toStdString();
+        EXPECT_EQ(PanelColor, c.on ? QColor("#20a040") : ButtonFaceColor()) << c.file.toStdString();
+    }
+    hub->Skin().SetSkinFile("Green.skn");
+    SendMsg(22007);
+    SendMsg(22008);
+    EXPECT_FALSE(hub->Skin().Active());
+    EXPECT_EQ(PanelColor, ButtonFaceColor());  // the skin-changed event recomputes it
+}
+
 }  // namespace
 }  // namespace vexta::test

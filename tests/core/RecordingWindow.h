@@ -49,6 +49,7 @@ public:
     std::set<QString> throwOn;
     // What the queries answer.
     bool windowAlive = false, contestActive = false, closeLog = true, newLog = true, mapVisible = false;
+    bool startActivates = false;
     std::set<int> trackerFails;
     int speed = 0;
     QWidget* moduleWindow = nullptr;
@@ -82,7 +83,11 @@ public:
     QWidget* ModuleWindow() override { return moduleWindow; }
     void ShowContest() override { Record("ShowContest"); }
     void RestoreContest() override { Record("RestoreContest"); }
-    void StartContest() override { Record("StartContest"); }
+    void StartContest() override
+    {
+        Record("StartContest");
+        contestActive = startActivates;
+    }
     void FreeContest() override
     {
         Record("FreeContest");

@@ -1,5 +1,5 @@
 #include "core/AppState.h"
-#include "core/SettingsSeams.h"
+#include "core/CommandBus.h"
 #include "core/UserConfig.h"
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
@@ -21,6 +21,16 @@
 namespace vexta {
 namespace {
 
+// Stands for the control panel: records every code that reaches it.
+struct TRecordingPanel : ICommandTarget {
+    std::vector<int>* codes = nullptr;
+    bool ExecuteAction(TCommandAction& action) override
+    {
+        codes->push_back(action.Tag);
+        return false;
+    }
+};
+
 class UserConfigTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -28,12 +38,13 @@ protected:
         QFile::remove(SettingsFileName());
         for (int g = 1; g <= 3; ++g)
             QFile::remove(TUserConfig::ListFileName(g));
-        SetPanelSender([this](int code) { sent.push_back(code); });
+        panel.codes = &sent;
+        SetMainWindow(&panel);
         AppRunning = true;
     }
     void TearDown() override
     {
-        SetPanelSender(nullptr);
+        SetMainWindow(nullptr);
         AppRunning = false;
     }
     static QStringList FileLines(const QString& name)
@@ -51,6 +62,7 @@ protected:
         return out;
     }
     std::vector<int> sent;
+    TRecordingPanel panel;
 };
 
 TEST_F(UserConfigTest, FreshConfigurationHasTheDefaults)
