@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/PeerLinkLocalTransport.h"
+#include "core/WindowUtils.h"
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramDir.h"
@@ -9,13 +10,11 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <QToolBar>
 
 namespace vexta {
@@ -33,38 +32,6 @@ constexpr TPanelDef kPanels[] = {
     {TLaunchPanel::PskRtty, "Psk/Rtty", 20003},        {TLaunchPanel::CountryData, "Country Data", 20022},
     {TLaunchPanel::SunriseSet, "Sunrise/Set", 20024},  {TLaunchPanel::DxAtlas, "Dx Atlas", 29001},
 };
-
-// Until the shared window helpers (ReadWorkArea, FitFormToWorkArea) are built, the panel reads the work
-// area and keeps itself inside it with these two.
-void ReadDesktopWorkArea()
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    WorkAreaTop = area.top();
-    WorkAreaLeft = area.left();
-    WorkAreaRight = area.right() + 1;
-    WorkAreaBottom = area.bottom() + 1;
-    WorkAreaHeight = area.height();
-    WorkAreaWidth = area.width();
-}
-
-void FitIntoWorkArea(QWidget* form)
-{
-    if (!form || DualMonitors || WorkAreaWidth <= 0)
-        return;
-    QPoint pos = form->pos();
-    if (pos.x() < WorkAreaLeft)
-        pos.setX(WorkAreaLeft);
-    if (pos.x() + form->width() > WorkAreaRight)
-        pos.setX(std::max(WorkAreaLeft, WorkAreaRight - form->width()));
-    if (pos.y() < WorkAreaTop)
-        pos.setY(WorkAreaTop);
-    if (pos.y() + form->height() > WorkAreaBottom)
-        pos.setY(std::max(WorkAreaTop, WorkAreaBottom - form->height()));
-    form->move(pos);
-}
 
 }  // namespace
 
@@ -101,7 +68,7 @@ void TLaunch::FormCreate()
 
     ShortTimeFormat = "HHmm";
     LongTimeFormat = "HH:mm:ss";
-    ReadDesktopWorkArea();
+    ReadWorkArea();
     InitDataFolders();
     Folders.WorkDir = Folders.ProgramDir;
     QDir::setCurrent(Folders.WorkDir);
@@ -115,7 +82,7 @@ void TLaunch::FormCreate()
     move(ini.ReadInteger("Launch", "Left", 0), ini.ReadInteger("Launch", "Top", 0));
     hub_->Skin().SetSkinFile(ini.ReadString("Launch", "SkinFile", ""));
     DigitalMode = 0;
-    FitIntoWorkArea(this);
+    FitFormToWorkArea(this);
     PanelColor = ButtonFaceColor();
     hub_->SetButtonColor();
     hub_->Timer().start();

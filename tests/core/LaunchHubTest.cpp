@@ -314,6 +314,32 @@ TEST_F(LaunchHubTest, TimerColoursPanelsByTheirWindowsAndFreesAClosedContest)
     EXPECT_TRUE(view.colors.empty());
 }
 
+TEST_F(LaunchHubTest, TimerFollowsTheDxAtlasMap)
+{
+    Plug(TWindowId::Logbook2);
+    auto* atlas = Plug(TWindowId::AtlasInterface);
+    PanelColor = QColor(1, 2, 3);
+    AppRunning = true;
+    struct Case {
+        bool active, visible;
+        QColor panel;
+        QStringList calls;
+    };
+    const Case cases[] = {
+        {true, true, QColor(0x9D, 0xFF, 0x9D), {"Logbook2: EnableAtlasMenu 1"}},
+        {true, false, QColor(0xFF, 0x88, 0x88), {}},
+        {false, true, QColor(1, 2, 3), {"Logbook2: EnableAtlasMenu 0"}},
+    };
+    for (const Case& c : cases) {
+        AtlasActive = c.active;
+        atlas->mapVisible = c.visible;
+        log.clear();
+        hub->TimerTick(0);
+        EXPECT_EQ(view.colors[TLaunchPanel::DxAtlas], c.panel);
+        EXPECT_EQ(log, c.calls);
+    }
+}
+
 TEST_F(LaunchHubTest, ShutdownRunsEveryStepWhenOneThrowsAndPskIsAbsent)
 {
     for (int i = 2; i <= 55; ++i) {
@@ -495,6 +521,39 @@ TEST_F(LaunchHubTest, SkinCodesTurnTheSkinOnAndOffAndThePanelColourFollows)
     SendMsg(22008);
     EXPECT_FALSE(hub->Skin().Active());
     EXPECT_EQ(PanelColor, ButtonFaceColor());  // the skin-changed event recomputes it
+}
+
+TEST_F(LaunchHubTest, ApplyChosenSkinTakesTheOptionsSkinOrShowsTheOptions)
+{
+    struct TOptions : TRecordingWindow, IAppOptionsFacade {
+        using TRecordingWindow::TRecordingWindow;
+        QString skin;
+        QString GetSkinFile() override { return skin; }
+    };
+    TOptions* options = nullptr;
+    registry.SetCreator(TWindowId::AppOptions, [&] {
+        auto window = std::make_unique<TOptions>("AppOptions", log, true);
+        options = window.get();
+        return window;
+    });
+    registry.Create(TWindowId::AppOptions);
+    QFile sheet(ProgramDir() + "/Red.skn");
+    ASSERT_TRUE(sheet.open(QIODevice::WriteOnly));
+    sheet.write("QPushButton { background-color: #c02020; }");
+    sheet.close();
+
+    options->skin = "Red.skn";
+    SendMsg(22009);
+    EXPECT_TRUE(hub->Skin().Active());
+    EXPECT_EQ(PanelColor, QColor("#c02020"));
+    EXPECT_TRUE(options->Form()->isVisible());
+
+    options->Form()->hide();
+    options->skin = "Gone.skn";
+    SendMsg(22009);
+    EXPECT_FALSE(hub->Skin().Active());
+    EXPECT_EQ(PanelColor, ButtonFaceColor());
+    EXPECT_TRUE(options->Form()->isVisible());
 }
 
 }  // namespace

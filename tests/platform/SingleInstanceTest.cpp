@@ -11,6 +11,12 @@
 #include <QProcess>
 #include <QTest>
 
+#include <cstring>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 namespace vexta {
 namespace {
 
@@ -69,14 +75,16 @@ TEST_F(SingleInstanceTest, StaleLockAndSocketFilesOfACrashedCopyAreTakenOver)
         lock.write("999999\n");
     }
     {
-        // A socket file nobody listens on any more.
-        QLocalServer dead;
-        dead.setSocketOptions(QLocalServer::UserAccessOption);
-        ASSERT_TRUE(dead.listen(socketPath));
-        QFile::copy(socketPath, socketPath + ".keep");
+        // A socket file nobody listens on any more, as a killed copy leaves it.
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un addr {};
+        addr.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(socketPath);
+        ASSERT_LT(size_t(path.size()), sizeof addr.sun_path);
+        memcpy(addr.sun_path, path.constData(), size_t(path.size()));
+        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        ::close(fd);
     }
-    if (!QFile::exists(socketPath))
-        QFile(socketPath).open(QIODevice::WriteOnly);
     ASSERT_TRUE(QFile::exists(socketPath));
 
     TSingleInstance first;
