@@ -74,9 +74,15 @@ bool LoadKey(unsigned char key[crypto_secretbox_KEYBYTES], bool create)
     crypto_secretbox_keygen(key);
     bool ok = WriteAll(fd, key, crypto_secretbox_KEYBYTES) && ::fsync(fd) == 0;
     ::close(fd);
-    if (ok && ::link(tmp.constData(), path.constData()) != 0)
-        ok = false;
+    bool raced = false;
+    if (ok && ::link(tmp.constData(), path.constData()) != 0) {
+        raced = errno == EEXIST;
+        // A file system without hard links: a rename, which only a simultaneous first start can race.
+        ok = !raced && ::rename(tmp.constData(), path.constData()) == 0;
+    }
     ::unlink(tmp.constData());
+    if (!ok && !raced)
+        return false;
     if (!ok) {
         // Another copy won the race: use its key.
         fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);

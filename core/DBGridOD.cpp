@@ -1,0 +1,100 @@
+#include "core/DBGridOD.h"
+
+#include "platform/Table.h"
+#include "platform/TableModel.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QWheelEvent>
+
+#include <exception>
+
+namespace vexta {
+
+TDBGridOD::TDBGridOD(QWidget* parent) : QTableView(parent)
+{
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+}
+
+void TDBGridOD::SetTableModel(TTableModel* model)
+{
+    model_ = model;
+    setModel(model);
+    if (!model)
+        return;
+    connect(model, &TTableModel::CurrentRowChanged, this, &TDBGridOD::FollowTable);
+    connect(model, &QAbstractItemModel::modelReset, this, [this] { FollowTable(model_->CurrentRow()); });
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (!following_ && current.isValid() && current.row() != model_->CurrentRow()) {
+                    try {
+                        model_->SetCurrentRow(current.row());
+                    } catch (const std::exception&) {
+                        FollowTable(model_->CurrentRow());  // the table refused to move (a bad pending edit)
+                    }
+                }
+            });
+    FollowTable(model->CurrentRow());
+}
+
+void TDBGridOD::FollowTable(int row)
+{
+    if (!model_ || row < 0 || row >= model_->rowCount())
+        return;
+    following_ = true;
+    const int column = std::max(0, currentIndex().column());
+    const QModelIndex index = model_->index(row, column);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(index);
+    following_ = false;
+}
+
+void TDBGridOD::MoveTable(int distance)
+{
+    if (!model_ || !model_->Table())
+        return;
+    TTable* table = model_->Table();
+    try {
+        if (!table->Active())
+            return;
+        if (distance > 0)
+            table->Next();
+        else
+            table->Prior();
+    } catch (...) {
+        // A move the table refuses (say, a pending edit that does not post) simply does not happen.
+    }
+}
+
+bool TDBGridOD::DoMouseWheelDown(Qt::KeyboardModifiers modifiers, const QPoint& pos)
+{
+    if (wheelDown_)
+        wheelDown_(modifiers, pos);
+    else
+        MoveTable(1);
+    return true;
+}
+
+bool TDBGridOD::DoMouseWheelUp(Qt::KeyboardModifiers modifiers, const QPoint& pos)
+{
+    if (wheelUp_)
+        wheelUp_(modifiers, pos);
+    else
+        MoveTable(-1);
+    return true;
+}
+
+void TDBGridOD::wheelEvent(QWheelEvent* event)
+{
+    const int dy = event->angleDelta().y();
+    const QPoint pos = event->position().toPoint();
+    if (dy < 0)
+        DoMouseWheelDown(event->modifiers(), pos);
+    else if (dy > 0)
+        DoMouseWheelUp(event->modifiers(), pos);
+    event->accept();
+}
+
+}  // namespace vexta
