@@ -1,9 +1,12 @@
 #include "logbook/Logbook2.h"
 
+#include "core/AppOptions.h"
 #include "core/AppState.h"
 #include "core/CallBandMode.h"
 #include "core/GetCall.h"
 #include "core/Progress.h"
+#include "core/Settings.h"
+#include "core/UserConfig.h"
 #include "core/WindowUtils.h"
 #include "logbook/ColumnEditor.h"
 #include "logbook/EnterDate.h"
@@ -486,7 +489,12 @@ bool TLogbook2::ExecuteCode(int code)
     case Cmd::cmdCloseLog: pages_->CloseLog(); break;
     case 21020: search_.FastCallSearchDialog(false); break;
     case Cmd::cmdLogColors: {
-        TLogColors dialog(settings_.PickColor, this);
+        TLogColors::TPicker picker = settings_.PickColor;
+        if (!picker) {
+            if (auto* store = Windows().As<TSettings>(TWindowId::Settings))
+                picker = [store](const QColor& color) { return store->PickColor(color); };
+        }
+        TLogColors dialog(picker, this);
         if (dialog.exec() == QDialog::Accepted)
             LoadLogColors();
         break;
@@ -500,7 +508,11 @@ bool TLogbook2::ExecuteCode(int code)
         UpdateStatus();
         break;
     case 21229: {
-        const QString format = settings_.DateFormat ? settings_.DateFormat() : QString();
+        QString format;
+        if (settings_.DateFormat)
+            format = settings_.DateFormat();
+        else if (auto* options = Windows().As<TAppOptions>(TWindowId::AppOptions))
+            format = options->GetQtDateFormat();
         if (!format.isEmpty()) {
             if (TField* date = CurrentFrame().Log().FindField(QStringLiteral("Date")))
                 date->SetDisplayFormat(format);
@@ -681,9 +693,13 @@ void TLogbook2::SetGrayLineMenu(bool ticked)
 
 void TLogbook2::LoadUserCaptions()
 {
-    if (!settings_.ConfigList)
+    TConfigList config;
+    if (settings_.ConfigList)
+        config = settings_.ConfigList();
+    else if (auto* user = Windows().As<TUserConfig>(TWindowId::UserConfig))
+        config = user->GetConfigList();
+    else
         return;
-    const TConfigList config = settings_.ConfigList();
     for (int n = 1; n <= 5; ++n) {
         if (QAction* item = Action(21028 + n))
             item->setText("By User Field &" + QString::number(n) + " - " + config.UserFields[size_t(n - 1)]);
@@ -789,7 +805,10 @@ void TLogbook2::FocusGrid()
 
 bool TLogbook2::SearchInResults()
 {
-    return settings_.SearchInResults && settings_.SearchInResults();
+    if (settings_.SearchInResults)
+        return settings_.SearchInResults();
+    auto* user = Windows().As<TUserConfig>(TWindowId::UserConfig);
+    return user && user->SearchInResults();
 }
 
 ILogSearchPickers* TLogbook2::SearchPickers()

@@ -44,7 +44,7 @@ public:
     // ILogbookLists
     QStringList OptionItems(int list) const override;
     int SelectedOptionIndex(int list) const override;
-    QString UserBandName(int code) const override;
+    QString UserBandName(int code) const;
 
     QLineEdit* CallEdit() const { return call_; }
     QLineEdit* BoundCallEdit() const { return boundCall_; }

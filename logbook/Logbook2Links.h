@@ -53,7 +53,7 @@ public:
     virtual std::optional<int> PickCountryDxcc() = 0;
 };
 
-// The settings windows the logbook reads.
+// The settings windows the logbook reads; an empty one is looked up in the window registry.
 struct TLogbookSettingsLinks {
     std::function<TConfigList()> ConfigList;     // TUserConfig::GetConfigList
     std::function<bool()> SearchInResults;       // TUserConfig::SearchInResults
