@@ -120,9 +120,14 @@ TLogbook2::TLogbook2(QWidget* parent)
 
 TLogbook2::~TLogbook2()
 {
-    // The models hold the frames' tables: let them go first.
+    // The models hold the frames' tables: let them go before the frames do.
     if (grid_)
         grid_->setModel(nullptr);
+    delete columns_;
+    for (TTableModel*& model : models_) {
+        delete model;
+        model = nullptr;
+    }
 }
 
 void TLogbook2::FormCreate()
