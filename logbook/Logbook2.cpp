@@ -13,6 +13,7 @@
 #include "logbook/LogColors.h"
 #include "logbook/Logbook2Commands.h"
 #include "logbook/Logbook2EntryPanel.h"
+#include "logbook/Logbook2Pickers.h"
 #include "logbook/Logbook2Status.h"
 #include "logbook/QsoHistory.h"
 #include "platform/MessageService.h"
@@ -818,7 +819,11 @@ bool TLogbook2::SearchInResults()
 
 ILogSearchPickers* TLogbook2::SearchPickers()
 {
-    return pickers_ ? pickers_ : Windows().As<ILogSearchPickers>(TWindowId::PickCountry);
+    if (pickers_)
+        return pickers_;
+    if (!ownPickers_)
+        ownPickers_ = std::make_unique<TLogbook2Pickers>(this);
+    return ownPickers_.get();
 }
 
 QString TLogbook2::UserFieldLabel(int n)

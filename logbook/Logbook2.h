@@ -204,6 +204,7 @@ private:
     IAssignTrackers* assignTrackers_ = nullptr;
     IAtlasPins* atlas_ = nullptr;
     ILogSearchPickers* pickers_ = nullptr;
+    std::unique_ptr<ILogSearchPickers> ownPickers_;
     TLogbookSettingsLinks settings_;
     QMetaObject::Connection rowLink_, selectionLink_;
     int previousTab_ = 0;
