@@ -4,6 +4,7 @@
 
 #include "core/AppState.h"
 #include "logbook/LogFields.h"
+#include "logbook/LogInterfaceProgress.h"
 #include "platform/MessageService.h"
 #include "tests/logbook/LogTestSupport.h"
 
@@ -282,6 +283,31 @@ TEST(LogFrame, StationInfoFollowsWhereScrollingStops)
     f->Timer1Timer();
     f->Timer1Timer();
     EXPECT_EQ(f.countries.shown.size(), 1);
+}
+
+// The program's progress dialog behind a frame: a cancelled conversion stops, and no job stays open.
+TEST(LogFrame, RunsItsWalksUnderTheProgressDialog)
+{
+    ScriptedMessages script;
+    TLogInterfaceProgress dialogs;
+    TLogServices services;
+    services.Progress = &dialogs;
+    TLogInterface frame(services);
+    const QString old = Home("LOG63_Dialog.db");
+    MakeOldLog(old, 50, 3);
+    ASSERT_TRUE(frame.OpenLog(old));
+    EXPECT_EQ(frame.CallIndex().Count(), 3);
+    EXPECT_EQ(ProgressJobs, 0);
+
+    auto progress = dialogs.Create();
+    progress->Start("Building index", 10, true);
+    EXPECT_EQ(ProgressJobs, 1);
+    EXPECT_FALSE(progress->Cancelled());
+    ProgressCancelled = true;
+    EXPECT_TRUE(progress->Cancelled());
+    progress->Close();
+    EXPECT_EQ(ProgressJobs, 0);
+    ProgressCancelled = false;
 }
 
 }  // namespace
