@@ -1,0 +1,873 @@
+#include "logbook/Logbook2.h"
+
+#include "core/AppOptions.h"
+#include "core/AppState.h"
+#include "core/CallBandMode.h"
+#include "core/GetCall.h"
+#include "core/Progress.h"
+#include "core/Settings.h"
+#include "core/UserConfig.h"
+#include "core/WindowUtils.h"
+#include "logbook/ColumnEditor.h"
+#include "logbook/EnterDate.h"
+#include "logbook/LogColors.h"
+#include "logbook/Logbook2Commands.h"
+#include "logbook/Logbook2EntryPanel.h"
+#include "logbook/Logbook2Pickers.h"
+#include "logbook/Logbook2Status.h"
+#include "logbook/QsoHistory.h"
+#include "platform/MessageService.h"
+#include "platform/ProgramDir.h"
+#include "platform/TableModel.h"
+#include "platform/WinColor.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QTabBar>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace vexta {
+
+using Cmd = TLogbook2Commands;
+
+// The frames hand their codes (cancel the entry, refresh the county list) to the logbook's sender.
+class TLogbook2::TFrameSink : public ICommandSink {
+public:
+    explicit TFrameSink(TLogbook2& owner) : owner_(owner) {}
+    void ExecuteAction(int code) override { owner_.SendMsg(code); }
+
+private:
+    TLogbook2& owner_;
+};
+
+// The frames' long walks show the program's progress dialog.
+class TLogbook2::TProgressFactory : public IProgressFactory {
+public:
+    class TAdapter : public IProgress {
+    public:
+        void Start(const QString& message, int total, bool canCancel) override { dialog_.Start(message, total, canCancel); }
+        void StepIt() override { dialog_.StepIt(); }
+        bool Cancelled() const override { return ProgressCancelled; }
+        void Close() override { dialog_.close(); }
+
+    private:
+        TProgress dialog_;
+    };
+    std::unique_ptr<IProgress> Create() override { return std::make_unique<TAdapter>(); }
+};
+
+namespace {
+
+const char* const kSearchFields[] = {"Call", "Country", "State", "Grid", "County"};
+
+}  // namespace
+
+QString TLogbook2::ColumnsFileName()
+{
+    return ResolveInProgramDir(QStringLiteral("LogColumns.clm"));
+}
+
+std::vector<TGridColumn> TLogbook2::DefaultColumns()
+{
+    static const struct {
+        const char* field;
+        const char* title;
+    } defaults[] = {{"Date", ""},        {"Time", ""},         {"Call", ""},         {"Band", ""},
+                    {"Mode", ""},        {"Power", ""},        {"Sent", ""},         {"Rcvd", ""},
+                    {"QSent", "QS"},     {"QRcvd", "QR"},      {"LotwSent", "LS"},   {"LotwRcvd", "LR"},
+                    {"Qth", ""},         {"Name", ""},         {"Route", ""},        {"Grid", ""},
+                    {"Country", ""},     {"Prefix", ""},       {"CQ_Zone", ""},      {"ITU_Zone", ""},
+                    {"State", ""},       {"County", ""},       {"WPX", ""},          {"Freq", ""},
+                    {"IOTA", ""},        {"Operator", ""},     {"DxccNumber", ""},   {"User1", ""},
+                    {"User2", ""},       {"User3", ""},        {"User4", ""},        {"User5", ""},
+                    {"QslSentDate", ""}, {"QslRcvdDate", ""},  {"LotwSentDate", ""}, {"LotwRcvdDate", ""},
+                    {"SatName", ""},     {"SatMode", ""},      {"PropMode", ""}};
+    std::vector<TGridColumn> columns;
+    for (const auto& d : defaults) {
+        TGridColumn c;
+        c.FieldName = QString::fromLatin1(d.field);
+        c.Title = QString::fromLatin1(d.title);
+        if (!c.Title.isEmpty()) {
+            c.Alignment = Qt::AlignHCenter;
+            c.TitleAlignment = Qt::AlignHCenter;
+            c.Width = 28;
+        }
+        columns.push_back(c);
+    }
+    return columns;
+}
+
+TLogbook2::TLogbook2(QWidget* parent)
+    : QMainWindow(parent),
+      sink_(std::make_unique<TFrameSink>(*this)),
+      progress_(std::make_unique<TProgressFactory>()),
+      sender_(TSenderKind::Local, this),
+      search_(*this)
+{
+    FormCreate();
+}
+
+TLogbook2::~TLogbook2()
+{
+    // The models hold the frames' tables: let them go before the frames do.
+    if (grid_)
+        grid_->setModel(nullptr);
+    delete columns_;
+    for (TTableModel*& model : models_) {
+        delete model;
+        model = nullptr;
+    }
+}
+
+void TLogbook2::FormCreate()
+{
+    setWindowTitle(QStringLiteral("Logbook"));
+    entry_ = new TLogbook2EntryPanel(this);
+
+    TLogServices services;
+    services.Commands = sink_.get();
+    services.Lists = entry_;
+    services.Progress = progress_.get();
+    pages_ = std::make_unique<TLogbook2Pages>(*this, services);
+
+    tabs_ = new QTabBar(this);
+    for (int n = 1; n <= TLogbook2Pages::PageCount; ++n)
+        tabs_->addTab(QString());
+    grid_ = new QTableView(this);
+    grid_->setObjectName(QStringLiteral("LogGrid"));
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 4);
+    for (int n = 1; n <= TLogbook2Pages::PageCount; ++n)
+        models_[size_t(n - 1)] = new TTableModel(&pages_->Frame(n).Log(), this);
+    columns_ = new TGridColumns(grid_, models_[0], this);
+    columns_->SetColumns(DefaultColumns());
+    FollowModel();
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* split = new QSplitter(Qt::Vertical, central);
+    auto* top = new QWidget(split);
+    auto* topLayout = new QVBoxLayout(top);
+    topLayout->setContentsMargins(0, 0, 0, 0);
+    topLayout->setSpacing(0);
+    topLayout->addWidget(tabs_);
+    topLayout->addWidget(grid_);
+    split->addWidget(top);
+    split->addWidget(entry_);
+    split->setStretchFactor(0, 3);
+    layout->addWidget(split);
+    setCentralWidget(central);
+    status_ = new TLogbook2Status(this);
+    setStatusBar(status_);
+
+    BuildMenus();
+    BuildToolBar();
+    BuildPopup();
+    columnEditor_ = new TColumnEditor(this);
+    enterDate_ = new TEnterDate(this);
+
+    // Step 2 and 3: the settings, the frames and their logs.
+    pages_->ReadSettings();
+    for (int i = 0; i < TLogbook2Pages::OptionCount; ++i) {
+        if (optionActions_[size_t(i)])
+            optionActions_[size_t(i)]->setChecked(pages_->Option(i));
+    }
+    if (QAction* zone = Action(pages_->AtlasZoneMode() == 1 ? 1604 : pages_->AtlasZoneMode() == 2 ? 1605 : 1606))
+        zone->setChecked(true);
+    resize(pages_->ClientWidth(), pages_->ClientHeight());
+    move(pages_->Left(), pages_->Top());
+
+    entry_->LoadIotaList(ResolveInProgramDir(QStringLiteral("Iota.lst")));
+
+    // Step 5: page 1, the entry disabled, the saved grid layout.
+    connect(tabs_, &QTabBar::currentChanged, this, &TLogbook2::PageTabChanged);
+    connect(grid_, &QTableView::customContextMenuRequested, this,
+            [this](const QPoint& at) { popup_->popup(grid_->viewport()->mapToGlobal(at)); });
+    connect(columns_, &TGridColumns::ColumnMoved, this, [this] { SaveSettings(); });
+    grid_->installEventFilter(this);
+    tabs_->setCurrentIndex(0);
+    pages_->PageChanged(0);
+    ShowPage();
+    entry_->SetEntryEnabled(false);
+    columns_->Load(ColumnsFileName());
+    FitFormToWorkArea(this);
+    SendMsg(Cmd::cmdSelectRadio1);
+}
+
+QAction* TLogbook2::MakeAction(const TLogbookCommand& command)
+{
+    auto it = actions_.find(command.Code);
+    if (command.Code != 0 && it != actions_.end())
+        return it->second;
+    auto* action = new QAction(QString::fromLatin1(command.Caption), this);
+    if (command.Shortcut && *command.Shortcut)
+        action->setShortcut(QKeySequence(QString::fromLatin1(command.Shortcut)));
+    action->setCheckable(command.Flags & Cmd::cfCheckable);
+    if (command.Code != 0)
+        actions_[command.Code] = action;
+    return action;
+}
+
+void TLogbook2::BuildMenus()
+{
+    std::map<QString, QMenu*> menus;
+    for (const char* const* m = Cmd::MenuOrder(); *m; ++m)
+        menus[QString::fromLatin1(*m)] = menuBar()->addMenu(QString::fromLatin1(*m));
+    atlasMenu_ = menus[QStringLiteral("Dx &Atlas")];
+    searchMenu_ = menus[QStringLiteral("&Search")];
+    zoneGroup_ = new QActionGroup(this);
+    zoneGroup_->setExclusive(true);
+    for (const TLogbookCommand& c : Cmd::MenuItems()) {
+        QMenu* menu = menus[QString::fromLatin1(c.Menu)];
+        if (c.Flags & Cmd::cfSeparator)
+            menu->addSeparator();
+        QAction* action = MakeAction(c);
+        menu->addAction(action);
+        if (c.Flags & Cmd::cfOption) {
+            const int option = TLogbook2Pages::OptionOfToggle(c.Code);
+            optionActions_[size_t(option)] = action;
+            connect(action, &QAction::triggered, this, [this, option](bool on) { ToggleMenuItem(option, on); });
+            continue;
+        }
+        if (c.Code == 0) {
+            assignAction_ = action;
+            connect(action, &QAction::triggered, this, &TLogbook2::AssignTrackerFiles);
+            continue;
+        }
+        if (c.Flags & Cmd::cfZoneGroup)
+            zoneGroup_->addAction(action);
+        if (TagOf(action) == 0) {
+            SetTag(action, c.Code);
+            connect(action, &QAction::triggered, this, [this, action] { ActionDispatcher(action); });
+        }
+    }
+}
+
+void TLogbook2::BuildToolBar()
+{
+    toolBar_ = addToolBar(QStringLiteral("Logbook"));
+    toolBar_->setObjectName(QStringLiteral("LogbookToolBar"));
+    for (int code : Cmd::ToolBarCodes()) {
+        if (code == 0) {
+            toolBar_->addSeparator();
+            continue;
+        }
+        QAction* action = Action(code);
+        if (!action) {
+            action = MakeAction(*Cmd::Find(code));
+            SetTag(action, code);
+            connect(action, &QAction::triggered, this, [this, action] { ActionDispatcher(action); });
+        }
+        toolBar_->addAction(action);
+        if (code == 23013) {
+            speed_ = new QLabel(QStringLiteral("0"), toolBar_);
+            speed_->setMinimumWidth(30);
+            speed_->setAlignment(Qt::AlignCenter);
+            toolBar_->addWidget(speed_);
+        }
+    }
+    heading_ = new QLabel(toolBar_);
+    heading_->setMinimumWidth(40);
+    SetTag(heading_, 20038);
+    toolBar_->addSeparator();
+    toolBar_->addWidget(heading_);
+}
+
+void TLogbook2::BuildPopup()
+{
+    popup_ = new QMenu(this);
+    for (int code : Cmd::PopupCodes()) {
+        if (code == 0) {
+            popup_->addSeparator();
+            continue;
+        }
+        QAction* action = Action(code);
+        if (!action) {
+            action = MakeAction(*Cmd::Find(code));
+            SetTag(action, code);
+            connect(action, &QAction::triggered, this, [this, action] { ActionDispatcher(action); });
+        }
+        popup_->addAction(action);
+    }
+}
+
+QAction* TLogbook2::Action(int code) const
+{
+    auto it = actions_.find(code);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+// --- Pages ---------------------------------------------------------------------------------------------
+
+void TLogbook2::PageTabChanged(int index)
+{
+    if (changingTab_)
+        return;
+    if (!pages_->MayChangePage()) {
+        changingTab_ = true;
+        tabs_->setCurrentIndex(previousTab_);
+        changingTab_ = false;
+        return;
+    }
+    pages_->PageChanged(index);
+    ShowPage();
+}
+
+void TLogbook2::SelectPage(int index)
+{
+    changingTab_ = true;
+    tabs_->setCurrentIndex(index);
+    changingTab_ = false;
+    pages_->PageChanged(index);
+    ShowPage();
+}
+
+void TLogbook2::ShowPage()
+{
+    const int n = pages_->CurrentFrame();
+    previousTab_ = n - 1;
+    TTableModel* model = models_[size_t(n - 1)];
+    if (columns_->Model() != model) {
+        columns_->SetModel(model);
+        FollowModel();
+    }
+    QPalette pal = grid_->palette();
+    pal.setColor(QPalette::Base, WinColorToQColor(pages_->GridColor(n), palette()));
+    pal.setColor(QPalette::Text, WinColorToQColor(pages_->GridFontColor(n), palette()));
+    grid_->setPalette(pal);
+    UpdateStatus();
+    if (AppRunning)
+        pages_->LoadTrackerAssignment();
+}
+
+void TLogbook2::UpdateStatus()
+{
+    status_->SetPanel(TLogbook2Status::State, pages_->StateText());
+    status_->SetPanel(TLogbook2Status::Log, pages_->LogText());
+    status_->SetPanel(TLogbook2Status::Count, pages_->CountText());
+    for (int n = 1; n <= TLogbook2Pages::PageCount; ++n)
+        tabs_->setTabText(n - 1, pages_->TabCaption(n));
+    setWindowTitle(pages_->CaptionText());
+}
+
+void TLogbook2::FollowModel()
+{
+    // The grid's row and the log's current record follow each other.
+    disconnect(rowLink_);
+    disconnect(selectionLink_);
+    TTableModel* model = columns_->Model();
+    rowLink_ = connect(model, &TTableModel::CurrentRowChanged, this, [this](int row) {
+        if (row >= 0 && grid_->currentIndex().row() != row)
+            grid_->selectRow(row);
+    });
+    selectionLink_ = connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                             [this](const QModelIndex& current) {
+                                 TTableModel* m = columns_->Model();
+                                 if (current.isValid() && m->CurrentRow() != current.row())
+                                     m->SetCurrentRow(current.row());
+                             });
+    if (model->CurrentRow() >= 0)
+        grid_->selectRow(model->CurrentRow());
+}
+
+bool TLogbook2::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == grid_ && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete
+        && static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+        ExecuteCode(1103);  // the grid's Delete key deletes the selected QSO
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// --- Commands ------------------------------------------------------------------------------------------
+
+void TLogbook2::SendMsg(int code)
+{
+    sender_.SendMsg(code);
+}
+
+void TLogbook2::ActionDispatcher(QObject* sender)
+{
+    sender_.ActionDispatcher(sender);
+}
+
+bool TLogbook2::ExecuteAction(TCommandAction& action)
+{
+    try {
+        ExecuteCode(action.Tag);
+    } catch (const std::exception& e) {
+        ShowError(QString::fromUtf8(e.what()));
+    }
+    return false;
+}
+
+void TLogbook2::InstallCommand(int code, TCommandHandler handler)
+{
+    if (handler)
+        handlers_[code] = std::move(handler);
+    else
+        handlers_.erase(code);
+}
+
+void TLogbook2::NotAvailable(int code)
+{
+    ShowMessage("\"" + Cmd::PlainCaption(code) + "\" is not available in this version: nothing was done.");
+}
+
+bool TLogbook2::ExecuteCode(int code)
+{
+    if (code == 0)
+        return false;
+    if (auto it = handlers_.find(code); it != handlers_.end()) {
+        it->second();
+        return false;
+    }
+    if (const int kind = TLogSearch::KindOfCommand(code); kind >= 0) {
+        SearchLog(kind);
+        return false;
+    }
+    if (const int option = TLogbook2Pages::OptionOfToggle(code); option >= 0) {
+        ToggleOption(code);
+        return false;
+    }
+    switch (code) {
+    case 1206:
+        if (CurrentFrame().CheckLogReady())
+            CurrentFrame().BuildCallIndex();
+        break;
+    case 1211:
+        if (QWidget* form = Windows().Form(TWindowId::Dxpedition))
+            form->show();
+        else
+            NotAvailable(code);
+        break;
+    case 1331:
+    case 1332:
+        if (auto* lookup = Windows().As<IAddressLookupFacade>(TWindowId::AddressLookup)) {
+            if (code == 1331)
+                lookup->ShowAddressOfCall(GetEntryCall());
+            else
+                lookup->OpenQrzWebPage(GetEntryCall());
+        } else {
+            NotAvailable(code);
+        }
+        break;
+    case 1341: case 1342: case 1343: case 1344: case 1345:
+        SearchCurrentField(code);
+        break;
+    case Cmd::cmdGrayLine:
+        if (QAction* gray = Action(code))
+            SendMsg(gray->isChecked() ? 29003 : 29004);
+        break;
+    case 1604: case 1605: case 1606:
+        SetZoneMode(code);
+        break;
+    case 1607: case 1608: case 1609: case 1610: case 1611:
+        LoadPins(code);
+        break;
+    case Cmd::cmdColumnEditor:
+        columnEditor_->EditColumns(*columns_);
+        break;
+    case 20605:
+        entry_->LoadIotaList(ResolveInProgramDir(QStringLiteral("Iota.lst")));
+        break;
+    case Cmd::cmdNewLog: pages_->NewLog(); break;
+    case Cmd::cmdOpenLog: pages_->OpenLog(); break;
+    case Cmd::cmdCloseLog: pages_->CloseLog(); break;
+    case 21020: search_.FastCallSearchDialog(false); break;
+    case Cmd::cmdLogColors: {
+        TLogColors::TPicker picker = settings_.PickColor;
+        if (!picker) {
+            if (auto* store = Windows().As<TSettings>(TWindowId::Settings))
+                picker = [store](const QColor& color) { return store->PickColor(color); };
+        }
+        TLogColors dialog(picker, this);
+        if (dialog.exec() == QDialog::Accepted)
+            LoadLogColors();
+        break;
+    }
+    case Cmd::cmdClearFilter: ClearFilter(); break;
+    case Cmd::cmdCancelEntry: CancelEntry(); break;
+    case Cmd::cmdDefaultSize: resize(757, 635); break;
+    case 21211: case 21212: case 21213: case 21214: case 21215: case 21216:
+        columns_->SetModel(models_[size_t(pages_->CurrentFrame() - 1)]);
+        FollowModel();
+        UpdateStatus();
+        break;
+    case 21229: {
+        QString format;
+        if (settings_.DateFormat)
+            format = settings_.DateFormat();
+        else if (auto* options = Windows().As<TAppOptions>(TWindowId::AppOptions))
+            format = options->GetQtDateFormat();
+        if (!format.isEmpty()) {
+            if (TField* date = CurrentFrame().Log().FindField(QStringLiteral("Date")))
+                date->SetDisplayFormat(format);
+            entry_->SetDateCaption(format);
+        }
+        break;
+    }
+    case 21230: LoadTrackerAssignment(); break;
+    case 22003: {
+        int speed = 0;
+        if (settings_.CwSpeed)
+            speed = settings_.CwSpeed();
+        else if (auto* keyer = Windows().As<IKeyerFacade>(TWindowId::Keyer))
+            speed = keyer->CwSpeed();
+        speed_->setText(QString::number(speed));
+        break;
+    }
+    case 22012: LoadUserCaptions(); break;
+    case 22211: status_->SetPanel(TLogbook2Status::Radio, QStringLiteral("Radio 1")); break;
+    case 22212: status_->SetPanel(TLogbook2Status::Radio, QStringLiteral("Radio 2")); break;
+    default:
+        if (Cmd::IsLater(code))
+            NotAvailable(code);
+        break;
+    }
+    return false;
+}
+
+void TLogbook2::SearchCurrentField(int code)
+{
+    TTable& log = CurrentFrame().Log();
+    if (!log.Active() || log.IsEmpty())
+        return;
+    const QString field = QString::fromLatin1(kSearchFields[code - 1341]);
+    SearchField(field, log.FieldByName(field).AsString());
+}
+
+void TLogbook2::ToggleMenuItem(int option, bool ticked)
+{
+    pages_->SetOption(option, ticked);
+    SaveSettings();
+}
+
+void TLogbook2::ToggleOption(int code)
+{
+    const int option = TLogbook2Pages::OptionOfToggle(code);
+    const bool on = !pages_->Option(option);
+    pages_->SetOption(option, on);
+    if (QAction* action = optionActions_[size_t(option)])
+        action->setChecked(on);
+    if (code != 21201)
+        SaveSettings();
+}
+
+void TLogbook2::SetZoneMode(int code)
+{
+    if (QAction* action = Action(code))
+        action->setChecked(true);
+    SendMsg(29005 + (code - 1604));
+    const int mode = code == 1604 ? 1 : code == 1605 ? 2 : 0;
+    pages_->SetAtlasZoneMode(mode);
+    pages_->SetOption(TLogbook2Pages::AtlasCQ, mode == 1);
+    pages_->SetOption(TLogbook2Pages::AtlasITU, mode == 2);
+    SaveSettings();
+}
+
+void TLogbook2::LoadPins(int code)
+{
+    IAtlasPins* atlas = atlas_ ? atlas_ : Windows().As<IAtlasPins>(TWindowId::AtlasInterface);
+    if (!atlas) {
+        NotAvailable(code);
+        return;
+    }
+    if (code == 1611) {
+        atlas->ClearPins();
+        return;
+    }
+    TLogInterface& frame = CurrentFrame();
+    if (!frame.Log().Active() || frame.GetTableName().isEmpty())
+        return;
+    static const char* const extensions[] = {".wkd", ".qsl", ".ltw", ".cfm"};
+    const QFileInfo table(frame.Log().FilePath());
+    atlas->LoadPinFile(table.path() + "/" + table.completeBaseName() + extensions[code - 1607], code == 1610 ? 2 : 1);
+}
+
+void TLogbook2::AssignTrackerFiles()
+{
+    if (!CurrentFrame().CheckLogReady())
+        return;
+    IAssignTrackers* assign = assignTrackers_ ? assignTrackers_ : Windows().As<IAssignTrackers>(TWindowId::AssignTrackers);
+    if (!assign) {
+        ShowMessage(QStringLiteral("\"Assign Tracker Files\" is not available in this version: nothing was done."));
+    } else {
+        assign->LoadAssignments(CurrentFrame().GetTableName());
+        if (assign->Execute())
+            assign->SaveAssignments();
+    }
+    LoadTrackerAssignment();
+}
+
+// --- Services ------------------------------------------------------------------------------------------
+
+void TLogbook2::RestoreVisibility()
+{
+    setVisible(pages_->VisibleAtStart());
+}
+
+void TLogbook2::SaveSettings()
+{
+    pages_->SaveSettings();
+}
+
+void TLogbook2::SaveGridColumns()
+{
+    if (!columns_->Save(ColumnsFileName()))
+        ShowError("Unable to save " + ColumnsFileName());
+}
+
+bool TLogbook2::QueryCloseLog()
+{
+    return pages_->QueryCloseLog();
+}
+
+bool TLogbook2::NewLogFile(const QString& name)
+{
+    return pages_->NewLogFile(name);
+}
+
+bool TLogbook2::CreateImportLog(const QString& name)
+{
+    return pages_->CreateImportLog(name);
+}
+
+bool TLogbook2::CheckLogReady()
+{
+    return CurrentFrame().CheckLogReady();
+}
+
+QString TLogbook2::GetLogName() const
+{
+    return pages_->Current().GetLogName();
+}
+
+QString TLogbook2::GetEntryCall()
+{
+    const QString typed = entry_->TypedCall();
+    if (!typed.isEmpty())
+        return typed;
+    TTable& log = CurrentFrame().Log();
+    if (!log.Active() || log.IsEmpty())
+        return QString();
+    return log.FieldByName("Call").AsString();
+}
+
+void TLogbook2::SetFieldHandlers(bool attach)
+{
+    if (attach)
+        CurrentFrame().AttachFieldHandlers();
+    else
+        CurrentFrame().DetachFieldHandlers();
+}
+
+void TLogbook2::SetControlsEnabled(bool enabled)
+{
+    CurrentFrame().SetControlsEnabled(enabled);
+}
+
+void TLogbook2::EnableAtlasMenu(bool enable)
+{
+    atlasMenu_->setEnabled(enable);
+}
+
+void TLogbook2::SetGrayLineMenu(bool ticked)
+{
+    if (QAction* gray = Action(Cmd::cmdGrayLine))
+        gray->setChecked(ticked);
+}
+
+void TLogbook2::LoadUserCaptions()
+{
+    TConfigList config;
+    if (settings_.ConfigList)
+        config = settings_.ConfigList();
+    else if (auto* user = Windows().As<TUserConfig>(TWindowId::UserConfig))
+        config = user->GetConfigList();
+    else
+        return;
+    for (int n = 1; n <= 5; ++n) {
+        if (QAction* item = Action(21028 + n))
+            item->setText("By User Field &" + QString::number(n) + " - " + config.UserFields[size_t(n - 1)]);
+    }
+    entry_->ApplyConfig(config);
+    pages_->SetQslNoteField(config.QslNoteField);
+}
+
+void TLogbook2::LoadLogColors()
+{
+    pages_->ReadGridColors();
+    ShowPage();
+}
+
+bool TLogbook2::AddQsoRecord(const TQsoData& qso)
+{
+    TLogInterface& frame = CurrentFrame();
+    if (!frame.AppendQso(qso, false))
+        return false;
+    frame.AddToCallIndex();
+    UpdateStatus();
+    return true;
+}
+
+std::uint8_t TLogbook2::GetNetCallStatus(int listNo, int itemIndex, TQsoData& qso)
+{
+    const std::uint8_t status =
+        vexta::GetNetCallStatus(CurrentFrame(), listNo, itemIndex, qso, pages_->Option(TLogbook2Pages::AutoLookup));
+    UpdateStatus();
+    return status;
+}
+
+bool TLogbook2::LocateQso(const QString& call, const QDate& date, const QTime& time)
+{
+    return CurrentFrame().LocateQso(call, date, time);
+}
+
+void TLogbook2::ReceiveCallBandMode(int origin, const TCallBandMode& call, int radio)
+{
+    if (callReceiver_) {
+        callReceiver_(origin, call, radio);
+        return;
+    }
+    // Without the entry steps the call is only put where the user types one.
+    entry_->CallEdit()->setText(call.Call);
+    ShowLogbook();
+}
+
+void TLogbook2::SetHeadingText(const QString& heading)
+{
+    heading_->setText(heading);
+}
+
+void TLogbook2::ShowRotorHeading(const QString& heading)
+{
+    heading_->setToolTip(heading);
+}
+
+int TLogbook2::SearchLog(int kind, const QString& caption, const QString& fieldName)
+{
+    return search_.SearchLog(kind, caption, fieldName);
+}
+
+// --- ILogbook2View -------------------------------------------------------------------------------------
+
+void TLogbook2::ShowLogbook()
+{
+    show();
+    raise();
+}
+
+void TLogbook2::CancelEntry()
+{
+    TTable& log = CurrentFrame().Log();
+    if (log.Active() && (log.State() == dsEdit || log.State() == dsInsert))
+        log.Cancel();
+    entry_->SetEntryEnabled(false);
+    UpdateStatus();
+}
+
+std::optional<QString> TLogbook2::AskNewLogName()
+{
+    TGetCall dialog(this);
+    dialog.SetPrompt(QStringLiteral("Create new log"), QStringLiteral("Enter name for new log (No file extension)"),
+                     QStringLiteral("CreateLogFile"));
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.GetEntry();
+}
+
+ILogbookTrackers* TLogbook2::Trackers()
+{
+    return trackers_ ? trackers_ : Windows().As<ILogbookTrackers>(TWindowId::Trackers);
+}
+
+// --- ILogSearchHost ------------------------------------------------------------------------------------
+
+void TLogbook2::FocusGrid()
+{
+    if (grid_->isVisible())
+        grid_->setFocus();
+}
+
+bool TLogbook2::SearchInResults()
+{
+    if (settings_.SearchInResults)
+        return settings_.SearchInResults();
+    auto* user = Windows().As<TUserConfig>(TWindowId::UserConfig);
+    return user && user->SearchInResults();
+}
+
+ILogSearchPickers* TLogbook2::SearchPickers()
+{
+    if (pickers_)
+        return pickers_;
+    if (!ownPickers_)
+        ownPickers_ = std::make_unique<TLogbook2Pickers>(this);
+    return ownPickers_.get();
+}
+
+QString TLogbook2::UserFieldLabel(int n)
+{
+    return entry_->UserFieldLabel(n);
+}
+
+std::optional<ILogSearchHost::TDateAnswer> TLogbook2::AskDateRange(const QString& dateFormat)
+{
+    if (dateAsker_)
+        return dateAsker_(dateFormat);
+    TDateAnswer answer;
+    answer.Result = enterDate_->exec();
+    if (answer.Result == QDialog::Accepted) {
+        TEnterDate::TDateRange range;
+        if (!enterDate_->GetDateRange(range))
+            return std::nullopt;
+        answer.Start = range.Start.toString(dateFormat);
+        answer.End = range.End.toString(dateFormat);
+        answer.SingleDate = range.SingleDate;
+    }
+    return answer;
+}
+
+// --- Events --------------------------------------------------------------------------------------------
+
+void TLogbook2::closeEvent(QCloseEvent* event)
+{
+    SaveSettings();
+    const QRect frame = frameGeometry();
+    pages_->SaveWindowPlacement(isVisible(), height(), width(), frame.left(), frame.top());
+    QMainWindow::closeEvent(event);
+}
+
+void TLogbook2::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (QWidget* info = Windows().Form(TWindowId::ShowCountryInfo))
+        info->show();
+}
+
+void RegisterLogbook(TWindowRegistry& windows)
+{
+    windows.SetCreator(TWindowId::Logbook2, [] { return std::make_unique<TLogbook2>(); });
+}
+
+}  // namespace vexta
