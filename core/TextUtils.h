@@ -1,0 +1,46 @@
+// Small text and number converters. Numbers are always read and written in the C locale, whatever
+// the user's locale.
+//
+// Character positions (NextField, OverwriteStr) are 1-based, as in the rest of the design.
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+#include <cstdint>
+
+namespace vexta {
+
+// Non-empty, only "0".."9", and the value fits a signed 64-bit integer (no sign, no point).
+bool IsInteger(const QString& text);
+// Same test under the name the band and frequency code uses.
+bool IsWholeNumber(const QString& text);
+// The whole text reads as a floating-point number (C locale, surrounding blanks not allowed).
+bool IsFloat(const QString& text);
+// Non-empty, only digits and ".", and it reads as a floating-point number.
+bool IsDecimal(const QString& text);
+
+// The value when IsInteger and it fits an int, else 0.
+int StrToIntOrZero(const QString& text);
+// C-locale reading of a whole floating-point text; false (value untouched) when it does not read.
+bool TryStrToFloat(const QString& text, double& value);
+// C-locale text of a floating-point value in the general format (42.5, 71, 0.001).
+QString FloatToStr(double value);
+
+// "1".."9" -> 1..9, "A".."F" -> 10..15, anything else (also "0" and lower-case letters) -> 0.
+int HexDigitValue(QChar c);
+// 16 x the first digit + the second; 0 for an empty text.
+int HexToByte(const QString& text);
+
+// The characters from pos up to the next delimiter or the end; pos then points past the delimiter.
+// A pos below 1 counts as 1. An empty text gives an empty result.
+QString NextField(const QString& text, QChar delimiter, int& pos);
+
+QString UpCaseStr(const QString& text);  // ASCII a..z only
+QString LeftStr(const QString& text, int count);
+QString RightStr(const QString& text, int count);
+// Writes source over text from position pos on; text never grows.
+void OverwriteStr(QString& text, const QString& source, int pos);
+QString PadLeftZeros(const QString& text, int len);
+
+}  // namespace vexta

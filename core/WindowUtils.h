@@ -1,0 +1,23 @@
+// Desktop work area, fitting windows into it, and the focus colouring of inputs.
+#pragma once
+
+class QObject;
+class QWidget;
+
+namespace vexta {
+
+// Reads the desktop work area of the primary screen into the WorkArea* variables of AppState.
+void ReadWorkArea();
+// Moves a window back inside the work area (left, right, top, bottom in that order); nothing for a
+// null window or while DualMonitors.
+void FitFormToWorkArea(QWidget* form);
+
+// Focus colouring: HighlightColor while DoHighlighting for edits, memos, spin edits, combo and list
+// boxes, check boxes and radio groups; other controls are left alone.
+void HighlightControl(QWidget* control);
+// The OnEnter handler of many dialogs: HighlightControl of the sender.
+void HighlightSender(QObject* sender);
+// Always: the window colour for the edit-like controls, PanelColor for check boxes and radio groups.
+void UnhighlightControl(QWidget* control);
+
+}  // namespace vexta

@@ -1,0 +1,248 @@
+// A table of the program: one SQLite database file per table, with a cursor over its records.
+//
+// A table is opened by file name (a bare name lives in the program folder) and walked record by record:
+// First/Next/Eof, RecNo (the 1-based position: append order, or key order for a keyed table), Locate,
+// filters. Records change through Append/Insert/Edit, the fields and Post; every post outside a
+// TTableTransaction is committed to disk before it returns. Failures throw ETableError with a message
+// for the user.
+//
+// The view of the table (its records in order, after the filter) is kept in memory as a list of row
+// ids, so RecNo, RecordCount and moving are constant time; records are read from the file on demand.
+#pragma once
+
+#include "platform/TableField.h"
+#include "platform/TableTypes.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace vexta {
+
+class TTableFilter;
+
+class TTable : public QObject {
+    Q_OBJECT
+public:
+    using TDataSetEvent = std::function<void(TTable& table)>;
+    using TPostErrorEvent = std::function<void(TTable& table, const ETableError& error, TDataAction& action)>;
+    using TFilterRecordEvent = std::function<bool(TTable& table)>;  // true keeps the record
+
+    explicit TTable(QObject* parent = nullptr);
+    ~TTable() override;
+
+    // --- The file -----------------------------------------------------------------------------------
+    void SetTableName(const QString& fileName);  // only while closed
+    const QString& TableName() const { return tableName_; }
+    QString FilePath() const;  // the name resolved in the program folder
+
+    // Field and index definitions for CreateTable; after Open they describe the file.
+    void SetFieldDefs(std::vector<TFieldDef> defs);
+    const std::vector<TFieldDef>& FieldDefs() const { return fieldDefs_; }
+    void SetIndexDefs(std::vector<TIndexDef> defs);
+    const std::vector<TIndexDef>& IndexDefs() const { return indexDefs_; }
+
+    bool Exists() const;
+    // Creates the file from the definitions, replacing an existing table of ours (a file that is not one
+    // of our tables is refused and left alone); the table stays closed.
+    void CreateTable();
+    void DeleteTable();  // closed tables only; a missing file is no error
+    void EmptyTable();   // open or closed; removes every record
+    // Copies the file (with its committed records) to another name, replacing a table there.
+    void CopyTable(const QString& targetFileName);
+
+    // The layout of an existing file, read without changing it; throws for a foreign file.
+    static TTableInfo Probe(const QString& fileName);
+    static bool TableExists(const QString& fileName);
+    static void DeleteTable(const QString& fileName);
+    static void CopyTable(const QString& sourceFileName, const QString& targetFileName);
+
+    // Opens the file and adopts its layout; the cursor stands on the first record.
+    void Open();
+    // Opens the file only when its fields are these (names, types and text sizes); else ETableError.
+    void Open(const std::vector<TFieldDef>& expectedLayout);
+    void Close();  // a pending edit or insert is cancelled
+    bool Active() const { return db_ != nullptr; }
+    void SetActive(bool active);
+    bool ReadOnly() const { return readOnly_; }  // the file could be opened for reading only
+
+    // --- Fields -------------------------------------------------------------------------------------
+    int FieldCount() const { return int(fields_.size()); }
+    TField& Fields(int index);  // 0-based
+    TField& FieldByName(const QString& name);  // without regard to case; ETableError when absent
+    TField* FindField(const QString& name);    // nullptr when absent
+    QStringList FieldNames() const;
+
+    // --- Cursor -------------------------------------------------------------------------------------
+    void First();
+    void Last();
+    void Next();
+    void Prior();
+    int MoveBy(int distance);  // returns the distance actually moved
+    bool Eof() const { return eof_; }
+    bool Bof() const { return bof_; }
+    bool IsEmpty() const { return view_.empty(); }
+    int RecNo() const;            // 1-based position in the view; 0 when empty or inserting
+    void SetRecNo(int recNo);     // clamped to the view; posts a pending edit first
+    int RecordCount() const;      // records of the view (honouring the filter); 0 while closed
+    int TotalRecordCount() const; // every record of the file, ignoring the filter
+    void Refresh();               // re-reads the view from the file, keeping the current record
+
+    // Moves to the first record of the view whose fields (";"-separated names) equal the values.
+    // loCaseInsensitive compares texts without regard to case; loPartialKey lets a text field begin with
+    // the value. Returns false (cursor unmoved) when there is none.
+    bool Locate(const QString& keyFields, const QVariantList& values, TLocateOptions options = 0);
+    bool Locate(const QString& keyField, const QVariant& value, TLocateOptions options = 0);
+
+    // --- Editing ------------------------------------------------------------------------------------
+    TDataSetState State() const { return state_; }
+    bool Modified() const { return modified_; }
+    void Append();  // a new empty record, shown at the end until posted
+    void Insert();  // the same as Append: records keep their append order (or key order when keyed)
+    void Edit();    // the current record; ETableError on an empty view
+    // Writes the pending record and commits it (unless a transaction is open); on failure the state
+    // stays edit/insert and ETableError (or EAbort) says why. Browse state: nothing to do.
+    void Post();
+    bool TryPost(QString* why = nullptr);  // Post that reports failure by result instead of throwing
+    void Cancel();
+    void Delete();  // the current record (a pending insert is cancelled instead)
+    void CheckBrowseMode();  // posts a pending edit or insert
+    const QString& LastError() const { return lastError_; }
+    void FlushBuffers() {}  // every post is already on disk
+
+    // --- Filters ------------------------------------------------------------------------------------
+    // Expressions: Field = 'text' (a doubled quote for a quote; a trailing "*" means begins-with),
+    // Field = true/false, comparisons (= <> < <= > >=) of numbers, dates and times, AND, OR, NOT and
+    // brackets; texts compare without regard to case. Field names are checked against the table and
+    // values only ever reach SQLite as bound parameters.
+    void SetFilter(const QString& expression);  // applied at once while Filtered; ETableError if bad
+    const QString& Filter() const { return filterText_; }
+    void SetFiltered(bool filtered);  // ETableError for a bad expression (filtering stays off)
+    bool Filtered() const { return filtered_; }
+    void SetOnFilterRecord(TFilterRecordEvent handler);  // used while Filtered, with the expression
+    bool HasFilterRecord() const { return bool(onFilterRecord_); }
+    // The pattern of dates in filter texts beside ISO "yyyy-MM-dd" (Qt pattern); also the default
+    // display of date fields.
+    void SetShortDateFormat(const QString& qtPattern);
+    const QString& ShortDateFormat() const { return shortDateFormat_; }
+
+    // --- Events -------------------------------------------------------------------------------------
+    void SetAfterPost(TDataSetEvent handler) { afterPost_ = std::move(handler); }
+    void SetAfterScroll(TDataSetEvent handler) { afterScroll_ = std::move(handler); }
+    void SetAfterDelete(TDataSetEvent handler) { afterDelete_ = std::move(handler); }
+    void SetOnPostError(TPostErrorEvent handler) { onPostError_ = std::move(handler); }
+    bool HasAfterPost() const { return bool(afterPost_); }
+    bool HasAfterScroll() const { return bool(afterScroll_); }
+
+    // --- Data-aware controls ------------------------------------------------------------------------
+    // While disabled (nested), grids and bound controls do not follow the table; the last
+    // EnableControls tells them to show the table afresh.
+    void DisableControls();
+    void EnableControls();
+    void EnableAllControls();  // undoes every level of disabling
+    bool ControlsDisabled() const { return disableCount_ > 0; }
+    int DisableCount() const { return disableCount_; }
+
+    // --- Transactions (see TTableTransaction) -------------------------------------------------------
+    void StartTransaction();
+    void Commit();
+    void Rollback();
+    bool InTransaction() const { return inTransaction_; }
+
+    // Appends every record the source shows (its filtered records when filtered), field by field by
+    // name, in one transaction; records that fail are counted, never abort the run.
+    TBatchMoveResult BatchAppend(TTable& source);
+
+    // --- For grids, filters and binders -------------------------------------------------------------
+    // Runs body with the fields reading row recNo (1-based) of the view, without moving the cursor or
+    // firing events; the text handlers see that row. False when recNo is outside the view.
+    bool WithRecord(int recNo, const std::function<void()>& body);
+    std::int64_t RowIdAt(int recNo) const;  // 0 outside the view
+    std::int64_t CurrentRowId() const;      // 0 when none (or inserting)
+
+signals:
+    // For data-aware controls; none of these is sent while the controls are disabled.
+    void DataSetChanged();   // the view changed as a whole (open, close, refresh, filter, enable)
+    void RecordChanged();    // the current record's values changed (edit, post, cancel)
+    void Scrolled();         // the cursor moved to another record
+    void StateChanged();     // browse/edit/insert/inactive
+
+private:
+    friend class TField;
+    friend class TTableTransaction;
+    struct Statements;
+
+    // Record buffer of the fields: the current record, or the row a WithRecord look is showing.
+    const QVariant& ActiveValue(int index) const { return (*active_)[size_t(index)]; }
+    void StoreValue(int index, const QVariant& value);
+
+    void OpenFile(bool create);
+    void CloseFile();
+    void ReadLayout();
+    void BuildFields();
+    void Exec(const char* sql);
+    [[noreturn]] void Fail(const QString& what) const;
+    QString SqliteError() const;
+
+    void RebuildView(std::int64_t keepRowId);
+    bool LoadRow(std::int64_t rowId, std::vector<QVariant>& into) const;
+    void LoadCurrent();
+    void SetPosition(int index, bool fireScroll);
+    bool RowPassesFilter(std::int64_t rowId);
+    int KeyInsertPosition(std::int64_t rowId, const std::vector<QVariant>& values);
+    int CompareKeys(const std::vector<QVariant>& a, const std::vector<QVariant>& b) const;
+    void WriteRecord();
+    void PlaceAfterPost(std::int64_t rowId, bool isNew);
+    void NotifyDataSet();
+    void NotifyScroll();
+    void NotifyRecord();
+    void NotifyState();
+    void ApplyFilter();
+
+    QString tableName_;
+    std::vector<TFieldDef> fieldDefs_;
+    std::vector<TIndexDef> indexDefs_;
+    std::vector<int> keyFields_;  // layout indexes of the primary key, in key order
+
+    sqlite3* db_ = nullptr;
+    std::unique_ptr<Statements> stmts_;
+    bool readOnly_ = false;
+    bool inTransaction_ = false;
+
+    std::vector<std::unique_ptr<TField>> fields_;
+    std::vector<QVariant> current_;
+    std::vector<QVariant> editSaved_;
+    const std::vector<QVariant>* active_ = &current_;
+
+    std::vector<std::int64_t> view_;
+    int pos_ = -1;  // index into view_, -1 when empty
+    bool eof_ = true;
+    bool bof_ = true;
+    TDataSetState state_ = dsInactive;
+    bool modified_ = false;
+    int insertReturnPos_ = -1;
+    QString lastError_;
+
+    QString filterText_;
+    bool filtered_ = false;
+    std::unique_ptr<TTableFilter> filter_;
+    TFilterRecordEvent onFilterRecord_;
+    QString shortDateFormat_ = QStringLiteral("MM/dd/yyyy");
+
+    TDataSetEvent afterPost_;
+    TDataSetEvent afterScroll_;
+    TDataSetEvent afterDelete_;
+    TPostErrorEvent onPostError_;
+    int disableCount_ = 0;
+    bool pendingDataSetChange_ = false;
+};
+
+}  // namespace vexta
