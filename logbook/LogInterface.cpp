@@ -1,0 +1,727 @@
+#include "logbook/LogInterface.h"
+
+#include "core/AppState.h"
+#include "core/Bands.h"
+#include "core/Modes.h"
+#include "core/TextUtils.h"
+#include "logbook/LogFields.h"
+#include "platform/MessageService.h"
+#include "platform/ProgramDir.h"
+#include "platform/TableTransaction.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace vexta {
+
+namespace {
+
+TFieldType TableType(TLogFieldKind kind)
+{
+    switch (kind) {
+    case TLogFieldKind::Date: return ftDate;
+    case TLogFieldKind::Time: return ftTime;
+    case TLogFieldKind::Text: return ftString;
+    case TLogFieldKind::SmallInt: return ftSmallint;
+    case TLogFieldKind::Integer: return ftInteger;
+    case TLogFieldKind::Boolean: return ftBoolean;
+    case TLogFieldKind::Memo: return ftMemo;
+    }
+    return ftString;
+}
+
+class TNullProgress : public IProgress {
+public:
+    void Start(const QString&, int, bool) override {}
+    void StepIt() override {}
+    bool Cancelled() const override { return false; }
+    void Close() override {}
+};
+
+const char* const kDateFields[] = {"QslSentDate", "QslRcvdDate", "LotwSentDate", "LotwRcvdDate"};
+const char* const kFlagFields[] = {"QSent", "QRcvd", "LotwSent", "LotwRcvd"};
+
+}  // namespace
+
+// --- Lifecycle ---------------------------------------------------------------------------------------
+
+TLogInterface::TLogInterface(TLogServices services, QObject* parent)
+    : QObject(parent),
+      services_(services),
+      log_(std::make_unique<TTable>()),
+      history_(std::make_unique<TTable>())
+{
+    DefineLogFields();
+    log_->Close();
+    log_->SetTableName(QString());
+    AttachFieldHandlers();
+    timer_.setInterval(250);
+    connect(&timer_, &QTimer::timeout, this, &TLogInterface::Timer1Timer);
+    timer_.start();
+}
+
+TLogInterface::~TLogInterface()
+{
+    timer_.stop();
+    if (log_->Active() && log_->State() != dsBrowse)
+        log_->Cancel();
+}
+
+void TLogInterface::SetupFrame(int frameNo)
+{
+    frameNo_ = frameNo;
+    history_->Close();
+    if (!CreateTableFile(*history_, "History" + QString::number(frameNo) + ".db"))
+        return;
+    try {
+        history_->Open();
+        AttachBandFreq(*history_);
+        history_->FieldByName("Time").SetDisplayFormat(QStringLiteral("HHmm"));
+    } catch (const ETableError& e) {
+        ShowError("Error creating " + history_->TableName() + "\n" + e.Message());
+    }
+}
+
+void TLogInterface::DefineLogFields()
+{
+    fieldDefs_.clear();
+    for (const TLogFieldDef& def : LogFieldDefs()) {
+        TFieldDef d;
+        d.Name = QString::fromLatin1(def.Name);
+        d.DataType = TableType(def.Kind);
+        d.Size = (def.Kind == TLogFieldKind::Text || def.Kind == TLogFieldKind::Memo) ? def.Size : 0;
+        fieldDefs_.push_back(d);
+    }
+}
+
+bool TLogInterface::CreateTableFile(TTable& table, const QString& tableName)
+{
+    try {
+        table.Close();
+        table.SetTableName(tableName);
+        table.SetFieldDefs(fieldDefs_);
+        table.SetIndexDefs({});
+        table.CreateTable();
+        return true;
+    } catch (const ETableError& e) {
+        lastError_ = e.Message();
+        ShowError("Error creating " + tableName);
+        return false;
+    }
+}
+
+bool TLogInterface::CreateLog(const QString& tableName)
+{
+    DefineLogFields();
+    if (!CreateTableFile(*log_, tableName)) {
+        log_->Close();
+        return false;
+    }
+    try {
+        log_->Open();
+        LogOpened();
+    } catch (const ETableError& e) {
+        lastError_ = e.Message();
+        log_->Close();
+        ShowError("Error creating " + tableName);
+        return false;
+    }
+    index_.Clear();
+    SaveCallIndex();
+    return true;
+}
+
+bool TLogInterface::OpenLog(const QString& fileName)
+{
+    if (fileName.isEmpty() || !TTable::TableExists(fileName))
+        return false;
+    try {
+        log_->Close();
+        const TTableInfo info = TTable::Probe(fileName);
+        const int count = info.FieldCount();
+        if (count == Log63FieldCount)
+            return ConvertLog63(fileName);
+        if (count == Log80FieldCount)
+            return ConvertLog80(fileName);
+        bool layoutOk = count == LogFieldCount;
+        for (int i = 0; layoutOk && i < count; ++i)
+            layoutOk = info.FieldDefs[size_t(i)].Name.compare(fieldDefs_[size_t(i)].Name, Qt::CaseInsensitive) == 0;
+        if (!layoutOk) {
+            // Not one of the three layouts of a log: opening it would let the logbook write into a
+            // table it does not understand.
+            lastError_ = QFileInfo(fileName).fileName() + " is not a log table (" + QString::number(count)
+                + " fields)";
+            ShowError(lastError_);
+            return false;
+        }
+        log_->SetTableName(fileName);
+        log_->Open();
+        LogOpened();
+        log_->Last();
+        CheckCallIndex();
+        return true;
+    } catch (const ETableError& e) {
+        lastError_ = e.Message();
+        log_->Close();
+        return false;
+    }
+}
+
+void TLogInterface::CloseLog()
+{
+    log_->Close();
+    log_->SetTableName(QString());
+}
+
+QString TLogInterface::GetLogName() const
+{
+    if (!log_->Active())
+        return QStringLiteral("No log open");
+    QString name = QFileInfo(log_->TableName()).completeBaseName();
+    const QString head = name.left(6).toUpper();
+    if (head == QLatin1String("LOG63_") || head == QLatin1String("LOG80_"))
+        name = name.mid(6);
+    return name;
+}
+
+QString TLogInterface::GetTableName() const
+{
+    return log_->TableName();
+}
+
+int TLogInterface::GetRecordCount() const
+{
+    return log_->Active() ? log_->RecordCount() : -1;
+}
+
+int TLogInterface::GetRecNo() const
+{
+    return log_->Active() ? log_->RecNo() : 0;
+}
+
+void TLogInterface::SetRecNo(int recNo)
+{
+    if (log_->Active() && recNo > 0)
+        log_->SetRecNo(recNo);
+}
+
+bool TLogInterface::CheckLogReady()
+{
+    if (!log_->Active()) {
+        ShowError(QStringLiteral("No log open"));
+        return false;
+    }
+    const TDataSetState state = log_->State();
+    if (state == dsEdit || state == dsInsert) {
+        const int answer = ShowMessageBox(
+            QStringLiteral("Function not available while Qso operation in progress. Cancel current operation?"),
+            mtConfirmation, mbYesNo);
+        if (answer != mrYes)
+            return false;
+        SendMsg(cmdCancelEntry);
+    }
+    return true;
+}
+
+// --- Field handlers ----------------------------------------------------------------------------------
+
+void TLogInterface::AttachBandFreq(TTable& table)
+{
+    TField& band = table.FieldByName("Band");
+    band.SetOnGetText([](TField& f, QString& text, bool) { text = LogFieldText::BandText(f.Value()); });
+    band.SetOnSetText([](TField& f, const QString& text) {
+        if (const auto value = LogFieldText::BandFromText(text))
+            f.SetAsInteger(*value);
+    });
+    TField& freq = table.FieldByName("Freq");
+    freq.SetOnGetText([](TField& f, QString& text, bool) { text = LogFieldText::FreqText(f.Value()); });
+    freq.SetOnSetText([](TField& f, const QString& text) {
+        const LogFieldText::TFreqInput in = LogFieldText::FreqFromText(text);
+        switch (in.kind) {
+        case LogFieldText::TFreqInput::Value: f.SetAsInteger(in.value); break;
+        case LogFieldText::TFreqInput::Empty: f.Clear(); break;
+        case LogFieldText::TFreqInput::Refused: throw ETableError(in.error);
+        }
+    });
+}
+
+void TLogInterface::AttachLogHandlers()
+{
+    TTable& log = *log_;
+    AttachBandFreq(log);
+    TField& time = log.FieldByName("Time");
+    time.SetDisplayFormat(QStringLiteral("HHmm"));
+    time.SetOnSetText([](TField& f, const QString& text) {
+        QString why;
+        const auto value = LogFieldText::TimeFromText(text, &why);
+        if (!value)
+            throw ETableError(why);
+        f.SetAsTime(*value);
+    });
+    for (const char* name : kDateFields) {
+        log.FieldByName(name).SetOnGetText([this](TField& f, QString& text, bool) {
+            text = LogFieldText::DateText(f.Value(), log_->ShortDateFormat());
+        });
+    }
+    for (const char* name : kFlagFields)
+        log.FieldByName(name).SetOnGetText([](TField& f, QString& text, bool) { text = LogFieldText::FlagText(f.Value()); });
+    for (int list = 1; list <= 3; ++list) {
+        TField& field = log.FieldByName("OptionButtons" + QString::number(list));
+        field.SetOnGetText([this, list](TField& f, QString& text, bool) {
+            text.clear();
+            if (services_.Lists)
+                text = LogFieldText::OptionText(f.Value(), services_.Lists->OptionItems(list));
+        });
+        field.SetOnSetText([this, list](TField& f, const QString&) {
+            f.SetAsInteger(services_.Lists ? services_.Lists->SelectedOptionIndex(list) : -1);
+        });
+    }
+    log.SetAfterScroll([this](TTable& t) { LogAfterScroll(t); });
+}
+
+void TLogInterface::RemoveLogHandlers()
+{
+    TTable& log = *log_;
+    for (int i = 0; i < log.FieldCount(); ++i) {
+        log.Fields(i).SetOnGetText(nullptr);
+        log.Fields(i).SetOnSetText(nullptr);
+    }
+    log.SetAfterScroll(nullptr);
+}
+
+void TLogInterface::LogOpened()
+{
+    log_->SetOnPostError([](TTable&, const ETableError&, TDataAction& action) { action = daAbort; });
+    if (handlersAttached_)
+        AttachLogHandlers();
+}
+
+void TLogInterface::AttachFieldHandlers()
+{
+    handlersAttached_ = true;
+    if (log_->Active())
+        AttachLogHandlers();
+    log_->EnableAllControls();
+    history_->EnableAllControls();
+}
+
+void TLogInterface::DetachFieldHandlers()
+{
+    handlersAttached_ = false;
+    log_->DisableControls();
+    history_->DisableControls();
+    if (log_->Active())
+        RemoveLogHandlers();
+}
+
+void TLogInterface::SetScrollHandler(bool attach)
+{
+    if (attach)
+        log_->SetAfterScroll([this](TTable& t) { LogAfterScroll(t); });
+    else
+        log_->SetAfterScroll(nullptr);
+}
+
+void TLogInterface::SetControlsEnabled(bool enabled)
+{
+    if (enabled) {
+        log_->EnableAllControls();
+        history_->EnableAllControls();
+    } else {
+        log_->DisableControls();
+        history_->DisableControls();
+    }
+}
+
+THandlersOff::THandlersOff(TLogInterface& frame)
+    : frame_(frame), owner_(frame.FieldHandlersAttached())
+{
+    if (owner_)
+        frame_.DetachFieldHandlers();
+}
+
+THandlersOff::~THandlersOff()
+{
+    if (owner_)
+        frame_.AttachFieldHandlers();
+}
+
+// --- After scroll and the country display ------------------------------------------------------------
+
+void TLogInterface::LogAfterScroll(TTable& table)
+{
+    if (AppRunning) {
+        SendMsg(cmdRefreshCountyList);
+        if (services_.Trackers)
+            services_.Trackers->UpdateTrackerStatus(*this);
+    }
+    if (table.State() == dsBrowse) {
+        countdown_ = 1;
+        pendingCall_ = table.FieldByName("Call").AsString();
+    }
+}
+
+void TLogInterface::Timer1Timer()
+{
+    if (countdown_ > 0) {
+        --countdown_;
+        return;
+    }
+    if (pendingCall_.isEmpty() || !log_->Active() || log_->State() != dsBrowse)
+        return;
+    pendingCall_.clear();
+    try {
+        if (services_.CountryDisplay && !log_->IsEmpty()) {
+            services_.CountryDisplay->ShowCountryByName(log_->FieldByName("Country").AsString(),
+                                                        log_->FieldByName("Call").AsString());
+        }
+    } catch (const ETableError&) {
+        // A record that cannot be read shows no country; the logbook carries on.
+    }
+}
+
+// --- Filter and records ------------------------------------------------------------------------------
+
+int TLogInterface::ApplyFilter(const QString& expression)
+{
+    try {
+        log_->SetFilter(expression);
+        log_->SetFiltered(true);
+    } catch (const ETableError& e) {
+        ShowError(e.Message());
+        ClearFilter();
+        return 0;
+    }
+    return log_->RecordCount();
+}
+
+void TLogInterface::ClearFilter()
+{
+    log_->SetOnFilterRecord(nullptr);
+    if (log_->Filtered()) {
+        log_->SetFiltered(false);
+        log_->SetFilter(QString());
+    }
+}
+
+void TLogInterface::BeginAppend()
+{
+    if (log_->State() != dsInsert)
+        log_->Append();
+}
+
+bool TLogInterface::BeginEdit()
+{
+    if (log_->State() != dsBrowse)
+        return false;
+    log_->Edit();
+    return true;
+}
+
+void TLogInterface::PostRecord()
+{
+    const bool inserting = log_->State() == dsInsert;
+    const std::int64_t editedRow = inserting ? 0 : log_->CurrentRowId();
+    log_->Post();
+    log_->FlushBuffers();
+    log_->Refresh();
+    UpdateIndexLine(editedRow);
+}
+
+void TLogInterface::UpdateCallIndex()
+{
+    UpdateIndexLine(log_->State() == dsInsert ? 0 : log_->CurrentRowId());
+}
+
+void TLogInterface::UpdateIndexLine(std::int64_t rowId)
+{
+    if (!log_->Active())
+        return;
+    bool inStep = true;
+    try {
+        THandlersOff off(*this);
+        WithoutFilter([&] {
+            const int total = log_->RecordCount();
+            if (index_.Count() < total) {
+                // A new record lands at the end of the table.
+                inStep = index_.Count() == total - 1;
+                if (inStep)
+                    log_->WithRecord(total, [&] { index_.Append(log_->FieldByName("Call").AsString()); });
+            } else if (const int pos = PositionOfRow(rowId); pos > 0 && index_.Count() == total) {
+                log_->WithRecord(pos, [&] { index_.Replace(pos - 1, log_->FieldByName("Call").AsString()); });
+            } else {
+                inStep = index_.Count() == total;
+            }
+        });
+    } catch (const ETableError&) {
+        inStep = false;
+    }
+    if (inStep)
+        SaveCallIndex();
+    else
+        BuildCallIndex();
+}
+
+void TLogInterface::AddToCallIndex()
+{
+    UpdateIndexLine(0);
+}
+
+void TLogInterface::DeleteRecord()
+{
+    if (!log_->Active() || log_->IsEmpty())
+        return;
+    if (log_->State() == dsInsert) {
+        log_->Cancel();
+        return;
+    }
+    const std::int64_t row = log_->CurrentRowId();
+    int physical = 0;
+    {
+        THandlersOff off(*this);
+        WithoutFilter([&] { physical = PositionOfRow(row); });
+    }
+    log_->Delete();
+    if (physical > 0 && index_.Count() == log_->TotalRecordCount() + 1) {
+        index_.Remove(physical - 1);
+        SaveCallIndex();
+    } else {
+        BuildCallIndex();
+    }
+}
+
+void TLogInterface::SendMsg(int code)
+{
+    if (services_.Commands)
+        services_.Commands->ExecuteAction(code);
+}
+
+// --- Helpers -----------------------------------------------------------------------------------------
+
+std::unique_ptr<IProgress> TLogInterface::MakeProgress() const
+{
+    if (services_.Progress) {
+        if (auto progress = services_.Progress->Create())
+            return progress;
+    }
+    return std::make_unique<TNullProgress>();
+}
+
+void TLogInterface::WithoutFilter(const std::function<void()>& body)
+{
+    if (!log_->Filtered()) {
+        body();
+        return;
+    }
+    const std::int64_t row = log_->CurrentRowId();
+    log_->SetFiltered(false);
+    struct Restore {
+        TLogInterface& self;
+        std::int64_t row;
+        ~Restore()
+        {
+            try {
+                self.log_->SetFiltered(true);
+                if (const int pos = self.PositionOfRow(row); pos > 0)
+                    self.log_->SetRecNo(pos);
+            } catch (const ETableError&) {
+                // The filter was applied before, so it applies again; nothing to report here.
+            }
+        }
+    } restore{*this, row};
+    body();
+}
+
+int TLogInterface::PositionOfRow(std::int64_t rowId) const
+{
+    if (rowId == 0)
+        return 0;
+    const int count = log_->RecordCount();
+    // Records keep their append order, so row ids normally rise with the position.
+    int lo = 1, hi = count;
+    while (lo <= hi) {
+        const int mid = lo + (hi - lo) / 2;
+        const std::int64_t id = log_->RowIdAt(mid);
+        if (id == rowId)
+            return mid;
+        if (id < rowId)
+            lo = mid + 1;
+        else
+            hi = mid - 1;
+    }
+    for (int k = 1; k <= count; ++k) {
+        if (log_->RowIdAt(k) == rowId)
+            return k;
+    }
+    return 0;
+}
+
+// --- The record writer -------------------------------------------------------------------------------
+
+bool TLogInterface::AppendQso(const TQsoData& qso, bool showError)
+{
+    if (!log_->Active())
+        return false;
+    TQsoData q = qso;
+    if (q.DxccNumber == 6)
+        q.State = QStringLiteral("AK");
+    else if (q.DxccNumber == 110)
+        q.State = QStringLiteral("HI");
+    if (q.Freq == 0 && IsFloat(q.FreqText)) {
+        double x = 0;
+        if (TryStrToFloat(q.FreqText, x) && std::isfinite(x) && std::fabs(x) * 10 < 2147483647.0)
+            q.Freq = x > 0 ? -int(std::lround(x * 10)) : int(std::lround(x));
+    }
+    TTable& log = *log_;
+    try {
+        log.Append();
+        log.FieldByName("Date").SetAsDate(q.Date);
+        log.FieldByName("Time").SetAsTime(q.Time);
+        log.FieldByName("Call").SetAsString(q.Call);
+        // SWL has no band number of its own among the codes; the log keeps it as 10007.
+        log.FieldByName("Band").SetAsInteger(q.Band == bcSwl ? bnSwl : BandCodeToNumber(q.Band));
+        log.FieldByName("Mode").SetAsString(ModeCodeToText(q.Mode));
+        log.FieldByName("Power").SetAsInteger(q.Power);
+        log.FieldByName("Sent").SetAsString(q.Sent);
+        log.FieldByName("Rcvd").SetAsString(q.Rcvd);
+        log.FieldByName("QSent").SetAsBoolean(q.QSent);
+        log.FieldByName("QRcvd").SetAsBoolean(q.QRcvd);
+        log.FieldByName("Qth").SetAsString(q.Qth);
+        log.FieldByName("Name").SetAsString(q.Name);
+        log.FieldByName("Route").SetAsString(q.Route);
+        log.FieldByName("Grid").SetAsString(q.Grid);
+        log.FieldByName("Country").SetAsString(q.Country);
+        log.FieldByName("Prefix").SetAsString(q.Prefix);
+        if (IsInteger(q.CQ_Zone))
+            log.FieldByName("CQ_Zone").SetAsString(q.CQ_Zone);
+        if (IsInteger(q.ITU_Zone))
+            log.FieldByName("ITU_Zone").SetAsString(q.ITU_Zone);
+        log.FieldByName("State").SetAsString(q.State);
+        log.FieldByName("County").SetAsString(q.County);
+        for (int i = 0; i < 3; ++i)
+            log.FieldByName("OptionButtons" + QString::number(i + 1)).SetAsInteger(q.OptionButtons[size_t(i)]);
+        for (int i = 0; i < 16; ++i)
+            log.FieldByName("OptionBox" + QString::number(i + 1)).SetAsBoolean(q.OptionBox[size_t(i)]);
+        QString notes;
+        for (const QString& line : std::as_const(q.Notes))
+            notes += line + '\n';
+        log.FieldByName("Notes").SetAsString(notes);
+        log.FieldByName("WPX").SetAsString(q.WPX);
+        log.FieldByName("Freq").SetAsInteger(q.Freq);
+        log.FieldByName("IOTA").SetAsString(q.IOTA);
+        log.FieldByName("Operator").SetAsString(q.Operator);
+        log.FieldByName("DxccNumber").SetAsInteger(q.DxccNumber);
+        for (int i = 0; i < 5; ++i)
+            log.FieldByName("User" + QString::number(i + 1)).SetAsString(q.User[size_t(i)]);
+        log.FieldByName("LotwSent").SetAsBoolean(q.LotwSent);
+        log.FieldByName("LotwRcvd").SetAsBoolean(q.LotwRcvd);
+        log.FieldByName("QslSentDate").SetAsDate(q.QslSentDate);
+        log.FieldByName("QslRcvdDate").SetAsDate(q.QslRcvdDate);
+        log.FieldByName("LotwSentDate").SetAsDate(q.LotwSentDate);
+        log.FieldByName("LotwRcvdDate").SetAsDate(q.LotwRcvdDate);
+        log.FieldByName("SatMode").SetAsString(q.SatMode);
+        log.FieldByName("SatName").SetAsString(q.SatName);
+        log.FieldByName("PropMode").SetAsString(q.PropMode);
+        log.FieldByName("NewBandMode").SetAsBoolean(q.NewBandMode);
+        log.Post();
+        return true;
+    } catch (const ETableError& e) {
+        lastError_ = e.Message();
+        if (log.State() == dsInsert || log.State() == dsEdit)
+            log.Cancel();
+        if (showError)
+            ShowError("Error writing qso: " + e.Message());
+        return false;
+    }
+}
+
+// --- The call index ----------------------------------------------------------------------------------
+
+QString TLogInterface::CallIndexFileName() const
+{
+    return TCallIndex::IndexFileName(log_->FilePath());
+}
+
+bool TLogInterface::SaveCallIndex()
+{
+    if (log_->TableName().isEmpty())
+        return false;
+    if (!index_.Save(CallIndexFileName())) {
+        lastError_ = index_.ErrorString();
+        return false;
+    }
+    return true;
+}
+
+QStringList TLogInterface::ReadCalls(IProgress* progress)
+{
+    QStringList calls;
+    const int count = log_->RecordCount();
+    calls.reserve(count);
+    TField& call = log_->FieldByName("Call");
+    for (int k = 1; k <= count; ++k) {
+        log_->WithRecord(k, [&] { calls.append(call.AsString()); });
+        if (progress)
+            progress->StepIt();
+    }
+    return calls;
+}
+
+void TLogInterface::CheckCallIndex()
+{
+    index_.Clear();
+    if (!log_->Active())
+        return;
+    const QString file = CallIndexFileName();
+    if (!QFile::exists(file) || !index_.Load(file)) {
+        BuildCallIndex();
+        return;
+    }
+    // Every line is compared, not a sample: a damaged line anywhere would send lookups to the wrong
+    // records.
+    bool rebuild = false;
+    try {
+        THandlersOff off(*this);
+        WithoutFilter([&] {
+            if (index_.Count() != log_->RecordCount()) {
+                rebuild = true;
+                return;
+            }
+            QStringList calls = ReadCalls(nullptr);
+            if (index_.FirstMismatch(calls) >= 0) {
+                index_.Assign(std::move(calls));
+                SaveCallIndex();
+            }
+        });
+    } catch (const ETableError&) {
+        // An unreadable record ends the check; the lookups skip what they cannot read.
+    }
+    if (rebuild)
+        BuildCallIndex();
+}
+
+void TLogInterface::BuildCallIndex()
+{
+    if (!log_->Active())
+        return;
+    auto progress = MakeProgress();
+    index_.Clear();
+    bool ok = true;
+    try {
+        THandlersOff off(*this);
+        WithoutFilter([&] {
+            progress->Start(QStringLiteral("Building index"), log_->RecordCount(), false);
+            index_.Assign(ReadCalls(progress.get()));
+        });
+    } catch (const ETableError& e) {
+        lastError_ = e.Message();
+        ok = false;
+    }
+    progress->Close();
+    if (ok)
+        SaveCallIndex();
+}
+
+}  // namespace vexta
