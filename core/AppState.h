@@ -2,9 +2,11 @@
 //
 // Owners: the control panel sets the folders, the work area and AppRunning at start; the contest facade
 // keeps ContestActive; the DX Atlas link keeps AtlasActive; the control panel keeps DigitalMode and
-// PanelColor; the program options keep HighlightColor, DoHighlighting and DualMonitors.
+// PanelColor; the program options keep HighlightColor, DoHighlighting and DualMonitors; the contest spot
+// views keep their colours; the keyer keeps SidetoneWave.
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
 #include <QString>
 
@@ -16,9 +18,20 @@ inline bool AtlasActive = false;
 inline int DigitalMode = 0;  // 0 none, 3 RTTY terminal, 10 PSK terminal
 
 inline QColor PanelColor;      // the button face colour unless a skin gives another
-inline QColor HighlightColor;  // focus colour of inputs while DoHighlighting
-inline bool DoHighlighting = false;
+inline QColor HighlightColor{Qt::white};  // focus colour of inputs while DoHighlighting
+inline bool DoHighlighting = true;
 inline bool DualMonitors = false;
+
+// Colours of the contest spot views by spot status, read from [MultMonitor] by those views. An invalid
+// background stands for the window colour.
+inline QColor NewMultColor{Qt::red};
+inline QColor NewStationColor{Qt::blue};
+inline QColor WorkedColor{0, 128, 0};
+inline QColor UnknownColor{Qt::black};
+inline QColor NewMultBackground, NewStationBackground, WorkedBackground, UnknownBackground, SpotListBackground;
+
+// The keyer's sidetone as a wave image in memory; empty until the keyer fills it.
+inline QByteArray SidetoneWave;
 
 // The desktop work area, read at start (ReadWorkArea).
 inline int WorkAreaTop = 0;

@@ -42,7 +42,8 @@ std::optional<THeadings> HeadingsBetween(const TGeoPoint& origin, const TGeoPoin
 void CalcHeadings(const QString& latitude, const QString& longitude, const QString& grid, THeadings& headings);
 
 // Where CalcHeadings finds its origin. The settings store installs StationPosition and the country
-// service GridCentre; until then the station sits at 0/0 and a grid's centre is computed from the
+// service GridCentre (the centre only: it must not call CalcHeadings); until then the station stands
+// at the store's default, 39 N 95 W, and a grid's centre is computed from the
 // square itself (GridSquareCentre).
 struct THeadingSources {
     std::function<TGeoPoint()> StationPosition;

@@ -15,7 +15,8 @@ namespace vexta {
 bool IsInteger(const QString& text);
 // Same test under the name the band and frequency code uses.
 bool IsWholeNumber(const QString& text);
-// The whole text reads as a floating-point number (C locale, surrounding blanks not allowed).
+// The whole text reads as a floating-point number (C locale; blanks around it and a leading "+"
+// are allowed).
 bool IsFloat(const QString& text);
 // Non-empty, only digits and ".", and it reads as a floating-point number.
 bool IsDecimal(const QString& text);
@@ -24,6 +25,8 @@ bool IsDecimal(const QString& text);
 int StrToIntOrZero(const QString& text);
 // C-locale reading of a whole floating-point text; false (value untouched) when it does not read.
 bool TryStrToFloat(const QString& text, double& value);
+// Rounds to the nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
+int64_t RoundHalfEven(double value);
 // C-locale text of a floating-point value in the general format (42.5, 71, 0.001).
 QString FloatToStr(double value);
 

@@ -1,0 +1,115 @@
+#include "core/WindowUtils.h"
+
+#include "core/AppState.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTextEdit>
+
+namespace vexta {
+
+namespace {
+
+enum class TControlKind { Other, EditLike, PanelLike };
+
+bool IsRadioGroup(const QWidget* w)
+{
+    auto box = qobject_cast<const QGroupBox*>(w);
+    return box && !box->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly).isEmpty();
+}
+
+TControlKind KindOf(const QWidget* w)
+{
+    if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w) ||
+        qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+        qobject_cast<const QComboBox*>(w) || qobject_cast<const QListView*>(w))
+        return TControlKind::EditLike;
+    if (qobject_cast<const QCheckBox*>(w) || IsRadioGroup(w))
+        return TControlKind::PanelLike;
+    return TControlKind::Other;
+}
+
+void Paint(QWidget* w, TControlKind kind, const QColor& color)
+{
+    QPalette p = w->palette();
+    if (kind == TControlKind::EditLike) {
+        p.setColor(QPalette::Base, color);
+        if (qobject_cast<QComboBox*>(w))
+            p.setColor(QPalette::Button, color);  // a drop-down list is drawn as a button
+    } else {
+        p.setColor(QPalette::Window, color);
+        w->setAutoFillBackground(true);
+    }
+    w->setPalette(p);
+}
+
+}  // namespace
+
+void ReadWorkArea()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    WorkAreaLeft = area.x();
+    WorkAreaTop = area.y();
+    WorkAreaRight = area.x() + area.width();  // one past the last column, as the desktop reports it
+    WorkAreaBottom = area.y() + area.height();
+    WorkAreaWidth = WorkAreaRight - WorkAreaLeft;
+    WorkAreaHeight = WorkAreaBottom - WorkAreaTop;
+}
+
+void FitFormToWorkArea(QWidget* form)
+{
+    if (!form || DualMonitors)
+        return;
+    const QRect frame = form->frameGeometry();
+    int left = frame.x();
+    int top = frame.y();
+    if (left < WorkAreaLeft)
+        left = WorkAreaLeft;
+    if (left + frame.width() > WorkAreaRight)
+        left = WorkAreaRight - frame.width();
+    if (top < WorkAreaTop)
+        top = WorkAreaTop;
+    if (top + frame.height() > WorkAreaBottom)
+        top = WorkAreaBottom - frame.height();
+    if (left != frame.x() || top != frame.y())
+        form->move(left, top);
+}
+
+void HighlightControl(QWidget* control)
+{
+    if (!control || !DoHighlighting)
+        return;
+    const TControlKind kind = KindOf(control);
+    if (kind != TControlKind::Other)
+        Paint(control, kind, HighlightColor.isValid() ? HighlightColor : QColor(Qt::white));
+}
+
+void HighlightSender(QObject* sender)
+{
+    HighlightControl(qobject_cast<QWidget*>(sender));
+}
+
+void UnhighlightControl(QWidget* control)
+{
+    if (!control)
+        return;
+    const TControlKind kind = KindOf(control);
+    if (kind == TControlKind::EditLike)
+        Paint(control, kind, QApplication::palette(control).color(QPalette::Base));
+    else if (kind == TControlKind::PanelLike)
+        Paint(control, kind,
+              PanelColor.isValid() ? PanelColor : QApplication::palette(control).color(QPalette::Window));
+}
+
+}  // namespace vexta

@@ -1,0 +1,143 @@
+#include "core/AppState.h"
+#include "core/WindowUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <memory>
+
+namespace vexta {
+namespace {
+
+TEST(WindowUtils, ReadWorkAreaTakesThePrimaryScreen)
+{
+    ReadWorkArea();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(WorkAreaLeft, area.left());
+    EXPECT_EQ(WorkAreaTop, area.top());
+    EXPECT_EQ(WorkAreaWidth, area.width());
+    EXPECT_EQ(WorkAreaHeight, area.height());
+    EXPECT_EQ(WorkAreaRight, WorkAreaLeft + WorkAreaWidth);
+    EXPECT_EQ(WorkAreaBottom, WorkAreaTop + WorkAreaHeight);
+}
+
+TEST(WindowUtils, FitFormToWorkArea)
+{
+    // A task bar on the left: the work area starts at x 100.
+    WorkAreaLeft = 100;
+    WorkAreaTop = 0;
+    WorkAreaRight = 1100;
+    WorkAreaBottom = 800;
+    // The window's frame counts: the platform may give it a border.
+    constexpr int Flush = -9999;  // right or bottom edge flush with the work area's
+    struct Case {
+        QPoint at;
+        int left, top;
+        QSize size;
+    };
+    const Case cases[] = {
+        {{50, 10}, 100, 10, {200, 100}},       // left of the work area
+        {{1000, 10}, Flush, 10, {200, 100}},   // beyond its right edge
+        {{300, -20}, 300, 0, {200, 100}},
+        {{300, 750}, 300, Flush, {200, 100}},
+        {{-50, 900}, 100, Flush, {200, 100}},
+        {{300, 300}, 300, 300, {200, 100}},    // inside: untouched
+        {{0, 0}, Flush, 0, {1200, 100}},       // wider than the area: the right edge wins
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.at.x()) + "," + std::to_string(c.at.y()));
+        QWidget form;
+        form.resize(c.size);
+        form.move(c.at);
+        form.show();
+        ASSERT_EQ(form.frameGeometry().topLeft(), c.at);
+        FitFormToWorkArea(&form);
+        const QRect frame = form.frameGeometry();
+        EXPECT_EQ(frame.x(), c.left == Flush ? WorkAreaRight - frame.width() : c.left);
+        EXPECT_EQ(frame.y(), c.top == Flush ? WorkAreaBottom - frame.height() : c.top);
+    }
+    QWidget form;
+    form.move(10, 10);
+    DualMonitors = true;
+    FitFormToWorkArea(&form);
+    EXPECT_EQ(form.pos(), QPoint(10, 10));
+    DualMonitors = false;
+    FitFormToWorkArea(nullptr);
+}
+
+TEST(WindowUtils, FocusColouring)
+{
+    const QColor highlight(255, 255, 160);
+    HighlightColor = highlight;
+    PanelColor = QColor(200, 190, 180);
+    DoHighlighting = true;
+
+    struct Case {
+        const char* kind;
+        std::function<QWidget*(QWidget*)> make;
+        QPalette::ColorRole role;  // NoRole: not coloured
+        bool panel;
+    };
+    auto radioGroup = [](QWidget* parent) {
+        auto box = new QGroupBox("Mode", parent);
+        auto layout = new QVBoxLayout(box);
+        layout->addWidget(new QRadioButton("CW", box));
+        return box;
+    };
+    const Case cases[] = {
+        {"line edit", [](QWidget* p) { return new QLineEdit(p); }, QPalette::Base, false},
+        {"memo", [](QWidget* p) { return new QTextEdit(p); }, QPalette::Base, false},
+        {"plain memo", [](QWidget* p) { return new QPlainTextEdit(p); }, QPalette::Base, false},
+        {"spin edit", [](QWidget* p) { return new QSpinBox(p); }, QPalette::Base, false},
+        {"combo box", [](QWidget* p) { return new QComboBox(p); }, QPalette::Base, false},
+        {"list box", [](QWidget* p) { return new QListWidget(p); }, QPalette::Base, false},
+        {"check box", [](QWidget* p) { return new QCheckBox("x", p); }, QPalette::Window, true},
+        {"radio group", radioGroup, QPalette::Window, true},
+        {"button", [](QWidget* p) { return new QPushButton("x", p); }, QPalette::NoRole, false},
+        {"plain group", [](QWidget* p) { return new QGroupBox("x", p); }, QPalette::NoRole, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        QWidget dialog;
+        QWidget* w = c.make(&dialog);
+        const QPalette before = w->palette();
+
+        HighlightSender(w);
+        if (c.role == QPalette::NoRole) {
+            EXPECT_EQ(w->palette(), before);
+            UnhighlightControl(w);
+            EXPECT_EQ(w->palette(), before);
+            continue;
+        }
+        EXPECT_EQ(w->palette().color(c.role), highlight);
+        UnhighlightControl(w);
+        EXPECT_EQ(w->palette().color(c.role),
+                  c.panel ? PanelColor : QApplication::palette(w).color(QPalette::Base));
+
+        DoHighlighting = false;
+        HighlightControl(w);
+        EXPECT_NE(w->palette().color(c.role), highlight);
+        DoHighlighting = true;
+    }
+    QObject notAWidget;
+    HighlightSender(&notAWidget);
+    HighlightControl(nullptr);
+    UnhighlightControl(nullptr);
+}
+
+}  // namespace
+}  // namespace vexta
