@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListView>
@@ -51,7 +52,33 @@ void Paint(QWidget* w, TControlKind kind, const QColor& color)
     w->setPalette(p);
 }
 
+// One per dialog, owned by it.
+class TFocusColouring : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            HighlightControl(static_cast<QWidget*>(watched));
+        else if (event->type() == QEvent::FocusOut)
+            UnhighlightControl(static_cast<QWidget*>(watched));
+        return false;
+    }
+};
+
 }  // namespace
+
+void RouteFocusColouring(QWidget* dialog)
+{
+    if (!dialog)
+        return;
+    auto* router = new TFocusColouring(dialog);
+    for (QWidget* w : dialog->findChildren<QWidget*>())
+        if (KindOf(w) != TControlKind::Other)
+            w->installEventFilter(router);
+}
 
 void ReadWorkArea()
 {

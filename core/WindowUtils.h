@@ -20,4 +20,8 @@ void HighlightSender(QObject* sender);
 // Always: the window colour for the edit-like controls, PanelColor for check boxes and radio groups.
 void UnhighlightControl(QWidget* control);
 
+// Routes the focus of every input of a dialog (those present now) to HighlightControl on entry and
+// UnhighlightControl on exit: the Qt form of wiring each input's enter and exit events.
+void RouteFocusColouring(QWidget* dialog);
+
 }  // namespace vexta

@@ -54,7 +54,8 @@ TEST(Modes, CodeToText)
 TEST(Modes, PhoneAndDigitalSets)
 {
     const std::set<int> phone{2, 5, 6, 7, 8, 12, 18};
-    const std::set<int> digital{3, 9, 10, 11, 17, 19, 20, 21, 22, 23, 24, 26, 27, 28, 29, 30, 31, 32, 33, 35, 36, 37, 40};
+    const std::set<int> digital{3,  9,  10, 11, 17, 19, 20, 21, 22, 23, 24, 26,
+                                30, 27, 28, 29, 31, 32, 33, 35, 36, 37, 40};
     for (int code = -1; code < 140; ++code) {
         SCOPED_TRACE(code);
         EXPECT_EQ(IsPhoneMode(code), phone.count(code) == 1);

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QTest>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -137,6 +138,39 @@ TEST(WindowUtils, FocusColouring)
     HighlightSender(&notAWidget);
     HighlightControl(nullptr);
     UnhighlightControl(nullptr);
+}
+
+TEST(WindowUtils, FocusColouringFollowsTheFocus)
+{
+    HighlightColor = QColor(255, 255, 160);
+    PanelColor = QColor(200, 190, 180);
+    DoHighlighting = true;
+    QWidget dialog;
+    auto layout = new QVBoxLayout(&dialog);
+    auto call = new QLineEdit(&dialog);
+    auto qsl = new QCheckBox("QSL", &dialog);
+    auto ok = new QPushButton("OK", &dialog);
+    for (QWidget* w : {static_cast<QWidget*>(call), static_cast<QWidget*>(qsl), static_cast<QWidget*>(ok)})
+        layout->addWidget(w);
+    const QColor okBefore = ok->palette().color(QPalette::Button);
+    RouteFocusColouring(&dialog);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+
+    call->setFocus();
+    QTRY_VERIFY(call->hasFocus());
+    EXPECT_EQ(call->palette().color(QPalette::Base), HighlightColor);
+
+    QTest::keyClick(call, Qt::Key_Tab);
+    QTRY_VERIFY(qsl->hasFocus());
+    EXPECT_EQ(call->palette().color(QPalette::Base), QApplication::palette(call).color(QPalette::Base));
+    EXPECT_EQ(qsl->palette().color(QPalette::Window), HighlightColor);
+
+    ok->setFocus();
+    QTRY_VERIFY(ok->hasFocus());
+    EXPECT_EQ(qsl->palette().color(QPalette::Window), PanelColor);
+    EXPECT_EQ(ok->palette().color(QPalette::Button), okBefore);
 }
 
 }  // namespace
