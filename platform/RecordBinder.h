@@ -60,6 +60,7 @@ private:
     TTable* table_;
     std::vector<Binding> bindings_;
     bool showing_ = false;
+    QWidget* storing_ = nullptr;  // the control whose change is being stored: not re-shown meanwhile
     QString lastError_;
 };
 

@@ -44,11 +44,16 @@ public:
     const QString& TableName() const { return tableName_; }
     QString FilePath() const;  // the name resolved in the program folder
 
-    // Field and index definitions for CreateTable; after Open they describe the file.
+    // Field and index definitions for CreateTable. Field definitions also make the fields persistent:
+    // they exist (FieldByName, handlers attached) while the table is closed, keep their handlers across
+    // Close and Open, and Open refuses a file that lacks one of them or holds it with another type.
     void SetFieldDefs(std::vector<TFieldDef> defs);
     const std::vector<TFieldDef>& FieldDefs() const { return fieldDefs_; }
     void SetIndexDefs(std::vector<TIndexDef> defs);
     const std::vector<TIndexDef>& IndexDefs() const { return indexDefs_; }
+    // The layout of the open file (empty while closed).
+    const std::vector<TFieldDef>& Layout() const { return layout_; }
+    const std::vector<TIndexDef>& LayoutIndexes() const { return layoutIndexes_; }
 
     bool Exists() const;
     // Creates the file from the definitions, replacing an existing table of ours (a file that is not one
@@ -185,20 +190,21 @@ private:
     void StoreValue(int index, const QVariant& value);
 
     void OpenFile(bool create);
-    void CloseFile();
-    void ReadLayout();
     void BuildFields();
     void Exec(const char* sql);
+    void RequireActive() const;
     [[noreturn]] void Fail(const QString& what) const;
     QString SqliteError() const;
 
+    QString ViewOrder() const;
     void RebuildView(std::int64_t keepRowId);
     bool LoadRow(std::int64_t rowId, std::vector<QVariant>& into) const;
     void LoadCurrent();
     void SetPosition(int index, bool fireScroll);
     bool RowPassesFilter(std::int64_t rowId);
     int KeyInsertPosition(std::int64_t rowId, const std::vector<QVariant>& values);
-    int CompareKeys(const std::vector<QVariant>& a, const std::vector<QVariant>& b) const;
+    int CompareRowKey(std::int64_t rowId, const std::vector<QVariant>& values, std::int64_t valuesId) const;
+    std::int64_t WriteValues(bool insert, std::int64_t rowId, const std::vector<QVariant>& values);
     void WriteRecord();
     void PlaceAfterPost(std::int64_t rowId, bool isNew);
     void NotifyDataSet();
@@ -210,6 +216,8 @@ private:
     QString tableName_;
     std::vector<TFieldDef> fieldDefs_;
     std::vector<TIndexDef> indexDefs_;
+    std::vector<TFieldDef> layout_;
+    std::vector<TIndexDef> layoutIndexes_;
     std::vector<int> keyFields_;  // layout indexes of the primary key, in key order
 
     sqlite3* db_ = nullptr;

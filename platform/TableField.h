@@ -18,6 +18,7 @@ class TTable;
 class TField {
 public:
     // Text shown for the field; displayText is true for grids and labels, false for an edit control.
+    // The text starts empty, as the old engine passed it: a handler that sets nothing shows nothing.
     using TGetTextEvent = std::function<void(TField& sender, QString& text, bool displayText)>;
     // Text typed or chosen for the field; the handler stores what it makes of it (or throws to refuse).
     using TSetTextEvent = std::function<void(TField& sender, const QString& text)>;
@@ -70,8 +71,8 @@ public:
     const QString& DisplayFormat() const { return displayFormat_; }
 
 private:
-    QString DefaultText() const;
-    void SetDefaultText(const QString& text);
+    friend class TTable;
+    QString DefaultText(bool displayText) const;
     void Store(const QVariant& stored);
     [[noreturn]] void ConversionError(const QString& text) const;
 

@@ -63,6 +63,12 @@ public:
     using ETableError::ETableError;
 };
 
+// A post refused because a record with the same primary key exists.
+class EKeyViolation : public ETableError {
+public:
+    using ETableError::ETableError;
+};
+
 // What TTable::Probe tells about an existing file before it is opened.
 struct TTableInfo {
     std::vector<TFieldDef> FieldDefs;

@@ -1,0 +1,1538 @@
+#include "platform/Table.h"
+
+#include "platform/ProgramDir.h"
+#include "platform/TableFilter.h"
+#include "platform/TableTransaction.h"
+#include "platform/TableValues.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace vexta {
+
+namespace {
+
+constexpr const char* kFormatMark = "Vexta table";
+constexpr const char* kFormatVersion = "1";
+
+int NoCaseCollation(void*, int aLength, const void* a, int bLength, const void* b)
+{
+    return TTableValues::CompareNoCase(static_cast<const char*>(a), aLength, static_cast<const char*>(b), bLength);
+}
+
+QString SqlType(TFieldType type)
+{
+    switch (type) {
+    case ftString:
+    case ftMemo: return QStringLiteral("TEXT");
+    case ftFloat: return QStringLiteral("REAL");
+    default: return QStringLiteral("INTEGER");
+    }
+}
+
+bool TypeFromName(const QString& name, TFieldType& type)
+{
+    for (TFieldType t : {ftString, ftMemo, ftBoolean, ftSmallint, ftInteger, ftFloat, ftDate, ftTime, ftDateTime}) {
+        if (FieldTypeName(t) == name) {
+            type = t;
+            return true;
+        }
+    }
+    return false;
+}
+
+// One prepared statement, finalized with its owner.
+class Stmt {
+public:
+    Stmt() = default;
+    Stmt(sqlite3* db, const QString& sql) { Prepare(db, sql); }
+    ~Stmt() { sqlite3_finalize(stmt_); }
+    Stmt(const Stmt&) = delete;
+    Stmt& operator=(const Stmt&) = delete;
+
+    bool Prepare(sqlite3* db, const QString& sql)
+    {
+        sqlite3_finalize(stmt_);
+        stmt_ = nullptr;
+        const QByteArray text = sql.toUtf8();
+        return sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt_, nullptr) == SQLITE_OK;
+    }
+    sqlite3_stmt* get() const { return stmt_; }
+    explicit operator bool() const { return stmt_ != nullptr; }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+void BindValue(sqlite3_stmt* stmt, int index, const QVariant& value)
+{
+    if (value.isNull()) {
+        sqlite3_bind_null(stmt, index);
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::QString: {
+        const QByteArray utf8 = value.toString().toUtf8();
+        sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    case QMetaType::Double: sqlite3_bind_double(stmt, index, value.toDouble()); return;
+    default: sqlite3_bind_int64(stmt, index, value.toLongLong()); return;
+    }
+}
+
+QVariant ColumnValue(sqlite3_stmt* stmt, int column)
+{
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER: return qint64(sqlite3_column_int64(stmt, column));
+    case SQLITE_FLOAT: return sqlite3_column_double(stmt, column);
+    case SQLITE_TEXT:
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
+                                 sqlite3_column_bytes(stmt, column));
+    default: return QVariant();
+    }
+}
+
+QStringList SplitFieldList(const QString& fields)
+{
+    QStringList names;
+    for (const QString& part : fields.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        if (!part.trimmed().isEmpty())
+            names << part.trimmed();
+    return names;
+}
+
+int FindDef(const std::vector<TFieldDef>& defs, const QString& name)
+{
+    for (size_t i = 0; i < defs.size(); ++i)
+        if (defs[i].Name.compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+// A connection to one of our table files, checked before anything is written to it.
+class Connection {
+public:
+    ~Connection()
+    {
+        if (db_)
+            sqlite3_close_v2(db_);
+    }
+    sqlite3* Release()
+    {
+        sqlite3* db = db_;
+        db_ = nullptr;
+        return db;
+    }
+    sqlite3* get() const { return db_; }
+
+    // Opens an existing file, refusing anything that is not a table of ours.
+    void OpenExisting(const QString& path, bool readOnly)
+    {
+        QFile file(path);
+        if (!file.exists())
+            throw ETableError(QStringLiteral("Table %1 does not exist").arg(path));
+        if (!file.open(QIODevice::ReadOnly))
+            throw ETableError(QStringLiteral("Cannot open %1: %2").arg(path, file.errorString()));
+        const QByteArray head = file.read(16);
+        file.close();
+        if (head != QByteArray("SQLite format 3", 16))
+            throw ETableError(QStringLiteral("%1 is not a Vexta table").arg(path));
+        const QByteArray name = path.toUtf8();
+        const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
+        if (sqlite3_open_v2(name.constData(), &db_, flags, nullptr) != SQLITE_OK) {
+            const QString why = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("out of memory");
+            throw ETableError(QStringLiteral("Cannot open %1: %2").arg(path, why));
+        }
+        Setup();
+        Stmt mark(db_, QStringLiteral("SELECT value FROM vexta_meta WHERE key = 'format'"));
+        if (!mark || sqlite3_step(mark.get()) != SQLITE_ROW || ColumnValue(mark.get(), 0).toString() != QLatin1String(kFormatMark))
+            throw ETableError(QStringLiteral("%1 is not a Vexta table").arg(path));
+    }
+
+    void Create(const QString& path)
+    {
+        const QByteArray name = path.toUtf8();
+        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+        if (sqlite3_open_v2(name.constData(), &db_, flags, nullptr) != SQLITE_OK) {
+            const QString why = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("out of memory");
+            throw ETableError(QStringLiteral("Cannot create %1: %2").arg(path, why));
+        }
+        Setup();
+    }
+
+    void Setup()
+    {
+        sqlite3_extended_result_codes(db_, 1);
+        sqlite3_busy_timeout(db_, 5000);
+        sqlite3_create_collation(db_, "VXNOCASE", SQLITE_UTF8, nullptr, NoCaseCollation);
+    }
+
+    void ReadLayout(const QString& path, std::vector<TFieldDef>& fields, std::vector<TIndexDef>& indexes)
+    {
+        fields.clear();
+        indexes.clear();
+        Stmt f(db_, QStringLiteral("SELECT name, type, size FROM vexta_fields ORDER BY ord"));
+        if (!f)
+            throw ETableError(QStringLiteral("%1 is not a Vexta table").arg(path));
+        while (sqlite3_step(f.get()) == SQLITE_ROW) {
+            TFieldDef def;
+            def.Name = ColumnValue(f.get(), 0).toString();
+            if (!TypeFromName(ColumnValue(f.get(), 1).toString(), def.DataType))
+                throw ETableError(QStringLiteral("%1 is damaged: field %2 has an unknown type").arg(path, def.Name));
+            def.Size = int(sqlite3_column_int(f.get(), 2));
+            fields.push_back(def);
+        }
+        Stmt i(db_, QStringLiteral("SELECT name, fields, is_primary FROM vexta_indexes ORDER BY ord"));
+        if (!i)
+            throw ETableError(QStringLiteral("%1 is not a Vexta table").arg(path));
+        while (sqlite3_step(i.get()) == SQLITE_ROW) {
+            TIndexDef def;
+            def.Name = ColumnValue(i.get(), 0).toString();
+            def.Fields = ColumnValue(i.get(), 1).toString();
+            def.Primary = sqlite3_column_int(i.get(), 2) != 0;
+            indexes.push_back(def);
+        }
+        Stmt cols(db_, QStringLiteral("SELECT count(*) FROM pragma_table_info('data')"));
+        if (!cols || sqlite3_step(cols.get()) != SQLITE_ROW || sqlite3_column_int(cols.get(), 0) != int(fields.size()) + 1)
+            throw ETableError(QStringLiteral("%1 is damaged: its records do not match its fields").arg(path));
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+void RemoveTableFiles(const QString& path)
+{
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(path + QLatin1String(suffix));
+}
+
+}  // namespace
+
+struct TTable::Statements {
+    Stmt select;    // SELECT c0.. FROM data WHERE id = ?
+    Stmt insert;
+    Stmt update;
+    Stmt remove;
+    Stmt selectKey; // key columns by id
+};
+
+TTable::TTable(QObject* parent) : QObject(parent) {}
+
+TTable::~TTable()
+{
+    if (db_) {
+        if (inTransaction_)
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        stmts_.reset();
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The file
+
+void TTable::SetTableName(const QString& fileName)
+{
+    if (Active())
+        Fail(QStringLiteral("Cannot change the name of the open table %1").arg(FilePath()));
+    tableName_ = fileName;
+}
+
+QString TTable::FilePath() const
+{
+    return ResolveInProgramDir(tableName_);
+}
+
+void TTable::SetFieldDefs(std::vector<TFieldDef> defs)
+{
+    if (Active())
+        Fail(QStringLiteral("Cannot change the fields of the open table %1").arg(FilePath()));
+    fieldDefs_ = std::move(defs);
+    BuildFields();
+}
+
+void TTable::SetIndexDefs(std::vector<TIndexDef> defs)
+{
+    indexDefs_ = std::move(defs);
+}
+
+bool TTable::Exists() const
+{
+    return !tableName_.isEmpty() && QFileInfo::exists(FilePath());
+}
+
+bool TTable::TableExists(const QString& fileName)
+{
+    return QFileInfo::exists(ResolveInProgramDir(fileName));
+}
+
+TTableInfo TTable::Probe(const QString& fileName)
+{
+    const QString path = ResolveInProgramDir(fileName);
+    Connection c;
+    c.OpenExisting(path, true);
+    TTableInfo info;
+    c.ReadLayout(path, info.FieldDefs, info.IndexDefs);
+    return info;
+}
+
+void TTable::CreateTable()
+{
+    if (Active())
+        Fail(QStringLiteral("Cannot create %1 while it is open").arg(FilePath()));
+    const QString path = FilePath();
+    if (tableName_.isEmpty())
+        Fail(QStringLiteral("Cannot create a table without a name"));
+    if (fieldDefs_.empty())
+        Fail(QStringLiteral("Cannot create %1: no fields defined").arg(path));
+    for (size_t i = 0; i < fieldDefs_.size(); ++i) {
+        if (fieldDefs_[i].Name.trimmed().isEmpty())
+            Fail(QStringLiteral("Cannot create %1: field %2 has no name").arg(path).arg(i + 1));
+        if (FindDef(fieldDefs_, fieldDefs_[i].Name) != int(i))
+            Fail(QStringLiteral("Cannot create %1: field %2 is defined twice").arg(path, fieldDefs_[i].Name));
+    }
+    int primaries = 0;
+    for (const TIndexDef& index : indexDefs_) {
+        const QStringList names = SplitFieldList(index.Fields);
+        if (names.isEmpty())
+            Fail(QStringLiteral("Cannot create %1: an index without fields").arg(path));
+        for (const QString& name : names)
+            if (FindDef(fieldDefs_, name) < 0)
+                Fail(QStringLiteral("Cannot create %1: index field %2 is not a field of the table").arg(path, name));
+        primaries += index.Primary ? 1 : 0;
+    }
+    if (primaries > 1)
+        Fail(QStringLiteral("Cannot create %1: more than one primary index").arg(path));
+
+    if (QFileInfo::exists(path)) {
+        try {
+            Probe(path);
+        } catch (const ETableError&) {
+            Fail(QStringLiteral("Cannot create %1: a file of that name exists and is not a Vexta table; it was left unchanged").arg(path));
+        }
+        RemoveTableFiles(path);
+        if (QFileInfo::exists(path))
+            Fail(QStringLiteral("Cannot create %1: the old table cannot be removed").arg(path));
+    }
+
+    Connection c;
+    c.Create(path);
+    auto exec = [&](const QString& sql) {
+        char* err = nullptr;
+        if (sqlite3_exec(c.get(), sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+            const QString why = QString::fromUtf8(err ? err : sqlite3_errmsg(c.get()));
+            sqlite3_free(err);
+            throw ETableError(QStringLiteral("Cannot create %1: %2").arg(path, why));
+        }
+    };
+    try {
+        exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        exec(QStringLiteral("BEGIN"));
+        exec(QStringLiteral("CREATE TABLE vexta_meta(key TEXT PRIMARY KEY, value TEXT)"));
+        exec(QStringLiteral("CREATE TABLE vexta_fields(ord INTEGER PRIMARY KEY, name TEXT NOT NULL, type TEXT NOT NULL, size INTEGER NOT NULL)"));
+        exec(QStringLiteral("CREATE TABLE vexta_indexes(ord INTEGER PRIMARY KEY, name TEXT, fields TEXT NOT NULL, is_primary INTEGER NOT NULL)"));
+        exec(QStringLiteral("INSERT INTO vexta_meta VALUES('format', '%1'), ('version', '%2')").arg(QLatin1String(kFormatMark), QLatin1String(kFormatVersion)));
+        Stmt field(c.get(), QStringLiteral("INSERT INTO vexta_fields VALUES(?, ?, ?, ?)"));
+        QString columns;
+        for (size_t i = 0; i < fieldDefs_.size(); ++i) {
+            const TFieldDef& d = fieldDefs_[i];
+            sqlite3_bind_int(field.get(), 1, int(i));
+            BindValue(field.get(), 2, d.Name);
+            BindValue(field.get(), 3, FieldTypeName(d.DataType));
+            sqlite3_bind_int(field.get(), 4, d.DataType == ftString || d.DataType == ftMemo ? std::max(0, d.Size) : 0);
+            if (sqlite3_step(field.get()) != SQLITE_DONE)
+                throw ETableError(QStringLiteral("Cannot create %1: %2").arg(path, QString::fromUtf8(sqlite3_errmsg(c.get()))));
+            sqlite3_reset(field.get());
+            columns += QStringLiteral(", %1 %2").arg(TTableFilter::Column(int(i)), SqlType(d.DataType));
+        }
+        exec(QStringLiteral("CREATE TABLE data(id INTEGER PRIMARY KEY%1)").arg(columns));
+        Stmt index(c.get(), QStringLiteral("INSERT INTO vexta_indexes VALUES(?, ?, ?, ?)"));
+        for (size_t i = 0; i < indexDefs_.size(); ++i) {
+            const TIndexDef& d = indexDefs_[i];
+            QStringList cols;
+            for (const QString& name : SplitFieldList(d.Fields))
+                cols << TTableFilter::Column(FindDef(fieldDefs_, name));
+            exec(QStringLiteral("CREATE %1INDEX ix%2 ON data(%3)").arg(d.Primary ? QStringLiteral("UNIQUE ") : QString()).arg(i).arg(cols.join(QLatin1Char(','))));
+            sqlite3_bind_int(index.get(), 1, int(i));
+            BindValue(index.get(), 2, d.Name);
+            BindValue(index.get(), 3, d.Fields);
+            sqlite3_bind_int(index.get(), 4, d.Primary ? 1 : 0);
+            if (sqlite3_step(index.get()) != SQLITE_DONE)
+                throw ETableError(QStringLiteral("Cannot create %1: %2").arg(path, QString::fromUtf8(sqlite3_errmsg(c.get()))));
+            sqlite3_reset(index.get());
+        }
+        exec(QStringLiteral("COMMIT"));
+    } catch (...) {
+        sqlite3_close_v2(c.Release());
+        RemoveTableFiles(path);
+        throw;
+    }
+}
+
+void TTable::DeleteTable()
+{
+    if (Active())
+        Fail(QStringLiteral("Cannot delete %1 while it is open").arg(FilePath()));
+    DeleteTable(tableName_);
+}
+
+void TTable::DeleteTable(const QString& fileName)
+{
+    const QString path = ResolveInProgramDir(fileName);
+    if (!QFileInfo::exists(path))
+        return;
+    Probe(path);  // a foreign file is refused, never deleted
+    RemoveTableFiles(path);
+    if (QFileInfo::exists(path))
+        throw ETableError(QStringLiteral("Cannot delete %1").arg(path));
+}
+
+void TTable::EmptyTable()
+{
+    if (!Active()) {
+        const QString path = FilePath();
+        Connection c;
+        c.OpenExisting(path, false);
+        char* err = nullptr;
+        if (sqlite3_exec(c.get(), "DELETE FROM data", nullptr, nullptr, &err) != SQLITE_OK) {
+            const QString why = QString::fromUtf8(err ? err : sqlite3_errmsg(c.get()));
+            sqlite3_free(err);
+            throw ETableError(QStringLiteral("Cannot empty %1: %2").arg(path, why));
+        }
+        return;
+    }
+    if (state_ != dsBrowse)
+        Cancel();
+    if (readOnly_)
+        Fail(QStringLiteral("Cannot empty %1: the file is read-only").arg(FilePath()));
+    char* err = nullptr;
+    if (sqlite3_exec(db_, "DELETE FROM data", nullptr, nullptr, &err) != SQLITE_OK) {
+        const QString why = QString::fromUtf8(err ? err : sqlite3_errmsg(db_));
+        sqlite3_free(err);
+        Fail(QStringLiteral("Cannot empty %1: %2").arg(FilePath(), why));
+    }
+    RebuildView(0);
+    NotifyDataSet();
+}
+
+void TTable::CopyTable(const QString& targetFileName)
+{
+    CheckBrowseMode();
+    CopyTable(tableName_, targetFileName);
+}
+
+void TTable::CopyTable(const QString& sourceFileName, const QString& targetFileName)
+{
+    const QString source = ResolveInProgramDir(sourceFileName);
+    const QString target = ResolveInProgramDir(targetFileName);
+    if (QFileInfo(source).absoluteFilePath() == QFileInfo(target).absoluteFilePath())
+        throw ETableError(QStringLiteral("Cannot copy %1 onto itself").arg(source));
+    Connection from;
+    from.OpenExisting(source, true);
+    if (QFileInfo::exists(target)) {
+        try {
+            Probe(target);
+        } catch (const ETableError&) {
+            throw ETableError(QStringLiteral("Cannot copy to %1: a file of that name exists and is not a Vexta table; it was left unchanged").arg(target));
+        }
+        RemoveTableFiles(target);
+    }
+    Connection to;
+    to.Create(target);
+    sqlite3_backup* backup = sqlite3_backup_init(to.get(), "main", from.get(), "main");
+    int rc = backup ? sqlite3_backup_step(backup, -1) : SQLITE_ERROR;
+    if (backup)
+        sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE) {
+        const QString why = QString::fromUtf8(sqlite3_errmsg(to.get()));
+        sqlite3_close_v2(to.Release());
+        RemoveTableFiles(target);
+        throw ETableError(QStringLiteral("Cannot copy %1 to %2: %3").arg(source, target, why));
+    }
+    sqlite3_exec(to.get(), "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Open and close
+
+void TTable::Open()
+{
+    OpenFile(false);
+}
+
+void TTable::Open(const std::vector<TFieldDef>& expectedLayout)
+{
+    const TTableInfo info = Probe(tableName_);
+    bool same = info.FieldDefs.size() == expectedLayout.size();
+    for (size_t i = 0; same && i < expectedLayout.size(); ++i) {
+        const TFieldDef& a = info.FieldDefs[i];
+        const TFieldDef& b = expectedLayout[i];
+        same = a.Name.compare(b.Name, Qt::CaseInsensitive) == 0 && a.DataType == b.DataType
+            && ((a.DataType != ftString && a.DataType != ftMemo) || a.Size == b.Size);
+    }
+    if (!same)
+        Fail(QStringLiteral("%1 is a table of another layout (%2 fields)").arg(FilePath()).arg(info.FieldCount()));
+    OpenFile(false);
+}
+
+void TTable::SetActive(bool active)
+{
+    if (active && !Active())
+        Open();
+    else if (!active && Active())
+        Close();
+}
+
+void TTable::OpenFile(bool)
+{
+    if (Active())
+        return;
+    if (tableName_.isEmpty())
+        Fail(QStringLiteral("No table name given"));
+    const QString path = FilePath();
+    Connection c;
+    c.OpenExisting(path, false);
+    std::vector<TFieldDef> layout;
+    std::vector<TIndexDef> indexes;
+    c.ReadLayout(path, layout, indexes);
+    for (const TFieldDef& def : fieldDefs_) {
+        const int at = FindDef(layout, def.Name);
+        if (at < 0)
+            Fail(QStringLiteral("Field '%1' not found in %2").arg(def.Name, path));
+        if (layout[size_t(at)].DataType != def.DataType)
+            Fail(QStringLiteral("Type mismatch for field '%1' in %2: expecting %3, the file holds %4")
+                     .arg(def.Name, path, FieldTypeName(def.DataType), FieldTypeName(layout[size_t(at)].DataType)));
+    }
+    sqlite3* db = c.get();
+    readOnly_ = sqlite3_db_readonly(db, "main") == 1;
+    if (!readOnly_) {
+        sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    }
+    layout_ = std::move(layout);
+    layoutIndexes_ = std::move(indexes);
+    keyFields_.clear();
+    for (const TIndexDef& index : layoutIndexes_)
+        if (index.Primary)
+            for (const QString& name : SplitFieldList(index.Fields))
+                keyFields_.push_back(FindDef(layout_, name));
+
+    auto stmts = std::make_unique<Statements>();
+    QStringList cols, marks, sets, keys;
+    for (size_t i = 0; i < layout_.size(); ++i) {
+        cols << TTableFilter::Column(int(i));
+        marks << QStringLiteral("?");
+        sets << TTableFilter::Column(int(i)) + QStringLiteral(" = ?");
+    }
+    for (int k : keyFields_)
+        keys << TTableFilter::Column(k);
+    const QString colList = cols.join(QLatin1Char(','));
+    bool ok = stmts->select.Prepare(db, QStringLiteral("SELECT %1 FROM data WHERE id = ?").arg(colList))
+        && stmts->insert.Prepare(db, QStringLiteral("INSERT INTO data(%1) VALUES(%2)").arg(colList, marks.join(QLatin1Char(','))))
+        && stmts->update.Prepare(db, QStringLiteral("UPDATE data SET %1 WHERE id = ?").arg(sets.join(QLatin1Char(','))))
+        && stmts->remove.Prepare(db, QStringLiteral("DELETE FROM data WHERE id = ?"));
+    if (ok && !keys.isEmpty())
+        ok = stmts->selectKey.Prepare(db, QStringLiteral("SELECT %1 FROM data WHERE id = ?").arg(keys.join(QLatin1Char(','))));
+    if (!ok)
+        Fail(QStringLiteral("%1 is damaged: %2").arg(path, QString::fromUtf8(sqlite3_errmsg(db))));
+
+    db_ = c.Release();
+    stmts_ = std::move(stmts);
+    BuildFields();
+    state_ = dsBrowse;
+    modified_ = false;
+    try {
+        if (filtered_)
+            ApplyFilter();
+        RebuildView(0);
+    } catch (...) {
+        filtered_ = false;
+        filter_.reset();
+        RebuildView(0);
+    }
+    pos_ = view_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = view_.empty();
+    LoadCurrent();
+    NotifyState();
+    NotifyDataSet();
+    if (afterScroll_)
+        afterScroll_(*this);
+}
+
+void TTable::Close()
+{
+    if (!Active())
+        return;
+    if (state_ == dsEdit || state_ == dsInsert) {
+        state_ = dsBrowse;
+        modified_ = false;
+    }
+    if (inTransaction_) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        inTransaction_ = false;
+    }
+    stmts_.reset();
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    readOnly_ = false;
+    view_.clear();
+    pos_ = -1;
+    eof_ = bof_ = true;
+    state_ = dsInactive;
+    layout_.clear();
+    layoutIndexes_.clear();
+    keyFields_.clear();
+    BuildFields();
+    NotifyState();
+    NotifyDataSet();
+}
+
+void TTable::BuildFields()
+{
+    const std::vector<TFieldDef>& defs = Active() ? layout_ : fieldDefs_;
+    std::vector<std::unique_ptr<TField>> old = std::move(fields_);
+    fields_.clear();
+    for (size_t i = 0; i < defs.size(); ++i) {
+        std::unique_ptr<TField> field;
+        for (auto& candidate : old) {
+            if (candidate && candidate->FieldName().compare(defs[i].Name, Qt::CaseInsensitive) == 0) {
+                field = std::move(candidate);
+                break;
+            }
+        }
+        if (field) {
+            field->index_ = int(i);
+            field->def_ = defs[i];
+        } else {
+            field = std::make_unique<TField>(*this, int(i), defs[i]);
+        }
+        fields_.push_back(std::move(field));
+    }
+    current_.assign(fields_.size(), QVariant());
+    editSaved_.clear();
+    active_ = &current_;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Fields
+
+TField& TTable::Fields(int index)
+{
+    if (index < 0 || index >= FieldCount())
+        Fail(QStringLiteral("Field index %1 out of range in %2").arg(index).arg(FilePath()));
+    return *fields_[size_t(index)];
+}
+
+TField* TTable::FindField(const QString& name)
+{
+    for (auto& field : fields_)
+        if (field->FieldName().compare(name, Qt::CaseInsensitive) == 0)
+            return field.get();
+    return nullptr;
+}
+
+TField& TTable::FieldByName(const QString& name)
+{
+    TField* field = FindField(name);
+    if (!field)
+        Fail(QStringLiteral("Field '%1' not found in %2").arg(name, FilePath()));
+    return *field;
+}
+
+QStringList TTable::FieldNames() const
+{
+    QStringList names;
+    for (const auto& field : fields_)
+        names << field->FieldName();
+    return names;
+}
+
+void TTable::StoreValue(int index, const QVariant& value)
+{
+    if (state_ != dsEdit && state_ != dsInsert)
+        Fail(QStringLiteral("%1 is not in edit or insert state").arg(FilePath()));
+    if (active_ != &current_)
+        Fail(QStringLiteral("Cannot change a field of %1 while another record is being read").arg(FilePath()));
+    current_[size_t(index)] = value;
+    modified_ = true;
+    NotifyRecord();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Errors
+
+void TTable::Fail(const QString& what) const
+{
+    const_cast<TTable*>(this)->lastError_ = what;
+    throw ETableError(what);
+}
+
+QString TTable::SqliteError() const
+{
+    return db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();
+}
+
+void TTable::Exec(const char* sql)
+{
+    char* err = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+        const QString why = QString::fromUtf8(err ? err : sqlite3_errmsg(db_));
+        sqlite3_free(err);
+        Fail(QStringLiteral("%1: %2").arg(FilePath(), why));
+    }
+}
+
+
+// ---------------------------------------------------------------------------------------------------
+// The view
+
+QString TTable::ViewOrder() const
+{
+    QStringList cols;
+    for (int k : keyFields_)
+        cols << TTableFilter::Column(k);
+    cols << QStringLiteral("id");
+    return QStringLiteral(" ORDER BY ") + cols.join(QLatin1Char(','));
+}
+
+void TTable::RebuildView(std::int64_t keepRowId)
+{
+    view_.clear();
+    const bool useFilter = filtered_ && filter_ && !filter_->IsEmpty();
+    const bool useCallback = filtered_ && bool(onFilterRecord_);
+    QString sql = QStringLiteral("SELECT id");
+    if (useCallback)
+        for (size_t i = 0; i < layout_.size(); ++i)
+            sql += QLatin1Char(',') + TTableFilter::Column(int(i));
+    sql += QStringLiteral(" FROM data");
+    if (useFilter)
+        sql += QStringLiteral(" WHERE ") + filter_->Sql();
+    sql += ViewOrder();
+    Stmt stmt(db_, sql);
+    if (!stmt)
+        Fail(QStringLiteral("Cannot read %1: %2").arg(FilePath(), SqliteError()));
+    if (useFilter)
+        for (size_t i = 0; i < filter_->Parameters().size(); ++i)
+            BindValue(stmt.get(), int(i) + 1, filter_->Parameters()[i]);
+    std::vector<QVariant> row(layout_.size());
+    struct Restore {
+        TTable* t;
+        const std::vector<QVariant>* saved;
+        ~Restore() { t->active_ = saved; }
+    } restore{this, active_};
+    int rc;
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+        const std::int64_t id = sqlite3_column_int64(stmt.get(), 0);
+        if (useCallback) {
+            for (size_t i = 0; i < row.size(); ++i)
+                row[i] = ColumnValue(stmt.get(), int(i) + 1);
+            active_ = &row;
+            if (!onFilterRecord_(*this))
+                continue;
+        }
+        view_.push_back(id);
+    }
+    if (rc != SQLITE_DONE)
+        Fail(QStringLiteral("Cannot read %1: %2").arg(FilePath(), SqliteError()));
+    pos_ = -1;
+    if (keepRowId != 0) {
+        const auto it = std::find(view_.begin(), view_.end(), keepRowId);
+        if (it != view_.end())
+            pos_ = int(it - view_.begin());
+    }
+    if (pos_ < 0 && !view_.empty())
+        pos_ = 0;
+    eof_ = view_.empty();
+    bof_ = view_.empty() || pos_ == 0;
+}
+
+bool TTable::LoadRow(std::int64_t rowId, std::vector<QVariant>& into) const
+{
+    sqlite3_stmt* s = stmts_->select.get();
+    sqlite3_bind_int64(s, 1, rowId);
+    const bool found = sqlite3_step(s) == SQLITE_ROW;
+    into.resize(layout_.size());
+    for (size_t i = 0; i < into.size(); ++i)
+        into[i] = found ? ColumnValue(s, int(i)) : QVariant();
+    sqlite3_reset(s);
+    return found;
+}
+
+void TTable::LoadCurrent()
+{
+    if (pos_ >= 0 && pos_ < int(view_.size()))
+        LoadRow(view_[size_t(pos_)], current_);
+    else
+        current_.assign(fields_.size(), QVariant());
+}
+
+int TTable::RecNo() const
+{
+    if (!Active() || state_ == dsInsert || pos_ < 0)
+        return 0;
+    return pos_ + 1;
+}
+
+int TTable::RecordCount() const
+{
+    return Active() ? int(view_.size()) : 0;
+}
+
+int TTable::TotalRecordCount() const
+{
+    if (!Active())
+        return 0;
+    Stmt stmt(db_, QStringLiteral("SELECT count(*) FROM data"));
+    if (!stmt || sqlite3_step(stmt.get()) != SQLITE_ROW)
+        return 0;
+    return sqlite3_column_int(stmt.get(), 0);
+}
+
+std::int64_t TTable::RowIdAt(int recNo) const
+{
+    if (recNo < 1 || recNo > int(view_.size()))
+        return 0;
+    return view_[size_t(recNo - 1)];
+}
+
+std::int64_t TTable::CurrentRowId() const
+{
+    if (state_ == dsInsert || pos_ < 0 || pos_ >= int(view_.size()))
+        return 0;
+    return view_[size_t(pos_)];
+}
+
+bool TTable::WithRecord(int recNo, const std::function<void()>& body)
+{
+    if (!Active() || recNo < 1 || recNo > int(view_.size()))
+        return false;
+    std::vector<QVariant> row;
+    if (!LoadRow(view_[size_t(recNo - 1)], row))
+        return false;
+    struct Restore {
+        TTable* t;
+        const std::vector<QVariant>* saved;
+        ~Restore() { t->active_ = saved; }
+    } restore{this, active_};
+    active_ = &row;
+    body();
+    return true;
+}
+
+void TTable::Refresh()
+{
+    if (!Active())
+        return;
+    CheckBrowseMode();
+    const std::int64_t keep = CurrentRowId();
+    const int oldPos = pos_;
+    RebuildView(keep);
+    if (keep != 0 && CurrentRowId() != keep && !view_.empty())
+        pos_ = std::clamp(oldPos, 0, int(view_.size()) - 1);
+    LoadCurrent();
+    NotifyDataSet();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Cursor
+
+void TTable::RequireActive() const
+{
+    if (!Active())
+        Fail(QStringLiteral("Cannot perform this operation on a closed table (%1)").arg(FilePath()));
+}
+
+void TTable::SetPosition(int index, bool fireScroll)
+{
+    const bool moved = index != pos_;
+    pos_ = index;
+    LoadCurrent();
+    if (moved || fireScroll) {
+        NotifyScroll();
+        if (afterScroll_)
+            afterScroll_(*this);
+    }
+}
+
+void TTable::First()
+{
+    RequireActive();
+    CheckBrowseMode();
+    const int n = int(view_.size());
+    bof_ = true;
+    eof_ = n == 0;
+    SetPosition(n ? 0 : -1, true);
+}
+
+void TTable::Last()
+{
+    RequireActive();
+    CheckBrowseMode();
+    const int n = int(view_.size());
+    eof_ = true;
+    bof_ = n == 0;
+    SetPosition(n - 1, true);
+}
+
+void TTable::Next()
+{
+    MoveBy(1);
+}
+
+void TTable::Prior()
+{
+    MoveBy(-1);
+}
+
+int TTable::MoveBy(int distance)
+{
+    RequireActive();
+    CheckBrowseMode();
+    const int n = int(view_.size());
+    if (n == 0) {
+        eof_ = bof_ = true;
+        return 0;
+    }
+    const long long target = static_cast<long long>(pos_) + distance;
+    int to = int(std::clamp<long long>(target, 0, n - 1));
+    eof_ = distance > 0 && target > n - 1;
+    bof_ = distance < 0 && target < 0;
+    if (distance > 0)
+        bof_ = false;
+    if (distance < 0)
+        eof_ = false;
+    const int moved = to - pos_;
+    if (moved != 0)
+        SetPosition(to, false);
+    return moved;
+}
+
+void TTable::SetRecNo(int recNo)
+{
+    RequireActive();
+    CheckBrowseMode();
+    const int n = int(view_.size());
+    if (n == 0)
+        return;
+    const int to = std::clamp(recNo, 1, n) - 1;
+    eof_ = bof_ = false;
+    if (to != pos_)
+        SetPosition(to, false);
+}
+
+bool TTable::Locate(const QString& keyField, const QVariant& value, TLocateOptions options)
+{
+    return Locate(keyField, QVariantList{value}, options);
+}
+
+bool TTable::Locate(const QString& keyFields, const QVariantList& values, TLocateOptions options)
+{
+    RequireActive();
+    CheckBrowseMode();
+    const QStringList names = SplitFieldList(keyFields);
+    if (names.isEmpty() || names.size() != values.size())
+        Fail(QStringLiteral("Locate on %1: %2 fields but %3 values").arg(FilePath()).arg(names.size()).arg(values.size()));
+    const bool noCase = options & loCaseInsensitive;
+    const bool partial = options & loPartialKey;
+    QStringList terms;
+    std::vector<QVariant> params;
+    if (filtered_ && filter_ && !filter_->IsEmpty()) {
+        terms << filter_->Sql();
+        params = filter_->Parameters();
+    }
+    for (int i = 0; i < names.size(); ++i) {
+        const int f = FindDef(layout_, names[i]);
+        if (f < 0)
+            Fail(QStringLiteral("Field '%1' not found in %2").arg(names[i], FilePath()));
+        const QString col = TTableFilter::Column(f);
+        const QVariant& v = values[i];
+        const TFieldType type = layout_[size_t(f)].DataType;
+        if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty() && (type == ftString || type == ftMemo || !partial))) {
+            terms << QStringLiteral("(%1 IS NULL OR %1 = '')").arg(col);
+            continue;
+        }
+        if (type == ftString || type == ftMemo) {
+            const QString text = v.toString();
+            const QString collate = noCase ? QStringLiteral(" COLLATE VXNOCASE") : QString();
+            if (partial) {
+                terms << QStringLiteral("(substr(%1, 1, ?) = ?%2)").arg(col, collate);
+                params.push_back(qint64(text.size()));
+            } else {
+                terms << QStringLiteral("(%1 = ?%2)").arg(col, collate);
+            }
+            params.push_back(text);
+            continue;
+        }
+        // Other types: the value is converted as the field would store it.
+        std::vector<QVariant> probe(layout_.size());
+        TField converter(*this, f, layout_[size_t(f)]);
+        const std::vector<QVariant>* savedActive = active_;
+        const TDataSetState savedState = state_;
+        std::vector<QVariant> savedCurrent;
+        savedCurrent.swap(current_);
+        current_ = probe;
+        state_ = dsEdit;
+        const bool savedModified = modified_;
+        bool ok = true;
+        ++disableCount_;
+        try {
+            converter.SetValue(v);
+        } catch (const ETableError&) {
+            ok = false;
+        }
+        --disableCount_;
+        const QVariant stored = current_[size_t(f)];
+        current_.swap(savedCurrent);
+        state_ = savedState;
+        modified_ = savedModified;
+        active_ = savedActive;
+        if (!ok)
+            return false;
+        terms << QStringLiteral("(%1 = ?)").arg(col);
+        params.push_back(stored);
+    }
+    const QString sql = QStringLiteral("SELECT id FROM data WHERE ") + terms.join(QStringLiteral(" AND ")) + ViewOrder();
+    Stmt stmt(db_, sql);
+    if (!stmt)
+        Fail(QStringLiteral("Cannot search %1: %2").arg(FilePath(), SqliteError()));
+    for (size_t i = 0; i < params.size(); ++i)
+        BindValue(stmt.get(), int(i) + 1, params[i]);
+    const bool sortedById = keyFields_.empty();
+    while (sqlite3_step(stmt.get()) == SQLITE_ROW) {
+        const std::int64_t id = sqlite3_column_int64(stmt.get(), 0);
+        int index = -1;
+        if (sortedById) {
+            const auto it = std::lower_bound(view_.begin(), view_.end(), id);
+            if (it != view_.end() && *it == id)
+                index = int(it - view_.begin());
+        } else {
+            const auto it = std::find(view_.begin(), view_.end(), id);
+            if (it != view_.end())
+                index = int(it - view_.begin());
+        }
+        if (index < 0)
+            continue;  // left out by the record callback
+        eof_ = bof_ = false;
+        SetPosition(index, true);
+        return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Editing
+
+void TTable::Append()
+{
+    RequireActive();
+    CheckBrowseMode();
+    insertReturnPos_ = pos_;
+    current_.assign(fields_.size(), QVariant());
+    state_ = dsInsert;
+    modified_ = false;
+    NotifyState();
+    NotifyRecord();
+}
+
+void TTable::Insert()
+{
+    Append();
+}
+
+void TTable::Edit()
+{
+    RequireActive();
+    if (state_ == dsEdit || state_ == dsInsert)
+        return;
+    if (view_.empty() || pos_ < 0)
+        Fail(QStringLiteral("Cannot edit %1: there is no record").arg(FilePath()));
+    LoadCurrent();
+    editSaved_ = current_;
+    state_ = dsEdit;
+    modified_ = false;
+    NotifyState();
+}
+
+void TTable::CheckBrowseMode()
+{
+    if (!Active())
+        return;
+    if (state_ == dsEdit || state_ == dsInsert) {
+        if (modified_)
+            Post();
+        else
+            Cancel();
+    }
+}
+
+void TTable::Cancel()
+{
+    if (state_ != dsEdit && state_ != dsInsert)
+        return;
+    const bool wasInsert = state_ == dsInsert;
+    state_ = dsBrowse;
+    modified_ = false;
+    if (wasInsert && !view_.empty())
+        pos_ = std::clamp(insertReturnPos_, 0, int(view_.size()) - 1);
+    LoadCurrent();
+    editSaved_.clear();
+    NotifyState();
+    NotifyRecord();
+}
+
+bool TTable::TryPost(QString* why)
+{
+    try {
+        Post();
+        return true;
+    } catch (const ETableError& e) {
+        if (why)
+            *why = e.Message();
+        return false;
+    }
+}
+
+void TTable::Post()
+{
+    RequireActive();
+    if (state_ != dsEdit && state_ != dsInsert)
+        return;
+    for (int attempt = 0;; ++attempt) {
+        try {
+            WriteRecord();
+            break;
+        } catch (const ETableError& e) {
+            lastError_ = e.Message();
+            TDataAction action = daFail;
+            if (onPostError_)
+                onPostError_(*this, e, action);
+            if (action == daRetry && attempt < 10)
+                continue;
+            if (action == daAbort)
+                throw EAbort(e.Message());
+            throw;
+        }
+    }
+    lastError_.clear();
+    if (afterPost_)
+        afterPost_(*this);
+}
+
+std::int64_t TTable::WriteValues(bool insert, std::int64_t rowId, const std::vector<QVariant>& values)
+{
+    const QString path = FilePath();
+    if (readOnly_)
+        throw ETableError(QStringLiteral("Cannot write to %1: the file is read-only").arg(path));
+    sqlite3_stmt* s = insert ? stmts_->insert.get() : stmts_->update.get();
+    for (size_t i = 0; i < values.size(); ++i)
+        BindValue(s, int(i) + 1, values[i]);
+    if (!insert)
+        sqlite3_bind_int64(s, int(values.size()) + 1, rowId);
+    const int rc = sqlite3_step(s);
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    if (rc != SQLITE_DONE) {
+        const int primary = rc & 0xff;
+        if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY) {
+            QStringList names;
+            for (int k : keyFields_)
+                names << layout_[size_t(k)].Name;
+            throw EKeyViolation(QStringLiteral("Key violation in %1: a record with the same %2 exists already")
+                                   .arg(path, names.join(QLatin1Char(';'))));
+        }
+        QString why = SqliteError();
+        if (primary == SQLITE_READONLY)
+            why = QStringLiteral("the file is read-only (%1)").arg(why);
+        else if (primary == SQLITE_FULL)
+            why = QStringLiteral("the disk is full (%1)").arg(why);
+        throw ETableError(QStringLiteral("Cannot write to %1: %2").arg(path, why));
+    }
+    return insert ? sqlite3_last_insert_rowid(db_) : rowId;
+}
+
+void TTable::WriteRecord()
+{
+    const bool isNew = state_ == dsInsert;
+    const std::int64_t oldId = isNew ? 0 : CurrentRowId();
+    const std::int64_t id = WriteValues(isNew, oldId, current_);
+    state_ = dsBrowse;
+    modified_ = false;
+    editSaved_.clear();
+    PlaceAfterPost(id, isNew);
+    LoadCurrent();
+    NotifyState();
+    NotifyDataSet();
+}
+
+int TTable::CompareRowKey(std::int64_t rowId, const std::vector<QVariant>& values, std::int64_t valuesId) const
+{
+    sqlite3_stmt* s = stmts_->selectKey.get();
+    sqlite3_bind_int64(s, 1, rowId);
+    int result = 0;
+    if (sqlite3_step(s) == SQLITE_ROW) {
+        for (size_t k = 0; k < keyFields_.size() && result == 0; ++k)
+            result = TTableValues::Compare(ColumnValue(s, int(k)), values[size_t(keyFields_[k])]);
+    }
+    sqlite3_reset(s);
+    if (result == 0)
+        result = rowId < valuesId ? -1 : (rowId > valuesId ? 1 : 0);
+    return result;
+}
+
+int TTable::KeyInsertPosition(std::int64_t rowId, const std::vector<QVariant>& values)
+{
+    // New records mostly come last (a log written in time order): try the end first.
+    if (view_.empty() || CompareRowKey(view_.back(), values, rowId) < 0)
+        return int(view_.size());
+    int lo = 0;
+    int hi = int(view_.size());
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (CompareRowKey(view_[size_t(mid)], values, rowId) < 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+bool TTable::RowPassesFilter(std::int64_t rowId)
+{
+    if (!filtered_)
+        return true;
+    if (filter_ && !filter_->IsEmpty()) {
+        Stmt stmt(db_, QStringLiteral("SELECT 1 FROM data WHERE id = ? AND ") + filter_->Sql());
+        if (!stmt)
+            return false;
+        sqlite3_bind_int64(stmt.get(), 1, rowId);
+        for (size_t i = 0; i < filter_->Parameters().size(); ++i)
+            BindValue(stmt.get(), int(i) + 2, filter_->Parameters()[i]);
+        if (sqlite3_step(stmt.get()) != SQLITE_ROW)
+            return false;
+    }
+    if (onFilterRecord_) {
+        std::vector<QVariant> row;
+        LoadRow(rowId, row);
+        struct Restore {
+            TTable* t;
+            const std::vector<QVariant>* saved;
+            ~Restore() { t->active_ = saved; }
+        } restore{this, active_};
+        active_ = &row;
+        return onFilterRecord_(*this);
+    }
+    return true;
+}
+
+void TTable::PlaceAfterPost(std::int64_t rowId, bool isNew)
+{
+    int oldIndex = isNew ? insertReturnPos_ : pos_;
+    if (!isNew && pos_ >= 0 && pos_ < int(view_.size()) && view_[size_t(pos_)] == rowId)
+        view_.erase(view_.begin() + pos_);
+    const bool passes = RowPassesFilter(rowId);
+    if (passes) {
+        int at;
+        if (!keyFields_.empty())
+            at = KeyInsertPosition(rowId, current_);
+        else if (isNew)
+            at = int(view_.size());
+        else
+            at = std::clamp(oldIndex, 0, int(view_.size()));
+        view_.insert(view_.begin() + at, rowId);
+        pos_ = at;
+    } else {
+        pos_ = view_.empty() ? -1 : std::clamp(oldIndex, 0, int(view_.size()) - 1);
+    }
+    eof_ = bof_ = view_.empty();
+}
+
+void TTable::Delete()
+{
+    RequireActive();
+    if (state_ == dsInsert) {
+        Cancel();
+        return;
+    }
+    if (state_ == dsEdit)
+        Cancel();
+    if (view_.empty() || pos_ < 0)
+        Fail(QStringLiteral("Cannot delete from %1: there is no record").arg(FilePath()));
+    if (readOnly_)
+        Fail(QStringLiteral("Cannot write to %1: the file is read-only").arg(FilePath()));
+    sqlite3_stmt* s = stmts_->remove.get();
+    sqlite3_bind_int64(s, 1, view_[size_t(pos_)]);
+    const int rc = sqlite3_step(s);
+    sqlite3_reset(s);
+    if (rc != SQLITE_DONE)
+        Fail(QStringLiteral("Cannot write to %1: %2").arg(FilePath(), SqliteError()));
+    view_.erase(view_.begin() + pos_);
+    if (view_.empty())
+        pos_ = -1;
+    else if (pos_ >= int(view_.size()))
+        pos_ = int(view_.size()) - 1;
+    eof_ = view_.empty();
+    bof_ = view_.empty();
+    LoadCurrent();
+    NotifyDataSet();
+    if (afterDelete_)
+        afterDelete_(*this);
+    if (afterScroll_)
+        afterScroll_(*this);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Filters
+
+void TTable::ApplyFilter()
+{
+    filter_ = std::make_unique<TTableFilter>(filterText_, layout_, shortDateFormat_);
+}
+
+void TTable::SetFilter(const QString& expression)
+{
+    if (filterText_ == expression && (!filtered_ || filter_))
+        return;
+    if (filtered_ && Active()) {
+        CheckBrowseMode();
+        auto parsed = std::make_unique<TTableFilter>(expression, layout_, shortDateFormat_);
+        filterText_ = expression;
+        filter_ = std::move(parsed);
+        RebuildView(0);
+        LoadCurrent();
+        NotifyDataSet();
+        if (afterScroll_)
+            afterScroll_(*this);
+        return;
+    }
+    filterText_ = expression;
+    filter_.reset();
+}
+
+void TTable::SetFiltered(bool filtered)
+{
+    if (filtered == filtered_ && (!filtered || filter_ || !Active()))
+        return;
+    if (!Active()) {
+        filtered_ = filtered;
+        filter_.reset();
+        return;
+    }
+    CheckBrowseMode();
+    if (filtered)
+        ApplyFilter();  // throws for a bad expression, leaving filtering off
+    else
+        filter_.reset();
+    filtered_ = filtered;
+    RebuildView(0);
+    LoadCurrent();
+    NotifyDataSet();
+    if (afterScroll_)
+        afterScroll_(*this);
+}
+
+void TTable::SetOnFilterRecord(TFilterRecordEvent handler)
+{
+    onFilterRecord_ = std::move(handler);
+    if (Active() && filtered_) {
+        CheckBrowseMode();
+        RebuildView(0);
+        LoadCurrent();
+        NotifyDataSet();
+    }
+}
+
+void TTable::SetShortDateFormat(const QString& qtPattern)
+{
+    shortDateFormat_ = qtPattern.isEmpty() ? QStringLiteral("MM/dd/yyyy") : qtPattern;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Data-aware controls
+
+void TTable::DisableControls()
+{
+    ++disableCount_;
+}
+
+void TTable::EnableControls()
+{
+    if (disableCount_ == 0)
+        return;
+    if (--disableCount_ == 0) {
+        pendingDataSetChange_ = false;
+        emit DataSetChanged();
+    }
+}
+
+void TTable::EnableAllControls()
+{
+    while (disableCount_ > 0)
+        EnableControls();
+}
+
+void TTable::NotifyDataSet()
+{
+    if (disableCount_ > 0)
+        pendingDataSetChange_ = true;
+    else
+        emit DataSetChanged();
+}
+
+void TTable::NotifyScroll()
+{
+    if (disableCount_ == 0)
+        emit Scrolled();
+}
+
+void TTable::NotifyRecord()
+{
+    if (disableCount_ == 0)
+        emit RecordChanged();
+}
+
+void TTable::NotifyState()
+{
+    if (disableCount_ == 0)
+        emit StateChanged();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Transactions and batch moves
+
+void TTable::StartTransaction()
+{
+    RequireActive();
+    if (inTransaction_)
+        Fail(QStringLiteral("%1 is already in a transaction").arg(FilePath()));
+    CheckBrowseMode();
+    if (readOnly_)
+        Fail(QStringLiteral("Cannot write to %1: the file is read-only").arg(FilePath()));
+    Exec("BEGIN IMMEDIATE");
+    inTransaction_ = true;
+}
+
+void TTable::Commit()
+{
+    RequireActive();
+    if (!inTransaction_)
+        return;
+    CheckBrowseMode();
+    if (sqlite3_get_autocommit(db_)) {
+        // SQLite gave the transaction up after an I/O error or a full disk.
+        inTransaction_ = false;
+        RebuildView(CurrentRowId());
+        LoadCurrent();
+        NotifyDataSet();
+        Fail(QStringLiteral("Cannot write to %1: the changes were rolled back after an error").arg(FilePath()));
+    }
+    char* err = nullptr;
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, &err) != SQLITE_OK) {
+        const QString why = QString::fromUtf8(err ? err : sqlite3_errmsg(db_));
+        sqlite3_free(err);
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        inTransaction_ = false;
+        RebuildView(CurrentRowId());
+        LoadCurrent();
+        NotifyDataSet();
+        Fail(QStringLiteral("Cannot write to %1: %2; the changes were rolled back").arg(FilePath(), why));
+    }
+    inTransaction_ = false;
+}
+
+void TTable::Rollback()
+{
+    if (!Active() || !inTransaction_)
+        return;
+    if (state_ == dsEdit || state_ == dsInsert)
+        Cancel();
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    inTransaction_ = false;
+    RebuildView(CurrentRowId());
+    LoadCurrent();
+    NotifyDataSet();
+}
+
+TBatchMoveResult TTable::BatchAppend(TTable& source)
+{
+    RequireActive();
+    source.RequireActive();
+    if (&source == this)
+        Fail(QStringLiteral("Cannot append %1 to itself").arg(FilePath()));
+    CheckBrowseMode();
+    source.CheckBrowseMode();
+    if (readOnly_)
+        Fail(QStringLiteral("Cannot write to %1: the file is read-only").arg(FilePath()));
+    std::vector<int> from(fields_.size(), -1);
+    for (size_t i = 0; i < fields_.size(); ++i)
+        if (TField* f = source.FindField(fields_[i]->FieldName()))
+            from[i] = f->Index();
+    TBatchMoveResult result;
+    const std::int64_t keep = CurrentRowId();
+    TTableTransaction walk(*this);
+    {
+        // The records are written straight to the file: no events, no controls, no post per record.
+        struct Restore {
+            TTable* t;
+            std::vector<QVariant> saved;
+            TDataSetState state;
+            bool modified;
+            ~Restore()
+            {
+                t->state_ = state;
+                t->modified_ = modified;
+                t->current_ = std::move(saved);
+                --t->disableCount_;
+            }
+        } restore{this, current_, state_, modified_};
+        ++disableCount_;
+        state_ = dsInsert;
+        for (int r = 1; r <= source.RecordCount(); ++r) {
+            ++result.Moved;
+            current_.assign(fields_.size(), QVariant());
+            bool ok = true;
+            source.WithRecord(r, [&] {
+                for (size_t i = 0; i < fields_.size() && ok; ++i) {
+                    if (from[i] < 0)
+                        continue;
+                    TField& src = source.Fields(from[i]);
+                    try {
+                        if (src.DataType() == fields_[i]->DataType() && src.DataType() != ftString)
+                            current_[i] = source.ActiveValue(from[i]);
+                        else
+                            fields_[i]->SetValue(src.Value());
+                    } catch (const ETableError&) {
+                        ok = false;
+                    }
+                }
+            });
+            if (!ok) {
+                ++result.Problems;
+                continue;
+            }
+            try {
+                WriteValues(true, 0, current_);
+            } catch (const EKeyViolation&) {
+                ++result.KeyViolations;
+            } catch (const ETableError&) {
+                if (sqlite3_get_autocommit(db_))
+                    throw;  // the transaction is gone: an I/O fault, not a bad record
+                ++result.Problems;
+            }
+        }
+    }
+    walk.Commit();
+    RebuildView(keep);
+    LoadCurrent();
+    NotifyDataSet();
+    return result;
+}
+
+}  // namespace vexta

@@ -1,0 +1,457 @@
+#include "platform/TableField.h"
+
+#include "platform/Table.h"
+#include "platform/TableValues.h"
+
+#include <cmath>
+#include <limits>
+
+namespace vexta {
+
+namespace {
+
+constexpr double kMsPerDay = 86400000.0;
+
+bool ParseBool(const QString& text, bool& value)
+{
+    const QString t = text.trimmed().toLower();
+    if (t == QLatin1String("true") || t == QLatin1String("t") || t == QLatin1String("yes") || t == QLatin1String("1")) {
+        value = true;
+        return true;
+    }
+    if (t == QLatin1String("false") || t == QLatin1String("f") || t == QLatin1String("no") || t == QLatin1String("0")) {
+        value = false;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+TField::TField(TTable& table, int index, const TFieldDef& def) : table_(table), index_(index), def_(def) {}
+
+bool TField::IsNull() const
+{
+    return table_.ActiveValue(index_).isNull();
+}
+
+void TField::Clear()
+{
+    Store(QVariant());
+}
+
+void TField::ConversionError(const QString& text) const
+{
+    throw ETableError(QStringLiteral("'%1' is not a valid %2 value for field '%3'")
+                          .arg(text, FieldTypeName(def_.DataType), def_.Name));
+}
+
+void TField::Store(const QVariant& stored)
+{
+    table_.StoreValue(index_, stored);
+}
+
+QVariant TField::Value() const
+{
+    const QVariant& v = table_.ActiveValue(index_);
+    if (v.isNull())
+        return QVariant();
+    switch (def_.DataType) {
+    case ftString:
+    case ftMemo: return v.toString();
+    case ftBoolean: return v.toLongLong() != 0;
+    case ftSmallint:
+    case ftInteger: return int(v.toLongLong());
+    case ftFloat: return v.toDouble();
+    case ftDate: return TTableValues::DaysToDate(v.toLongLong());
+    case ftTime: return TTableValues::MsToTime(v.toLongLong());
+    case ftDateTime: return TTableValues::MsToDateTime(v.toLongLong());
+    }
+    return QVariant();
+}
+
+void TField::SetValue(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull()) {
+        Clear();
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::QDate: SetAsDate(value.toDate()); return;
+    case QMetaType::QTime: SetAsTime(value.toTime()); return;
+    case QMetaType::QDateTime: SetAsDateTime(value.toDateTime()); return;
+    case QMetaType::Bool: SetAsBoolean(value.toBool()); return;
+    case QMetaType::Double:
+    case QMetaType::Float: SetAsFloat(value.toDouble()); return;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort: {
+        const qint64 i = value.toLongLong();
+        if (def_.DataType == ftFloat)
+            SetAsFloat(double(i));
+        else if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
+            ConversionError(QString::number(i));
+        else
+            SetAsInteger(int(i));
+        return;
+    }
+    default: SetAsString(value.toString()); return;
+    }
+}
+
+QString TField::AsString() const
+{
+    const QVariant& v = table_.ActiveValue(index_);
+    if (v.isNull())
+        return QString();
+    switch (def_.DataType) {
+    case ftString:
+    case ftMemo: return v.toString();
+    case ftBoolean: return v.toLongLong() ? QStringLiteral("True") : QStringLiteral("False");
+    case ftSmallint:
+    case ftInteger: return QString::number(v.toLongLong());
+    case ftFloat: return TTableValues::FormatFloat(v.toDouble());
+    case ftDate: return TTableValues::DaysToDate(v.toLongLong()).toString(QStringLiteral("yyyy-MM-dd"));
+    case ftTime: return TTableValues::MsToTime(v.toLongLong()).toString(QStringLiteral("HH:mm:ss"));
+    case ftDateTime:
+        return TTableValues::MsToDateTime(v.toLongLong()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
+    return QString();
+}
+
+void TField::SetAsString(const QString& text)
+{
+    switch (def_.DataType) {
+    case ftString:
+        if (text.isEmpty())
+            Store(QVariant());
+        else
+            Store(def_.Size > 0 && text.size() > def_.Size ? text.left(def_.Size) : text);
+        return;
+    case ftMemo:
+        Store(text.isEmpty() ? QVariant() : QVariant(text));
+        return;
+    default: break;
+    }
+    if (text.trimmed().isEmpty()) {
+        Clear();
+        return;
+    }
+    switch (def_.DataType) {
+    case ftBoolean: {
+        bool b = false;
+        if (!ParseBool(text, b))
+            ConversionError(text);
+        SetAsBoolean(b);
+        return;
+    }
+    case ftSmallint:
+    case ftInteger: {
+        std::int64_t i = 0;
+        if (!TTableValues::ParseInteger(text, i) || i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
+            ConversionError(text);
+        SetAsInteger(int(i));
+        return;
+    }
+    case ftFloat: {
+        double d = 0;
+        if (!TTableValues::ParseFloat(text, d))
+            ConversionError(text);
+        SetAsFloat(d);
+        return;
+    }
+    case ftDate: {
+        QDate d;
+        if (!TTableValues::ParseDate(text, table_.ShortDateFormat(), d))
+            ConversionError(text);
+        SetAsDate(d);
+        return;
+    }
+    case ftTime: {
+        QTime t;
+        if (!TTableValues::ParseTime(text, t))
+            ConversionError(text);
+        SetAsTime(t);
+        return;
+    }
+    case ftDateTime: {
+        QDateTime dt;
+        if (!TTableValues::ParseDateTime(text, table_.ShortDateFormat(), dt))
+            ConversionError(text);
+        SetAsDateTime(dt);
+        return;
+    }
+    default: return;
+    }
+}
+
+int TField::AsInteger() const
+{
+    const QVariant& v = table_.ActiveValue(index_);
+    if (v.isNull())
+        return 0;
+    switch (def_.DataType) {
+    case ftString:
+    case ftMemo: {
+        std::int64_t i = 0;
+        if (!TTableValues::ParseInteger(v.toString(), i))
+            ConversionError(v.toString());
+        return int(i);
+    }
+    case ftFloat: return int(std::lround(v.toDouble()));
+    case ftTime:
+    case ftDateTime: return int(std::floor(AsFloat()));
+    default: return int(v.toLongLong());
+    }
+}
+
+void TField::SetAsInteger(int value)
+{
+    switch (def_.DataType) {
+    case ftString:
+    case ftMemo: SetAsString(QString::number(value)); return;
+    case ftBoolean: Store(qint64(value != 0)); return;
+    case ftSmallint:
+        if (value < -32768 || value > 32767)
+            throw ETableError(QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is -32768 to 32767")
+                                  .arg(value).arg(def_.Name));
+        Store(qint64(value));
+        return;
+    case ftInteger:
+    case ftDate: Store(qint64(value)); return;
+    case ftFloat: Store(double(value)); return;
+    case ftTime: Store(qint64(0)); return;
+    case ftDateTime: Store(qint64(value) * 86400000); return;
+    }
+}
+
+bool TField::AsBoolean() const
+{
+    const QVariant& v = table_.ActiveValue(index_);
+    if (v.isNull())
+        return false;
+    if (def_.DataType == ftString || def_.DataType == ftMemo) {
+        bool b = false;
+        if (!ParseBool(v.toString(), b))
+            ConversionError(v.toString());
+        return b;
+    }
+    if (def_.DataType == ftFloat)
+        return v.toDouble() != 0;
+    return v.toLongLong() != 0;
+}
+
+void TField::SetAsBoolean(bool value)
+{
+    switch (def_.DataType) {
+    case ftString:
+    case ftMemo: SetAsString(value ? QStringLiteral("True") : QStringLiteral("False")); return;
+    case ftBoolean:
+    case ftSmallint:
+    case ftInteger: Store(qint64(value)); return;
+    case ftFloat: Store(value ? 1.0 : 0.0); return;
+    default: ConversionError(value ? QStringLiteral("True") : QStringLiteral("False"));
+    }
+}
+
+double TField::AsFloat() const
+{
+    const QVariant& v = table_.ActiveValue(index_);
+    if (v.isNull())
+        return 0;
+    switch (def_.DataType) {
+    case ftString:
+    case ftMemo: {
+        double d = 0;
+        if (!TTableValues::ParseFloat(v.toString(), d))
+            ConversionError(v.toString());
+        return d;
+    }
+    case ftFloat: return v.toDouble();
+    case ftTime:
+    case ftDateTime: return double(v.toLongLong()) / kMsPerDay;
+    default: return double(v.toLongLong());
+    }
+}
+
+void TField::SetAsFloat(double value)
+{
+    if (!std::isfinite(value))
+        ConversionError(QString::number(value));
+    switch (def_.DataType) {
+    case ftString:
+    case ftMemo: SetAsString(TTableValues::FormatFloat(value)); return;
+    case ftFloat: Store(value); return;
+    case ftDate: Store(qint64(std::floor(value))); return;
+    case ftTime: {
+        const double frac = value - std::floor(value);
+        Store(qint64(std::llround(frac * kMsPerDay)) % 86400000);
+        return;
+    }
+    case ftDateTime: Store(qint64(std::llround(value * kMsPerDay))); return;
+    default:
+        if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+            ConversionError(TTableValues::FormatFloat(value));
+        SetAsInteger(int(std::lround(value)));
+    }
+}
+
+QDate TField::AsDate() const
+{
+    const QVariant& v = table_.ActiveValue(index_);
+    if (v.isNull())
+        return QDate();
+    switch (def_.DataType) {
+    case ftDate: return TTableValues::DaysToDate(v.toLongLong());
+    case ftDateTime: return TTableValues::MsToDateTime(v.toLongLong()).date();
+    case ftString:
+    case ftMemo: {
+        QDate d;
+        if (!TTableValues::ParseDate(v.toString(), table_.ShortDateFormat(), d))
+            ConversionError(v.toString());
+        return d;
+    }
+    default: return TTableValues::DaysToDate(std::int64_t(std::floor(AsFloat())));
+    }
+}
+
+void TField::SetAsDate(const QDate& value)
+{
+    if (!value.isValid()) {
+        Clear();
+        return;
+    }
+    switch (def_.DataType) {
+    case ftDate: Store(qint64(TTableValues::DateToDays(value))); return;
+    case ftDateTime: Store(qint64(TTableValues::DateToDays(value)) * 86400000); return;
+    case ftString:
+    case ftMemo: SetAsString(value.toString(QStringLiteral("yyyy-MM-dd"))); return;
+    case ftFloat: Store(double(TTableValues::DateToDays(value))); return;
+    default: ConversionError(value.toString(Qt::ISODate));
+    }
+}
+
+QTime TField::AsTime() const
+{
+    const QVariant& v = table_.ActiveValue(index_);
+    if (v.isNull())
+        return QTime();
+    switch (def_.DataType) {
+    case ftTime: return TTableValues::MsToTime(v.toLongLong());
+    case ftDateTime: return TTableValues::MsToDateTime(v.toLongLong()).time();
+    case ftString:
+    case ftMemo: {
+        QTime t;
+        if (!TTableValues::ParseTime(v.toString(), t))
+            ConversionError(v.toString());
+        return t;
+    }
+    case ftDate: return QTime(0, 0);
+    default: {
+        const double f = AsFloat();
+        return TTableValues::MsToTime(std::llround((f - std::floor(f)) * kMsPerDay));
+    }
+    }
+}
+
+void TField::SetAsTime(const QTime& value)
+{
+    if (!value.isValid()) {
+        Clear();
+        return;
+    }
+    switch (def_.DataType) {
+    case ftTime:
+    case ftDateTime: Store(qint64(TTableValues::TimeToMs(value))); return;
+    case ftString:
+    case ftMemo: SetAsString(value.toString(QStringLiteral("HH:mm:ss"))); return;
+    case ftFloat: Store(double(TTableValues::TimeToMs(value)) / kMsPerDay); return;
+    default: ConversionError(value.toString(Qt::ISODate));
+    }
+}
+
+QDateTime TField::AsDateTime() const
+{
+    const QVariant& v = table_.ActiveValue(index_);
+    if (v.isNull())
+        return QDateTime();
+    switch (def_.DataType) {
+    case ftDateTime:
+    case ftTime: return TTableValues::MsToDateTime(v.toLongLong());
+    case ftDate: return QDateTime(TTableValues::DaysToDate(v.toLongLong()), QTime(0, 0), Qt::UTC);
+    case ftString:
+    case ftMemo: {
+        QDateTime dt;
+        if (!TTableValues::ParseDateTime(v.toString(), table_.ShortDateFormat(), dt))
+            ConversionError(v.toString());
+        return dt;
+    }
+    default: return TTableValues::MsToDateTime(std::llround(AsFloat() * kMsPerDay));
+    }
+}
+
+void TField::SetAsDateTime(const QDateTime& value)
+{
+    if (!value.isValid()) {
+        Clear();
+        return;
+    }
+    switch (def_.DataType) {
+    case ftDateTime: Store(qint64(TTableValues::DateTimeToMs(value))); return;
+    case ftDate: SetAsDate(value.date()); return;
+    case ftTime: SetAsTime(value.time()); return;
+    case ftString:
+    case ftMemo: SetAsString(value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))); return;
+    case ftFloat: Store(double(TTableValues::DateTimeToMs(value)) / kMsPerDay); return;
+    default: ConversionError(value.toString(Qt::ISODate));
+    }
+}
+
+QString TField::DefaultText(bool displayText) const
+{
+    const QVariant& v = table_.ActiveValue(index_);
+    if (v.isNull())
+        return QString();
+    const QString& format = displayText ? displayFormat_ : QString();
+    switch (def_.DataType) {
+    case ftDate:
+        return TTableValues::DaysToDate(v.toLongLong()).toString(format.isEmpty() ? table_.ShortDateFormat() : format);
+    case ftTime:
+        return TTableValues::MsToTime(v.toLongLong()).toString(format.isEmpty() ? QStringLiteral("HH:mm:ss") : format);
+    case ftDateTime:
+        return TTableValues::MsToDateTime(v.toLongLong())
+            .toString(format.isEmpty() ? table_.ShortDateFormat() + QStringLiteral(" HH:mm:ss") : format);
+    default: return AsString();
+    }
+}
+
+QString TField::DisplayText() const
+{
+    if (!onGetText_)
+        return DefaultText(true);
+    QString text;
+    onGetText_(const_cast<TField&>(*this), text, true);
+    return text;
+}
+
+QString TField::Text() const
+{
+    if (!onGetText_)
+        return DefaultText(false);
+    QString text;
+    onGetText_(const_cast<TField&>(*this), text, false);
+    return text;
+}
+
+void TField::SetText(const QString& text)
+{
+    if (onSetText_)
+        onSetText_(*this, text);
+    else
+        SetAsString(text);
+}
+
+}  // namespace vexta
