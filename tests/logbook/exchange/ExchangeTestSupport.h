@@ -58,7 +58,8 @@ public:
     QStringList names;
 };
 
-// Progress dialogs that report Cancel once cancelAt steps of the run numbered run (1-based) are done.
+// Progress dialogs that report Cancel once cancelAt steps are done, in run number cancelRun (1-based)
+// and every later one; 0 never cancels.
 class CancellingProgress : public IProgressFactory {
 public:
     struct Run : IProgress {
@@ -68,7 +69,10 @@ public:
         explicit Run(CancellingProgress& o, int n) : owner(o), number(n) {}
         void Start(const QString& message, int, bool) override { owner.messages.append(message); }
         void StepIt() override { ++steps; }
-        bool Cancelled() const override { return number == owner.cancelRun && steps >= owner.cancelAt; }
+        bool Cancelled() const override
+        {
+            return owner.cancelRun > 0 && number >= owner.cancelRun && steps >= owner.cancelAt;
+        }
         void Close() override {}
     };
     std::unique_ptr<IProgress> Create() override { return std::make_unique<Run>(*this, ++runs); }
