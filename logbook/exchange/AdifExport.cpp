@@ -25,42 +25,72 @@ QString TAdifExport::DefaultFileName(const QString& tableName)
     return AdifFolder() + '/' + BareFileName(tableName) + ".adi";
 }
 
+namespace {
+
+// The fields an ADIF line reads, found once per export rather than by name for every record.
+struct TRowFields {
+    explicit TRowFields(TTable& log)
+    {
+        auto f = [&](const char* name) { return &log.FieldByName(QLatin1String(name)); };
+        Date = f("Date"), Time = f("Time"), Call = f("Call"), Band = f("Band"), Mode = f("Mode");
+        Power = f("Power"), Sent = f("Sent"), Rcvd = f("Rcvd"), QSent = f("QSent"), QRcvd = f("QRcvd");
+        Qth = f("Qth"), Name = f("Name"), Route = f("Route"), Grid = f("Grid"), CQ = f("CQ_Zone");
+        ITU = f("ITU_Zone"), State = f("State"), County = f("County"), IOTA = f("IOTA"), WPX = f("WPX");
+        Operator = f("Operator"), Freq = f("Freq"), Dxcc = f("DxccNumber"), QslSent = f("QslSentDate");
+        QslRcvd = f("QslRcvdDate"), SatName = f("SatName"), SatMode = f("SatMode"), PropMode = f("PropMode");
+        LotwSent = f("LotwSent");
+        for (int i = 0; i < 5; ++i)
+            User[size_t(i)] = &log.FieldByName("User" + QString::number(i + 1));
+    }
+
+    TAdifLogRow Read() const
+    {
+        TAdifLogRow r;
+        r.Date = Date->AsDate();
+        r.Time = Time->AsTime();
+        r.Call = Call->AsString();
+        r.Band = BandNumberToCode(Band->AsInteger());
+        r.Mode = Mode->AsString();
+        if (!Power->IsNull())
+            r.Power = Power->AsInteger();
+        r.Sent = Sent->AsString();
+        r.Rcvd = Rcvd->AsString();
+        r.QSent = QSent->AsBoolean();
+        r.QRcvd = QRcvd->AsBoolean();
+        r.Qth = Qth->AsString();
+        r.Name = Name->AsString();
+        r.Route = Route->AsString();
+        r.Grid = Grid->AsString();
+        r.CQ_Zone = CQ->AsInteger();
+        r.ITU_Zone = ITU->AsInteger();
+        r.State = State->AsString();
+        r.County = County->AsString();
+        r.IOTA = IOTA->AsString();
+        r.WPX = WPX->AsString();
+        r.Operator = Operator->AsString();
+        r.Freq = Freq->AsInteger();
+        r.DxccNumber = Dxcc->AsInteger();
+        for (size_t i = 0; i < 5; ++i)
+            r.User[i] = User[i]->AsString();
+        r.QslSentDate = QslSent->AsDate();
+        r.QslRcvdDate = QslRcvd->AsDate();
+        r.SatName = SatName->AsString();
+        r.SatMode = SatMode->AsString();
+        r.PropMode = PropMode->AsString();
+        return r;
+    }
+
+    TField *Date, *Time, *Call, *Band, *Mode, *Power, *Sent, *Rcvd, *QSent, *QRcvd, *Qth, *Name, *Route, *Grid;
+    TField *CQ, *ITU, *State, *County, *IOTA, *WPX, *Operator, *Freq, *Dxcc, *QslSent, *QslRcvd, *SatName;
+    TField *SatMode, *PropMode, *LotwSent;
+    std::array<TField*, 5> User{};
+};
+
+}  // namespace
+
 TAdifLogRow TAdifExport::ReadRow(TTable& log)
 {
-    TAdifLogRow r;
-    auto text = [&](const char* name) { return log.FieldByName(name).AsString(); };
-    r.Date = log.FieldByName("Date").AsDate();
-    r.Time = log.FieldByName("Time").AsTime();
-    r.Call = text("Call");
-    r.Band = BandNumberToCode(log.FieldByName("Band").AsInteger());
-    r.Mode = text("Mode");
-    if (!log.FieldByName("Power").IsNull())
-        r.Power = log.FieldByName("Power").AsInteger();
-    r.Sent = text("Sent");
-    r.Rcvd = text("Rcvd");
-    r.QSent = log.FieldByName("QSent").AsBoolean();
-    r.QRcvd = log.FieldByName("QRcvd").AsBoolean();
-    r.Qth = text("Qth");
-    r.Name = text("Name");
-    r.Route = text("Route");
-    r.Grid = text("Grid");
-    r.CQ_Zone = log.FieldByName("CQ_Zone").AsInteger();
-    r.ITU_Zone = log.FieldByName("ITU_Zone").AsInteger();
-    r.State = text("State");
-    r.County = text("County");
-    r.IOTA = text("IOTA");
-    r.WPX = text("WPX");
-    r.Operator = text("Operator");
-    r.Freq = log.FieldByName("Freq").AsInteger();
-    r.DxccNumber = log.FieldByName("DxccNumber").AsInteger();
-    for (int i = 0; i < 5; ++i)
-        r.User[size_t(i)] = text(("User" + QString::number(i + 1)).toLatin1().constData());
-    r.QslSentDate = log.FieldByName("QslSentDate").AsDate();
-    r.QslRcvdDate = log.FieldByName("QslRcvdDate").AsDate();
-    r.SatName = text("SatName");
-    r.SatMode = text("SatMode");
-    r.PropMode = text("PropMode");
-    return r;
+    return TRowFields(log).Read();
 }
 
 int TAdifExport::ExportAdif(const QString& fileName, bool unsentOnly, QByteArrayList& lines,
@@ -72,11 +102,14 @@ int TAdifExport::ExportAdif(const QString& fileName, bool unsentOnly, QByteArray
     try {
         THandlersOff handlersOff(frame_);
         progress.Start("Creating ADIF file: " + QFileInfo(fileName).fileName(), log.RecordCount(), true);
+        // One read transaction for the walk: the file is locked once, not once per record.
+        TTableTransaction walk(log);
         const TAdifWriter writer(userFieldNames_);
+        const TRowFields fields(log);
         lines.append(TAdifWriter::Header());
         for (log.First(); !log.Eof(); log.Next()) {
-            if (!(unsentOnly && log.FieldByName("LotwSent").AsBoolean())) {
-                lines.append(writer.QsoLine(ReadRow(log)));
+            if (!(unsentOnly && fields.LotwSent->AsBoolean())) {
+                lines.append(writer.QsoLine(fields.Read()));
                 if (rowsToMark)
                     rowsToMark->push_back(log.CurrentRowId());
                 ++count;
@@ -87,6 +120,7 @@ int TAdifExport::ExportAdif(const QString& fileName, bool unsentOnly, QByteArray
             }
             progress.StepIt();
         }
+        walk.Commit();
     } catch (const ETableError&) {
         count = -1;
     }
