@@ -45,23 +45,18 @@ bool TAdifRecord::Has(const QString& name) const
     return Get(name, v);
 }
 
+QByteArray TAdifRecord::OneLineBytes() const
+{
+    QByteArray out = Text;
+    for (char& c : out)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    return out.trimmed();
+}
+
 QString TAdifRecord::OneLineText() const
 {
-    QByteArray out;
-    out.reserve(Text.size());
-    qsizetype i = 0;
-    auto copyOutside = [&](qsizetype end) {
-        for (; i < end; ++i)
-            if (Text[i] != '\r' && Text[i] != '\n')
-                out += Text[i];
-    };
-    for (const TAdifField& f : Fields) {
-        copyOutside(f.Offset);
-        for (; i < f.Offset + f.Size; ++i)
-            out += (Text[i] == '\r' || Text[i] == '\n') ? ' ' : Text[i];
-    }
-    copyOutside(Text.size());
-    return TAdifReader::DecodeValue(out);
+    return TAdifReader::DecodeValue(OneLineBytes());
 }
 
 TAdifReader::TAdifReader(QIODevice& device) : device_(device) {}

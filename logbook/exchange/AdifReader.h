@@ -32,8 +32,10 @@ public:
     QList<TAdifField> Fields;
     // The record as it stood in the file, from the end of the previous record (or header) to its <EOR>.
     QByteArray Text;
-    // The record text on one line for error files: line breaks between fields dropped, those inside
-    // values turned into blanks of the same byte count, so every declared length still holds.
+    // The record text on one line for error files: every line break turned into a blank (and blanks
+    // trimmed at both ends), so each declared length still holds and the line reads back as the same
+    // record.
+    QByteArray OneLineBytes() const;
     QString OneLineText() const;
 };
 

@@ -6,8 +6,10 @@
 // without that mark are read as they always were.
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QTime>
 #include <QVariant>
 
 #include <array>

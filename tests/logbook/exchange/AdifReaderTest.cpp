@@ -107,7 +107,7 @@ TEST(AdifReader, OneLineTextKeepsDeclaredLengths)
     const QString line = records[0].OneLineText();
     EXPECT_FALSE(line.contains('\n'));
     EXPECT_FALSE(line.contains('\r'));
-    EXPECT_TRUE(line.startsWith("<CALL:5>K1ABC<QSO_DATE:8>20220704"));
+    EXPECT_TRUE(line.startsWith("<CALL:5>K1ABC  <QSO_DATE:8>20220704"));
     // The line reads back to the same fields, line breaks in values turned into blanks.
     const auto again = TAdifReader::ReadAll(line.toUtf8());
     ASSERT_EQ(again.size(), 1);
