@@ -88,9 +88,12 @@ bool TAdifReader::Fill()
         pos_ -= start_;
         start_ = 0;
     }
+    // No bigger read-ahead than what is left of a file or buffer.
+    const qint64 left = device_.isSequential() ? kChunk : device_.bytesAvailable();
+    const qint64 chunk = std::clamp<qint64>(left, 1, kChunk);
     const qsizetype old = buffer_.size();
-    buffer_.resize(old + kChunk);
-    const qint64 n = device_.read(buffer_.data() + old, kChunk);
+    buffer_.resize(old + chunk);
+    const qint64 n = device_.read(buffer_.data() + old, chunk);
     buffer_.resize(old + std::max<qint64>(n, 0));
     if (n < 0)
         failed_ = true;
