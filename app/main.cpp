@@ -1,5 +1,6 @@
 // Vexta: a station log for radio amateurs.
-#include "core/Launch.h"
+#include "core/LaunchProgram.h"
+#include "core/SettingsWindows.h"
 
 #include <QApplication>
 
@@ -7,5 +8,6 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Vexta");
-    return vexta::RunProgram(app);
+    // The windows of the other subsystems join the registry here as they are built.
+    return vexta::RunProgram(app, [](vexta::TWindowRegistry& windows) { vexta::RegisterSettingsWindows(windows); });
 }

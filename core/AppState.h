@@ -3,7 +3,8 @@
 // Owners: the control panel sets the folders, the work area and AppRunning at start; the contest facade
 // keeps ContestActive; the DX Atlas link keeps AtlasActive; the control panel keeps DigitalMode and
 // PanelColor; the program options keep HighlightColor, DoHighlighting and DualMonitors; the contest spot
-// views keep their colours; the keyer keeps SidetoneWave.
+// views keep their colours; the keyer keeps SidetoneWave; the progress dialog keeps ProgressCancelled and
+// ProgressJobs.
 #pragma once
 
 #include <QByteArray>
@@ -32,6 +33,16 @@ inline QColor NewMultBackground, NewStationBackground, WorkedBackground, Unknown
 
 // The keyer's sidetone as a wave image in memory; empty until the keyer fills it.
 inline QByteArray SidetoneWave;
+
+// The progress dialog: Cancel sets ProgressCancelled, Start clears it. ProgressJobs counts the jobs whose
+// progress dialog is open; while it is non-zero the user's other commands are refused.
+inline bool ProgressCancelled = false;
+inline int ProgressJobs = 0;
+
+// Program-wide time display formats (Qt patterns), set by the control panel at start; the contest window
+// sets LongTimeFormat again when it is created.
+inline QString ShortTimeFormat = "HHmm";
+inline QString LongTimeFormat = "HH:mm:ss";
 
 // The desktop work area, read at start (ReadWorkArea).
 inline int WorkAreaTop = 0;

@@ -1,16 +1,365 @@
 #include "core/Launch.h"
 
-#include <QApplication>
-#include <QMainWindow>
+#include "core/AppState.h"
+#include "core/PeerLinkLocalTransport.h"
+#include "platform/IniFile.h"
+#include "platform/MessageService.h"
+#include "platform/ProgramDir.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolBar>
 
 namespace vexta {
 
-int RunProgram(QApplication& app)
+namespace {
+
+struct TPanelDef {
+    TLaunchPanel panel;
+    const char* caption;
+    int code;
+};
+constexpr TPanelDef kPanels[] = {
+    {TLaunchPanel::Logbook, "Logbook", 20001},         {TLaunchPanel::DxCluster, "Dx Cluster", 20002},
+    {TLaunchPanel::Contesting, "Contesting", 20021},   {TLaunchPanel::Trackers, "Trackers", 20007},
+    {TLaunchPanel::PskRtty, "Psk/Rtty", 20003},        {TLaunchPanel::CountryData, "Country Data", 20022},
+    {TLaunchPanel::SunriseSet, "Sunrise/Set", 20024},  {TLaunchPanel::DxAtlas, "Dx Atlas", 29001},
+};
+
+// Until the shared window helpers (ReadWorkArea, FitFormToWorkArea) are built, the panel reads the work
+// area and keeps itself inside it with these two.
+void ReadDesktopWorkArea()
 {
-    QMainWindow panel;
-    panel.setWindowTitle("Vexta");
-    panel.show();
-    return app.exec();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    WorkAreaTop = area.top();
+    WorkAreaLeft = area.left();
+    WorkAreaRight = area.right() + 1;
+    WorkAreaBottom = area.bottom() + 1;
+    WorkAreaHeight = area.height();
+    WorkAreaWidth = area.width();
+}
+
+void FitIntoWorkArea(QWidget* form)
+{
+    if (!form || DualMonitors || WorkAreaWidth <= 0)
+        return;
+    QPoint pos = form->pos();
+    if (pos.x() < WorkAreaLeft)
+        pos.setX(WorkAreaLeft);
+    if (pos.x() + form->width() > WorkAreaRight)
+        pos.setX(std::max(WorkAreaLeft, WorkAreaRight - form->width()));
+    if (pos.y() < WorkAreaTop)
+        pos.setY(WorkAreaTop);
+    if (pos.y() + form->height() > WorkAreaBottom)
+        pos.setY(std::max(WorkAreaTop, WorkAreaBottom - form->height()));
+    form->move(pos);
+}
+
+}  // namespace
+
+TLaunch::TLaunch(TWindowRegistry& windows, IPeerTransport* peer, QWidget* parent) : QMainWindow(parent)
+{
+    if (!peer) {
+        ownTransport_ = std::make_unique<TPeerLinkLocalTransport>();
+        peer = ownTransport_.get();
+    }
+    hub_ = std::make_unique<TLaunchHub>(windows, this, peer);
+    FormCreate();
+}
+
+TLaunch::~TLaunch()
+{
+    hub_->Timer().stop();
+}
+
+void TLaunch::FormCreate()
+{
+    setObjectName("Launch");
+    setWindowTitle("Vexta V10.0 Beta Control Panel");
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+
+    // Peer link first: the start message goes out, then the peer's messages reach the hook.
+    hub_->Peer().Hello();
+    if (ownTransport_) {
+        ownTransport_->SetReceiver([this](qint32 w, qint64 l) {
+            hub_->AppMessage({TAppMessageKind::Peer, true, w, l});
+        });
+    }
+    SetActivePeerLink(&hub_->Peer());
+
+    ShortTimeFormat = "HHmm";
+    LongTimeFormat = "HH:mm:ss";
+    ReadDesktopWorkArea();
+    InitDataFolders();
+    Folders.WorkDir = Folders.ProgramDir;
+    QDir::setCurrent(Folders.WorkDir);
+
+    BuildPanels();
+    BuildToolBar();
+    BuildMenu();
+    setFixedSize(sizeHint());
+
+    TIniFile ini(SettingsFileName());
+    move(ini.ReadInteger("Launch", "Left", 0), ini.ReadInteger("Launch", "Top", 0));
+    hub_->Skin().SetSkinFile(ini.ReadString("Launch", "SkinFile", ""));
+    DigitalMode = 0;
+    FitIntoWorkArea(this);
+    PanelColor = ButtonFaceColor();
+    hub_->SetButtonColor();
+    hub_->Timer().start();
+}
+
+void TLaunch::BuildPanels()
+{
+    auto* central = new QWidget(this);
+    auto* grid = new QGridLayout(central);
+    grid->setSpacing(4);
+    int i = 0;
+    for (const TPanelDef& def : kPanels) {
+        auto* panel = new QLabel(def.caption, central);
+        panel->setObjectName(QString(def.caption).remove(' ').remove('/') + "Panel");
+        panel->setAlignment(Qt::AlignCenter);
+        panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        panel->setAutoFillBackground(true);
+        panel->setMinimumSize(96, 40);
+        panel->setCursor(Qt::PointingHandCursor);
+        SetTag(panel, def.code);
+        panel->installEventFilter(this);
+        panels_[size_t(def.panel)] = panel;
+        grid->addWidget(panel, i / 4, i % 4);
+        ++i;
+    }
+    setCentralWidget(central);
+}
+
+QAction* TLaunch::CommandItem(const QString& caption, int code, const QKeySequence& shortcut)
+{
+    // A command shown in two places is one action, so that its shortcut is never ambiguous.
+    for (QAction* item : items_) {
+        if (item->text() == caption && TagOf(item) == code) {
+            if (!shortcut.isEmpty())
+                item->setShortcut(shortcut);
+            return item;
+        }
+    }
+    auto* item = new QAction(caption, this);
+    SetTag(item, code);
+    if (!shortcut.isEmpty())
+        item->setShortcut(shortcut);
+    connect(item, &QAction::triggered, this, [this, item] { hub_->Sender().ActionDispatcher(item); });
+    items_.push_back(item);
+    return item;
+}
+
+void TLaunch::BuildToolBar()
+{
+    auto* bar = addToolBar("Tools");
+    bar->setObjectName("ToolBar");
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->addAction(CommandItem("A&uto Create", 22011));
+    bar->addAction(CommandItem("&New Log File", 21001));
+    bar->addAction(CommandItem("&Open Log File", 21002));
+    bar->addAction(CommandItem("CW Speed &Up", 23012));
+    speed_ = new QLabel(bar);
+    speed_->setObjectName("SpeedLabel");
+    speed_->setToolTip("Cw Speed");
+    speed_->setMinimumWidth(28);
+    speed_->setAlignment(Qt::AlignCenter);
+    bar->addWidget(speed_);
+    bar->addAction(CommandItem("CW Speed &Down", 23013));
+    bar->addAction(CommandItem("UTC Clock", 20048));
+}
+
+void TLaunch::BuildMenu()
+{
+    QMenuBar* bar = menuBar();
+    auto add = [this](QMenu* menu, const char* caption, int code, const QKeySequence& keys = {}) {
+        menu->addAction(CommandItem(caption, code, keys));
+    };
+
+    QMenu* file = bar->addMenu("&File");
+    add(file, "&New Logbook", 21001);
+    add(file, "&Open Log File", 21002);
+    add(file, "A&uto Create", 22011);
+    add(file, "E&xit Vexta", 999);
+
+    QMenu* setup = bar->addMenu("Setup");
+    add(setup, "Station Location", 20010);
+    add(setup, "&EMail Settings", 20011);
+    add(setup, "&Address Database", 20012);
+    add(setup, "QRZ Online", 20047);
+    add(setup, "Custom ADIF &Fields", 20013);
+    add(setup, "Set Radio #&1", 20014);
+    add(setup, "Set Radio #&2", 20015);
+    add(setup, "Radio Options", 20016);
+    add(setup, "Wattmeters", 20017);
+    add(setup, "&Rotors", 20018);
+    add(setup, "C&W Keyer && PTT Control", 20004);
+    add(setup, "&Port Assignments", 20034);
+    add(setup, "&Dx Spot Paging", 20019);
+    add(setup, "&Options", 20026);
+
+    QMenu* view = bar->addMenu("View");
+    add(view, "General &Band Map", 20020);
+    add(view, "C&ontest", 20021, Qt::CTRL | Qt::Key_O);
+    add(view, "D&x Cluster", 20002, Qt::CTRL | Qt::Key_U);
+    add(view, "Logbook ", 20001, Qt::CTRL | Qt::Key_L);
+    add(view, "Rtty/&Psk", 20003, Qt::CTRL | Qt::Key_Y);
+    add(view, "Co&untry Data", 20022);
+    add(view, "Radio &Display", 20023);
+    add(view, "&Sunrise/Sunset", 20024);
+    add(view, "&Trackers", 20007, Qt::CTRL | Qt::Key_T);
+    add(view, "Dx &Monitor", 20025, Qt::CTRL | Qt::Key_D);
+    add(view, "UTC Clock", 20048);
+    add(view, "Cw &Keyboard", 20035, Qt::CTRL | Qt::Key_K);
+    add(view, "Lookup &Address", 20036, Qt::Key_F2);
+    add(view, "Lookup on &QRZ.com", 21036, Qt::SHIFT | Qt::Key_F2);
+    add(view, "&Country/Grid Info", 20037, Qt::Key_F6);
+    add(view, "&Rotor Control", 20038, Qt::SHIFT | Qt::Key_F11);
+
+    QMenu* radio = bar->addMenu("Radio");
+    add(radio, "Set &Frequency", 22201, Qt::CTRL | Qt::Key_F);
+    add(radio, "Select Radio &1", 22202);
+    add(radio, "Select Radio &2", 22203);
+    add(radio, "Fli&p Radios", 22204);
+    add(radio, "&Toggle Radios", 22205, Qt::Key_Insert);
+    add(radio, "Restore Frequency", 22206, Qt::CTRL | Qt::Key_R);
+
+    QMenu* messages = bar->addMenu("Messages");
+    add(messages, "Show Message Buttons", 20046);
+    add(messages, "&Edit CW Messages", 20030);
+    // Items 1..10 put the accelerator on the last digit: "#&1" .. "#&9", then "#1&0".
+    auto numbered = [](const QString& prefix, int n) {
+        return n < 10 ? prefix + "&" + QString::number(n) : prefix + "1&0";
+    };
+    QMenu* record = messages->addMenu("&Record Voice Message");
+    for (int n = 1; n <= 10; ++n)
+        record->addAction(CommandItem(numbered("Voice Message #", n), 23100 + n));
+    QMenu* sendCw = messages->addMenu("Send C&w Message");
+    for (int n = 1; n <= 10; ++n)
+        sendCw->addAction(CommandItem(numbered("Send CW Message #", n), 23000 + n,
+                                      QKeyCombination(Qt::ControlModifier, Qt::Key(Qt::Key_F1 + n - 1))));
+    QMenu* sendVoice = messages->addMenu("Send &Voice Message");
+    for (int n = 1; n <= 10; ++n)
+        sendVoice->addAction(CommandItem(numbered("Send Voice Message #", n), 23200 + n,
+                                         QKeyCombination(Qt::ShiftModifier | Qt::ControlModifier,
+                                                         Qt::Key(Qt::Key_F1 + n - 1))));
+    add(messages, "Cw &Keyboard", 20035, Qt::CTRL | Qt::Key_K);
+    add(messages, "&Abort Message", 23011, Qt::Key_F9);
+    add(messages, "CW Speed &Up", 23012, Qt::SHIFT | Qt::Key_F8);
+    add(messages, "CW Speed &Down", 23013, Qt::SHIFT | Qt::Key_F7);
+
+    QMenu* help = bar->addMenu("Help");
+    add(help, "A&bout", 60000);
+    add(help, "Control &Panel", 60101, Qt::Key_F1);
+    add(help, "&Address Database", 60102);
+    add(help, "Auto &Create", 60005);
+    add(help, "Country / Grid &Info", 60103);
+    add(help, "C&W Keyer / PTT Control", 60104);
+    add(help, "Port Assignments", 60105);
+    add(help, "Program Options", 60106);
+    add(help, "Ra&dios", 60108);
+    add(help, "Radio &Options", 60109);
+    add(help, "Ro&tors", 60110);
+    add(help, "Spot &Paging", 60111);
+    add(help, "Station &Coordinates", 60112);
+}
+
+bool TLaunch::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (watched == Panel(TLaunchPanel::PskRtty)) {
+            try {
+                hub_->RttyPanelClick();
+            } catch (const std::exception& e) {
+                ShowError(QString::fromUtf8(e.what()));
+            } catch (...) {
+            }
+            return true;
+        }
+        for (QLabel* panel : panels_) {
+            if (watched == panel) {
+                hub_->Sender().ActionDispatcher(panel);
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TLaunch::SetPanelColor(TLaunchPanel panel, const QColor& color)
+{
+    QLabel* label = Panel(panel);
+    QPalette palette = label->palette();
+    if (palette.color(QPalette::Window) == color)
+        return;
+    palette.setColor(QPalette::Window, color);
+    label->setPalette(palette);
+}
+
+void TLaunch::SetSpeedText(const QString& text)
+{
+    speed_->setText(text);
+}
+
+void TLaunch::ShowAndRaise()
+{
+    show();
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    raise();
+    activateWindow();
+}
+
+void TLaunch::SetStayOnTop(bool onTop)
+{
+    const bool visible = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    if (visible)
+        show();  // changing the flags hides the window
+}
+
+int TLaunch::ChooseDigitalMode()
+{
+    if (chooser_)
+        return chooser_();
+    QMessageBox box(QMessageBox::Question, "Digital Mode", "Choose the digital terminal", QMessageBox::NoButton, this);
+    QPushButton* psk = box.addButton("PSK", QMessageBox::AcceptRole);
+    QPushButton* rtty = box.addButton("RTTY", QMessageBox::AcceptRole);
+    box.addButton(QMessageBox::Cancel);
+    box.exec();
+    if (box.clickedButton() == psk)
+        return 10;
+    if (box.clickedButton() == rtty)
+        return 3;
+    return 0;
+}
+
+void TLaunch::closeEvent(QCloseEvent* event)
+{
+    if (closed_) {
+        event->accept();
+        return;
+    }
+    closed_ = true;
+    hub_->FormClose(y(), x());
+    if (ActivePeerLink() == &hub_->Peer())
+        SetActivePeerLink(nullptr);
+    event->accept();
+    if (onClosed_)
+        onClosed_();
 }
 
 }  // namespace vexta

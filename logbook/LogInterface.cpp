@@ -414,7 +414,7 @@ void TLogInterface::BeginAppend()
 
 bool TLogInterface::BeginEdit()
 {
-    if (log_->State() != dsBrowse)
+    if (log_->State() != dsBrowse || log_->IsEmpty())
         return false;
     log_->Edit();
     return true;
@@ -661,11 +661,17 @@ QStringList TLogInterface::ReadCalls(IProgress* progress)
     const int count = log_->RecordCount();
     calls.reserve(count);
     TField& call = log_->FieldByName("Call");
-    for (int k = 1; k <= count; ++k) {
-        log_->WithRecord(k, [&] { calls.append(call.AsString()); });
+    const int remembered = log_->RecNo();
+    // One read transaction for the walk instead of one per record; the cursor walk reuses its record
+    // buffer (the handlers and controls are off, so moving shows nothing).
+    TTableTransaction walk(*log_);
+    for (log_->First(); !log_->Eof(); log_->Next()) {
+        calls.append(call.AsString());
         if (progress)
             progress->StepIt();
     }
+    if (remembered > 0)
+        log_->SetRecNo(remembered);
     return calls;
 }
 

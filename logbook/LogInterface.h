@@ -10,6 +10,7 @@
 #include "logbook/LogServices.h"
 #include "logbook/QsoData.h"
 #include "platform/Table.h"
+#include "platform/TableTransaction.h"
 
 #include <QDate>
 #include <QObject>
@@ -141,7 +142,10 @@ private:
     int PositionOfRow(std::int64_t rowId) const;
     // Copies fields 1..59 of the log's record at recNo into a new history record.
     bool CopyToHistory(int recNo);
-    void EmptyHistory();
+    // Empties the history table inside a transaction that FinishHistory commits; null when the
+    // history cannot be used.
+    std::unique_ptr<TTableTransaction> RestartHistory();
+    void FinishHistory(std::unique_ptr<TTableTransaction> walk);
     // The `Call` of every record in physical order (the log's view must be unfiltered).
     QStringList ReadCalls(IProgress* progress);
 

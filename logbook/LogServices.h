@@ -22,15 +22,13 @@ public:
 };
 
 // The logbook window's side of a frame: its three option lists (the items the user configuration
-// gives them and the item chosen in the entry panel) and the names of the five user bands.
+// gives them and the item chosen in the entry panel).
 class ILogbookLists {
 public:
     virtual ~ILogbookLists() = default;
     // list 1..3
     virtual QStringList OptionItems(int list) const = 0;
     virtual int SelectedOptionIndex(int list) const = 0;  // -1 none
-    // code 30..34; empty for any other code
-    virtual QString UserBandName(int code) const = 0;
 };
 
 // The trackers' view of the record the log moved to.

@@ -6,23 +6,33 @@
 
 namespace vexta {
 
-void TLogInterface::EmptyHistory()
+std::unique_ptr<TTableTransaction> TLogInterface::RestartHistory()
 {
+    // A scratch table: emptied and refilled in one transaction, so a lookup costs one commit.
     try {
-        history_->Close();
+        if (!history_->Active())
+            history_->Open();
+        auto walk = std::make_unique<TTableTransaction>(*history_);
         history_->EmptyTable();
-        history_->Open();
-        AttachBandFreq(*history_);
-        history_->FieldByName("Time").SetDisplayFormat(QStringLiteral("HHmm"));
+        return walk;
     } catch (const ETableError&) {
-        // A scratch table: a lookup goes on without its copies.
+        return nullptr;  // a lookup goes on without its copies
+    }
+}
+
+void TLogInterface::FinishHistory(std::unique_ptr<TTableTransaction> walk)
+{
+    if (!walk)
+        return;
+    try {
+        walk->Commit();
+        history_->First();
+    } catch (const ETableError&) {
     }
 }
 
 bool TLogInterface::CopyToHistory(int recNo)
 {
-    if (!history_->Active())
-        return false;
     try {
         history_->Append();
         log_->WithRecord(recNo, [&] {
@@ -46,34 +56,25 @@ int TLogInterface::FastCallSearch(const QString& call, bool partial)
     if (!log_->Active())
         return 0;
     ClearFilter();
-    EmptyHistory();
     int hits = 0;
     {
         THandlersOff off(*this);
+        auto walk = RestartHistory();
         const QVector<int> lines = index_.Find(call, partial);
         const int count = log_->RecordCount();
-        std::unique_ptr<TTableTransaction> walk;
-        if (history_->Active())
-            walk = std::make_unique<TTableTransaction>(*history_);
         int last = 0;
         for (const int line : lines) {
             ++hits;
             if (line + 1 > count)
                 continue;  // an index out of step: that line has no record
-            CopyToHistory(line + 1);
+            if (walk)
+                CopyToHistory(line + 1);
             last = line + 1;
         }
-        if (walk) {
-            try {
-                walk->Commit();
-            } catch (const ETableError&) {
-            }
-        }
+        FinishHistory(std::move(walk));
         // The log stays on the last hit, so a single hit shows that QSO in the grid.
         if (last > 0)
             log_->SetRecNo(last);
-        if (history_->Active())
-            history_->First();
     }
     if (hits > 1 && services_.SearchResults)
         services_.SearchResults->ShowTable(call, *history_);
@@ -86,16 +87,13 @@ int TLogInterface::ReadQsoHistory(TQsoData& qso)
         return 0;
     if (services_.SearchResults)
         services_.SearchResults->DetachTable();
-    EmptyHistory();
     int count = 0;
     THandlersOff off(*this);
+    auto walk = RestartHistory();
     // The index follows the physical order; a search filter must not send us to other records.
     WithoutFilter([&] {
         const QVector<int> lines = index_.Find(qso.Call, false);
         const int total = log_->RecordCount();
-        std::unique_ptr<TTableTransaction> walk;
-        if (history_->Active())
-            walk = std::make_unique<TTableTransaction>(*history_);
         struct Fill {
             const char* field;
             QString* value;
@@ -110,7 +108,8 @@ int TLogInterface::ReadQsoHistory(TQsoData& qso)
             const int recNo = *it + 1;
             if (recNo > total)
                 continue;
-            CopyToHistory(recNo);
+            if (walk)
+                CopyToHistory(recNo);
             try {
                 log_->WithRecord(recNo, [&] {
                     for (const Fill& f : fills) {
@@ -123,15 +122,8 @@ int TLogInterface::ReadQsoHistory(TQsoData& qso)
             }
             ++count;
         }
-        if (walk) {
-            try {
-                walk->Commit();
-            } catch (const ETableError&) {
-            }
-        }
     });
-    if (history_->Active())
-        history_->First();
+    FinishHistory(std::move(walk));
     return count;
 }
 

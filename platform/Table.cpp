@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace vexta {
 
@@ -754,6 +755,16 @@ void TTable::RebuildView(std::int64_t keepRowId)
     bof_ = view_.empty() || pos_ == 0;
 }
 
+void TTable::RebuildKeepingPosition()
+{
+    const std::int64_t keep = CurrentRowId();
+    const int oldPos = pos_;
+    RebuildView(keep);
+    if (CurrentRowId() != keep && !view_.empty())
+        pos_ = std::clamp(oldPos, 0, int(view_.size()) - 1);
+    LoadCurrent();
+}
+
 bool TTable::LoadRow(std::int64_t rowId, std::vector<QVariant>& into) const
 {
     sqlite3_stmt* s = stmts_->select.get();
@@ -832,12 +843,7 @@ void TTable::Refresh()
     if (!Active())
         return;
     CheckBrowseMode();
-    const std::int64_t keep = CurrentRowId();
-    const int oldPos = pos_;
-    RebuildView(keep);
-    if (keep != 0 && CurrentRowId() != keep && !view_.empty())
-        pos_ = std::clamp(oldPos, 0, int(view_.size()) - 1);
-    LoadCurrent();
+    RebuildKeepingPosition();
     NotifyDataSet();
 }
 
@@ -1137,6 +1143,8 @@ std::int64_t TTable::WriteValues(bool insert, std::int64_t rowId, const std::vec
     if (!insert)
         sqlite3_bind_int64(s, int(values.size()) + 1, rowId);
     const int rc = sqlite3_step(s);
+    const int systemErrno = rc == SQLITE_DONE ? 0 : sqlite3_system_errno(db_);
+    const QString message = rc == SQLITE_DONE ? QString() : SqliteError();
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
     if (rc != SQLITE_DONE) {
@@ -1148,11 +1156,13 @@ std::int64_t TTable::WriteValues(bool insert, std::int64_t rowId, const std::vec
             throw EKeyViolation(QStringLiteral("Key violation in %1: a record with the same %2 exists already")
                                    .arg(path, names.join(QLatin1Char(';'))));
         }
-        QString why = SqliteError();
+        QString why = message;
         if (primary == SQLITE_READONLY)
             why = QStringLiteral("the file is read-only (%1)").arg(why);
         else if (primary == SQLITE_FULL)
             why = QStringLiteral("the disk is full (%1)").arg(why);
+        else if (primary == SQLITE_IOERR && systemErrno != 0)
+            why = QStringLiteral("%1 (%2)").arg(why, QString::fromLocal8Bit(std::strerror(systemErrno)));
         throw ETableError(QStringLiteral("Cannot write to %1: %2").arg(path, why));
     }
     return insert ? sqlite3_last_insert_rowid(db_) : rowId;
@@ -1428,8 +1438,7 @@ void TTable::Commit()
     if (sqlite3_get_autocommit(db_)) {
         // SQLite gave the transaction up after an I/O error or a full disk.
         inTransaction_ = false;
-        RebuildView(CurrentRowId());
-        LoadCurrent();
+        RebuildKeepingPosition();
         NotifyDataSet();
         Fail(QStringLiteral("Cannot write to %1: the changes were rolled back after an error").arg(FilePath()));
     }
@@ -1439,8 +1448,7 @@ void TTable::Commit()
         sqlite3_free(err);
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         inTransaction_ = false;
-        RebuildView(CurrentRowId());
-        LoadCurrent();
+        RebuildKeepingPosition();
         NotifyDataSet();
         Fail(QStringLiteral("Cannot write to %1: %2; the changes were rolled back").arg(FilePath(), why));
     }
@@ -1455,8 +1463,7 @@ void TTable::Rollback()
         Cancel();
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     inTransaction_ = false;
-    RebuildView(CurrentRowId());
-    LoadCurrent();
+    RebuildKeepingPosition();
     NotifyDataSet();
 }
 

@@ -198,6 +198,7 @@ private:
 
     QString ViewOrder() const;
     void RebuildView(std::int64_t keepRowId);
+    void RebuildKeepingPosition();
     bool LoadRow(std::int64_t rowId, std::vector<QVariant>& into) const;
     void LoadCurrent();
     void SetPosition(int index, bool fireScroll);

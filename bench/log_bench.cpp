@@ -1,0 +1,117 @@
+// Speed of the log store on a 100,000-QSO log: opening with the full call index check, the fast call
+// search (exact and partial) and appending one durable QSO.
+#include "logbook/LogInterface.h"
+#include "platform/MessageService.h"
+#include "platform/ProgramDir.h"
+#include "platform/TableTransaction.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace vexta;
+
+constexpr int kQsos = 100000;
+
+QString Call(int i)
+{
+    static const char* prefixes[] = {"K", "W", "N", "AA", "DL", "G", "F", "JA", "VK", "UA"};
+    const char a = char('A' + i % 26), b = char('A' + (i / 26) % 26), c = char('A' + (i / 676) % 26);
+    return QString(prefixes[i % 10]) + QString::number((i / 10) % 10) + a + b + c;
+}
+
+QString LogPath()
+{
+    return ResolveInProgramDir("Log10_Bench.db");
+}
+
+void BuildLog()
+{
+    static bool built = false;
+    if (built)
+        return;
+    built = true;
+    TLogInterface frame;
+    frame.CreateLog(LogPath());
+    {
+        TTableTransaction walk(frame.Log());
+        TQsoData q;
+        q.Band = 8;
+        q.Mode = 1;
+        for (int i = 0; i < kQsos; ++i) {
+            q.Call = Call(i);
+            q.Date = QDate(2000, 1, 1).addDays(i / 50);
+            q.Time = QTime(0, 0).addSecs(i % 86400);
+            q.Name = "Op";
+            q.Country = "Somewhere";
+            frame.AppendQso(q, false);
+        }
+        walk.Commit();
+    }
+    frame.BuildCallIndex();
+    frame.CloseLog();
+}
+
+void BM_OpenAndCheckCallIndex(benchmark::State& state)
+{
+    BuildLog();
+    TLogInterface frame;
+    for (auto _ : state) {
+        if (!frame.OpenLog(LogPath()))
+            state.SkipWithError("open failed");
+        benchmark::DoNotOptimize(frame.CallIndex().Count());
+        state.PauseTiming();
+        frame.CloseLog();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenAndCheckCallIndex)->Unit(benchmark::kMillisecond);
+
+void BM_FastCallSearch(benchmark::State& state, const QString& call, bool partial)
+{
+    BuildLog();
+    TLogInterface frame;
+    frame.SetupFrame(1);
+    frame.OpenLog(LogPath());
+    int hits = 0;
+    for (auto _ : state)
+        hits = frame.FastCallSearch(call, partial);
+    state.counters["hits"] = hits;
+}
+BENCHMARK_CAPTURE(BM_FastCallSearch, exact, Call(12345), false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FastCallSearch, partial, QString("K1A"), true)->Unit(benchmark::kMillisecond);
+
+void BM_AppendQsoDurable(benchmark::State& state)
+{
+    BuildLog();
+    TLogInterface frame;
+    frame.OpenLog(LogPath());
+    TQsoData q;
+    q.Call = "K1NEW";
+    q.Band = 8;
+    q.Mode = 1;
+    q.Date = QDate(2024, 1, 1);
+    q.Time = QTime(12, 0);
+    for (auto _ : state) {
+        if (!frame.AppendQso(q, false))
+            state.SkipWithError("append failed");
+    }
+}
+BENCHMARK(BM_AppendQsoDurable)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir home(QDir::tempPath() + "/vexta-bench-XXXXXX");
+    qputenv("VEXTA_HOME", home.path().toUtf8());
+    QCoreApplication app(argc, argv);
+    ScriptedMessages messages;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

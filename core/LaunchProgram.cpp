@@ -1,0 +1,96 @@
+#include "core/LaunchProgram.h"
+
+#include "core/AboutBox.h"
+#include "core/AppState.h"
+#include "core/CommandBus.h"
+#include "core/LaunchFirstTime.h"
+#include "core/WindowRegistryFacades.h"
+#include "platform/MessageService.h"
+#include "platform/SingleInstance.h"
+
+#include <QApplication>
+
+namespace vexta {
+
+namespace {
+
+// The start commands: radio 1, trackers to their first record, keyer speed, options changed (date
+// format), panel colour from the skin, the logbook's tracker assignment.
+constexpr int kStartCommands[] = {22202, 20614, 22003, 21229, 20032, 21230};
+
+}  // namespace
+
+TLaunchProgram::TLaunchProgram(TWindowRegistry& windows, IPeerTransport* peer) : windows_(windows), peer_(peer) {}
+
+TLaunchProgram::~TLaunchProgram()
+{
+    if (MainWindow() == launch_.get())
+        SetMainWindow(nullptr);
+    windows_.DestroyAll();
+    launch_.reset();
+    AppRunning = false;
+}
+
+void TLaunchProgram::Start()
+{
+    CommandAction();
+    AppRunning = false;
+
+    launch_ = std::make_unique<TLaunch>(windows_, peer_);
+    windows_.Adopt(TWindowId::Launch, launch_.get());
+    SetMainWindow(launch_.get());
+
+    if (!windows_.HasCreator(TWindowId::AboutBox))
+        windows_.SetCreator(TWindowId::AboutBox, [] { return std::make_unique<TAboutBox>(); });
+    windows_.CreateRange(TWindowId::AppOptions, TWindowId::GridMap);
+
+    if (!windows_.HasCreator(TWindowId::FirstTime))
+        windows_.SetCreator(TWindowId::FirstTime, [] { return std::make_unique<TFirstTime>(); });
+    windows_.Create(TWindowId::FirstTime);
+
+    if (auto* about = dynamic_cast<TAboutBox*>(windows_.Get(TWindowId::AboutBox)))
+        about->ShowSplash();
+    if (auto* logbook = windows_.As<ILogbookFacade>(TWindowId::Logbook2))
+        logbook->RestoreVisibility();
+
+    AppRunning = true;
+    for (int code : kStartCommands)
+        SendMsg(code);
+    launch_->show();
+}
+
+void TLaunchProgram::InstanceMessage()
+{
+    if (launch_)
+        launch_->Hub().AppMessage({TAppMessageKind::Instance, true, 0, 0});
+}
+
+int RunProgram(QApplication& app, const TWindowWiring& wiring)
+{
+    CommandAction();
+    TSingleInstance instance("Vexta");
+    if (!instance.Acquire()) {
+        instance.SignalRunningCopy();
+        return 0;
+    }
+    // The control panel alone ends the program, whatever other windows are open.
+    app.setQuitOnLastWindowClosed(false);
+    int exitCode = 0;
+    {
+        TLaunchProgram program(Windows());
+        if (wiring)
+            wiring(Windows());
+        QObject::connect(&instance, &TSingleInstance::ShowRequested, &app, [&program] { program.InstanceMessage(); });
+        try {
+            program.Start();
+        } catch (const std::exception& e) {
+            ShowError("Vexta could not start: " + QString::fromUtf8(e.what()));
+            return 1;
+        }
+        program.Panel()->SetOnClosed([&app] { app.quit(); });
+        exitCode = app.exec();
+    }
+    return exitCode;
+}
+
+}  // namespace vexta

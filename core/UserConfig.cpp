@@ -1,0 +1,354 @@
+#include "core/UserConfig.h"
+
+#include "core/AppState.h"
+#include "core/CommandBus.h"
+#include "core/WindowUtils.h"
+#include "platform/Help.h"
+#include "platform/IniFile.h"
+#include "platform/MessageService.h"
+#include "platform/ProgramDir.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSaveFile>
+#include <QTabWidget>
+#include <QTextStream>
+#include <QVBoxLayout>
+
+namespace vexta {
+
+namespace {
+
+const QString kSection = "UserConfig";
+
+QLineEdit* Edit(QWidget* parent, int maxLength = 0)
+{
+    auto* e = new QLineEdit(parent);
+    if (maxLength > 0)
+        e->setMaxLength(maxLength);
+    return e;
+}
+
+bool ReadListFile(const QString& name, QStringList& items)
+{
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    QTextStream in(&file);
+    while (!in.atEnd())
+        items << in.readLine();
+    return true;
+}
+
+bool WriteListFile(const QString& name, const QStringList& items)
+{
+    QSaveFile file(name);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return false;
+    QTextStream out(&file);
+    for (const QString& item : items)
+        out << item << '\n';
+    out.flush();
+    return file.commit();
+}
+
+QStringList ItemsOf(const QListWidget* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
+}  // namespace
+
+QString TUserConfig::ListFileName(int g)
+{
+    return ResolveInProgramDir("UserGroup" + QString::number(g) + ".lst");
+}
+
+TUserConfig::TUserConfig(QWidget* parent)
+    : QDialog(parent),
+      pages_(new QTabWidget(this)),
+      power_(Edit(this)),
+      operator_(Edit(this)),
+      netName_(new QCheckBox("Use Net Name from Net List", this)),
+      qslNote_(new QComboBox(this)),
+      searchLog_(new QRadioButton("Show in Log Window (default)", this)),
+      searchResults_(new QRadioButton("Show in Results Window (fast)", this))
+{
+    setWindowTitle("Custom Log Options Configuration");
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(pages_);
+
+    auto* boxPage = new QWidget(pages_);
+    auto* boxGrid = new QGridLayout(boxPage);
+    for (int n = 1; n <= 16; ++n) {
+        boxes_[size_t(n - 1)] = Edit(boxPage);
+        boxGrid->addWidget(new QLabel("Box " + QString::number(n), boxPage), (n - 1) % 8, ((n - 1) / 8) * 2);
+        boxGrid->addWidget(boxes_[size_t(n - 1)], (n - 1) % 8, ((n - 1) / 8) * 2 + 1);
+    }
+    pages_->addTab(boxPage, "Check Boxes");
+    for (int g = 1; g <= 3; ++g)
+        pages_->addTab(MakeListPage(g), "Group " + QString::number(g));
+
+    auto* fieldPage = new QWidget(pages_);
+    auto* fieldGrid = new QGridLayout(fieldPage);
+    fieldGrid->addWidget(new QLabel("User Bands", fieldPage), 0, 1);
+    fieldGrid->addWidget(new QLabel("User Fields", fieldPage), 0, 2);
+    fieldGrid->addWidget(new QLabel("User Modes", fieldPage), 0, 3);
+    for (int n = 1; n <= 5; ++n) {
+        bands_[size_t(n - 1)] = Edit(fieldPage, 7);
+        fields_[size_t(n - 1)] = Edit(fieldPage);
+        modes_[size_t(n - 1)] = Edit(fieldPage, 5);
+        fieldGrid->addWidget(new QLabel(QString::number(n), fieldPage), n, 0);
+        fieldGrid->addWidget(bands_[size_t(n - 1)], n, 1);
+        fieldGrid->addWidget(fields_[size_t(n - 1)], n, 2);
+        fieldGrid->addWidget(modes_[size_t(n - 1)], n, 3);
+    }
+    pages_->addTab(fieldPage, "Custom Fields");
+
+    auto* defaults = new QWidget(pages_);
+    auto* form = new QFormLayout(defaults);
+    form->addRow("Default Power", power_);
+    form->addRow("Default Operator", operator_);
+    qslNote_->addItem("None");
+    for (int n = 1; n <= 5; ++n)
+        qslNote_->addItem("User Field " + QString::number(n));
+    qslNote_->addItem("Add to QSO Notes");
+    form->addRow("QSL Notes", qslNote_);
+    form->addRow(netName_);
+    auto* search = new QGroupBox("Callsign search default", defaults);
+    auto* searchLayout = new QVBoxLayout(search);
+    searchLog_->setParent(search);
+    searchResults_->setParent(search);
+    searchLayout->addWidget(searchLog_);
+    searchLayout->addWidget(searchResults_);
+    form->addRow(search);
+    pages_->addTab(defaults, "Defaults/QSL Notes");
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &TUserConfig::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &TUserConfig::reject);
+    connect(buttons, &QDialogButtonBox::helpRequested, this, [] { ShowHelpTopic("LogUserOptions"); });
+    layout->addWidget(buttons);
+
+    RouteFocusColouring(this);
+    LoadConfig();
+}
+
+QWidget* TUserConfig::MakeListPage(int g)
+{
+    auto* page = new QWidget(pages_);
+    auto* layout = new QVBoxLayout(page);
+    auto* caption = new QHBoxLayout;
+    groups_[size_t(g - 1)] = Edit(page, 12);
+    caption->addWidget(new QLabel("Group Caption", page));
+    caption->addWidget(groups_[size_t(g - 1)]);
+    layout->addLayout(caption);
+    lists_[size_t(g - 1)] = new QListWidget(page);
+    layout->addWidget(lists_[size_t(g - 1)]);
+    auto* row = new QHBoxLayout;
+    const char* names[3] = {"Add", "Delete", "Rename"};
+    for (int b = 0; b < 3; ++b) {
+        auto* button = new QPushButton(names[b], page);
+        SetTag(button, g);
+        connect(button, &QPushButton::clicked, this, [this, button, b] {
+            const int tag = TagOf(button);
+            if (b == 0)
+                AddItem(tag);
+            else if (b == 1)
+                DeleteItem(tag);
+            else
+                RenameItem(tag);
+        });
+        row->addWidget(button);
+    }
+    layout->addLayout(row);
+    return page;
+}
+
+void TUserConfig::LoadConfig()
+{
+    TIniFile ini(SettingsFileName());
+    for (auto& list : items_)
+        list.clear();
+    power_->setText(ini.ReadString(kSection, "Power", "100"));
+    operator_->setText(ini.ReadString(kSection, "Operator", ""));
+    netName_->setChecked(ini.ReadBool(kSection, "NetNameOnQsl", false));
+    for (int n = 1; n <= 16; ++n)
+        boxes_[size_t(n - 1)]->setText(ini.ReadString(kSection, "Box" + QString::number(n), "User Box " + QString::number(n)));
+    for (int g = 1; g <= 3; ++g) {
+        const QString k = QString::number(g);
+        groups_[size_t(g - 1)]->setText(ini.ReadString(kSection, "Group" + k, "User Group " + k));
+        QStringList& items = items_[size_t(g - 1)];
+        if (!QFile::exists(ListFileName(g)) || !ReadListFile(ListFileName(g), items)) {
+            items.clear();
+            for (int i = 0; i <= 9; ++i)
+                items << ini.ReadString(kSection, "Group" + k + QString::number(i), "Item " + QString::number(i + 1));
+        }
+        lists_[size_t(g - 1)]->clear();
+        lists_[size_t(g - 1)]->addItems(items);
+    }
+    for (int n = 1; n <= 5; ++n) {
+        const QString k = QString::number(n);
+        bands_[size_t(n - 1)]->setText(ini.ReadString(kSection, "UserBand" + k, "USER" + k));
+        fields_[size_t(n - 1)]->setText(ini.ReadString(kSection, "UserField" + k, "User Field " + k));
+        modes_[size_t(n - 1)]->setText(ini.ReadString(kSection, "UserMode" + k, "USER" + k));
+    }
+    qslNoteField_ = ini.ReadInteger(kSection, "QslNoteField", 0);
+    qslNote_->setCurrentIndex(qslNoteField_ >= 0 && qslNoteField_ < qslNote_->count() ? qslNoteField_ : 0);
+    const int callSearch = ini.ReadInteger(kSection, "CallSearch", 0);
+    (callSearch == 1 ? searchResults_ : searchLog_)->setChecked(true);
+    SendMsg(22012);
+}
+
+TConfigList TUserConfig::GetConfigList() const
+{
+    TConfigList c;
+    for (size_t i = 0; i < 16; ++i)
+        c.Boxes[i] = boxes_[i]->text();
+    for (size_t i = 0; i < 3; ++i) {
+        c.Groups[i] = groups_[i]->text();
+        c.GroupItems[i] = &items_[i];
+    }
+    for (size_t i = 0; i < 5; ++i) {
+        c.UserBands[i] = bands_[i]->text();
+        c.UserFields[i] = fields_[i]->text();
+        c.UserModes[i] = modes_[i]->text();
+    }
+    c.QslNoteField = qslNoteField_;
+    return c;
+}
+
+QString TUserConfig::GetPower() const
+{
+    return power_->text();
+}
+
+QString TUserConfig::GetOperator() const
+{
+    return operator_->text();
+}
+
+bool TUserConfig::GetNetNameOnQsl() const
+{
+    return netName_->isChecked();
+}
+
+int TUserConfig::GetQslNoteField() const
+{
+    return qslNote_->currentIndex();
+}
+
+bool TUserConfig::SearchInResults() const
+{
+    return searchResults_->isChecked();
+}
+
+int TUserConfig::UserBandCode(const QString& name) const
+{
+    if (!AppRunning)
+        return 0;
+    for (int n = 0; n < 5; ++n)
+        if (bands_[size_t(n)]->text() == name)
+            return 30 + n;
+    return 0;
+}
+
+QString TUserConfig::UserBandName(int code) const
+{
+    return code >= 30 && code <= 34 ? bands_[size_t(code - 30)]->text() : QString();
+}
+
+void TUserConfig::SendMsg(int code)
+{
+    sender_.SendMsg(code);
+}
+
+void TUserConfig::AddItem(int tag)
+{
+    if (tag < 1 || tag > 3)
+        return;
+    QString answer;
+    if (InputQuery("Add Group Item", "Enter Item", answer) && !answer.isEmpty())
+        lists_[size_t(tag - 1)]->addItem(answer);
+}
+
+void TUserConfig::DeleteItem(int tag)
+{
+    if (tag < 1 || tag > 3)
+        return;
+    QListWidget* list = lists_[size_t(tag - 1)];
+    if (list->currentRow() < 0 || !list->currentItem()->isSelected()) {
+        ShowError("No item selected");
+        return;
+    }
+    delete list->takeItem(list->currentRow());
+}
+
+void TUserConfig::RenameItem(int tag)
+{
+    if (tag < 1 || tag > 3)
+        return;
+    QListWidget* list = lists_[size_t(tag - 1)];
+    if (list->currentRow() < 0 || !list->currentItem()->isSelected()) {
+        ShowError("No item selected");
+        return;
+    }
+    QString answer = list->currentItem()->text();
+    if (InputQuery("Rename Item", "Enter new name:", answer) && !answer.isEmpty())
+        list->currentItem()->setText(answer);
+}
+
+void TUserConfig::accept()
+{
+    for (int g = 1; g <= 3; ++g) {
+        if (!WriteListFile(ListFileName(g), ItemsOf(lists_[size_t(g - 1)]))) {
+            ShowError("Cannot write " + ListFileName(g));
+            return;
+        }
+    }
+    TIniFile ini(SettingsFileName());
+    ini.BeginUpdate();
+    for (int n = 1; n <= 16; ++n)
+        ini.WriteString(kSection, "Box" + QString::number(n), boxes_[size_t(n - 1)]->text());
+    for (int g = 1; g <= 3; ++g)
+        ini.WriteString(kSection, "Group" + QString::number(g), groups_[size_t(g - 1)]->text());
+    for (int n = 1; n <= 5; ++n)
+        ini.WriteString(kSection, "UserBand" + QString::number(n), bands_[size_t(n - 1)]->text());
+    ini.WriteString(kSection, "Operator", operator_->text());
+    ini.WriteString(kSection, "Power", power_->text());
+    for (int n = 1; n <= 5; ++n)
+        ini.WriteString(kSection, "UserField" + QString::number(n), fields_[size_t(n - 1)]->text());
+    for (int n = 1; n <= 5; ++n)
+        ini.WriteString(kSection, "UserMode" + QString::number(n), modes_[size_t(n - 1)]->text());
+    ini.WriteInteger(kSection, "QslNoteField", qslNote_->currentIndex());
+    ini.WriteBool(kSection, "NetNameOnQsl", netName_->isChecked());
+    ini.WriteInteger(kSection, "CallSearch", searchResults_->isChecked() ? 1 : 0);
+    if (!ini.Commit()) {
+        ShowError("Cannot write the settings file " + ini.FileName() + ": " + ini.LastError());
+        return;
+    }
+    LoadConfig();
+    QDialog::accept();
+}
+
+void TUserConfig::reject()
+{
+    LoadConfig();
+    QDialog::reject();
+}
+
+}  // namespace vexta

@@ -1,0 +1,86 @@
+// The user configuration, "Custom Log Options Configuration": captions of the logbook's option boxes
+// and lists, the lists' items, the names of the user bands, fields and modes, the QSO defaults and the
+// QSL note choice. Created at start, shown modally on command 20027.
+#pragma once
+
+#include "core/CommandBusSender.h"
+#include "core/ConfigList.h"
+#include "core/WindowRegistry.h"
+
+#include <QDialog>
+#include <QStringList>
+
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QRadioButton;
+class QTabWidget;
+
+namespace vexta {
+
+class TUserConfig : public QDialog, public IBusWindow {
+    Q_OBJECT
+public:
+    explicit TUserConfig(QWidget* parent = nullptr);
+
+    void LoadConfig();
+    TConfigList GetConfigList() const;
+    QString GetPower() const;
+    QString GetOperator() const;
+    bool GetNetNameOnQsl() const;
+    int GetQslNoteField() const;
+    bool SearchInResults() const;
+    // 30..34 for an exact match of a user band name; 0 for none and while the program starts.
+    int UserBandCode(const QString& name) const;
+    QString UserBandName(int code) const;
+
+    void SendMsg(int code);
+    QWidget* Form() override { return this; }
+    bool ExecuteAction(TCommandAction&) override { return false; }
+
+    // The list file of option list g (1..3) in the program folder.
+    static QString ListFileName(int g);
+
+    // Widgets, for the tests.
+    QTabWidget* Pages() const { return pages_; }
+    QLineEdit* BoxEdit(int n) const { return boxes_[size_t(n - 1)]; }
+    QLineEdit* GroupEdit(int g) const { return groups_[size_t(g - 1)]; }
+    QListWidget* GroupList(int g) const { return lists_[size_t(g - 1)]; }
+    QLineEdit* UserBandEdit(int n) const { return bands_[size_t(n - 1)]; }
+    QLineEdit* UserFieldEdit(int n) const { return fields_[size_t(n - 1)]; }
+    QLineEdit* UserModeEdit(int n) const { return modes_[size_t(n - 1)]; }
+    QLineEdit* PowerEdit() const { return power_; }
+    QLineEdit* OperatorEdit() const { return operator_; }
+    QComboBox* QslNoteBox() const { return qslNote_; }
+    QCheckBox* NetNameBox() const { return netName_; }
+    QRadioButton* SearchInResultsButton() const { return searchResults_; }
+
+    // The list page buttons; tag 1..3 selects the list.
+    void AddItem(int tag);
+    void DeleteItem(int tag);
+    void RenameItem(int tag);
+
+    void accept() override;
+    void reject() override;
+
+private:
+    QWidget* MakeListPage(int g);
+
+    QTabWidget* pages_;
+    std::array<QLineEdit*, 16> boxes_{};
+    std::array<QLineEdit*, 3> groups_{};
+    std::array<QListWidget*, 3> lists_{};
+    std::array<QLineEdit*, 5> bands_{}, fields_{}, modes_{};
+    QLineEdit *power_, *operator_;
+    QCheckBox* netName_;
+    QComboBox* qslNote_;
+    QRadioButton *searchLog_, *searchResults_;
+    std::array<QStringList, 3> items_;
+    int qslNoteField_ = 0;
+    TWindowSender sender_{TSenderKind::Forwarding};
+};
+
+}  // namespace vexta

@@ -1,0 +1,168 @@
+#include "tests/core/ShellFixture.h"
+
+#include "core/AboutBox.h"
+#include "core/LaunchFirstTime.h"
+#include "core/LaunchProgram.h"
+#include "platform/IniFile.h"
+#include "platform/SingleInstance.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTest>
+
+namespace vexta::test {
+namespace {
+
+// A window that sends a code while it is being created, as the user configuration does with 22012.
+class TSendingWindow : public TRecordingWindow {
+public:
+    TSendingWindow(QString name, QStringList& log, int code) : TRecordingWindow(std::move(name), log)
+    {
+        SendMsg(code);
+    }
+};
+
+class LaunchProgramTest : public ShellFixture {
+protected:
+    // Every window from AppOptions to GridMap records its creation; UserConfig sends 22012 meanwhile.
+    void ExpectEveryWindow()
+    {
+        for (int i = 2; i <= 55; ++i) {
+            const auto id = TWindowId(i);
+            if (id == TWindowId::AboutBox)
+                continue;  // the real one
+            registry.SetCreator(id, [this, id]() -> std::unique_ptr<IBusWindow> {
+                log << "created " + WindowName(id);
+                std::unique_ptr<TRecordingWindow> window =
+                    id == TWindowId::UserConfig ? std::make_unique<TSendingWindow>(WindowName(id), log, 22012)
+                                                : std::make_unique<TRecordingWindow>(WindowName(id), log);
+                windows[id] = window.get();
+                return window;
+            });
+        }
+    }
+
+    TRecordingTransport transport;
+};
+
+TEST_F(LaunchProgramTest, StartCreatesTheWindowsInOrderThenIssuesTheStartCommands)
+{
+    ExpectEveryWindow();
+    TLaunchProgram program(registry, &transport);
+    program.Start();
+
+    QStringList created;
+    for (const QString& line : log) {
+        if (line.startsWith("created "))
+            created << line.mid(8);
+    }
+    QStringList expected;
+    for (int i = 2; i <= 55; ++i) {
+        if (TWindowId(i) != TWindowId::AboutBox)
+            expected << WindowName(TWindowId(i));
+    }
+    EXPECT_EQ(created, expected);
+    ASSERT_NE(registry.Get(TWindowId::FirstTime), nullptr);
+    EXPECT_NE(dynamic_cast<TFirstTime*>(registry.Get(TWindowId::FirstTime)), nullptr);
+    EXPECT_EQ(registry.Get(TWindowId::Launch), program.Panel());
+
+    // While UserConfig was created only the windows made before it saw its 22012.
+    const int sent = int(log.indexOf("created UserConfig"));
+    EXPECT_EQ(log.mid(sent + 1, 3), QStringList({"Logbook2: code 22012", "Cluster: code 22012", "created Settings"}));
+
+    QStringList afterStart;
+    const int restored = int(log.indexOf("Logbook2: RestoreVisibility"));
+    ASSERT_GT(restored, sent);
+    for (const QString& line : log.mid(restored + 1)) {
+        if (line.startsWith("Logbook2: "))
+            afterStart << line.mid(10);
+    }
+    EXPECT_EQ(afterStart, QStringList({"code 22202", "code 20614", "code 22003", "code 21229", "code 20032",
+                                       "code 21230"}));
+    EXPECT_TRUE(AppRunning);
+    EXPECT_TRUE(program.Panel()->isVisible());
+    EXPECT_EQ(transport.frames.at(0).wParam, 2);  // the start message went out while the panel was made
+}
+
+TEST_F(LaunchProgramTest, FirstStartInAnEmptyFolderMakesTheTreeAndOffersAutoCreate)
+{
+    TLaunchProgram program(registry, &transport);
+    program.Start();
+
+    for (const char* dir : {"Logs", "Adif", "Lotw", "Capture", "Trackers", "Backups", "Net", "Contesting",
+                            "Contesting/ContestLogs", "Contesting/ContestLogs/ContestBackups", "Wave",
+                            "Contesting/ContestLogs/Cabrillo", "Contesting/Multipliers", "Contesting/Definitions"})
+        EXPECT_TRUE(QDir(ProgramDir() + "/" + dir).exists()) << dir;
+    EXPECT_EQ(QDir::currentPath(), QDir(ProgramDir()).canonicalPath());
+
+    auto* offer = dynamic_cast<TFirstTime*>(registry.Get(TWindowId::FirstTime));
+    ASSERT_NE(offer, nullptr);
+    EXPECT_TRUE(offer->isVisible());
+    EXPECT_EQ(offer->windowTitle(), "Autocreate");
+
+    auto* about = dynamic_cast<TAboutBox*>(registry.Get(TWindowId::AboutBox));
+    ASSERT_NE(about, nullptr);
+    EXPECT_TRUE(about->isVisible());
+    EXPECT_FALSE(about->isModal());
+    EXPECT_EQ(about->SplashTimer().interval(), 3000);
+    about->SplashTimer().start(1);
+    QTRY_VERIFY(!about->isVisible());
+    EXPECT_FALSE(about->SplashTimer().isActive());
+}
+
+TEST_F(LaunchProgramTest, FirstRunOfferWritesItsChoiceAndYesRunsAutoCreate)
+{
+    TIniFile(SettingsFileName()).WriteBool("Launch", "NotFirstTime", true);
+    {
+        TFirstTime hidden;
+        EXPECT_FALSE(hidden.isVisible());
+    }
+    TIniFile(SettingsFileName()).WriteBool("Launch", "NotFirstTime", false);
+
+    struct TMain : ICommandTarget {
+        std::vector<int> codes;
+        bool ExecuteAction(TCommandAction& action) override { return codes.push_back(action.Tag), false; }
+    } main;
+    SetMainWindow(&main);
+    TFirstTime offer;
+    ASSERT_TRUE(offer.isVisible());
+    auto* check = offer.findChild<QCheckBox*>("ShowAgain");
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(check->text(), "Don't show this again");
+
+    QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(6, check->height() / 2));
+    EXPECT_TRUE(TIniFile(SettingsFileName()).ReadBool("Launch", "NotFirstTime", false));
+    QTest::mouseClick(offer.findChild<QPushButton*>("YesButton"), Qt::LeftButton);
+    EXPECT_FALSE(offer.isVisible());
+    EXPECT_EQ(main.codes, std::vector<int>{22011});
+
+    offer.show();
+    QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(6, check->height() / 2));  // unchecked again: written at once
+    EXPECT_FALSE(TIniFile(SettingsFileName()).ReadBool("Launch", "NotFirstTime", true));
+    check->setChecked(true);                   // not by the user: only No writes it now
+    QTest::mouseClick(offer.findChild<QPushButton*>("NoButton"), Qt::LeftButton);
+    EXPECT_TRUE(TIniFile(SettingsFileName()).ReadBool("Launch", "NotFirstTime", false));
+    EXPECT_FALSE(offer.isVisible());
+    EXPECT_EQ(main.codes.size(), 1u);
+}
+
+TEST_F(LaunchProgramTest, ASecondCopyEndsAndTheFirstShowsItsPanel)
+{
+    TSingleInstance first;
+    ASSERT_TRUE(first.Acquire());
+    TLaunchProgram program(registry, &transport);
+    QObject::connect(&first, &TSingleInstance::ShowRequested, [&program] { program.InstanceMessage(); });
+    program.Start();
+    program.Panel()->showMinimized();
+    ASSERT_TRUE(program.Panel()->windowState() & Qt::WindowMinimized);
+
+    TSingleInstance second;
+    EXPECT_FALSE(second.Acquire());
+    EXPECT_TRUE(second.SignalRunningCopy());
+
+    QTRY_VERIFY(!(program.Panel()->windowState() & Qt::WindowMinimized));
+    EXPECT_TRUE(program.Panel()->isVisible());
+}
+
+}  // namespace
+}  // namespace vexta::test

@@ -1,0 +1,160 @@
+// The call index: its file, its upkeep through appends, edits and deletes (also under a filter), and
+// the check and rebuild when a log is opened.
+#include "logbook/CallIndex.h"
+
+#include "tests/logbook/LogTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace vexta {
+namespace {
+
+using test::TFrameFixture;
+
+QString Home(const QString& name)
+{
+    return ResolveInProgramDir(name);
+}
+
+void WriteFile(const QString& path, const QByteArray& data)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+TEST(CallIndexFile, NamesLoadsAndSaves)
+{
+    EXPECT_EQ(TCallIndex::IndexFileName("/a/b/Log10_X.db"), "/a/b/Log10_X.idx");
+    EXPECT_EQ(TCallIndex::IndexFileName("/a/b.c/Log10_X"), "/a/b.c/Log10_X.idx");
+
+    const QString path = Home("Lines.idx");
+    TCallIndex index;
+    // Empty calls keep their line; CR LF from elsewhere reads the same; no line after the last break.
+    WriteFile(path, "K1AB\r\n\r\nW1AW\n");
+    ASSERT_TRUE(index.Load(path));
+    EXPECT_EQ(index.Lines(), QStringList({"K1AB", "", "W1AW"}));
+    WriteFile(path, "K1AB\nW1AW");
+    ASSERT_TRUE(index.Load(path));
+    EXPECT_EQ(index.Count(), 2);
+    index.Append("");
+    ASSERT_TRUE(index.Save(path));
+    ASSERT_TRUE(index.Load(path));
+    EXPECT_EQ(index.Lines(), QStringList({"K1AB", "W1AW", ""}));
+    EXPECT_FALSE(index.Load(Home("None.idx")));
+    EXPECT_EQ(index.Count(), 0);
+}
+
+TEST(CallIndexFile, FindsExactlyOrPartially)
+{
+    TCallIndex index;
+    index.Assign({"K1AB", "AK1X", "k1ab", "W1AW", "K1AB"});
+    EXPECT_EQ(index.Find("K1AB", false), QVector<int>({0, 4}));  // case matters
+    EXPECT_EQ(index.Find("K1", true), QVector<int>({0, 1, 4}));
+    EXPECT_EQ(index.Find("", true), QVector<int>());
+    EXPECT_EQ(index.FirstMismatch({"K1AB", "AK1X", "k1ab", "W1AW", "K1AB"}), -1);
+    EXPECT_EQ(index.FirstMismatch({"K1AB", "AK1X", "K1AB", "W1AW", "K1AB"}), 2);
+    EXPECT_EQ(index.FirstMismatch({"K1AB", "AK1X", "k1ab", "W1AW"}), 4);
+}
+
+// The list and the file stay equal to the table's calls in physical order, whatever the filter shows.
+TEST(CallIndexUpkeep, AppendsEditsAndDeletesUnderAFilter)
+{
+    TFrameFixture f;
+    ASSERT_TRUE(f->CreateLog(Home("Log10_Upkeep.db")));
+    for (const char* call : {"K1AB", "W1AW", "DL1XX", "K1AB", "G3ZZ"})
+        test::AddQso(*f, test::Qso(call));
+    TTable& log = f->Log();
+    auto expectInStep = [&](const char* where) {
+        f->ClearFilter();
+        const QStringList calls = test::CallsInTable(log);
+        EXPECT_EQ(f->CallIndex().Lines(), calls) << where;
+        EXPECT_EQ(test::IndexFileLines(*f), calls) << where;
+    };
+    expectInStep("appended");
+
+    // An entry saved in the logbook while a search shows only K1AB.
+    ASSERT_EQ(f->ApplyFilter("Call = 'K1AB'"), 2);
+    f->BeginAppend();
+    log.FieldByName("Date").SetAsDate(QDate(2024, 6, 1));
+    log.FieldByName("Call").SetAsString("VK2ABC");
+    f->PostRecord();
+    expectInStep("filtered append");
+
+    // An edit under the filter changes the edited record's own line.
+    ASSERT_EQ(f->ApplyFilter("Call = 'K1AB'"), 2);
+    f->SetRecNo(2);  // the second K1AB, record 4
+    ASSERT_TRUE(f->BeginEdit());
+    log.FieldByName("Call").SetAsString("K1ABC");
+    f->PostRecord();
+    expectInStep("filtered edit");
+    EXPECT_EQ(f->CallIndex().Line(3), "K1ABC");
+
+    // A delete under the filter removes the deleted record's line, not the line of its filtered position.
+    ASSERT_EQ(f->ApplyFilter("Call = 'G3ZZ'"), 1);
+    f->DeleteRecord();
+    expectInStep("filtered delete");
+    EXPECT_EQ(f->CallIndex().Lines(), QStringList({"K1AB", "W1AW", "DL1XX", "K1ABC", "VK2ABC"}));
+
+    // Deleting the last record removes the last line; an edit without a filter keeps its place.
+    log.Last();
+    f->DeleteRecord();
+    f->SetRecNo(1);
+    ASSERT_TRUE(f->BeginEdit());
+    log.FieldByName("Call").SetAsString("N1NN");
+    f->PostRecord();
+    expectInStep("plain delete and edit");
+    EXPECT_EQ(f->CallIndex().Lines(), QStringList({"N1NN", "W1AW", "DL1XX", "K1ABC"}));
+
+    // A rebuild while a filter is on still indexes every record.
+    ASSERT_EQ(f->ApplyFilter("Call = 'W1AW'"), 1);
+    f->BuildCallIndex();
+    EXPECT_EQ(f->CallIndex().Count(), 4);
+    EXPECT_EQ(f->GetRecordCount(), 1);  // the filter is still on
+    expectInStep("rebuild under a filter");
+}
+
+TEST(CallIndexCheck, RebuildsAMissingShortOrDamagedIndexOnOpen)
+{
+    TFrameFixture f;
+    const QString table = Home("Log10_Check.db");
+    ASSERT_TRUE(f->CreateLog(table));
+    QStringList calls;
+    for (int i = 0; i < 150; ++i) {
+        calls << QString("K%1AB").arg(i);
+        ASSERT_TRUE(f->AppendQso(test::Qso(calls.back()), false));
+    }
+    f->BuildCallIndex();
+    const QString idx = f->CallIndexFileName();
+    f->CloseLog();
+
+    struct Case {
+        const char* name;
+        std::function<void()> damage;
+        bool built;  // read afresh with the "Building index" progress
+    };
+    auto lines = [&](QStringList l) { return (l.join('\n') + '\n').toUtf8(); };
+    const Case cases[] = {
+        {"intact", [] {}, false},
+        {"missing", [&] { QFile::remove(idx); }, true},
+        {"one line fewer", [&] { WriteFile(idx, lines(calls.mid(0, 149))); }, true},
+        // Line 57 is not one of the ten sample positions; every line is compared.
+        {"one line changed", [&] { QStringList l = calls; l[57] = "XX9XX"; WriteFile(idx, lines(l)); }, false},
+        {"case changed", [&] { QStringList l = calls; l[0] = l[0].toLower(); WriteFile(idx, lines(l)); }, false},
+    };
+    for (const Case& c : cases) {
+        WriteFile(idx, lines(calls));
+        c.damage();
+        f.progress.runs.clear();
+        ASSERT_TRUE(f->OpenLog(table)) << c.name;
+        EXPECT_EQ(f->CallIndex().Lines(), calls) << c.name;
+        EXPECT_EQ(test::IndexFileLines(*f), calls) << c.name;
+        const bool built = !f.progress.runs.empty() && f.progress.runs[0].message == "Building index";
+        EXPECT_EQ(built, c.built) << c.name;
+        EXPECT_TRUE(f->FieldHandlersAttached()) << c.name;
+        f->CloseLog();
+    }
+}
+
+}  // namespace
+}  // namespace vexta

@@ -1,0 +1,288 @@
+// The log frame: creating, opening and converting logs, the display name, readiness and the country
+// display that follows scrolling.
+#include "logbook/LogInterface.h"
+
+#include "core/AppState.h"
+#include "logbook/LogFields.h"
+#include "platform/MessageService.h"
+#include "tests/logbook/LogTestSupport.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace vexta {
+namespace {
+
+using test::TFrameFixture;
+
+// An older log: the first fieldCount fields of the current layout, `Mode` 5 wide.
+void MakeOldLog(const QString& path, int fieldCount, int records)
+{
+    TLogInterface defs;
+    std::vector<TFieldDef> layout(defs.FieldDefinitions().begin(), defs.FieldDefinitions().begin() + fieldCount);
+    layout[4].Size = 5;
+    TTable t;
+    t.SetTableName(path);
+    t.SetFieldDefs(layout);
+    t.CreateTable();
+    t.Open();
+    for (int i = 0; i < records; ++i) {
+        t.Append();
+        t.FieldByName("Date").SetAsDate(QDate(2001, 1, 1).addDays(i));
+        t.FieldByName("Time").SetAsTime(QTime(10, i % 60));
+        t.FieldByName("Call").SetAsString(QString("OLD%1").arg(i));
+        t.FieldByName("Band").SetAsInteger(i == 1 ? 10001 : 20);
+        t.FieldByName("Mode").SetAsString("SSB");
+        t.FieldByName("Name").SetAsString("Op" + QString::number(i));
+        t.FieldByName("User5").SetAsString("U5");
+        if (fieldCount == 60) {
+            t.FieldByName("SatName").SetAsString("AO-7");
+            t.FieldByName("PropMode").SetAsString("SAT");
+            t.FieldByName("LotwRcvd").SetAsBoolean(true);
+        }
+        t.Post();
+    }
+    t.Close();
+}
+
+QByteArray Digest(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+QString Home(const QString& name)
+{
+    return ProgramDir() + "/" + name;
+}
+
+TEST(LogFrame, CreateOpenCloseAndNames)
+{
+    ScriptedMessages script;
+    TFrameFixture f;
+    EXPECT_EQ(f->GetLogName(), "No log open");
+    EXPECT_EQ(f->GetRecordCount(), -1);
+    EXPECT_EQ(f->GetRecNo(), 0);
+
+    ASSERT_TRUE(f->CreateLog(Home("Log10_Home.db")));
+    EXPECT_EQ(f->Log().FieldCount(), 61);
+    EXPECT_EQ(f->GetLogName(), "Log10_Home");
+    test::AddQso(*f, test::Qso("K1AB"));
+    test::AddQso(*f, test::Qso("W1AW"));
+    f->CloseLog();
+    EXPECT_EQ(f->GetLogName(), "No log open");
+    EXPECT_EQ(f->GetTableName(), "");
+
+    ASSERT_TRUE(f->OpenLog(Home("Log10_Home.db")));
+    EXPECT_EQ(f->GetRecordCount(), 2);
+    EXPECT_EQ(f->GetRecNo(), 2);  // opened on the last record
+    EXPECT_EQ(f->CallIndex().Lines(), QStringList({"K1AB", "W1AW"}));
+    EXPECT_EQ(f->GetTableName(), Home("Log10_Home.db"));
+
+    EXPECT_FALSE(f->OpenLog(""));
+    EXPECT_FALSE(f->OpenLog(Home("Missing.db")));
+    EXPECT_EQ(script.Count(), 0);  // the callers say "Unable to open"
+
+    // Creating in a folder that does not exist fails with the message and leaves no log open.
+    EXPECT_FALSE(f->CreateLog(Home("no/such/dir/Log10_X.db")));
+    EXPECT_EQ(script.LastText(), "Error creating " + Home("no/such/dir/Log10_X.db"));
+    EXPECT_FALSE(f->Log().Active());
+}
+
+TEST(LogFrame, RefusesTablesThatAreNoLog)
+{
+    ScriptedMessages script;
+    TFrameFixture f;
+    const struct { const char* name; int fields; } cases[] = {{"Log10_Short.db", 12}, {"Log10_Wide.db", 62}};
+    for (const auto& c : cases) {
+        TTable t;
+        t.SetTableName(Home(c.name));
+        std::vector<TFieldDef> defs;
+        for (int i = 0; i < c.fields; ++i)
+            defs.push_back({"F" + QString::number(i), ftInteger, 0});
+        t.SetFieldDefs(defs);
+        t.CreateTable();
+        const QByteArray before = Digest(Home(c.name));
+        script.Clear();
+        EXPECT_FALSE(f->OpenLog(Home(c.name))) << c.name;
+        EXPECT_FALSE(f->Log().Active());
+        ASSERT_EQ(script.Count(), 1);
+        EXPECT_TRUE(script.LastText().contains(c.name)) << script.LastText().toStdString();
+        EXPECT_EQ(Digest(Home(c.name)), before);
+    }
+    // Random bytes: not opened, absorbed without a box of the frame's own.
+    QFile junk(Home("Junk.db"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    EXPECT_FALSE(f->OpenLog(Home("Junk.db")));
+    EXPECT_FALSE(f->Log().Active());
+}
+
+TEST(LogFrame, ConvertsTheFiftyFieldLayout)
+{
+    ScriptedMessages script;
+    TFrameFixture f;
+    QDir().mkpath(Home("Old"));
+    const QString old = Home("Old/log63_Club.db");
+    MakeOldLog(old, 50, 3);
+    const QByteArray before = Digest(old);
+
+    ASSERT_TRUE(f->OpenLog(old));
+    EXPECT_EQ(script.Count(), 0);
+    EXPECT_EQ(f->GetTableName(), "Log10_Club.db");
+    EXPECT_EQ(f->GetLogName(), "Log10_Club");
+    EXPECT_TRUE(QFile::exists(Home("Log10_Club.db")));
+    EXPECT_EQ(Digest(old), before);  // the old file is only read
+
+    TTable& log = f->Log();
+    ASSERT_EQ(log.RecordCount(), 3);
+    EXPECT_EQ(f->CallIndex().Lines(), QStringList({"OLD0", "OLD1", "OLD2"}));
+    EXPECT_EQ(test::IndexFileLines(*f), QStringList({"OLD0", "OLD1", "OLD2"}));
+    for (int k = 1; k <= 3; ++k) {
+        log.WithRecord(k, [&] {
+            EXPECT_EQ(log.FieldByName("Name").AsString(), "Op" + QString::number(k - 1));
+            EXPECT_EQ(log.FieldByName("User5").AsString(), "U5");
+            EXPECT_EQ(log.FieldByName("Date").AsDate(), QDate(2001, 1, 1).addDays(k - 1));
+            EXPECT_FALSE(log.FieldByName("LotwSent").AsBoolean());
+            EXPECT_FALSE(log.FieldByName("NewBandMode").AsBoolean());
+            EXPECT_TRUE(log.FieldByName("QslSentDate").IsNull());
+            EXPECT_EQ(log.FieldByName("SatName").AsString(), "");
+            // Only the satellite band gets the satellite propagation mode.
+            EXPECT_EQ(log.FieldByName("PropMode").AsString(), k == 2 ? "SAT" : "");
+        });
+    }
+    EXPECT_FALSE(f.progress.runs.empty());
+    EXPECT_EQ(f.progress.runs.front().message, "Updating log format");
+    EXPECT_TRUE(f.progress.runs.front().canCancel);
+    EXPECT_TRUE(f.progress.runs.front().closed);
+    EXPECT_TRUE(f->FieldHandlersAttached());
+}
+
+TEST(LogFrame, ConvertsTheSixtyFieldLayoutKeepingTheWholeName)
+{
+    ScriptedMessages script;
+    TFrameFixture f;
+    const QString old = Home("Old/Contest.db");
+    QDir().mkpath(Home("Old"));
+    MakeOldLog(old, 60, 2);
+    const QByteArray before = Digest(old);
+
+    ASSERT_TRUE(f->OpenLog(old));
+    EXPECT_EQ(f->GetTableName(), "Log10_Contest.db");
+    EXPECT_EQ(Digest(old), before);
+    TTable& log = f->Log();
+    ASSERT_EQ(log.RecordCount(), 2);
+    log.WithRecord(1, [&] {
+        EXPECT_EQ(log.FieldByName("SatName").AsString(), "AO-7");
+        EXPECT_EQ(log.FieldByName("PropMode").AsString(), "SAT");
+        EXPECT_TRUE(log.FieldByName("LotwRcvd").AsBoolean());
+        EXPECT_FALSE(log.FieldByName("Initial").IsNull());
+        EXPECT_FALSE(log.FieldByName("Initial").AsBoolean());
+    });
+
+    // Converting it again never replaces the first conversion without asking; No keeps it.
+    script.Answer(mrNo);
+    f->CloseLog();
+    const QByteArray converted = Digest(Home("Log10_Contest.db"));
+    EXPECT_FALSE(f->OpenLog(old));
+    EXPECT_TRUE(script.LastText().contains("Log10_Contest.db already exists"));
+    EXPECT_EQ(Digest(Home("Log10_Contest.db")), converted);
+    EXPECT_FALSE(f->Log().Active());
+}
+
+TEST(LogFrame, CancelledConversionLeavesNothingBehind)
+{
+    ScriptedMessages script;
+    TFrameFixture f;
+    const QString old = Home("Old/LOG80_Dx.db");
+    QDir().mkpath(Home("Old"));
+    MakeOldLog(old, 60, 5);
+    f.progress.cancelAfter = 2;
+    EXPECT_FALSE(f->OpenLog(old));
+    EXPECT_FALSE(f->Log().Active());
+    EXPECT_FALSE(QFile::exists(Home("Log10_Dx.db")));
+    EXPECT_FALSE(QFile::exists(Home("Log10_Dx.idx")));
+    EXPECT_TRUE(script.LastText().contains("cancelled"));
+    EXPECT_TRUE(f->FieldHandlersAttached());
+    EXPECT_FALSE(f->Log().ControlsDisabled());
+
+    // A source that lacks a field of its layout fails the same way, with the reason.
+    TTable odd;
+    odd.SetTableName(Home("Old/LOG63_Odd.db"));
+    std::vector<TFieldDef> defs;
+    for (int i = 0; i < 50; ++i)
+        defs.push_back({"X" + QString::number(i), ftString, 10});
+    odd.SetFieldDefs(defs);
+    odd.CreateTable();
+    f.progress.cancelAfter = -1;
+    EXPECT_FALSE(f->OpenLog(Home("Old/LOG63_Odd.db")));
+    EXPECT_FALSE(QFile::exists(Home("Log10_Odd.db")));
+    EXPECT_TRUE(script.LastText().startsWith("Error converting"));
+}
+
+TEST(LogFrame, CheckLogReady)
+{
+    ScriptedMessages script;
+    TFrameFixture f;
+    EXPECT_FALSE(f->CheckLogReady());
+    EXPECT_EQ(script.LastText(), "No log open");
+
+    ASSERT_TRUE(f->CreateLog(Home("Log10_Ready.db")));
+    EXPECT_TRUE(f->CheckLogReady());
+    f->BeginAppend();
+    script.Answer(mrNo);
+    EXPECT_FALSE(f->CheckLogReady());
+    EXPECT_EQ(script.LastText(),
+              "Function not available while Qso operation in progress. Cancel current operation?");
+    EXPECT_TRUE(f.commands.codes.empty());
+    script.Answer(mrYes);
+    EXPECT_TRUE(f->CheckLogReady());
+    EXPECT_EQ(f.commands.codes, std::vector<int>({21119}));
+    f->Log().Cancel();
+    EXPECT_FALSE(f->BeginEdit());  // an empty log has nothing to edit
+}
+
+TEST(LogFrame, StationInfoFollowsWhereScrollingStops)
+{
+    TFrameFixture f;
+    ASSERT_TRUE(f->CreateLog(Home("Log10_Scroll.db")));
+    for (const char* call : {"DL1AA", "F5BB", "G3CC"}) {
+        TQsoData q = test::Qso(call);
+        q.Country = QString(call).left(1) == "D" ? "Germany" : QString(call).left(1) == "F" ? "France" : "England";
+        test::AddQso(*f, q);
+    }
+    f->Timer1Timer();
+    f->Timer1Timer();
+    f.countries.shown.clear();
+    f.commands.codes.clear();
+
+    AppRunning = true;
+    f->SetRecNo(1);
+    f->Timer1Timer();  // still scrolling: the countdown runs
+    f->SetRecNo(2);
+    f->SetRecNo(3);
+    AppRunning = false;
+    EXPECT_EQ(f.commands.codes, std::vector<int>({21110, 21110, 21110}));
+    EXPECT_EQ(f.trackers.updates, 3);
+    f->Timer1Timer();
+    EXPECT_TRUE(f.countries.shown.isEmpty());
+    f->Timer1Timer();
+    EXPECT_EQ(f.countries.shown, QStringList({"England|G3CC"}));
+    f->Timer1Timer();
+    EXPECT_EQ(f.countries.shown.size(), 1);
+
+    // Removed during an entry: moving shows nothing.
+    f->SetScrollHandler(false);
+    f->SetRecNo(1);
+    f->Timer1Timer();
+    f->Timer1Timer();
+    EXPECT_EQ(f.countries.shown.size(), 1);
+}
+
+}  // namespace
+}  // namespace vexta

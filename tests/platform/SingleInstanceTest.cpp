@@ -1,0 +1,121 @@
+#include "platform/SingleInstance.h"
+
+#include "platform/LocalTransport.h"
+#include "platform/ProgramDir.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLocalServer>
+#include <QProcess>
+#include <QTest>
+
+namespace vexta {
+namespace {
+
+class SingleInstanceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QDir().mkpath(ProgramDir() + "/run");
+        qputenv("XDG_RUNTIME_DIR", (ProgramDir() + "/run").toUtf8());
+    }
+};
+
+TEST_F(SingleInstanceTest, ASecondCopyAsksTheFirstToShowItselfOverTheLocalSocket)
+{
+    TSingleInstance first;
+    int shows = 0;
+    QObject::connect(&first, &TSingleInstance::ShowRequested, [&] { ++shows; });
+    ASSERT_TRUE(first.Acquire());
+
+    TSingleInstance second;
+    EXPECT_FALSE(second.Acquire());
+    EXPECT_TRUE(second.SignalRunningCopy());
+    QTRY_COMPARE(shows, 1);
+
+    const QFileInfo socket(TLocalTransport::EndpointPath("Vexta"));
+    EXPECT_EQ(socket.permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup),
+              QFile::Permissions());
+    EXPECT_EQ(QFileInfo(TLocalTransport::RuntimeDir()).permissions() & (QFile::ExeOther | QFile::ReadOther), 
+              QFile::Permissions());
+}
+
+TEST_F(SingleInstanceTest, ALockHeldByAnotherProcessKeepsUsOutUntilItEnds)
+{
+    TSingleInstance probe;
+    const QString lock = probe.LockPath();
+    ASSERT_FALSE(lock.isEmpty());
+    QProcess holder;
+    // The shell holds the locked file open in the process that then becomes sleep.
+    holder.start("sh", {"-c", "exec 9>\"$0\"; flock -n 9 && echo locked && exec sleep 30", lock});
+    ASSERT_TRUE(holder.waitForStarted());
+    ASSERT_TRUE(holder.waitForReadyRead(5000));
+    ASSERT_TRUE(holder.readAllStandardOutput().contains("locked"));
+
+    EXPECT_FALSE(probe.Acquire());
+    holder.kill();  // the way a copy that crashed ends: the kernel drops its lock
+    holder.waitForFinished();
+    EXPECT_TRUE(probe.Acquire());
+}
+
+TEST_F(SingleInstanceTest, StaleLockAndSocketFilesOfACrashedCopyAreTakenOver)
+{
+    const QString socketPath = TLocalTransport::EndpointPath("Vexta");
+    {
+        QFile lock(socketPath + ".lock");
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+        lock.write("999999\n");
+    }
+    {
+        // A socket file nobody listens on any more.
+        QLocalServer dead;
+        dead.setSocketOptions(QLocalServer::UserAccessOption);
+        ASSERT_TRUE(dead.listen(socketPath));
+        QFile::copy(socketPath, socketPath + ".keep");
+    }
+    if (!QFile::exists(socketPath))
+        QFile(socketPath).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QFile::exists(socketPath));
+
+    TSingleInstance first;
+    int shows = 0;
+    QObject::connect(&first, &TSingleInstance::ShowRequested, [&] { ++shows; });
+    ASSERT_TRUE(first.Acquire());
+    TSingleInstance second;
+    EXPECT_FALSE(second.Acquire());
+    EXPECT_TRUE(second.SignalRunningCopy());
+    QTRY_COMPARE(shows, 1);
+}
+
+TEST_F(SingleInstanceTest, FramesCrossTheTransportBothWays)
+{
+    QLocalServer server;
+    server.setSocketOptions(QLocalServer::UserAccessOption);
+    ASSERT_TRUE(server.listen(TLocalTransport::EndpointPath("Echo")));
+    TLocalTransport client;
+    EXPECT_FALSE(client.Send(1, 1));
+    ASSERT_TRUE(client.ConnectTo("Echo"));
+    QTRY_VERIFY(server.hasPendingConnections());
+    TLocalTransport accepted(server.nextPendingConnection(), nullptr);
+
+    std::vector<std::pair<qint32, qint64>> atServer, atClient;
+    QObject::connect(&accepted, &TLocalTransport::MessageReceived,
+                     [&](qint32 w, qint64 l) { atServer.emplace_back(w, l); });
+    QObject::connect(&client, &TLocalTransport::MessageReceived,
+                     [&](qint32 w, qint64 l) { atClient.emplace_back(w, l); });
+    EXPECT_TRUE(client.Send(97, -1, true));
+    EXPECT_TRUE(client.Send(2, 0x123456789AB));
+    EXPECT_TRUE(accepted.Send(-5, 359));
+    QTRY_COMPARE(atServer.size(), size_t(2));
+    QTRY_COMPARE(atClient.size(), size_t(1));
+    EXPECT_EQ(atServer[0], std::make_pair(qint32(97), qint64(-1)));
+    EXPECT_EQ(atServer[1], std::make_pair(qint32(2), qint64(0x123456789AB)));
+    EXPECT_EQ(atClient[0], std::make_pair(qint32(-5), qint64(359)));
+
+    EXPECT_FALSE(TLocalTransport().ConnectTo("Nobody", 100));
+}
+
+}  // namespace
+}  // namespace vexta

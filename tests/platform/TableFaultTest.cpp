@@ -1,0 +1,263 @@
+// Faults of the table layer: read-only files, a full disk, bulk walks cut short by errors and kills.
+#include "platform/Table.h"
+#include "platform/TableTransaction.h"
+
+#include "platform/ProgramDir.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace vexta;
+
+namespace {
+
+std::vector<TFieldDef> Fields()
+{
+    return {{"Date", ftDate, 0}, {"Call", ftString, 15}, {"Band", ftSmallint, 0}, {"Notes", ftMemo, 50}};
+}
+
+void Add(TTable& t, int n, const QString& notes = QString())
+{
+    t.Append();
+    t.FieldByName("Date").SetAsDate(QDate(2026, 1, 1).addDays(n % 300));
+    t.FieldByName("Call").SetAsString(QStringLiteral("K%1AB").arg(n));
+    t.FieldByName("Band").SetAsInteger(20);
+    t.FieldByName("Notes").SetAsString(notes);
+    t.Post();
+}
+
+QString MakeTable(const QString& path, int records)
+{
+    TTable t;
+    t.SetTableName(path);
+    t.SetFieldDefs(Fields());
+    t.CreateTable();
+    t.Open();
+    for (int i = 0; i < records; ++i)
+        Add(t, i);
+    return t.FilePath();
+}
+
+int CountOf(const QString& path)
+{
+    TTable t;
+    t.SetTableName(path);
+    t.Open();
+    int walked = 0;
+    for (t.First(); !t.Eof(); t.Next())
+        ++walked;
+    EXPECT_EQ(walked, t.RecordCount());
+    return t.RecordCount();
+}
+
+void Say(int fd, const QString& text);
+
+// Runs body in a child process; its text comes back through a pipe, its exit status is returned.
+int InChild(const std::function<int(int fd)>& body, QString* text = nullptr)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        int rc = 99;
+        try {
+            rc = body(fds[1]);
+        } catch (const ETableError& e) {
+            Say(fds[1], e.Message());
+            rc = 97;
+        } catch (...) {
+            rc = 98;
+        }
+        _exit(rc);
+    }
+    close(fds[1]);
+    QByteArray out;
+    char buf[512];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0)
+        out.append(buf, int(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (text)
+        *text = QString::fromUtf8(out);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void Say(int fd, const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    [[maybe_unused]] ssize_t n = write(fd, bytes.constData(), size_t(bytes.size()));
+}
+
+}  // namespace
+
+TEST(TableFaults, ReadOnlyFileMakesPostFailWithItsReason)
+{
+    // The child drops root, which would write to a read-only file regardless.
+    const QString dir = ProgramDir() + "/ro";
+    QDir().mkpath(dir);
+    QFile::setPermissions(ProgramDir(), QFile::permissions(ProgramDir()) | QFile::ExeOther);
+    QFile::setPermissions(dir, QFile::Permissions(0x7777));
+    const QString path = MakeTable(dir + "/ReadOnly.db", 3);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    QString said;
+    const int rc = InChild([&](int fd) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            return 2;
+        TTable t;
+        t.SetTableName(path);
+        t.Open();
+        if (!t.ReadOnly() || t.RecordCount() != 3)
+            return 3;
+        t.Edit();
+        t.FieldByName("Call").SetAsString("CHANGED");
+        QString why;
+        if (t.TryPost(&why))
+            return 4;
+        if (t.State() != dsEdit)
+            return 5;
+        Say(fd, why);
+        return 0;
+    }, &said);
+    ASSERT_EQ(rc, 0) << said.toStdString();
+    EXPECT_TRUE(said.contains("read-only")) << said.toStdString();
+    EXPECT_TRUE(said.contains("ReadOnly.db")) << said.toStdString();
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    TTable t;
+    t.SetTableName(path);
+    t.Open();
+    EXPECT_TRUE(t.Locate("Call", "K0AB"));
+    EXPECT_FALSE(t.Locate("Call", "CHANGED"));
+}
+
+TEST(TableFaults, FullDiskMakesPostFailAndKeepsEveryCommittedRecord)
+{
+    const QString path = MakeTable("Full.db", 5);
+    QString said;
+    const int rc = InChild([&](int fd) {
+        TTable t;
+        t.SetTableName(path);
+        t.Open();
+        signal(SIGXFSZ, SIG_IGN);
+        const rlim_t limit = rlim_t(QFileInfo(path).size() + 256 * 1024);
+        rlimit rl{limit, limit};
+        setrlimit(RLIMIT_FSIZE, &rl);
+        const QString notes(4000, QChar('x'));
+        for (int i = 0; i < 100000; ++i) {
+            try {
+                Add(t, 100 + i, notes);
+            } catch (const ETableError& e) {
+                if (t.State() != dsInsert)
+                    return 3;
+                Say(fd, QString::number(i) + "|" + e.Message());
+                return 0;
+            }
+        }
+        return 2;
+    }, &said);
+    ASSERT_EQ(rc, 0) << said.toStdString();
+    const int posted = said.section('|', 0, 0).toInt();
+    const QString why = said.section('|', 1);
+    EXPECT_GT(posted, 0);
+    EXPECT_TRUE(why.startsWith("Cannot write to " + path + ": ")) << why.toStdString();
+    EXPECT_EQ(CountOf(path), 5 + posted);
+}
+
+TEST(TableFaults, WalkGuardRollsBackOnEveryWayOut)
+{
+    const QString path = MakeTable("Guard.db", 2);
+    TTable t;
+    t.SetTableName(path);
+    t.Open();
+    try {
+        TTableTransaction walk(t);
+        Add(t, 10);
+        Add(t, 11);
+        EXPECT_EQ(t.RecordCount(), 4);
+        throw std::runtime_error("import failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_FALSE(t.InTransaction());
+    EXPECT_EQ(t.RecordCount(), 2);
+    EXPECT_EQ(t.RecNo(), 2);
+    {
+        TTableTransaction walk(t);
+        Add(t, 12);
+        TTableTransaction inner(t);  // joins the outer walk
+        EXPECT_FALSE(inner.Owner());
+        Add(t, 13);
+        inner.Commit();
+        walk.Commit();
+    }
+    EXPECT_EQ(CountOf(path), 4);
+}
+
+TEST(TableFaults, KilledMidWalkLeavesTheCommittedRecordsOnly)
+{
+    struct Case {
+        const char* name;
+        bool commitFirstWalk;  // a first walk of 500 is committed before the killed one starts
+        bool singlePost;       // the killed child posts single records outside any walk
+        int expected;
+    } cases[] = {
+        {"uncommitted walk", false, false, 10},
+        {"second walk", true, false, 510},
+        {"single posts", false, true, 10 + 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = MakeTable(QStringLiteral("Kill%1.db").arg(c.expected), 10);
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            TTable t;
+            t.SetTableName(path);
+            t.Open();
+            if (c.commitFirstWalk) {
+                TTableTransaction walk(t);
+                for (int i = 0; i < 500; ++i)
+                    Add(t, 1000 + i);
+                walk.Commit();
+            }
+            if (c.singlePost) {
+                for (int i = 0; i < 300; ++i)
+                    Add(t, 2000 + i);
+                Say(fds[1], "k");
+                pause();
+            }
+            TTableTransaction walk(t);
+            for (int i = 0;; ++i) {
+                Add(t, 3000 + i);
+                if (i == 2000)
+                    Say(fds[1], "k");  // well inside the walk: kill me now
+            }
+        }
+        close(fds[1]);
+        char byte = 0;
+        ASSERT_EQ(read(fds[0], &byte, 1), 1);
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        close(fds[0]);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(CountOf(path), c.expected);
+        // And the table takes new records afterwards.
+        TTable t;
+        t.SetTableName(path);
+        t.Open();
+        Add(t, 9);
+        EXPECT_EQ(t.RecordCount(), c.expected + 1);
+    }
+}
