@@ -66,3 +66,16 @@ inline TDataFolders Folders;
 bool InitDataFolders();
 
 }  // namespace vexta
+
+namespace vexta {
+
+class TCountryInfo;
+class TSubBand;
+class TShowCountryInfo;
+
+// The country service, the sub-band table and the "Station Info" window, created at start.
+inline TCountryInfo* CountryInfo = nullptr;
+inline TSubBand* SubBand = nullptr;
+inline TShowCountryInfo* ShowCountryInfo = nullptr;
+
+}  // namespace vexta

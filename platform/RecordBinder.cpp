@@ -94,16 +94,17 @@ void TRecordBinder::Store(QWidget* control, const QString& text)
     const QString fieldName = b->field;
     try {
         TField& field = table_->FieldByName(fieldName);
-        bool started = false;
-        if (table_->State() == dsBrowse) {
-            table_->Edit();
-            started = true;
-        }
+        // The control being typed into keeps its text while the table changes state under it.
         storing_ = control;
         struct Clear {
             QWidget*& w;
             ~Clear() { w = nullptr; }
         } clear{storing_};
+        bool started = false;
+        if (table_->State() == dsBrowse) {
+            table_->Edit();
+            started = true;
+        }
         field.SetText(text);
         lastError_.clear();
         if (started)
@@ -138,7 +139,13 @@ void TRecordBinder::ShowBinding(const Binding& b)
         if (edit->text() != text)
             edit->setText(text);
     } else if (auto* box = qobject_cast<QCheckBox*>(b.control)) {
-        box->setChecked(hasRecord && field->AsBoolean());
+        bool checked = false;
+        try {
+            checked = hasRecord && field->AsBoolean();
+        } catch (const ETableError&) {
+            checked = false;
+        }
+        box->setChecked(checked);
     } else if (auto* combo = qobject_cast<QComboBox*>(b.control)) {
         if (!b.values.isEmpty()) {
             combo->setCurrentIndex(int(b.values.indexOf(text)));

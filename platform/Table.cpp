@@ -1,7 +1,9 @@
 #include "platform/Table.h"
 
 #include "platform/ProgramDir.h"
+#include "platform/TableFile.h"
 #include "platform/TableFilter.h"
+#include "platform/TableSql.h"
 #include "platform/TableTransaction.h"
 #include "platform/TableValues.h"
 
@@ -15,212 +17,12 @@
 
 namespace vexta {
 
-namespace {
-
-constexpr const char* kFormatMark = "Vexta table";
-constexpr const char* kFormatVersion = "1";
-
-int NoCaseCollation(void*, int aLength, const void* a, int bLength, const void* b)
-{
-    return TTableValues::CompareNoCase(static_cast<const char*>(a), aLength, static_cast<const char*>(b), bLength);
-}
-
-QString SqlType(TFieldType type)
-{
-    switch (type) {
-    case ftString:
-    case ftMemo: return QStringLiteral("TEXT");
-    case ftFloat: return QStringLiteral("REAL");
-    default: return QStringLiteral("INTEGER");
-    }
-}
-
-bool TypeFromName(const QString& name, TFieldType& type)
-{
-    for (TFieldType t : {ftString, ftMemo, ftBoolean, ftSmallint, ftInteger, ftFloat, ftDate, ftTime, ftDateTime}) {
-        if (FieldTypeName(t) == name) {
-            type = t;
-            return true;
-        }
-    }
-    return false;
-}
-
-// One prepared statement, finalized with its owner.
-class Stmt {
-public:
-    Stmt() = default;
-    Stmt(sqlite3* db, const QString& sql) { Prepare(db, sql); }
-    ~Stmt() { sqlite3_finalize(stmt_); }
-    Stmt(const Stmt&) = delete;
-    Stmt& operator=(const Stmt&) = delete;
-
-    bool Prepare(sqlite3* db, const QString& sql)
-    {
-        sqlite3_finalize(stmt_);
-        stmt_ = nullptr;
-        const QByteArray text = sql.toUtf8();
-        return sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt_, nullptr) == SQLITE_OK;
-    }
-    sqlite3_stmt* get() const { return stmt_; }
-    explicit operator bool() const { return stmt_ != nullptr; }
-
-private:
-    sqlite3_stmt* stmt_ = nullptr;
-};
-
-void BindValue(sqlite3_stmt* stmt, int index, const QVariant& value)
-{
-    if (value.isNull()) {
-        sqlite3_bind_null(stmt, index);
-        return;
-    }
-    switch (value.typeId()) {
-    case QMetaType::QString: {
-        const QByteArray utf8 = value.toString().toUtf8();
-        sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-        return;
-    }
-    case QMetaType::Double: sqlite3_bind_double(stmt, index, value.toDouble()); return;
-    default: sqlite3_bind_int64(stmt, index, value.toLongLong()); return;
-    }
-}
-
-QVariant ColumnValue(sqlite3_stmt* stmt, int column)
-{
-    switch (sqlite3_column_type(stmt, column)) {
-    case SQLITE_INTEGER: return qint64(sqlite3_column_int64(stmt, column));
-    case SQLITE_FLOAT: return sqlite3_column_double(stmt, column);
-    case SQLITE_TEXT:
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
-                                 sqlite3_column_bytes(stmt, column));
-    default: return QVariant();
-    }
-}
-
-QStringList SplitFieldList(const QString& fields)
-{
-    QStringList names;
-    for (const QString& part : fields.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-        if (!part.trimmed().isEmpty())
-            names << part.trimmed();
-    return names;
-}
-
-int FindDef(const std::vector<TFieldDef>& defs, const QString& name)
-{
-    for (size_t i = 0; i < defs.size(); ++i)
-        if (defs[i].Name.compare(name, Qt::CaseInsensitive) == 0)
-            return int(i);
-    return -1;
-}
-
-// A connection to one of our table files, checked before anything is written to it.
-class Connection {
-public:
-    ~Connection()
-    {
-        if (db_)
-            sqlite3_close_v2(db_);
-    }
-    sqlite3* Release()
-    {
-        sqlite3* db = db_;
-        db_ = nullptr;
-        return db;
-    }
-    sqlite3* get() const { return db_; }
-
-    // Opens an existing file, refusing anything that is not a table of ours.
-    void OpenExisting(const QString& path, bool readOnly)
-    {
-        QFile file(path);
-        if (!file.exists())
-            throw ETableError(QStringLiteral("Table %1 does not exist").arg(path));
-        if (!file.open(QIODevice::ReadOnly))
-            throw ETableError(QStringLiteral("Cannot open %1: %2").arg(path, file.errorString()));
-        const QByteArray head = file.read(16);
-        file.close();
-        if (head != QByteArray("SQLite format 3", 16))
-            throw ETableError(QStringLiteral("%1 is not a Vexta table").arg(path));
-        const QByteArray name = path.toUtf8();
-        const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
-        if (sqlite3_open_v2(name.constData(), &db_, flags, nullptr) != SQLITE_OK) {
-            const QString why = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("out of memory");
-            throw ETableError(QStringLiteral("Cannot open %1: %2").arg(path, why));
-        }
-        Setup();
-        Stmt mark(db_, QStringLiteral("SELECT value FROM vexta_meta WHERE key = 'format'"));
-        if (!mark || sqlite3_step(mark.get()) != SQLITE_ROW || ColumnValue(mark.get(), 0).toString() != QLatin1String(kFormatMark))
-            throw ETableError(QStringLiteral("%1 is not a Vexta table").arg(path));
-    }
-
-    void Create(const QString& path)
-    {
-        const QByteArray name = path.toUtf8();
-        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-        if (sqlite3_open_v2(name.constData(), &db_, flags, nullptr) != SQLITE_OK) {
-            const QString why = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("out of memory");
-            throw ETableError(QStringLiteral("Cannot create %1: %2").arg(path, why));
-        }
-        Setup();
-    }
-
-    void Setup()
-    {
-        sqlite3_extended_result_codes(db_, 1);
-        sqlite3_busy_timeout(db_, 5000);
-        sqlite3_create_collation(db_, "VXNOCASE", SQLITE_UTF8, nullptr, NoCaseCollation);
-    }
-
-    void ReadLayout(const QString& path, std::vector<TFieldDef>& fields, std::vector<TIndexDef>& indexes)
-    {
-        fields.clear();
-        indexes.clear();
-        Stmt f(db_, QStringLiteral("SELECT name, type, size FROM vexta_fields ORDER BY ord"));
-        if (!f)
-            throw ETableError(QStringLiteral("%1 is not a Vexta table").arg(path));
-        while (sqlite3_step(f.get()) == SQLITE_ROW) {
-            TFieldDef def;
-            def.Name = ColumnValue(f.get(), 0).toString();
-            if (!TypeFromName(ColumnValue(f.get(), 1).toString(), def.DataType))
-                throw ETableError(QStringLiteral("%1 is damaged: field %2 has an unknown type").arg(path, def.Name));
-            def.Size = int(sqlite3_column_int(f.get(), 2));
-            fields.push_back(def);
-        }
-        Stmt i(db_, QStringLiteral("SELECT name, fields, is_primary FROM vexta_indexes ORDER BY ord"));
-        if (!i)
-            throw ETableError(QStringLiteral("%1 is not a Vexta table").arg(path));
-        while (sqlite3_step(i.get()) == SQLITE_ROW) {
-            TIndexDef def;
-            def.Name = ColumnValue(i.get(), 0).toString();
-            def.Fields = ColumnValue(i.get(), 1).toString();
-            def.Primary = sqlite3_column_int(i.get(), 2) != 0;
-            indexes.push_back(def);
-        }
-        Stmt cols(db_, QStringLiteral("SELECT count(*) FROM pragma_table_info('data')"));
-        if (!cols || sqlite3_step(cols.get()) != SQLITE_ROW || sqlite3_column_int(cols.get(), 0) != int(fields.size()) + 1)
-            throw ETableError(QStringLiteral("%1 is damaged: its records do not match its fields").arg(path));
-    }
-
-private:
-    sqlite3* db_ = nullptr;
-};
-
-void RemoveTableFiles(const QString& path)
-{
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-        QFile::remove(path + QLatin1String(suffix));
-}
-
-}  // namespace
-
 struct TTable::Statements {
-    Stmt select;    // SELECT c0.. FROM data WHERE id = ?
-    Stmt insert;
-    Stmt update;
-    Stmt remove;
-    Stmt selectKey; // key columns by id
+    TTableSql select;    // SELECT c0.. FROM data WHERE id = ?
+    TTableSql insert;
+    TTableSql update;
+    TTableSql remove;
+    TTableSql selectKey; // key columns by id
 };
 
 TTable::TTable(QObject* parent) : QObject(parent) {}
@@ -276,104 +78,19 @@ bool TTable::TableExists(const QString& fileName)
 
 TTableInfo TTable::Probe(const QString& fileName)
 {
-    const QString path = ResolveInProgramDir(fileName);
-    Connection c;
-    c.OpenExisting(path, true);
-    TTableInfo info;
-    c.ReadLayout(path, info.FieldDefs, info.IndexDefs);
-    return info;
+    return TTableFile::Probe(ResolveInProgramDir(fileName));
 }
 
 void TTable::CreateTable()
 {
     if (Active())
         Fail(QStringLiteral("Cannot create %1 while it is open").arg(FilePath()));
-    const QString path = FilePath();
     if (tableName_.isEmpty())
         Fail(QStringLiteral("Cannot create a table without a name"));
-    if (fieldDefs_.empty())
-        Fail(QStringLiteral("Cannot create %1: no fields defined").arg(path));
-    for (size_t i = 0; i < fieldDefs_.size(); ++i) {
-        if (fieldDefs_[i].Name.trimmed().isEmpty())
-            Fail(QStringLiteral("Cannot create %1: field %2 has no name").arg(path).arg(i + 1));
-        if (FindDef(fieldDefs_, fieldDefs_[i].Name) != int(i))
-            Fail(QStringLiteral("Cannot create %1: field %2 is defined twice").arg(path, fieldDefs_[i].Name));
-    }
-    int primaries = 0;
-    for (const TIndexDef& index : indexDefs_) {
-        const QStringList names = SplitFieldList(index.Fields);
-        if (names.isEmpty())
-            Fail(QStringLiteral("Cannot create %1: an index without fields").arg(path));
-        for (const QString& name : names)
-            if (FindDef(fieldDefs_, name) < 0)
-                Fail(QStringLiteral("Cannot create %1: index field %2 is not a field of the table").arg(path, name));
-        primaries += index.Primary ? 1 : 0;
-    }
-    if (primaries > 1)
-        Fail(QStringLiteral("Cannot create %1: more than one primary index").arg(path));
-
-    if (QFileInfo::exists(path)) {
-        try {
-            Probe(path);
-        } catch (const ETableError&) {
-            Fail(QStringLiteral("Cannot create %1: a file of that name exists and is not a Vexta table; it was left unchanged").arg(path));
-        }
-        RemoveTableFiles(path);
-        if (QFileInfo::exists(path))
-            Fail(QStringLiteral("Cannot create %1: the old table cannot be removed").arg(path));
-    }
-
-    Connection c;
-    c.Create(path);
-    auto exec = [&](const QString& sql) {
-        char* err = nullptr;
-        if (sqlite3_exec(c.get(), sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
-            const QString why = QString::fromUtf8(err ? err : sqlite3_errmsg(c.get()));
-            sqlite3_free(err);
-            throw ETableError(QStringLiteral("Cannot create %1: %2").arg(path, why));
-        }
-    };
     try {
-        exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-        exec(QStringLiteral("BEGIN"));
-        exec(QStringLiteral("CREATE TABLE vexta_meta(key TEXT PRIMARY KEY, value TEXT)"));
-        exec(QStringLiteral("CREATE TABLE vexta_fields(ord INTEGER PRIMARY KEY, name TEXT NOT NULL, type TEXT NOT NULL, size INTEGER NOT NULL)"));
-        exec(QStringLiteral("CREATE TABLE vexta_indexes(ord INTEGER PRIMARY KEY, name TEXT, fields TEXT NOT NULL, is_primary INTEGER NOT NULL)"));
-        exec(QStringLiteral("INSERT INTO vexta_meta VALUES('format', '%1'), ('version', '%2')").arg(QLatin1String(kFormatMark), QLatin1String(kFormatVersion)));
-        Stmt field(c.get(), QStringLiteral("INSERT INTO vexta_fields VALUES(?, ?, ?, ?)"));
-        QString columns;
-        for (size_t i = 0; i < fieldDefs_.size(); ++i) {
-            const TFieldDef& d = fieldDefs_[i];
-            sqlite3_bind_int(field.get(), 1, int(i));
-            BindValue(field.get(), 2, d.Name);
-            BindValue(field.get(), 3, FieldTypeName(d.DataType));
-            sqlite3_bind_int(field.get(), 4, d.DataType == ftString || d.DataType == ftMemo ? std::max(0, d.Size) : 0);
-            if (sqlite3_step(field.get()) != SQLITE_DONE)
-                throw ETableError(QStringLiteral("Cannot create %1: %2").arg(path, QString::fromUtf8(sqlite3_errmsg(c.get()))));
-            sqlite3_reset(field.get());
-            columns += QStringLiteral(", %1 %2").arg(TTableFilter::Column(int(i)), SqlType(d.DataType));
-        }
-        exec(QStringLiteral("CREATE TABLE data(id INTEGER PRIMARY KEY%1)").arg(columns));
-        Stmt index(c.get(), QStringLiteral("INSERT INTO vexta_indexes VALUES(?, ?, ?, ?)"));
-        for (size_t i = 0; i < indexDefs_.size(); ++i) {
-            const TIndexDef& d = indexDefs_[i];
-            QStringList cols;
-            for (const QString& name : SplitFieldList(d.Fields))
-                cols << TTableFilter::Column(FindDef(fieldDefs_, name));
-            exec(QStringLiteral("CREATE %1INDEX ix%2 ON data(%3)").arg(d.Primary ? QStringLiteral("UNIQUE ") : QString()).arg(i).arg(cols.join(QLatin1Char(','))));
-            sqlite3_bind_int(index.get(), 1, int(i));
-            BindValue(index.get(), 2, d.Name);
-            BindValue(index.get(), 3, d.Fields);
-            sqlite3_bind_int(index.get(), 4, d.Primary ? 1 : 0);
-            if (sqlite3_step(index.get()) != SQLITE_DONE)
-                throw ETableError(QStringLiteral("Cannot create %1: %2").arg(path, QString::fromUtf8(sqlite3_errmsg(c.get()))));
-            sqlite3_reset(index.get());
-        }
-        exec(QStringLiteral("COMMIT"));
-    } catch (...) {
-        sqlite3_close_v2(c.Release());
-        RemoveTableFiles(path);
-        throw;
+        TTableFile::CreateTable(FilePath(), fieldDefs_, indexDefs_);
+    } catch (const ETableError& e) {
+        Fail(e.Message());
     }
 }
 
@@ -386,27 +103,13 @@ void TTable::DeleteTable()
 
 void TTable::DeleteTable(const QString& fileName)
 {
-    const QString path = ResolveInProgramDir(fileName);
-    if (!QFileInfo::exists(path))
-        return;
-    Probe(path);  // a foreign file is refused, never deleted
-    RemoveTableFiles(path);
-    if (QFileInfo::exists(path))
-        throw ETableError(QStringLiteral("Cannot delete %1").arg(path));
+    TTableFile::DeleteTable(ResolveInProgramDir(fileName));
 }
 
 void TTable::EmptyTable()
 {
     if (!Active()) {
-        const QString path = FilePath();
-        Connection c;
-        c.OpenExisting(path, false);
-        char* err = nullptr;
-        if (sqlite3_exec(c.get(), "DELETE FROM data", nullptr, nullptr, &err) != SQLITE_OK) {
-            const QString why = QString::fromUtf8(err ? err : sqlite3_errmsg(c.get()));
-            sqlite3_free(err);
-            throw ETableError(QStringLiteral("Cannot empty %1: %2").arg(path, why));
-        }
+        TTableFile::EmptyTable(FilePath());
         return;
     }
     if (state_ != dsBrowse)
@@ -431,33 +134,7 @@ void TTable::CopyTable(const QString& targetFileName)
 
 void TTable::CopyTable(const QString& sourceFileName, const QString& targetFileName)
 {
-    const QString source = ResolveInProgramDir(sourceFileName);
-    const QString target = ResolveInProgramDir(targetFileName);
-    if (QFileInfo(source).absoluteFilePath() == QFileInfo(target).absoluteFilePath())
-        throw ETableError(QStringLiteral("Cannot copy %1 onto itself").arg(source));
-    Connection from;
-    from.OpenExisting(source, true);
-    if (QFileInfo::exists(target)) {
-        try {
-            Probe(target);
-        } catch (const ETableError&) {
-            throw ETableError(QStringLiteral("Cannot copy to %1: a file of that name exists and is not a Vexta table; it was left unchanged").arg(target));
-        }
-        RemoveTableFiles(target);
-    }
-    Connection to;
-    to.Create(target);
-    sqlite3_backup* backup = sqlite3_backup_init(to.get(), "main", from.get(), "main");
-    int rc = backup ? sqlite3_backup_step(backup, -1) : SQLITE_ERROR;
-    if (backup)
-        sqlite3_backup_finish(backup);
-    if (rc != SQLITE_DONE) {
-        const QString why = QString::fromUtf8(sqlite3_errmsg(to.get()));
-        sqlite3_close_v2(to.Release());
-        RemoveTableFiles(target);
-        throw ETableError(QStringLiteral("Cannot copy %1 to %2: %3").arg(source, target, why));
-    }
-    sqlite3_exec(to.get(), "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    TTableFile::CopyTable(ResolveInProgramDir(sourceFileName), ResolveInProgramDir(targetFileName));
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -465,7 +142,7 @@ void TTable::CopyTable(const QString& sourceFileName, const QString& targetFileN
 
 void TTable::Open()
 {
-    OpenFile(false);
+    OpenFile();
 }
 
 void TTable::Open(const std::vector<TFieldDef>& expectedLayout)
@@ -480,7 +157,7 @@ void TTable::Open(const std::vector<TFieldDef>& expectedLayout)
     }
     if (!same)
         Fail(QStringLiteral("%1 is a table of another layout (%2 fields)").arg(FilePath()).arg(info.FieldCount()));
-    OpenFile(false);
+    OpenFile();
 }
 
 void TTable::SetActive(bool active)
@@ -491,20 +168,20 @@ void TTable::SetActive(bool active)
         Close();
 }
 
-void TTable::OpenFile(bool)
+void TTable::OpenFile()
 {
     if (Active())
         return;
     if (tableName_.isEmpty())
         Fail(QStringLiteral("No table name given"));
     const QString path = FilePath();
-    Connection c;
+    TTableFile c;
     c.OpenExisting(path, false);
     std::vector<TFieldDef> layout;
     std::vector<TIndexDef> indexes;
     c.ReadLayout(path, layout, indexes);
     for (const TFieldDef& def : fieldDefs_) {
-        const int at = FindDef(layout, def.Name);
+        const int at = TTableFile::FindDef(layout, def.Name);
         if (at < 0)
             Fail(QStringLiteral("Field '%1' not found in %2").arg(def.Name, path));
         if (layout[size_t(at)].DataType != def.DataType)
@@ -517,14 +194,22 @@ void TTable::OpenFile(bool)
         sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
         sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     }
+    // Whole-table scans (the view, Locate, filters) read the file through memory mapping; a bulk walk
+    // keeps its pages in a cache of its own size instead of spilling them to the journal early.
+    sqlite3_exec(db, "PRAGMA mmap_size=1073741824", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA cache_size=-16384", nullptr, nullptr, nullptr);
     layout_ = std::move(layout);
     layoutIndexes_ = std::move(indexes);
     keyFields_.clear();
     for (const TIndexDef& index : layoutIndexes_)
         if (index.Primary)
-            for (const QString& name : SplitFieldList(index.Fields))
-                keyFields_.push_back(FindDef(layout_, name));
+            for (const QString& name : TTableFile::SplitFieldList(index.Fields))
+                keyFields_.push_back(TTableFile::FindDef(layout_, name));
 
+    {
+        TTableSql order(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = 'ixorder'"));
+        hasOrderIndex_ = order && sqlite3_step(order.get()) == SQLITE_ROW;
+    }
     auto stmts = std::make_unique<Statements>();
     QStringList cols, marks, sets, keys;
     for (size_t i = 0; i < layout_.size(); ++i) {
@@ -553,10 +238,10 @@ void TTable::OpenFile(bool)
         if (filtered_)
             ApplyFilter();
         RebuildView(0);
-    } catch (...) {
-        filtered_ = false;
-        filter_.reset();
-        RebuildView(0);
+    } catch (const ETableError&) {
+        // A filter that does not fit this file (or a file that cannot be read) leaves it closed.
+        Close();
+        throw;
     }
     pos_ = view_.empty() ? -1 : 0;
     bof_ = true;
@@ -704,25 +389,48 @@ QString TTable::ViewOrder() const
     return QStringLiteral(" ORDER BY ") + cols.join(QLatin1Char(','));
 }
 
+bool TTable::DenseIds()
+{
+    // Without a key, filter or deletions the ids are 1..count: no need to read them one by one.
+    TTableSql stmt(db_, QStringLiteral("SELECT (SELECT count(*) FROM data), (SELECT min(id) FROM data), (SELECT max(id) FROM data)"));
+    if (!stmt || sqlite3_step(stmt.get()) != SQLITE_ROW)
+        return false;
+    const std::int64_t count = sqlite3_column_int64(stmt.get(), 0);
+    if (count == 0)
+        return true;
+    if (sqlite3_column_int64(stmt.get(), 1) != 1 || sqlite3_column_int64(stmt.get(), 2) != count)
+        return false;
+    view_.resize(size_t(count));
+    for (std::int64_t i = 0; i < count; ++i)
+        view_[size_t(i)] = i + 1;
+    return true;
+}
+
 void TTable::RebuildView(std::int64_t keepRowId)
 {
     view_.clear();
     const bool useFilter = filtered_ && filter_ && !filter_->IsEmpty();
     const bool useCallback = filtered_ && bool(onFilterRecord_);
+    if (!useFilter && !useCallback && keyFields_.empty() && DenseIds()) {
+        PlaceAfterRebuild(keepRowId);
+        return;
+    }
     QString sql = QStringLiteral("SELECT id");
     if (useCallback)
         for (size_t i = 0; i < layout_.size(); ++i)
             sql += QLatin1Char(',') + TTableFilter::Column(int(i));
     sql += QStringLiteral(" FROM data");
+    if (!useFilter && !useCallback && keyFields_.empty() && hasOrderIndex_)
+        sql += QStringLiteral(" INDEXED BY ixorder");
     if (useFilter)
         sql += QStringLiteral(" WHERE ") + filter_->Sql();
     sql += ViewOrder();
-    Stmt stmt(db_, sql);
+    TTableSql stmt(db_, sql);
     if (!stmt)
         Fail(QStringLiteral("Cannot read %1: %2").arg(FilePath(), SqliteError()));
     if (useFilter)
         for (size_t i = 0; i < filter_->Parameters().size(); ++i)
-            BindValue(stmt.get(), int(i) + 1, filter_->Parameters()[i]);
+            TTableSql::Bind(stmt.get(), int(i) + 1, filter_->Parameters()[i]);
     std::vector<QVariant> row(layout_.size());
     struct Restore {
         TTable* t;
@@ -734,7 +442,7 @@ void TTable::RebuildView(std::int64_t keepRowId)
         const std::int64_t id = sqlite3_column_int64(stmt.get(), 0);
         if (useCallback) {
             for (size_t i = 0; i < row.size(); ++i)
-                row[i] = ColumnValue(stmt.get(), int(i) + 1);
+                row[i] = TTableSql::Column(stmt.get(), int(i) + 1);
             active_ = &row;
             if (!onFilterRecord_(*this))
                 continue;
@@ -743,6 +451,11 @@ void TTable::RebuildView(std::int64_t keepRowId)
     }
     if (rc != SQLITE_DONE)
         Fail(QStringLiteral("Cannot read %1: %2").arg(FilePath(), SqliteError()));
+    PlaceAfterRebuild(keepRowId);
+}
+
+void TTable::PlaceAfterRebuild(std::int64_t keepRowId)
+{
     pos_ = -1;
     if (keepRowId != 0) {
         const auto it = std::find(view_.begin(), view_.end(), keepRowId);
@@ -772,7 +485,7 @@ bool TTable::LoadRow(std::int64_t rowId, std::vector<QVariant>& into) const
     const bool found = sqlite3_step(s) == SQLITE_ROW;
     into.resize(layout_.size());
     for (size_t i = 0; i < into.size(); ++i)
-        into[i] = found ? ColumnValue(s, int(i)) : QVariant();
+        into[i] = found ? TTableSql::Column(s, int(i)) : QVariant();
     sqlite3_reset(s);
     return found;
 }
@@ -801,7 +514,7 @@ int TTable::TotalRecordCount() const
 {
     if (!Active())
         return 0;
-    Stmt stmt(db_, QStringLiteral("SELECT count(*) FROM data"));
+    TTableSql stmt(db_, QStringLiteral("SELECT count(*) FROM data"));
     if (!stmt || sqlite3_step(stmt.get()) != SQLITE_ROW)
         return 0;
     return sqlite3_column_int(stmt.get(), 0);
@@ -943,7 +656,7 @@ bool TTable::Locate(const QString& keyFields, const QVariantList& values, TLocat
 {
     RequireActive();
     CheckBrowseMode();
-    const QStringList names = SplitFieldList(keyFields);
+    const QStringList names = TTableFile::SplitFieldList(keyFields);
     if (names.isEmpty() || names.size() != values.size())
         Fail(QStringLiteral("Locate on %1: %2 fields but %3 values").arg(FilePath()).arg(names.size()).arg(values.size()));
     const bool noCase = options & loCaseInsensitive;
@@ -955,7 +668,7 @@ bool TTable::Locate(const QString& keyFields, const QVariantList& values, TLocat
         params = filter_->Parameters();
     }
     for (int i = 0; i < names.size(); ++i) {
-        const int f = FindDef(layout_, names[i]);
+        const int f = TTableFile::FindDef(layout_, names[i]);
         if (f < 0)
             Fail(QStringLiteral("Field '%1' not found in %2").arg(names[i], FilePath()));
         const QString col = TTableFilter::Column(f);
@@ -1006,11 +719,11 @@ bool TTable::Locate(const QString& keyFields, const QVariantList& values, TLocat
         params.push_back(stored);
     }
     const QString sql = QStringLiteral("SELECT id FROM data WHERE ") + terms.join(QStringLiteral(" AND ")) + ViewOrder();
-    Stmt stmt(db_, sql);
+    TTableSql stmt(db_, sql);
     if (!stmt)
         Fail(QStringLiteral("Cannot search %1: %2").arg(FilePath(), SqliteError()));
     for (size_t i = 0; i < params.size(); ++i)
-        BindValue(stmt.get(), int(i) + 1, params[i]);
+        TTableSql::Bind(stmt.get(), int(i) + 1, params[i]);
     const bool sortedById = keyFields_.empty();
     while (sqlite3_step(stmt.get()) == SQLITE_ROW) {
         const std::int64_t id = sqlite3_column_int64(stmt.get(), 0);
@@ -1137,9 +850,27 @@ std::int64_t TTable::WriteValues(bool insert, std::int64_t rowId, const std::vec
     const QString path = FilePath();
     if (readOnly_)
         throw ETableError(QStringLiteral("Cannot write to %1: the file is read-only").arg(path));
+    if (!keyFields_.empty() && std::any_of(keyFields_.begin(), keyFields_.end(), [&](int k) { return values[size_t(k)].isNull(); })) {
+        // SQLite lets records with blank key fields repeat; a key with blanks is still one key here.
+        QStringList terms;
+        for (int k : keyFields_)
+            terms << TTableFilter::Column(k) + QStringLiteral(" IS ?");
+        TTableSql same(db_, QStringLiteral("SELECT 1 FROM data WHERE %1 AND id <> ?").arg(terms.join(QStringLiteral(" AND "))));
+        int n = 1;
+        for (int k : keyFields_)
+            TTableSql::Bind(same.get(), n++, values[size_t(k)]);
+        sqlite3_bind_int64(same.get(), n, insert ? 0 : rowId);
+        if (same && sqlite3_step(same.get()) == SQLITE_ROW) {
+            QStringList names;
+            for (int k : keyFields_)
+                names << layout_[size_t(k)].Name;
+            throw EKeyViolation(QStringLiteral("Key violation in %1: a record with the same %2 exists already")
+                                    .arg(path, names.join(QLatin1Char(';'))));
+        }
+    }
     sqlite3_stmt* s = insert ? stmts_->insert.get() : stmts_->update.get();
     for (size_t i = 0; i < values.size(); ++i)
-        BindValue(s, int(i) + 1, values[i]);
+        TTableSql::Bind(s, int(i) + 1, values[i]);
     if (!insert)
         sqlite3_bind_int64(s, int(values.size()) + 1, rowId);
     const int rc = sqlite3_step(s);
@@ -1165,6 +896,8 @@ std::int64_t TTable::WriteValues(bool insert, std::int64_t rowId, const std::vec
             why = QStringLiteral("%1 (%2)").arg(why, QString::fromLocal8Bit(std::strerror(systemErrno)));
         throw ETableError(QStringLiteral("Cannot write to %1: %2").arg(path, why));
     }
+    if (!insert && sqlite3_changes(db_) == 0)
+        throw ETableError(QStringLiteral("Cannot write to %1: the record was deleted meanwhile").arg(path));
     return insert ? sqlite3_last_insert_rowid(db_) : rowId;
 }
 
@@ -1177,7 +910,8 @@ void TTable::WriteRecord()
     modified_ = false;
     editSaved_.clear();
     PlaceAfterPost(id, isNew);
-    LoadCurrent();
+    if (CurrentRowId() != id)
+        LoadCurrent();  // the posted record left the view; current_ already holds what was written
     NotifyState();
     NotifyDataSet();
 }
@@ -1189,7 +923,7 @@ int TTable::CompareRowKey(std::int64_t rowId, const std::vector<QVariant>& value
     int result = 0;
     if (sqlite3_step(s) == SQLITE_ROW) {
         for (size_t k = 0; k < keyFields_.size() && result == 0; ++k)
-            result = TTableValues::Compare(ColumnValue(s, int(k)), values[size_t(keyFields_[k])]);
+            result = TTableValues::Compare(TTableSql::Column(s, int(k)), values[size_t(keyFields_[k])]);
     }
     sqlite3_reset(s);
     if (result == 0)
@@ -1219,12 +953,12 @@ bool TTable::RowPassesFilter(std::int64_t rowId)
     if (!filtered_)
         return true;
     if (filter_ && !filter_->IsEmpty()) {
-        Stmt stmt(db_, QStringLiteral("SELECT 1 FROM data WHERE id = ? AND ") + filter_->Sql());
+        TTableSql stmt(db_, QStringLiteral("SELECT 1 FROM data WHERE id = ? AND ") + filter_->Sql());
         if (!stmt)
             return false;
         sqlite3_bind_int64(stmt.get(), 1, rowId);
         for (size_t i = 0; i < filter_->Parameters().size(); ++i)
-            BindValue(stmt.get(), int(i) + 2, filter_->Parameters()[i]);
+            TTableSql::Bind(stmt.get(), int(i) + 2, filter_->Parameters()[i]);
         if (sqlite3_step(stmt.get()) != SQLITE_ROW)
             return false;
     }

@@ -189,7 +189,7 @@ private:
     const QVariant& ActiveValue(int index) const { return (*active_)[size_t(index)]; }
     void StoreValue(int index, const QVariant& value);
 
-    void OpenFile(bool create);
+    void OpenFile();
     void BuildFields();
     void Exec(const char* sql);
     void RequireActive() const;
@@ -199,6 +199,8 @@ private:
     QString ViewOrder() const;
     void RebuildView(std::int64_t keepRowId);
     void RebuildKeepingPosition();
+    bool DenseIds();
+    void PlaceAfterRebuild(std::int64_t keepRowId);
     bool LoadRow(std::int64_t rowId, std::vector<QVariant>& into) const;
     void LoadCurrent();
     void SetPosition(int index, bool fireScroll);
@@ -224,6 +226,7 @@ private:
     sqlite3* db_ = nullptr;
     std::unique_ptr<Statements> stmts_;
     bool readOnly_ = false;
+    bool hasOrderIndex_ = false;
     bool inTransaction_ = false;
 
     std::vector<std::unique_ptr<TField>> fields_;

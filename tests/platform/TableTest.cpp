@@ -179,6 +179,17 @@ TEST(Table, UnkeyedKeepsAppendOrderAndKeyedKeepsKeyOrder)
     EXPECT_EQ(keyed.State(), dsInsert);
     keyed.Cancel();
     EXPECT_EQ(keyed.RecordCount(), 6);
+    // Blank key fields make one key too.
+    keyed.Append();
+    keyed.FieldByName("Call").SetAsString("NODATE");
+    keyed.Post();
+    keyed.Append();
+    keyed.FieldByName("Call").SetAsString("NODATE");
+    EXPECT_THROW(keyed.Post(), EKeyViolation);
+    keyed.Cancel();
+    keyed.First();
+    EXPECT_EQ(keyed.FieldByName("Call").AsString(), "NODATE");  // blanks sort first
+    keyed.Delete();
 
     // Editing a key field moves the record to its new place.
     ASSERT_TRUE(keyed.Locate("Call", "DL1XX"));
@@ -228,6 +239,19 @@ TEST(Table, CursorMovesAndRecNoIsAPosition)
     EXPECT_EQ(t.RecNo(), 3);
     EXPECT_EQ(t.FieldByName("Call").AsString(), "dl2yy");
     EXPECT_EQ(t.TotalRecordCount(), 3);
+
+    // A record deleted through another table object cannot be written back as if it were there.
+    TTable other;
+    other.SetTableName(t.TableName());
+    other.Open();
+    other.Delete();
+    t.First();
+    t.Edit();
+    t.FieldByName("Call").SetAsString("GHOST");
+    EXPECT_THROW(t.Post(), ETableError);
+    t.Cancel();
+    t.Refresh();
+    EXPECT_EQ(t.RecordCount(), 2);
 }
 
 TEST(Table, LocateOptions)
@@ -303,6 +327,16 @@ TEST(Table, FilterExpressions)
         EXPECT_EQ(t.TotalRecordCount(), 5);
         t.SetFiltered(false);
     }
+    // A filter set while closed is checked against the file when it opens.
+    t.Close();
+    t.SetFilter("Nope = 'x'");
+    t.SetFiltered(true);
+    EXPECT_THROW(t.Open(), ETableError);
+    EXPECT_FALSE(t.Active());
+    t.SetFilter("Band = 40");
+    t.Open();
+    EXPECT_EQ(Calls(t), QStringList({"DL1XX"}));
+    t.SetFiltered(false);
     for (const char* bad : {"Nope = 'x'", "Call = 'x", "Call 'x'", "Call = 'x' AND", "Date = 'soon'",
                             "Call = 'x'; DROP TABLE data", "(Call = 'x'"}) {
         SCOPED_TRACE(bad);
@@ -388,6 +422,49 @@ TEST(Table, StatesEventsAndHandlers)
     t.FieldByName("Band").SetOnGetText(nullptr);
     t.First();
     EXPECT_EQ(t.FieldByName("Band").DisplayText(), "10001");
+}
+
+TEST(Table, PostErrorHandlerDecidesAndTheReasonIsNeverLost)
+{
+    TTable t;
+    MakeLog(t, "PostError.db", true);
+    struct Case {
+        TDataAction action;
+        bool throwsAbort;
+        bool posted;
+    } cases[] = {{daFail, false, false}, {daAbort, true, false}, {daRetry, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.action));
+        int calls = 0;
+        t.SetOnPostError([&](TTable& table, const ETableError& e, TDataAction& action) {
+            ++calls;
+            EXPECT_TRUE(e.Message().contains("Key violation"));
+            action = c.action;
+            if (c.action == daRetry)
+                table.FieldByName("Call").SetAsString(QStringLiteral("NEW%1").arg(calls));
+        });
+        t.Append();
+        t.FieldByName("Date").SetAsDate(QDate(2026, 1, 2));
+        t.FieldByName("Time").SetAsTime(QTime(10, 0));
+        t.FieldByName("Call").SetAsString("K1ABC");
+        QString why;
+        try {
+            t.Post();
+        } catch (const EAbort& e) {
+            EXPECT_TRUE(c.throwsAbort);
+            why = e.Message();
+        } catch (const ETableError& e) {
+            EXPECT_FALSE(c.throwsAbort);
+            why = e.Message();
+        }
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(why.isEmpty(), c.posted);
+        EXPECT_EQ(t.LastError(), why);
+        EXPECT_EQ(t.State(), c.posted ? dsBrowse : dsInsert);
+        t.Cancel();
+    }
+    EXPECT_EQ(t.RecordCount(), 6);
+    EXPECT_TRUE(t.Locate("Call", "NEW1"));
 }
 
 TEST(Table, ControlsCounterNests)

@@ -1,0 +1,38 @@
+// The result record of every country, grid and state lookup.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace vexta {
+
+// ContinentCode: 0 AF, 1 AN, 2 AS, 3 EU, 4 NA, 5 OC, 6 SA, 7 other (a grid square), 8 unknown.
+using ContinentCode = std::uint8_t;
+
+struct TCountryData {
+    QString Country = "UNKNOWN";
+    QString CqZone = "0";
+    QString ItuZone = "0";
+    QString Latitude = "0";   // degrees, north positive
+    QString Longitude = "0";  // degrees, west positive
+    QString Prefix = "UNK";
+    QString Heading = "0";    // whole degrees from the station
+    QString Distance = "0";   // whole statute miles from the station
+    ContinentCode Continent = 8;
+    std::int32_t DxccNumber = 0;
+    QString Grid;
+    QString LookupKey;
+    bool IsUsa = false;
+    bool IsCanada = false;
+    bool IsUsaOrCanada = false;
+    bool IsLower48OrCanada = false;
+    bool IsAlaskaOrHawaii = false;
+    bool IsUsPossession = false;
+    // 0 nothing found (also a maritime-mobile call), 1 country from a prefix, 2 grid square, 3 US state
+    std::uint8_t Kind = 0;
+
+    bool operator==(const TCountryData&) const = default;
+};
+
+}  // namespace vexta

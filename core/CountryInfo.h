@@ -1,0 +1,99 @@
+// The country service: every call, prefix, country name, DXCC number, US state and grid square the
+// program resolves comes back from here as a TCountryData.
+//
+// It keeps the country table open for its whole life and the prefix index built from the table's
+// prefix lists. The editor window (TCountryInfoForm) works on the same table through this object.
+#pragma once
+
+#include "core/CountryData.h"
+#include "core/CountryTable.h"
+#include "core/PrefixIndex.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace vexta {
+
+class TCountryInfo : public QObject {
+    Q_OBJECT
+public:
+    explicit TCountryInfo(QObject* parent = nullptr);
+    ~TCountryInfo() override;
+
+    // Opens a table and builds its index; false (the service closed) when it cannot be read.
+    bool OpenTable(const QString& fileName);
+    void CloseTable();
+    bool IsOpen() const { return table_.IsOpen(); }
+    TCountryTable& Table() { return table_; }
+    const TCountryTable& Table() const { return table_; }
+    // The file named by [CountryInfo] Filename (default "CountryList.db").
+    static QString ConfiguredFileName();
+    static void WriteConfiguredFileName(const QString& fileName);
+
+    // 0 nothing found, 1 country (or maritime mobile), 2 grid square. Never moves the table's current
+    // record nor touches its display, so bulk callers can switch the display off around it.
+    int LookupCall(const QString& call, TCountryData& data) const;
+    bool LookupCountryName(const QString& name, TCountryData& data);
+    bool LookupDxccNumber(int number, TCountryData& data);
+    bool LookupUsState(const QString& state, TCountryData& data) const;
+    int LookupGrid(const QString& grid, TCountryData& data) const;
+    static void ClearCountryData(TCountryData& data);
+    // Fills from the current table record.
+    void FillFromRecord(TCountryData& data) const;
+    void FillFromRecord(const TCountryRecord& record, TCountryData& data) const;
+    // Moves the table to the first record of that name (case-insensitive); false when closed or none.
+    bool LocateCountry(const QString& name);
+    static ContinentCode ContinentToIndex(const QString& text);
+    const QStringList& GetCountryNames() const { return index_.CountryNames(); }
+    const TPrefixIndex& Index() const { return index_; }
+    int IndexedRecordCount() const { return indexedRecordCount_; }
+    void RebuildPrefixIndex();
+
+    // True re-enables the table's display however often it was disabled; false disables it once.
+    void SetTableControls(bool enable);
+    void SetControlsEnabled(bool enable) { SetTableControls(enable); }
+    bool ControlsEnabled() const { return controlsDisabled_ == 0; }
+
+    // Command 20037: asks for a call, prefix or grid and shows what it resolves to.
+    void ShowLookupDialog();
+    // Acts on 20037, 22001, 22002 and 22013; ignores every other code.
+    void ExecuteAction(int tag);
+
+    // Heading and distance from the station to a position given as texts (CalcHeadings, no grid).
+    static void CalcHeadingsTo(const QString& lat, const QString& lon, QString& heading, QString& distance);
+
+    // Makes this the program's country service: AppState's CountryInfo and the grid centre of
+    // CalcHeadings. The destructor undoes it.
+    void InstallAsProgramService();
+    // Where a lookup result is shown (TShowCountryInfo::ShowCountryData) and where the trackers locate it;
+    // filled by the program's wiring.
+    std::function<void(TCountryData&)> ShowCountryData;
+    std::function<void(int tracker, const QString& key)> LocateInTracker;
+
+signals:
+    void CurrentChanged();            // the table moved to another record or the record changed
+    void ControlsEnabledChanged(bool enabled);
+    void IndexRebuilt();
+    void ShowRequested();             // ShowCountry: the editor should come to the front
+
+public:
+    void ShowCountry(const QString& name);
+
+private:
+    void FillWithoutHeadings(const TCountryRecord& record, TCountryData& data) const;
+
+    TCountryTable table_;
+    TPrefixIndex index_;
+    int indexedRecordCount_ = 0;
+    int controlsDisabled_ = 0;
+    bool installed_ = false;
+    // Built with the index, for the lookup's speed: the record each prefix entry's country names (the
+    // first of that name, -1 for none) and each record's result without its heading.
+    std::vector<int> entryRecord_;
+    std::vector<TCountryData> filled_;
+};
+
+}  // namespace vexta

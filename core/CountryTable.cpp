@@ -1,0 +1,207 @@
+#include "core/CountryTable.h"
+
+#include "platform/Table.h"
+#include "platform/TableTransaction.h"
+
+namespace vexta {
+
+namespace {
+
+void ReadRecord(TTable& t, TCountryRecord& r)
+{
+    r.Prefix = t.FieldByName("PREFIX").AsString();
+    r.Country = t.FieldByName("COUNTRY").AsString();
+    r.Continent = t.FieldByName("CONTINENT").AsString();
+    r.Deleted = t.FieldByName("DELETED").AsBoolean();
+    r.Before = t.FieldByName("BEFORE").AsDate();
+    r.After = t.FieldByName("AFTER").AsDate();
+    r.NewPrefix = t.FieldByName("NEW_PREFIX").AsString();
+    r.OldPrefix = t.FieldByName("OLD_PREFIX").AsString();
+    r.Latitude = t.FieldByName("LATITUDE").AsFloat();
+    r.Longitude = t.FieldByName("LONGITUDE").AsFloat();
+    r.CqZone = t.FieldByName("CQ_ZONE").AsInteger();
+    r.ItuZone = t.FieldByName("ITU_ZONE").AsInteger();
+    r.PrefixList = t.FieldByName("PREFIX_LIST").AsString();
+    r.FieldChecking = t.FieldByName("FIELD_CHECKING").AsBoolean();
+    r.OutgoingQsl = t.FieldByName("OUTGOING_QSL").AsBoolean();
+    r.ThirdParty = t.FieldByName("THIRD_PARTY").AsBoolean();
+    r.IdNum = t.FieldByName("ID_NUM").AsInteger();
+}
+
+void WriteRecord(TTable& t, const TCountryRecord& r)
+{
+    t.FieldByName("PREFIX").SetAsString(r.Prefix);
+    t.FieldByName("COUNTRY").SetAsString(r.Country);
+    t.FieldByName("CONTINENT").SetAsString(r.Continent);
+    t.FieldByName("DELETED").SetAsBoolean(r.Deleted);
+    t.FieldByName("BEFORE").SetAsDate(r.Before);
+    t.FieldByName("AFTER").SetAsDate(r.After);
+    t.FieldByName("NEW_PREFIX").SetAsString(r.NewPrefix);
+    t.FieldByName("OLD_PREFIX").SetAsString(r.OldPrefix);
+    t.FieldByName("LATITUDE").SetAsFloat(r.Latitude);
+    t.FieldByName("LONGITUDE").SetAsFloat(r.Longitude);
+    t.FieldByName("CQ_ZONE").SetAsInteger(r.CqZone);
+    t.FieldByName("ITU_ZONE").SetAsInteger(r.ItuZone);
+    t.FieldByName("PREFIX_LIST").SetAsString(r.PrefixList);
+    t.FieldByName("FIELD_CHECKING").SetAsBoolean(r.FieldChecking);
+    t.FieldByName("OUTGOING_QSL").SetAsBoolean(r.OutgoingQsl);
+    t.FieldByName("THIRD_PARTY").SetAsBoolean(r.ThirdParty);
+    t.FieldByName("ID_NUM").SetAsInteger(r.IdNum);
+}
+
+}  // namespace
+
+TCountryTable::TCountryTable() = default;
+
+TCountryTable::~TCountryTable() = default;
+
+std::vector<TFieldDef> TCountryTable::Layout()
+{
+    return {
+        {"PREFIX", ftString, 10},       {"COUNTRY", ftString, 40},     {"CONTINENT", ftString, 2},
+        {"DELETED", ftBoolean, 0},      {"BEFORE", ftDate, 0},         {"AFTER", ftDate, 0},
+        {"NEW_PREFIX", ftString, 10},   {"OLD_PREFIX", ftString, 10},  {"LATITUDE", ftFloat, 0},
+        {"LONGITUDE", ftFloat, 0},      {"CQ_ZONE", ftSmallint, 0},    {"ITU_ZONE", ftSmallint, 0},
+        {"PREFIX_LIST", ftMemo, 240},   {"FIELD_CHECKING", ftBoolean, 0}, {"OUTGOING_QSL", ftBoolean, 0},
+        {"THIRD_PARTY", ftBoolean, 0},  {"ID_NUM", ftInteger, 0},
+    };
+}
+
+bool TCountryTable::Open(const QString& fileName)
+{
+    Close();
+    fileName_ = fileName;
+    try {
+        table_ = std::make_unique<TTable>();
+        table_->SetTableName(fileName);
+        table_->Open(Layout());
+        if (!ReadAll()) {
+            Close();
+            return false;
+        }
+    } catch (const ETableError& e) {
+        error_ = e.Message();
+        Close();
+        return false;
+    }
+    open_ = true;
+    error_.clear();
+    recNo_ = records_.empty() ? 0 : 1;
+    return true;
+}
+
+bool TCountryTable::ReadAll()
+{
+    records_.clear();
+    records_.reserve(size_t(table_->RecordCount()));
+    for (table_->First(); !table_->Eof(); table_->Next()) {
+        TCountryRecord r;
+        ReadRecord(*table_, r);
+        records_.push_back(std::move(r));
+    }
+    IndexNames();
+    return true;
+}
+
+void TCountryTable::Close()
+{
+    if (table_) {
+        try {
+            table_->Close();
+        } catch (const ETableError&) {
+        }
+        table_.reset();
+    }
+    open_ = false;
+    records_.clear();
+    firstByName_.clear();
+    recNo_ = 0;
+}
+
+void TCountryTable::IndexNames()
+{
+    // QHash::insert replaces: walking backwards leaves the first record of a name.
+    firstByName_.clear();
+    for (int i = int(records_.size()) - 1; i >= 0; --i)
+        firstByName_.insert(records_[size_t(i)].Country.toUpper(), i);
+}
+
+void TCountryTable::SetRecNo(int recNo)
+{
+    recNo_ = records_.empty() ? 0 : std::clamp(recNo, 1, int(records_.size()));
+}
+
+const TCountryRecord* TCountryTable::Current() const
+{
+    return recNo_ > 0 && recNo_ <= int(records_.size()) ? &records_[size_t(recNo_ - 1)] : nullptr;
+}
+
+int TCountryTable::FindCountry(const QString& name) const
+{
+    if (!open_)
+        return -1;
+    return firstByName_.value(name.toUpper(), -1);
+}
+
+bool TCountryTable::Post(int index, const TCountryRecord& record)
+{
+    if (!open_ || !table_ || index < 0 || index > int(records_.size())) {
+        error_ = "The country table is not open";
+        return false;
+    }
+    try {
+        if (index == int(records_.size())) {
+            table_->Append();
+        } else {
+            table_->SetRecNo(index + 1);
+            table_->Edit();
+        }
+        WriteRecord(*table_, record);
+        table_->Post();
+    } catch (const ETableError& e) {
+        error_ = e.Message();
+        try {
+            table_->Cancel();
+        } catch (const ETableError&) {
+        }
+        return false;
+    }
+    // A keyed table keeps its records in key order: read the order back.
+    const QString country = record.Country;
+    try {
+        ReadAll();
+    } catch (const ETableError& e) {
+        error_ = e.Message();
+        return false;
+    }
+    const int at = FindCountry(country);
+    recNo_ = at >= 0 ? at + 1 : (records_.empty() ? 0 : 1);
+    return true;
+}
+
+bool TCountryTable::Create(const QString& fileName, const std::vector<TCountryRecord>& records, QString* error)
+{
+    try {
+        TTable t;
+        t.SetTableName(fileName);
+        t.SetFieldDefs(Layout());
+        t.SetIndexDefs({TIndexDef{"", "PREFIX;COUNTRY", true}});
+        t.CreateTable();
+        t.Open();
+        TTableTransaction walk(t);
+        for (const TCountryRecord& r : records) {
+            t.Append();
+            WriteRecord(t, r);
+            t.Post();
+        }
+        walk.Commit();
+        t.Close();
+        return true;
+    } catch (const ETableError& e) {
+        if (error)
+            *error = e.Message();
+        return false;
+    }
+}
+
+}  // namespace vexta

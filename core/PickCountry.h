@@ -1,0 +1,54 @@
+// "Select Country": a modal picker over the country names with incremental search.
+#pragma once
+
+#include "core/CountryData.h"
+
+#include <QDialog>
+
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace vexta {
+
+class TCountryInfo;
+
+class TPickCountry : public QDialog {
+    Q_OBJECT
+public:
+    explicit TPickCountry(TCountryInfo& countryInfo, QWidget* parent = nullptr);
+
+    TCountryData GetCountryData() const { return data_; }
+    QString GetCountryName() const { return data_.Country; }
+    QString GetPrefix() const { return data_.Prefix; }
+    QString GetCqZone() const { return data_.CqZone; }
+    QString GetItuZone() const { return data_.ItuZone; }
+    int GetDxccNumber() const { return data_.DxccNumber; }
+    ContinentCode GetContinent() const { return data_.Continent; }
+
+    QLineEdit* NameEdit() const { return edit_; }
+    QListWidget* List() const { return list_; }
+    QPushButton* ByPrefixButton() const { return byPrefix_; }
+
+    void accept() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Pick(const QString& name);
+    void ByPrefix();
+
+    TCountryInfo& countryInfo_;
+    TCountryData data_;
+    QLineEdit* edit_;
+    QListWidget* list_;
+    QPushButton* byPrefix_;
+};
+
+// The incremental search of both pickers: the first item whose first N characters equal the typed
+// text (N its length modulo 256), without regard to case; -1 when none.
+int FindTypedItem(const QStringList& items, const QString& typed);
+
+}  // namespace vexta

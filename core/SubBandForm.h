@@ -1,0 +1,52 @@
+// "Sub-Band Configuration": the editor of the sub-band table, with New Table and Open Table.
+#pragma once
+
+#include <QDialog>
+
+#include <array>
+#include <functional>
+
+class QLineEdit;
+
+namespace vexta {
+
+class TSubBand;
+
+class TSubBandForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TSubBandForm(TSubBand& subBand, QWidget* parent = nullptr);
+
+    // Start-up: opens the table named by [SubBands] Tablename (the supplied one copied into the
+    // program folder when missing there). A table that cannot be opened is reported once, with its
+    // name, and the open dialog follows.
+    void Start();
+
+    void OpenTable();
+    void NewTable();
+    // Posts the edits; false ("Invalid Frequency" shown, the window stays open) when one is not a number
+    // or the table refused them.
+    bool PostEdits();
+
+    // File dialogs (replaceable for tests): the chosen file, empty on Cancel.
+    std::function<QString()> AskOpenFile;
+    std::function<QString(const QString& proposed)> AskSaveFile;
+
+    QLineEdit* FieldEdit(int field) const { return edits_[size_t(field)]; }
+
+    void accept() override;
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ShowPlan();
+    void UpdateCaption();
+
+    TSubBand& subBand_;
+    std::array<QLineEdit*, 52> edits_{};
+};
+
+}  // namespace vexta

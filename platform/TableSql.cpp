@@ -1,0 +1,49 @@
+#include "platform/TableSql.h"
+
+#include <sqlite3.h>
+
+namespace vexta {
+
+TTableSql::~TTableSql()
+{
+    sqlite3_finalize(stmt_);
+}
+
+bool TTableSql::Prepare(sqlite3* db, const QString& sql)
+{
+    sqlite3_finalize(stmt_);
+    stmt_ = nullptr;
+    const QByteArray text = sql.toUtf8();
+    return sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt_, nullptr) == SQLITE_OK;
+}
+
+void TTableSql::Bind(sqlite3_stmt* stmt, int index, const QVariant& value)
+{
+    if (value.isNull()) {
+        sqlite3_bind_null(stmt, index);
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::QString: {
+        const QByteArray utf8 = value.toString().toUtf8();
+        sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    case QMetaType::Double: sqlite3_bind_double(stmt, index, value.toDouble()); return;
+    default: sqlite3_bind_int64(stmt, index, value.toLongLong()); return;
+    }
+}
+
+QVariant TTableSql::Column(sqlite3_stmt* stmt, int column)
+{
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER: return qint64(sqlite3_column_int64(stmt, column));
+    case SQLITE_FLOAT: return sqlite3_column_double(stmt, column);
+    case SQLITE_TEXT:
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
+                                 sqlite3_column_bytes(stmt, column));
+    default: return QVariant();
+    }
+}
+
+}  // namespace vexta

@@ -1,0 +1,32 @@
+// A prepared SQLite statement of the table layer, finalized with its owner, and the conversions of
+// the layer's stored values (null, 64-bit integer, double, text) to and from SQLite.
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace vexta {
+
+class TTableSql {
+public:
+    TTableSql() = default;
+    TTableSql(sqlite3* db, const QString& sql) { Prepare(db, sql); }
+    ~TTableSql();
+    TTableSql(const TTableSql&) = delete;
+    TTableSql& operator=(const TTableSql&) = delete;
+
+    bool Prepare(sqlite3* db, const QString& sql);
+    sqlite3_stmt* get() const { return stmt_; }
+    explicit operator bool() const { return stmt_ != nullptr; }
+
+    static void Bind(sqlite3_stmt* stmt, int index, const QVariant& value);
+    static QVariant Column(sqlite3_stmt* stmt, int column);
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+}  // namespace vexta

@@ -1,0 +1,397 @@
+#include "core/CountryInfo.h"
+#include "core/CountryInfoForm.h"
+#include "core/Headings.h"
+#include "core/SuppliedData.h"
+#include "platform/IniFile.h"
+#include "platform/MessageService.h"
+#include "platform/ProgramDir.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTextStream>
+
+#include <cmath>
+
+using namespace vexta;
+
+namespace {
+
+// The supplied table, copied into the test's program folder the way the first start does it.
+class SuppliedTable : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(InstallSuppliedFile("CountryList.db")) << qPrintable(InstalledDataDir());
+        ASSERT_TRUE(info.OpenTable("CountryList.db")) << qPrintable(info.Table().Error());
+    }
+    TCountryInfo info;
+};
+
+TCountryRecord Rec(const QString& prefix, const QString& country, int id, const QString& prefixes)
+{
+    TCountryRecord r;
+    r.Prefix = prefix;
+    r.Country = country;
+    r.Continent = "EU";
+    r.IdNum = id;
+    r.CqZone = 14;
+    r.ItuZone = 28;
+    r.Latitude = 50;
+    r.Longitude = -10;
+    r.PrefixList = prefixes;
+    return r;
+}
+
+}  // namespace
+
+TEST_F(SuppliedTable, GeneratedTableHoldsEveryEntityWithItsPrefixesOnly)
+{
+    const TCountryTable& t = info.Table();
+    EXPECT_GT(t.RecordCount(), 330);
+    for (const TCountryRecord& r : t.Records()) {
+        EXPECT_FALSE(r.Prefix.startsWith('*')) << qPrintable(r.Prefix);  // WAE-only entities left out
+        EXPECT_FALSE(r.PrefixList.contains('=')) << qPrintable(r.Country);  // whole calls left out
+        EXPECT_FALSE(r.PrefixList.contains('(') || r.PrefixList.contains('[')) << qPrintable(r.Country);
+    }
+    const int us = t.FindCountry("united states");
+    ASSERT_GE(us, 0);
+    EXPECT_EQ(t.Record(us).Prefix, "K");
+    EXPECT_EQ(t.Record(us).IdNum, 291);
+    EXPECT_DOUBLE_EQ(t.Record(us).Longitude, 91.87);  // west positive
+    EXPECT_TRUE(t.Record(us).PrefixList.split('\n').contains("AA0"));  // "AA0(4)[7]" without its zones
+}
+
+TEST_F(SuppliedTable, LookupCallResolvesTheSlashAndGuantanamoRules)
+{
+    struct Case {
+        const char* call;
+        int result;
+        const char* country;
+        int kind;
+    };
+    const Case cases[] = {
+        {"DL1ABC", 1, "Fed. Rep. of Germany", 1},
+        {"dl1abc", 1, "Fed. Rep. of Germany", 1},     // lower case finds the same
+        {"KG4AB", 1, "Guantanamo Bay", 1},            // five characters: its own prefixes
+        {"KG4ABC", 1, "United States", 1},            // six: searched only as "K"
+        {"KG4", 1, "Guantanamo Bay", 1},
+        {"W1AW/MM", 1, "Maritime Mobile", 0},
+        {"w1aw/mm", 1, "Maritime Mobile", 0},
+        {"DL1ABC/EA8", 1, "Canary Islands", 1},      // slash past the middle: the part after it
+        {"EA8/DL1ABC", 1, "Canary Islands", 1},      // slash in the first half: the part before it
+        {"DL1ABC/P", 1, "Fed. Rep. of Germany", 1},  // one character after the slash
+        {"DL1ABC/4", 1, "Fed. Rep. of Germany", 1},
+        {"G4ABC/M/OH", 1, "England", 1},             // "/M/": before the first slash
+        {"G4ABC/P/OH", 1, "England", 1},
+        {"VE3XYZ", 1, "Canada", 1},
+        {"QQ1QQ", 0, "UNKNOWN", 0},
+        {"FN42", 2, "", 2},
+    };
+    for (const Case& c : cases) {
+        TCountryData d;
+        EXPECT_EQ(info.LookupCall(c.call, d), c.result) << c.call;
+        EXPECT_EQ(d.Country, c.country) << c.call;
+        EXPECT_EQ(d.Kind, c.kind) << c.call;
+        EXPECT_EQ(d.LookupKey, c.result == 2 ? QString(c.call).toUpper() : QString(c.call)) << c.call;
+    }
+}
+
+TEST_F(SuppliedTable, LookupResultsCarryTheRecordAndItsFlags)
+{
+    TCountryData d;
+    ASSERT_EQ(info.LookupCall("K1ABC", d), 1);
+    EXPECT_EQ(d.Prefix, "K");
+    EXPECT_EQ(d.CqZone, "5");
+    EXPECT_EQ(d.ItuZone, "8");
+    EXPECT_EQ(d.Latitude, "37.6");
+    EXPECT_EQ(d.Longitude, "91.87");
+    EXPECT_EQ(d.Continent, 4);
+    EXPECT_EQ(d.DxccNumber, 291);
+    EXPECT_TRUE(d.IsUsa && d.IsUsaOrCanada && d.IsLower48OrCanada);
+    EXPECT_FALSE(d.IsCanada || d.IsAlaskaOrHawaii || d.IsUsPossession);
+
+    ASSERT_EQ(info.LookupCall("KL7AA", d), 1);
+    EXPECT_TRUE(d.IsUsa && d.IsAlaskaOrHawaii);
+    EXPECT_FALSE(d.IsLower48OrCanada);
+    ASSERT_EQ(info.LookupCall("KP4AA", d), 1);
+    EXPECT_TRUE(d.IsUsPossession);
+    EXPECT_FALSE(d.IsUsa);
+
+    // An unknown call leaves every field cleared.
+    EXPECT_EQ(info.LookupCall("QQ1QQ", d), 0);
+    TCountryData cleared;
+    cleared.LookupKey = "QQ1QQ";
+    EXPECT_EQ(d, cleared);
+    EXPECT_EQ(d.Prefix, "UNK");
+    EXPECT_EQ(d.CqZone, "0");
+    EXPECT_EQ(d.Continent, 8);
+}
+
+TEST_F(SuppliedTable, GridStateAndDxccLookups)
+{
+    TCountryData d;
+    EXPECT_EQ(info.LookupCall("fn42", d), 2);
+    EXPECT_EQ(d.Kind, 2);
+    EXPECT_EQ(d.Continent, 7);
+    EXPECT_EQ(d.Latitude, "42.5");
+    EXPECT_EQ(d.Longitude, "71");
+    EXPECT_EQ(d.Grid, "FN42");
+    EXPECT_EQ(d.Prefix, "");
+    EXPECT_EQ(d.CqZone, "");
+
+    ASSERT_TRUE(info.LookupUsState("Massachusetts", d));
+    EXPECT_EQ(d.Country, "MA");
+    EXPECT_EQ(d.LookupKey, "MA");
+    EXPECT_EQ(d.Kind, 3);
+    EXPECT_EQ(d.Latitude, "42.4");
+    EXPECT_EQ(d.Longitude, "72.3");
+    EXPECT_EQ(d.CqZone, "0");  // zones keep their cleared values
+    EXPECT_TRUE(info.LookupUsState("TX", d));
+    EXPECT_EQ(d.Country, "TX");
+    EXPECT_FALSE(info.LookupUsState("ma", d));  // the centre table compares case-sensitively
+    EXPECT_FALSE(info.LookupUsState("Ontario", d));
+
+    ASSERT_TRUE(info.LookupDxccNumber(230, d));
+    EXPECT_EQ(d.Country, "Fed. Rep. of Germany");
+    EXPECT_EQ(info.Table().Current()->Country, "Fed. Rep. of Germany");  // the table stays there
+    EXPECT_FALSE(info.LookupDxccNumber(9999, d));
+    EXPECT_EQ(d.Country, "UNKNOWN");
+
+    ASSERT_TRUE(info.LookupCountryName("CANADA", d));
+    EXPECT_EQ(d.Country, "Canada");
+    EXPECT_TRUE(d.IsCanada);
+    EXPECT_FALSE(info.LookupCountryName("Atlantis", d));
+}
+
+// The hashed index answers exactly what the first-entry-wins list search answers.
+TEST_F(SuppliedTable, IndexAgreesWithTheListSearchOnMasterCalls)
+{
+    QFile scp("/usr/share/hamradio-files/MASTER.SCP");
+    ASSERT_TRUE(scp.open(QIODevice::ReadOnly | QIODevice::Text));
+    QStringList calls;
+    while (!scp.atEnd()) {
+        const QString line = QString::fromLatin1(scp.readLine()).trimmed();
+        if (!line.isEmpty() && !line.startsWith('#'))
+            calls.append(line);
+    }
+    ASSERT_GT(calls.size(), 80000);
+    const QStringList& prefixes = info.Index().PrefixList();
+    auto listSearch = [&](const QString& key) {
+        for (int i = 0; i < prefixes.size(); ++i)
+            if (prefixes[i].compare(key, Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    };
+    int checked = 0;
+    for (int i = 0; i < calls.size(); i += 97) {
+        const QString call = calls[i];
+        for (int n = 1; n <= call.size(); ++n) {
+            const QString key = call.left(n);
+            ASSERT_EQ(info.Index().FindPrefix(key), listSearch(key)) << qPrintable(key);
+            ASSERT_EQ(info.Index().FindPrefix(key.toLower()), listSearch(key)) << qPrintable(key);
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 800);
+}
+
+// Against an independent great-circle computation (haversine and the atan2 bearing) on the same
+// sphere of 69.041 statute miles a degree. The program gives whole miles and measures the angle with
+// 1.57059 in place of a right angle (about 0.8 mile short), so distances may differ by up to 1.5.
+TEST_F(SuppliedTable, HeadingsAgreeWithAnIndependentGreatCircle)
+{
+    HeadingSources().StationPosition = [] { return TGeoPoint{39, 95}; };
+    const double rad = M_PI / 180, milesPerRadian = 69.041 / rad;
+    for (const char* call : {"DL1ABC", "VK2ABC", "JA1ABC", "ZS6ABC", "PY2ABC", "VE3ABC", "KH6ABC", "UA9ABC"}) {
+        TCountryData d;
+        ASSERT_EQ(info.LookupCall(call, d), 1) << call;
+        const double lat1 = 39 * rad, lon1 = -95 * rad;  // east positive below
+        const double lat2 = d.Latitude.toDouble() * rad, lon2 = -d.Longitude.toDouble() * rad;
+        const double a = std::pow(std::sin((lat2 - lat1) / 2), 2) +
+                         std::cos(lat1) * std::cos(lat2) * std::pow(std::sin((lon2 - lon1) / 2), 2);
+        const double miles = 2 * std::asin(std::sqrt(a)) * milesPerRadian;
+        double bearing = std::atan2(std::sin(lon2 - lon1) * std::cos(lat2),
+                                    std::cos(lat1) * std::sin(lat2) -
+                                        std::sin(lat1) * std::cos(lat2) * std::cos(lon2 - lon1)) / rad;
+        if (bearing < 0)
+            bearing += 360;
+        const double heading = d.Heading.toDouble();
+        const double diff = std::fabs(std::remainder(heading - bearing, 360));
+        EXPECT_LE(diff, 1.0) << call << " " << qPrintable(d.Heading) << " vs " << bearing;
+        EXPECT_LE(std::fabs(d.Distance.toDouble() - miles), 1.5) << call << " " << qPrintable(d.Distance)
+                                                                 << " vs " << miles;
+    }
+    HeadingSources().StationPosition = nullptr;
+}
+
+TEST(CountryInfo, ContinentCodesAreExact)
+{
+    const std::pair<const char*, int> cases[] = {{"AF", 0}, {"AN", 1}, {"AS", 2}, {"EU", 3}, {"NA", 4},
+                                                 {"OC", 5}, {"SA", 6}, {"eu", 7}, {"", 7},   {"XX", 7}};
+    for (const auto& [text, code] : cases)
+        EXPECT_EQ(TCountryInfo::ContinentToIndex(text), code) << text;
+}
+
+// A small table of our own: first entry wins, prefix lines without a country, DXCC numbers on no line.
+TEST(CountryInfo, FixtureTableRules)
+{
+    std::vector<TCountryRecord> records = {
+        Rec("AA", "Alpha", 1, "AA\nAB"),
+        Rec("AB", "Beta", 2, "AB1\nab\nAC"),  // "AB" already belongs to Alpha: first entry wins
+        Rec("ZZ", "Ghost", 3, ""),             // a number that stands on no prefix line
+        Rec("ZY", "Orphan", 4, "ZY\n\n  ZX  \r"),  // blank lines never match; lines are trimmed
+    };
+    QString error;
+    ASSERT_TRUE(TCountryTable::Create("CountryFixture.db", records, &error)) << qPrintable(error);
+    TCountryInfo info;
+    ASSERT_TRUE(info.OpenTable("CountryFixture.db"));
+    EXPECT_EQ(info.IndexedRecordCount(), 4);
+    // The table keeps key order (PREFIX;COUNTRY), and the name list follows it.
+    EXPECT_EQ(info.GetCountryNames(), QStringList({"Alpha", "Beta", "Orphan", "Ghost"}));
+    TCountryData d;
+    EXPECT_EQ(info.LookupCall("AB1XYZ", d), 1);
+    EXPECT_EQ(d.Country, "Beta");
+    EXPECT_EQ(info.LookupCall("AB2XYZ", d), 1);
+    EXPECT_EQ(d.Country, "Alpha");
+    EXPECT_EQ(info.LookupCall("ZX9", d), 1);
+    EXPECT_EQ(d.Country, "Orphan");
+    EXPECT_EQ(info.LookupCall("/ABC", d), 0);  // an empty key matches no blank line
+    EXPECT_FALSE(info.LookupDxccNumber(3, d));
+    EXPECT_TRUE(info.LookupDxccNumber(4, d));
+    EXPECT_EQ(d.Country, "Orphan");
+}
+
+// Bulk callers switch the display off; a lookup neither moves the table nor switches it back on.
+TEST_F(SuppliedTable, LookupLeavesTheTableAndItsDisplayAlone)
+{
+    ASSERT_TRUE(info.LocateCountry("Canada"));
+    const int recNo = info.Table().RecNo();
+    int changes = 0;
+    QObject::connect(&info, &TCountryInfo::ControlsEnabledChanged, [&](bool) { ++changes; });
+    info.ExecuteAction(22002);
+    info.ExecuteAction(22002);
+    EXPECT_FALSE(info.ControlsEnabled());
+    TCountryData d;
+    EXPECT_EQ(info.LookupCall("DL1ABC", d), 1);
+    EXPECT_EQ(info.LookupCall("QQ1QQ", d), 0);
+    EXPECT_EQ(info.Table().RecNo(), recNo);
+    EXPECT_FALSE(info.ControlsEnabled());
+    info.ExecuteAction(22001);  // once re-enables however often it was disabled
+    EXPECT_TRUE(info.ControlsEnabled());
+    EXPECT_EQ(changes, 2);
+    info.ExecuteAction(12345);  // ignored
+}
+
+TEST_F(SuppliedTable, LookupDialogShowsAndLocatesTheResult)
+{
+    std::vector<TCountryData> shown;
+    std::vector<std::pair<int, QString>> located;
+    info.ShowCountryData = [&](TCountryData& d) { shown.push_back(d); };
+    info.LocateInTracker = [&](int tracker, const QString& key) { located.emplace_back(tracker, key); };
+    ScriptedMessages script;
+    script.Input(QString("ve3abc"));
+    script.Input(QString("fn42"));
+    script.Input(QString(""));
+    script.Input(std::nullopt);
+    for (int i = 0; i < 4; ++i)
+        info.ExecuteAction(20037);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].Country, "Canada");
+    EXPECT_EQ(shown[0].LookupKey, "VE3ABC");
+    EXPECT_EQ(shown[1].Kind, 2);
+    EXPECT_EQ(shown[1].LookupKey, "FN42");
+    ASSERT_EQ(located.size(), 2u);
+    EXPECT_EQ(located[0], std::make_pair(0, QString("Canada")));
+    EXPECT_EQ(located[1], std::make_pair(5, QString("FN42")));
+    ASSERT_FALSE(script.Log().empty());
+    EXPECT_EQ(script.Log()[0].text, "Enter Call, Prefix, or Grid");
+}
+
+// A missing table is reported once; cancelling the open dialog leaves the service closed.
+TEST(CountryInfoForm, MissingTableAtStartIsReportedOnce)
+{
+    TIniFile(SettingsFileName()).WriteString("CountryInfo", "Filename", "NoSuchCountries.db");
+    TCountryInfo info;
+    TCountryInfoForm form(info);
+    int asked = 0;
+    form.AskTableFile = [&] {
+        ++asked;
+        return QString();
+    };
+    ScriptedMessages script;
+    form.Start();
+    EXPECT_EQ(script.Texts(), std::vector<QString>{"Error reading NoSuchCountries.db"});
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(info.IsOpen());
+    TCountryData d;
+    EXPECT_EQ(info.LookupCall("DL1ABC", d), 0);
+}
+
+// First start: the supplied table is copied into the program folder and opened; a bad file chosen in
+// the dialog is reported and asked for again.
+TEST(CountryInfoForm, StartCopiesTheSuppliedTableAndOpenDialogRetries)
+{
+    TIniFile(SettingsFileName()).DeleteKey("CountryInfo", "Filename");
+    TCountryInfo info;
+    TCountryInfoForm form(info);
+    form.AskTableFile = [] { return QString(); };
+    form.Start();
+    EXPECT_TRUE(QFile::exists(QDir(ProgramDir()).filePath("CountryList.db")));
+    ASSERT_TRUE(info.IsOpen());
+    EXPECT_EQ(form.StatusText(), "Data File: CountryList.db");
+
+    QFile junk(QDir(ProgramDir()).filePath("CountryJunk.db"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a table");
+    junk.close();
+    QStringList answers = {junk.fileName(), QDir(ProgramDir()).filePath("CountryList.db")};
+    form.AskTableFile = [&] { return answers.isEmpty() ? QString() : answers.takeFirst(); };
+    ScriptedMessages script;
+    form.OpenCountryDataFile();
+    EXPECT_EQ(script.Texts(), std::vector<QString>{"Error reading " + junk.fileName()});
+    EXPECT_TRUE(info.IsOpen());
+    EXPECT_EQ(TIniFile(SettingsFileName()).ReadString("CountryInfo", "Filename", ""),
+              QDir(ProgramDir()).filePath("CountryList.db"));
+}
+
+TEST(CountryInfoForm, AddSaveRebuildsTheIndexAndBadInputIsKept)
+{
+    QString error;
+    ASSERT_TRUE(TCountryTable::Create("CountrySmall.db", {Rec("AA", "Alpha", 1, "AA")}, &error));
+    TCountryInfo info;
+    ASSERT_TRUE(info.OpenTable("CountrySmall.db"));
+    TCountryInfoForm form(info);
+    form.show();
+
+    form.Add();
+    EXPECT_FALSE(form.AddButton()->isEnabled());
+    EXPECT_TRUE(form.SaveButton()->isEnabled());
+    form.Edit("PREFIX")->setText("XB");
+    form.Edit("COUNTRY")->setText("Bravo");
+    form.Edit("LATITUDE")->setText("north");
+    form.PrefixListEdit()->setPlainText("xb\nxc");
+    EXPECT_EQ(form.PrefixListEdit()->toPlainText(), "XB\nXC");  // typed text is upper-cased
+    {
+        ScriptedMessages script;
+        EXPECT_FALSE(form.Save());  // the bad latitude is reported, the record stays on screen
+        EXPECT_EQ(script.Count(), 1);
+        EXPECT_TRUE(script.LastText().contains("latitude"));
+        EXPECT_TRUE(form.Editing());
+    }
+    form.Edit("LATITUDE")->setText("12.5");
+    ASSERT_TRUE(form.Save());
+    EXPECT_FALSE(form.Editing());
+    EXPECT_EQ(info.IndexedRecordCount(), 2);
+    TCountryData d;
+    ASSERT_EQ(info.LookupCall("XC1A", d), 1);
+    EXPECT_EQ(d.Country, "Bravo");
+    EXPECT_EQ(d.Latitude, "12.5");
+
+    // The record is on disk: a fresh service reads it back.
+    TCountryInfo again;
+    ASSERT_TRUE(again.OpenTable("CountrySmall.db"));
+    EXPECT_EQ(again.LookupCall("XB1A", d), 1);
+    EXPECT_EQ(d.Country, "Bravo");
+}

@@ -1,0 +1,180 @@
+// The grid model and the record binder over a real table, with real widgets offscreen.
+#include "platform/RecordBinder.h"
+#include "platform/Table.h"
+#include "platform/TableModel.h"
+#include "platform/TableTransaction.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+
+using namespace vexta;
+
+namespace {
+
+void MakeTable(TTable& t, const QString& name, int records)
+{
+    t.SetTableName(name);
+    t.SetFieldDefs({{"Call", ftString, 12}, {"Band", ftSmallint, 0}, {"QSent", ftBoolean, 0},
+                    {"Continent", ftString, 2}, {"Notes", ftMemo, 50}});
+    t.FieldByName("Band").SetOnGetText([](TField& f, QString& text, bool display) {
+        if (!f.IsNull())
+            text = display && f.AsInteger() == 10001 ? QStringLiteral("SAT") : f.AsString();
+    });
+    t.CreateTable();
+    t.Open();
+    TTableTransaction walk(t);
+    for (int i = 0; i < records; ++i) {
+        t.Append();
+        t.FieldByName("Call").SetAsString(QStringLiteral("K%1").arg(i + 1));
+        t.FieldByName("Band").SetAsInteger(i % 2 ? 10001 : 20);
+        t.FieldByName("Continent").SetAsString(i % 2 ? "EU" : "NA");
+        t.Post();
+    }
+    walk.Commit();
+    t.First();
+}
+
+}  // namespace
+
+TEST(TableModel, GridFollowsTheTableAndReadsRowsLazily)
+{
+    TTable t;
+    MakeTable(t, "Grid.db", 2000);
+    TTableModel model(&t);
+    model.SetColumns({"Call", "Band"}, {"Callsign"});
+    QTableView view;
+    view.setModel(&model);
+    view.resize(400, 300);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+
+    EXPECT_EQ(model.rowCount(), 2000);
+    EXPECT_EQ(model.columnCount(), 2);
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), "Callsign");
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "Band");
+    EXPECT_EQ(model.data(model.index(1, 1)).toString(), "SAT");  // through the field's getter
+    EXPECT_EQ(model.data(model.index(1999, 0)).toString(), "K2000");
+
+    // Scrolling the whole grid never holds more than the cache.
+    for (int row = 0; row < model.rowCount(); row += 25) {
+        view.scrollTo(model.index(row, 0));
+        QCoreApplication::processEvents();
+        ASSERT_LE(model.CachedRowCount(), TTableModel::CacheLimit);
+    }
+
+    QSignalSpy current(&model, &TTableModel::CurrentRowChanged);
+    t.SetRecNo(50);
+    ASSERT_EQ(current.count(), 1);
+    EXPECT_EQ(current.takeFirst().at(0).toInt(), 49);
+    model.SetCurrentRow(9);
+    EXPECT_EQ(t.RecNo(), 10);
+
+    // An edit shows at once in its row; a filter or a new record changes the rows.
+    t.Edit();
+    t.FieldByName("Call").SetAsString("W1AW");
+    t.Post();
+    EXPECT_EQ(model.data(model.index(9, 0)).toString(), "W1AW");
+    t.SetFilter("Band = 20");
+    t.SetFiltered(true);
+    EXPECT_EQ(model.rowCount(), 1000);
+    EXPECT_EQ(model.data(model.index(1, 0)).toString(), "K3");
+
+    // While the controls are disabled the grid stands still and shows nothing new.
+    t.DisableControls();
+    t.SetFiltered(false);
+    t.Append();
+    t.FieldByName("Call").SetAsString("NEW");
+    t.Post();
+    EXPECT_EQ(model.rowCount(), 1000);
+    t.EnableControls();
+    EXPECT_EQ(model.rowCount(), 2001);
+    EXPECT_EQ(model.data(model.index(2000, 0)).toString(), "NEW");
+    t.Close();
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+TEST(RecordBinder, ControlsShowTheRecordAndEditOnChange)
+{
+    TTable t;
+    MakeTable(t, "Binder.db", 3);
+    QWidget form;
+    auto* call = new QLineEdit(&form);
+    auto* band = new QLineEdit(&form);
+    auto* qsent = new QCheckBox(&form);
+    auto* continent = new QComboBox(&form);
+    continent->addItems({"N. America", "Europe", "Asia"});
+    auto* notes = new QPlainTextEdit(&form);
+    TRecordBinder binder(&t);
+    binder.Bind(call, "Call");
+    binder.Bind(band, "Band");
+    binder.Bind(qsent, "QSent");
+    binder.Bind(continent, "Continent", {"NA", "EU", "AS"});
+    binder.Bind(notes, "Notes");
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+
+    EXPECT_EQ(call->text(), "K1");
+    EXPECT_EQ(band->text(), "20");
+    EXPECT_EQ(continent->currentIndex(), 0);
+    t.Next();
+    EXPECT_EQ(call->text(), "K2");
+    EXPECT_EQ(band->text(), "10001");  // edit text, not the display text
+    EXPECT_EQ(continent->currentIndex(), 1);
+
+    // The program setting a control starts no edit.
+    call->setText("PROGRAM");
+    EXPECT_EQ(t.State(), dsBrowse);
+    binder.ShowRecord();
+
+    QSignalSpy started(&binder, &TRecordBinder::EditStarted);
+    call->setFocus();
+    call->selectAll();
+    QTest::keyClicks(call, "G4ABC");
+    EXPECT_EQ(t.State(), dsEdit);
+    EXPECT_EQ(started.count(), 1);
+    EXPECT_EQ(t.FieldByName("Call").AsString(), "G4ABC");
+    EXPECT_EQ(call->text(), "G4ABC");
+    QTest::mouseClick(qsent, Qt::LeftButton);
+    EXPECT_TRUE(t.FieldByName("QSent").AsBoolean());
+    continent->setFocus();
+    QTest::keyClick(continent, Qt::Key_Down);
+    EXPECT_EQ(t.FieldByName("Continent").AsString(), "AS");
+    notes->setFocus();
+    QTest::keyClicks(notes, "via bureau");
+    EXPECT_EQ(t.FieldByName("Notes").AsString(), "via bureau");
+
+    // A text the field cannot hold is refused with its reason; the field keeps its value.
+    QSignalSpy refused(&binder, &TRecordBinder::ChangeRefused);
+    band->setFocus();
+    band->selectAll();
+    QTest::keyClicks(band, "x");
+    ASSERT_EQ(refused.count(), 1);
+    EXPECT_EQ(refused.at(0).at(0).toString(), "Band");
+    EXPECT_TRUE(binder.LastError().contains("not a valid")) << binder.LastError().toStdString();
+    EXPECT_EQ(t.FieldByName("Band").AsInteger(), 10001);
+
+    binder.Post();
+    EXPECT_EQ(t.State(), dsBrowse);
+    t.First();
+    t.Next();
+    EXPECT_EQ(call->text(), "G4ABC");
+    EXPECT_TRUE(qsent->isChecked());
+    EXPECT_EQ(notes->toPlainText(), "via bureau");
+
+    // Cancel puts the stored record back into the controls.
+    call->setFocus();
+    call->selectAll();
+    QTest::keyClicks(call, "ZZ9");
+    EXPECT_EQ(t.State(), dsEdit);
+    binder.Cancel();
+    EXPECT_EQ(t.State(), dsBrowse);
+    EXPECT_EQ(call->text(), "G4ABC");
+    EXPECT_EQ(t.FieldByName("Call").AsString(), "G4ABC");
+}
