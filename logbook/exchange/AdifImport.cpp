@@ -1,0 +1,174 @@
+#include "logbook/exchange/AdifImport.h"
+
+#include "logbook/LogInterface.h"
+#include "logbook/exchange/AdifQsoReader.h"
+#include "logbook/exchange/AdifReader.h"
+#include "logbook/exchange/ExchangeFiles.h"
+#include "logbook/exchange/ExchangeProgress.h"
+#include "platform/MessageService.h"
+#include "platform/TableTransaction.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace vexta {
+
+namespace {
+
+// Lines of a file, counted as a stream; -1 on a read error.
+qint64 CountLines(QFile& file)
+{
+    qint64 lines = 0;
+    char last = '\n';
+    QByteArray block;
+    while (!file.atEnd()) {
+        block = file.read(1 << 20);
+        if (block.isEmpty() && file.error() != QFileDevice::NoError)
+            return -1;
+        lines += block.count('\n');
+        if (!block.isEmpty())
+            last = block.back();
+    }
+    if (file.error() != QFileDevice::NoError)
+        return -1;
+    return lines + (last != '\n' ? 1 : 0);
+}
+
+}  // namespace
+
+TAdifImport::TAdifImport(TLogInterface& frame, IImportCountryService* country,
+                         std::array<QString, 5> userFieldNames)
+    : frame_(frame), country_(country), userFieldNames_(std::move(userFieldNames))
+{
+}
+
+QString TAdifImport::ImportLogName(const QString& path)
+{
+    return "ADIF_" + BareFileName(path);
+}
+
+QString TAdifImport::ErrorFileName()
+{
+    return AdifFolder() + "/ADIF_Import.ERR";
+}
+
+TAdifImportResult TAdifImport::ImportFile(const QString& path)
+{
+    TAdifImportResult result;
+    const QString name = QFileInfo(path).fileName();
+    QFile file(path);
+    const qint64 lines = file.open(QIODevice::ReadOnly) ? CountLines(file) : -1;
+    if (lines < 0) {
+        ShowError("Error reading ADIF file: " + path);
+        result.Failed = true;
+        return result;
+    }
+    if (lines == 0) {
+        ShowError(QStringLiteral("No Qsos found in ADIF file"));
+        return result;
+    }
+    if (ShowMessageBox(QString::number(lines) + " lines read from ADIF file", mtInformation, mbOKCancel) != mrOk) {
+        result.Cancelled = true;
+        return result;
+    }
+
+    TExchangeProgress progress(frame_.Services().Progress);
+    // Pass 1: count the records.
+    progress.Start("Analyzing ADIF data: " + name, int(std::min<qint64>(lines, INT_MAX)), true);
+    file.seek(0);
+    {
+        TAdifReader reader(file);
+        TAdifRecord record;
+        while (reader.Next(record)) {
+            ++result.Records;
+            progress.StepIt(int(record.Text.count('\n')));
+            if (progress.Cancelled()) {
+                result.Cancelled = true;
+                return result;
+            }
+        }
+        if (reader.Failed()) {
+            progress.Close();
+            ShowError("Error reading ADIF file: " + path);
+            result.Failed = true;
+            return result;
+        }
+    }
+
+    // Pass 2: import.
+    QFile errors(ErrorFileName());
+    if (!errors.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        progress.Close();
+        ShowError("Cannot create " + errors.fileName() + ": " + errors.errorString());
+        result.Failed = true;
+        return result;
+    }
+    auto writeError = [&](const QString& line) {
+        errors.write(line.toUtf8() + '\n');
+        ++result.Errors;
+    };
+
+    progress.Start("Importing ADIF file: " + name, result.Records, true);
+    TTable& log = frame_.Log();
+    frame_.SetControlsEnabled(false);
+    bool cancelled = false;
+    QString failure;
+    try {
+        THandlersOff handlersOff(frame_);
+        TTableTransaction walk(log);
+        const TAdifQsoReader qsoReader(country_, userFieldNames_);
+        file.seek(0);
+        TAdifReader reader(file);
+        TAdifRecord record;
+        TQsoData qso;
+        while (reader.Next(record)) {
+            ClearQsoData(qso);
+            progress.StepIt();
+            QString errorText;
+            if (!qsoReader.ReadAdifRecord(record, errorText, qso))
+                writeError(errorText);
+            else if (frame_.AppendQso(qso, false))
+                ++result.Imported;
+            else
+                writeError("Write error: " + record.OneLineText());
+            if (progress.Cancelled()) {
+                if (ShowMessageBox(QStringLiteral("Cancelling now will leave your log with incomplete qso data. "
+                                                  "Cancel anyway?"),
+                                   mtConfirmation, mbYesNo) == mrYes) {
+                    cancelled = true;
+                    break;
+                }
+                progress.Resume();
+            }
+        }
+        if (reader.Failed())
+            failure = "Error reading ADIF file: " + path;
+        walk.Commit();  // what was appended stays, also after a cancel or a read error
+        log.Refresh();
+    } catch (const ETableError& e) {
+        failure = e.Message();
+    }
+    progress.Close();
+    frame_.SetControlsEnabled(true);
+    errors.close();
+    if (errors.error() != QFileDevice::NoError && failure.isEmpty())
+        failure = "Error writing " + errors.fileName() + ": " + errors.errorString();
+
+    result.Cancelled = cancelled;
+    if (!failure.isEmpty()) {
+        result.Failed = true;
+        ShowError(failure);
+    }
+    if (cancelled)
+        return result;
+    frame_.BuildCallIndex();
+    if (result.Errors > 0 &&
+        ShowMessageBox(QString::number(result.Errors) + " errors occurred during ADIF importing\r" +
+                           "Show these errors now?",
+                       mtConfirmation, mbYesNo) == mrYes &&
+        ShowFile)
+        ShowFile(QStringLiteral("ADIF Import Errors"), errors.fileName());
+    return result;
+}
+
+}  // namespace vexta

@@ -1,0 +1,274 @@
+#include "logbook/exchange/AdifQsoReader.h"
+
+#include "core/Bands.h"
+#include "core/Calls.h"
+#include "core/Modes.h"
+#include "core/UsStates.h"
+#include "logbook/exchange/AdifCodes.h"
+#include "logbook/exchange/ImportCountry.h"
+
+#include <cmath>
+
+namespace vexta {
+
+namespace {
+
+constexpr int kMaxPower = 32767;  // the log's power field is a 16-bit number
+
+QString FirstUpper(QString text)
+{
+    if (!text.isEmpty())
+        text[0] = text[0].toUpper();
+    return text;
+}
+
+QString Report(const QString& text)
+{
+    QString r = text.toUpper();
+    r.replace(u'N', u'9');
+    return r.left(3);
+}
+
+// ADIF decimal: digits with at most one point (C locale), nothing else.
+bool ReadAdifNumber(const QString& text, double& value)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    int points = 0;
+    for (QChar c : t) {
+        if (c == u'.')
+            ++points;
+        else if (!(c.isDigit() && c.unicode() < 128))
+            return false;
+    }
+    if (points > 1)
+        return false;
+    bool ok = false;
+    value = t.toDouble(&ok);
+    return ok && std::isfinite(value);
+}
+
+QString StateZone(const QString& state, const QStringList& zones)
+{
+    const qsizetype i = UsStateAbbrevs().indexOf(state.toUpper());
+    if (i < 0 || !IsUsState(state))
+        return {};
+    const QString zone = zones.value(i);
+    return zone == QLatin1String("0") ? QString() : zone;  // 0: the state spans zones
+}
+
+void AppendLines(QStringList& notes, const QString& value)
+{
+    QString text = value;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(u'\r', u'\n');
+    notes.append(text.split(u'\n'));
+}
+
+}  // namespace
+
+TAdifQsoReader::TAdifQsoReader(IImportCountryService* country, std::array<QString, 5> userFieldNames)
+    : country_(country), userFieldNames_(std::move(userFieldNames))
+{
+}
+
+int TAdifQsoReader::AdifModeToCode(const QString& mode, const QString& submode)
+{
+    const QString sub = submode.trimmed().toUpper();
+    if (!sub.isEmpty()) {
+        const int code = ModeTextToCode(sub);
+        if (code != 0)
+            return code;
+    }
+    QString m = mode.trimmed().toUpper();
+    if (m == QLatin1String("FSK"))
+        m = QStringLiteral("RTTY");
+    else if (m == QLatin1String("BPSK") || m == QLatin1String("PSK3"))
+        m = QStringLiteral("PSK31");
+    else if (m == QLatin1String("MFSK") && sub.isEmpty())
+        m = QStringLiteral("MFSK8");  // an MFSK with a submode the program does not know stays unknown
+    return m.isEmpty() ? 0 : ModeTextToCode(m);
+}
+
+int TAdifQsoReader::AdifPowerToWatts(const QString& text)
+{
+    const QString t = text.trimmed();
+    // The leading number, so "100.0", "0.5" and "1.5 W" are rounded watts.
+    qsizetype n = 0;
+    while (n < t.size() && ((t[n].isDigit() && t[n].unicode() < 128) || t[n] == u'.'))
+        ++n;
+    double value = 0;
+    if (n > 0 && ReadAdifNumber(t.left(n), value)) {
+        if (value > kMaxPower)
+            return -1;
+        return int(std::floor(value + 0.5));
+    }
+    QString digits;
+    for (QChar c : t)
+        if (c.isDigit() && c.unicode() < 128)
+            digits += c;
+    bool ok = false;
+    const int watts = digits.toInt(&ok);
+    return ok && watts <= kMaxPower ? watts : -1;
+}
+
+bool TAdifQsoReader::ReadAdifRecord(const TAdifRecord& record, QString& errorText, TQsoData& qso) const
+{
+    auto fail = [&](const char* reason) {
+        errorText = QLatin1String(reason) + record.OneLineText();
+        return false;
+    };
+    QString v;
+
+    // 1-3: call, date, time.
+    if (!record.Get("CALL", v) || v.trimmed().size() <= 2)
+        return fail("INVALID CALL: ");
+    qso.Call = v.trimmed().toUpper();
+    if (!record.Get("QSO_DATE", v) || !AdifDateToDate(v.trimmed(), qso.Date))
+        return fail("INVALID DATE: ");
+    if (!record.Get("TIME_ON", v) || !AdifTimeToTime(v.trimmed(), qso.Time))
+        return fail("INVALID TIME: ");
+
+    // 4: band from BAND, else from FREQ.
+    if (qso.Band == 0 && record.Get("BAND", v))
+        qso.Band = std::uint8_t(AdifBandToCode(v));
+    double mhz = 0;
+    if (record.Get("FREQ", v) && ReadAdifNumber(v, mhz) && mhz > 0 && mhz < 2.0e6) {
+        const double kHz = std::floor(mhz * 1000.0 + 0.5);
+        qso.Freq = std::int32_t(kHz);
+        if (qso.Band == 0)
+            qso.Band = std::uint8_t(KHzToBandCode(kHz));
+    }
+    if (qso.Band == 0)
+        return fail("INVALID BAND: ");
+
+    // 5: mode.
+    qso.Mode = std::uint8_t(AdifModeToCode(record.Value("MODE"), record.Value("SUBMODE")));
+    if (qso.Mode == 0)
+        return fail("INVALID MODE: ");
+
+    // 6: country. DXCC alone decides when present; then PREF; with neither, the call.
+    TImportCountry found;
+    bool haveCountry = false;
+    if (record.Get("DXCC", v)) {
+        bool ok = false;
+        const int dxcc = v.trimmed().toInt(&ok);
+        if (ok && dxcc >= 0) {
+            qso.DxccNumber = dxcc;
+            if (country_ && country_->LookupDxccNumber(dxcc, found)) {
+                qso.Prefix = found.Prefix;
+                qso.Country = found.Country;
+                haveCountry = true;
+            }
+        }
+    } else if (record.Get("PREF", v)) {
+        if (country_ && country_->LookupCall(v.trimmed(), found)) {
+            qso.Prefix = found.Prefix;
+            qso.Country = found.Country;
+            qso.DxccNumber = found.DxccNumber;
+            haveCountry = true;
+        }
+    } else if (country_) {
+        if (country_->LookupCall(qso.Call, found)) {
+            qso.Prefix = found.Prefix;
+            qso.Country = found.Country;
+            qso.DxccNumber = found.DxccNumber;
+            haveCountry = true;
+        } else {
+            qso.Country = QStringLiteral("UNKNOWN");
+            qso.Prefix = QStringLiteral("UNK");
+        }
+    }
+
+    // 7-11: reports, state, grid, name, QTH, route, operator.
+    qso.Sent = Report(record.Value("RST_SENT"));
+    qso.Rcvd = Report(record.Value("RST_RCVD"));
+    qso.State = record.Value("STATE").trimmed().toUpper().left(2);
+    if (qso.State == QLatin1String("DC"))
+        qso.State = QStringLiteral("MD");
+    QString grid = record.Value("GRIDSQUARE").trimmed();
+    if (grid.size() >= 2) {
+        grid = grid.toLower();
+        grid[0] = grid[0].toUpper();
+        grid[1] = grid[1].toUpper();
+    }
+    qso.Grid = grid.left(6);
+    qso.Name = FirstUpper(record.Value("NAME")).left(20);
+    qso.Qth = FirstUpper(record.Value("QTH")).left(40);
+    qso.Route = record.Value("QSL_VIA").left(50);
+    qso.Operator = record.Value("OPERATOR").left(12);
+
+    // 12: power.
+    if (record.Get("TX_PWR", v)) {
+        const int watts = AdifPowerToWatts(v);
+        if (watts < 0)
+            return fail("INVALID POWER: ");
+        qso.Power = watts;
+    }
+
+    // 13-14: zones: as written, else from the US state, else from the country.
+    const bool usEntity = qso.DxccNumber == 6 || qso.DxccNumber == 110 || qso.DxccNumber == 291;
+    if (record.Get("CQZ", v))
+        qso.CQ_Zone = v.trimmed();
+    else if (usEntity)
+        qso.CQ_Zone = StateZone(qso.State, UsStateCqZones());
+    else if (haveCountry)
+        qso.CQ_Zone = found.CqZone;
+    if (record.Get("ITUZ", v))
+        qso.ITU_Zone = v.trimmed();
+    else if (usEntity)
+        qso.ITU_Zone = StateZone(qso.State, UsStateItuZones());
+    else if (haveCountry)
+        qso.ITU_Zone = found.ItuZone;
+
+    // 15-19.
+    qso.QSent = record.Value("QSL_SENT").trimmed().startsWith(u'Y', Qt::CaseInsensitive);
+    qso.QRcvd = record.Value("QSL_RCVD").trimmed().startsWith(u'Y', Qt::CaseInsensitive);
+    QString county = record.Value("CNTY");
+    const qsizetype comma = county.indexOf(u',');
+    if (comma > 0)
+        county = county.mid(comma + 1);
+    qso.County = county.left(40);
+    qso.IOTA = record.Value("IOTA").trimmed().toUpper().left(8);
+    if (record.Get("PFX", v))
+        qso.WPX = v.trimmed().left(5);
+    else
+        qso.WPX = WpxPrefix(qso.Call);
+    qso.SatName = record.Value("SAT_NAME").trimmed().toUpper().left(10);
+    qso.SatMode = record.Value("SAT_MODE").trimmed().toUpper().left(5);
+    qso.PropMode = record.Value("PROP_MODE").trimmed().toUpper().left(5);
+
+    // 20: notes, each value on its own lines.
+    for (const char* tag : {"CONTEST_ID", "COMMENT", "ADDRESS", "NOTES"})
+        if (record.Get(tag, v))
+            AppendLines(qso.Notes, v);
+
+    // 21: QSL dates.
+    if (record.Get("QSLSDATE", v) && !AdifDateToDate(v.trimmed(), qso.QslSentDate))
+        return fail("INVALID QSL SENT DATE: ");
+    if (record.Get("QSLRDATE", v) && !AdifDateToDate(v.trimmed(), qso.QslRcvdDate))
+        return fail("INVALID QSL RCVD DATE: ");
+
+    // 22: user fields under their configured tags.
+    for (size_t n = 0; n < userFieldNames_.size(); ++n)
+        if (!userFieldNames_[n].trimmed().isEmpty())
+            qso.User[n] = record.Value(userFieldNames_[n].trimmed());
+    return true;
+}
+
+bool TAdifQsoReader::ReadLotwRecord(const TAdifRecord& record, TLotwData& lotw)
+{
+    QString v;
+    if (!record.Get("QSO_DATE", v) || !AdifDateToDate(v.trimmed(), lotw.QsoDate))
+        return false;
+    if (!record.Get("TIME_ON", v))
+        return false;
+    lotw.Time = v.trimmed().size() >= 5 ? v.trimmed().left(4) : v.trimmed();
+    if (!record.Get("CALL", lotw.Call) || !record.Get("MODE", lotw.Mode) || !record.Get("BAND", v))
+        return false;
+    lotw.Band = BandCodeToNumber(AdifBandToCode(v));
+    return true;
+}
+
+}  // namespace vexta

@@ -1,0 +1,38 @@
+// Turns one ADIF record into a QSO of the log, checking and normalising each field on the way.
+#pragma once
+
+#include "logbook/QsoData.h"
+#include "logbook/exchange/AdifReader.h"
+#include "logbook/exchange/LotwData.h"
+
+#include <QString>
+
+#include <array>
+
+namespace vexta {
+
+class IImportCountryService;
+
+class TAdifQsoReader {
+public:
+    // country may be null (no lookups); userFieldNames are the ADIF tags of user fields 1..5.
+    TAdifQsoReader(IImportCountryService* country, std::array<QString, 5> userFieldNames);
+
+    // Fills a cleared qso from the record. False: errorText holds the reason ("INVALID CALL: " and the
+    // like) followed by the record on one line.
+    bool ReadAdifRecord(const TAdifRecord& record, QString& errorText, TQsoData& qso) const;
+
+    // A record of a LoTW report; false when QSO_DATE, TIME_ON, CALL, MODE or BAND is missing.
+    static bool ReadLotwRecord(const TAdifRecord& record, TLotwData& lotw);
+
+    // The mode code of MODE and SUBMODE: a submode the program knows goes first; 0 when neither is known.
+    static int AdifModeToCode(const QString& mode, const QString& submode);
+    // Watts of a TX_PWR text, a decimal rounded ("100.0" 100, "0.5" 1, "100W" 100); -1 when not a power.
+    static int AdifPowerToWatts(const QString& text);
+
+private:
+    IImportCountryService* country_;
+    std::array<QString, 5> userFieldNames_;
+};
+
+}  // namespace vexta

@@ -1,0 +1,17 @@
+// Where the log exchange writes its files: the data folders of the program, made when missing.
+#pragma once
+
+#include <QString>
+
+namespace vexta {
+
+// The Adif folder (exports and import error files), the Backups and the Logs folder.
+QString AdifFolder();
+QString BackupsFolder();
+QString LogsFolder();
+
+// The file name without folder and extension ("Log10_Home" of ".../Log10_Home.db"); both "/" and "\"
+// count as folder separators, since logs name their tables as Windows wrote them.
+QString BareFileName(const QString& path);
+
+}  // namespace vexta

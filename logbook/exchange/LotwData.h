@@ -1,0 +1,17 @@
+// One confirmation of a LoTW report, as the report merge reads it.
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+namespace vexta {
+
+struct TLotwData {
+    QDate QsoDate;
+    QString Time;  // "hhnn": the first four characters of TIME_ON
+    QString Call;
+    int Band = 0;  // the log's BandNumber; 0 for a band the log has no number for
+    QString Mode;
+};
+
+}  // namespace vexta

@@ -1,0 +1,292 @@
+#include "logbook/LogInterface.h"
+#include "logbook/exchange/AdifExport.h"
+#include "logbook/exchange/AdifImport.h"
+#include "logbook/exchange/AdifWriter.h"
+#include "logbook/exchange/ExchangeFiles.h"
+#include "platform/MessageService.h"
+
+#include "tests/logbook/exchange/ExchangeTestSupport.h"
+#include "tests/support/TestHome.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+using namespace vexta;
+using vexta::test::CancellingProgress;
+using vexta::test::FakeCountries;
+
+namespace {
+
+QString Fixture(const QString& name)
+{
+    return test::TestHome::Fixture("logbook/exchange/fixtures/" + name);
+}
+
+QStringList ReadLines(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+// Every record of the open log, field by field as text.
+struct LogRows {
+    explicit LogRows(TLogInterface& frame)
+    {
+        THandlersOff off(frame);
+        TTable& log = frame.Log();
+        for (log.First(); !log.Eof(); log.Next()) {
+            QMap<QString, QString> row;
+            for (const QString& name : log.FieldNames())
+                row[name] = log.FieldByName(name).AsString();
+            rows.append(row);
+        }
+    }
+    QList<QMap<QString, QString>> rows;
+};
+
+class AdifImportExport : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        frame.SetServices(services);
+        ASSERT_TRUE(frame.CreateLog("Log10_Import.db"));
+    }
+
+    TAdifImportResult Import(const QString& path, std::array<QString, 5> userFields = {})
+    {
+        TAdifImport import(frame, &countries, userFields);
+        import.ShowFile = [this](const QString& title, const QString& file) { shown << title + "|" + file; };
+        return import.ImportFile(path);
+    }
+
+    void AppendKnownQsos()
+    {
+        TQsoData q;
+        q.Date = QDate(2005, 3, 7);
+        q.Time = QTime(14, 2, 33);
+        q.Call = "K1ABC";
+        q.Band = 8;
+        q.Mode = 1;
+        q.Power = 100;
+        q.Sent = "599";
+        q.Rcvd = "579";
+        q.QSent = true;
+        q.Name = QString::fromUtf8("José");
+        q.Qth = "Boston";
+        q.Grid = "FN42ab";
+        q.CQ_Zone = "5";
+        q.ITU_Zone = "8";
+        q.State = "MA";
+        q.County = "Middlesex";
+        q.DxccNumber = 291;
+        q.Country = "United States";
+        q.Prefix = "K";
+        q.WPX = "K1";
+        q.Freq = 14025;
+        q.User[0] = "abc";
+        q.QslRcvdDate = QDate(2005, 5, 2);
+        q.Notes = {"not exported"};
+        ASSERT_TRUE(frame.AppendQso(q, false));
+        TQsoData s;
+        s.Date = QDate(2005, 3, 8);
+        s.Time = QTime(0, 5);
+        s.Call = "JA1XYZ";
+        s.Band = 36;  // SWL
+        s.Mode = 8;
+        s.Freq = -1380055;
+        s.IOTA = "AS007";
+        s.State = "";
+        s.LotwSent = true;
+        ASSERT_TRUE(frame.AppendQso(s, false));
+    }
+
+    CancellingProgress progress;
+    TLogServices services{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &progress};
+    TLogInterface frame;
+    FakeCountries countries;
+    ScriptedMessages messages;
+    QStringList shown;
+};
+
+}  // namespace
+
+TEST_F(AdifImportExport, ImportsTheStylesOtherLoggersWriteWithValuesIntact)
+{
+    for (const char* name : {"lower_one_per_line.adi", "field_per_line.adi", "several_per_line.adi",
+                             "utf8_names.adi"}) {
+        messages.Answer(mrOk);
+        const TAdifImportResult r = Import(Fixture(name));
+        EXPECT_FALSE(r.Failed) << name;
+    }
+    const LogRows log(frame);
+    QStringList calls;
+    for (const auto& row : log.rows)
+        calls << row["Call"];
+    // FT8 of the one-line file is rejected; the rest is kept in file order.
+    EXPECT_EQ(calls, QStringList({"N0CALL/P", "DL1AB", "G4XY", "K1ABC", "VE3XYZ", "JA1XX", "ZL2AB", "HB9AA",
+                                  "OZ1AB", "UA3AA"}));
+    const auto& k1 = log.rows[3];
+    EXPECT_EQ(k1["Freq"], "7025");
+    EXPECT_EQ(k1["County"], "Middlesex");
+    EXPECT_EQ(k1["Notes"], "John Smith\n12 Main Street\nBoston MA\nWorked <b>twice</b>\n");
+    EXPECT_EQ(log.rows[1]["Power"], "100");
+    EXPECT_EQ(log.rows[1]["Country"], "Fed. Rep. of Germany");
+    EXPECT_EQ(log.rows[2]["Mode"], "PSK63");
+    EXPECT_EQ(log.rows[2]["Band"], "144");
+    EXPECT_EQ(log.rows[5]["Notes"], "see <EOR>!\n");
+    EXPECT_EQ(log.rows[7]["Name"], QString::fromUtf8("José Müller"));
+    EXPECT_EQ(log.rows[8]["Name"], QString::fromUtf8("Søren"));
+    EXPECT_EQ(log.rows[9]["Name"], QString::fromUtf8("Юрий"));
+    EXPECT_EQ(log.rows[4]["Country"], "");  // PREF VE3 not known: stays empty
+    EXPECT_EQ(frame.CallIndex().Count(), 10);
+    EXPECT_EQ(messages.Texts().front(), "5 lines read from ADIF file");
+}
+
+TEST_F(AdifImportExport, ListsEveryRejectedRecordInTheErrorFile)
+{
+    messages.Answer(mrOk);
+    messages.Answer(mrYes);  // show the errors
+    const TAdifImportResult r = Import(Fixture("mixed_errors.adi"));
+    EXPECT_EQ(r.Records, 11);
+    EXPECT_EQ(r.Imported, 2);
+    EXPECT_EQ(r.Errors, 9);
+    const QStringList lines = ReadLines(TAdifImport::ErrorFileName());
+    ASSERT_EQ(lines.size(), 9);
+    EXPECT_TRUE(lines[0].startsWith("INVALID CALL: <CALL:2>K1<QSO_DATE:8>20230101"));
+    EXPECT_TRUE(lines[0].endsWith("<EOR>"));
+    EXPECT_TRUE(lines[4].startsWith("INVALID MODE: <CALL:5>K5BAD"));
+    EXPECT_TRUE(lines[8].startsWith("INVALID QSL RCVD DATE: <CALL:5>K9BAD"));
+    EXPECT_TRUE(QFileInfo(TAdifImport::ErrorFileName()).path().endsWith("/Adif"));
+    EXPECT_EQ(messages.LastText(), "9 errors occurred during ADIF importing\rShow these errors now?");
+    EXPECT_EQ(shown, QStringList({"ADIF Import Errors|" + TAdifImport::ErrorFileName()}));
+    EXPECT_EQ(progress.messages, QStringList({"Analyzing ADIF data: mixed_errors.adi",
+                                              "Importing ADIF file: mixed_errors.adi", "Building index"}));
+}
+
+TEST_F(AdifImportExport, ImportFailuresAndCancelsAreReported)
+{
+    Import(test::TestHome::Fixture("logbook/exchange/fixtures/no-such-file.adi"));
+    EXPECT_TRUE(messages.LastText().startsWith("Error reading ADIF file: "));
+
+    QFile empty(QDir::temp().filePath("vexta-empty.adi"));
+    empty.open(QIODevice::WriteOnly);
+    empty.close();
+    Import(empty.fileName());
+    EXPECT_EQ(messages.LastText(), "No Qsos found in ADIF file");
+    empty.remove();
+
+    // Cancel in the second pass after one record, then decline once and accept the second time.
+    progress.cancelRun = 2;
+    progress.cancelAt = 1;
+    messages.Answer(mrOk);
+    messages.Answer(mrNo);
+    messages.Answer(mrYes);
+    const TAdifImportResult r = Import(Fixture("lower_one_per_line.adi"));
+    EXPECT_TRUE(r.Cancelled);
+    EXPECT_EQ(frame.Log().RecordCount(), 2);  // the records appended so far stay
+    EXPECT_EQ(messages.LastText(),
+              "Cancelling now will leave your log with incomplete qso data. Cancel anyway?");
+
+    // No <EOR> at all: nothing added, no error.
+    QFile noEor(QDir::temp().filePath("vexta-noeor.adi"));
+    noEor.open(QIODevice::WriteOnly);
+    noEor.write("<CALL:4>W1AW<QSO_DATE:8>20240101\n");
+    noEor.close();
+    progress.cancelRun = 0;
+    messages.Answer(mrOk);
+    const TAdifImportResult none = Import(noEor.fileName());
+    EXPECT_EQ(none.Records, 0);
+    EXPECT_EQ(none.Errors, 0);
+    noEor.remove();
+}
+
+TEST_F(AdifImportExport, ExportMatchesTheExactBytesAndReadsBackThroughTheImport)
+{
+    AppendKnownQsos();
+    const QString file = TAdifExport::DefaultFileName(frame.GetTableName());
+    EXPECT_TRUE(file.endsWith("/Adif/Log10_Import.adi"));
+    TAdifExport exporter(frame, {"MYTAG", "", "", "", ""});
+    messages.Answer(mrNo);  // do not view the file
+    EXPECT_EQ(exporter.ExportAdifFile(file, false), 2);
+    EXPECT_EQ(ReadBytes(file),
+              QByteArray("Vexta ADIF export file <adif_ver:4>2.00<eoh>\r\n"
+                         "<CALL:5>K1ABC<QSO_DATE:8>20050307<TIME_ON:4>1402<BAND:3>20M<MODE:2>CW"
+                         "<RST_SENT:3>599<RST_RCVD:3>579<DXCC:3>291<CQZ:1>5<ITUZ:1>8<NAME:5>Jos\xC3\xA9"
+                         "<QTH:6>Boston<STATE:2>MA<CNTY:12>MA,Middlesex<GRIDSQUARE:6>FN42ab<TX_PWR:3>100"
+                         "<PFX:2>K1<FREQ:6>14.025<QSL_SENT:1>Y<QSL_RCVD:1>N<QSLRDATE:8>20050502"
+                         "<MYTAG:3>abc<EOR>\r\n"
+                         "<CALL:6>JA1XYZ<QSO_DATE:8>20050308<TIME_ON:4>0005<MODE:2>FM<TX_PWR:1>0"
+                         "<FREQ:7>138.006<QSL_SENT:1>N<QSL_RCVD:1>N<EOR>\r\n"));
+    EXPECT_EQ(messages.LastText(), "2 Qsos exported. View ADIF file now?");
+
+    TLogInterface other;
+    ASSERT_TRUE(other.CreateLog("Log10_Back.db"));
+    TAdifImport back(other, &countries, {"MYTAG", "", "", "", ""});
+    messages.Answer(mrOk);
+    const TAdifImportResult r = back.ImportFile(file);
+    EXPECT_EQ(r.Imported, 2);
+    const LogRows a(frame), b(other);
+    ASSERT_EQ(b.rows.size(), 2);
+    for (const char* field : {"Date", "Call", "Band", "Mode", "Power", "Sent", "Rcvd", "QSent", "QRcvd", "Name",
+                              "Qth", "Grid", "CQ_Zone", "ITU_Zone", "State", "County", "DxccNumber", "WPX",
+                              "User1", "QslRcvdDate"})
+        EXPECT_EQ(a.rows[0][field], b.rows[0][field]) << field;
+    EXPECT_EQ(b.rows[0]["Time"], "14:02:00");  // the export writes hours and minutes
+    EXPECT_EQ(b.rows[1]["Band"], "10007");     // 138.006 MHz lies outside every band: SWL
+    EXPECT_EQ(b.rows[1]["Freq"], "138006");
+}
+
+TEST_F(AdifImportExport, LotwModeMarksQsosOnlyOnceTheFileIsWritten)
+{
+    AppendKnownQsos();
+    TAdifExport exporter(frame, {});
+    exporter.Today = [] { return QDate(2024, 6, 1); };
+    auto sentCount = [&] {
+        const LogRows rows(frame);
+        int n = 0;
+        for (const auto& row : rows.rows)
+            n += row["LotwSent"] == "True";
+        return n;
+    };
+
+    // A file that cannot be written: nothing is marked.
+    messages.Answer(mrYes);  // only QSOs not yet sent
+    EXPECT_EQ(exporter.ExportAdifFile(QDir::temp().filePath("no/such/folder/x.adi"), true), -1);
+    EXPECT_TRUE(messages.LastText().startsWith("Error writing ADIF file"));
+    EXPECT_EQ(sentCount(), 1);
+
+    // Cancelled while the lines are made: nothing is marked, no file.
+    const QString file = AdifFolder() + "/lotw.adi";
+    progress.cancelRun = progress.runs + 1;
+    progress.cancelAt = 0;
+    messages.Answer(mrNo);
+    EXPECT_EQ(exporter.ExportAdifFile(file, true), -1);
+    EXPECT_EQ(messages.LastText(), "Export ADIF cancelled. ADIF file not created");
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(sentCount(), 1);
+
+    // Written: the exported QSO is marked with today's date.
+    progress.cancelRun = 0;
+    messages.Answer(mrYes);
+    EXPECT_EQ(exporter.ExportAdifFile(file, true), 1);
+    EXPECT_EQ(messages.LastText(), "1 Qsos exported.");
+    EXPECT_EQ(sentCount(), 2);
+    const LogRows rows(frame);
+    EXPECT_EQ(rows.rows[0]["LotwSentDate"], "2024-06-01");
+
+    // Everything already sent: nothing to write.
+    messages.Answer(mrYes);
+    EXPECT_EQ(exporter.ExportAdifFile(file, true), 0);
+    EXPECT_EQ(messages.LastText(), "No records found. ADIF file not created");
+}

@@ -1,0 +1,102 @@
+#include "logbook/LogInterface.h"
+#include "logbook/exchange/ExchangeFiles.h"
+#include "logbook/exchange/LogExchangeCommands.h"
+#include "platform/FileDialogs.h"
+#include "platform/MessageService.h"
+
+#include "tests/logbook/exchange/ExchangeTestSupport.h"
+#include "tests/support/TestHome.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+using namespace vexta;
+
+namespace {
+
+// The logbook window's side: one current page and an import page.
+class FakeHost : public ILogExchangeHost {
+public:
+    TLogInterface& CurrentFrame() override { return current; }
+    bool QsoPending() override { return pending; }
+    void CancelPendingQso() override { pending = false, ++cancels; }
+    TLogInterface* CreateImportLog(const QString& name) override
+    {
+        importNames << name;
+        return importPage.CreateLog(name + ".db") ? &importPage : nullptr;
+    }
+    void CloseLog() override { current.CloseLog(); }
+    void LogChanged() override { ++changes; }
+
+    TLogInterface current, importPage;
+    bool pending = false;
+    int cancels = 0, changes = 0;
+    QStringList importNames;
+};
+
+}  // namespace
+
+TEST(LogExchangeCommands, ImportAskedAboutAPendingQsoAndNamesTheImportLog)
+{
+    FakeHost host;
+    test::FakeCountries countries;
+    ScriptedMessages messages;
+    ScriptedFileDialogs files;
+    TLogExchangeCommands commands(host, &countries, [] { return std::array<QString, 5>{}; });
+
+    host.pending = true;
+    messages.Answer(mrNo);
+    commands.ImportAdifFile();
+    EXPECT_EQ(messages.LastText(), "Cannot import ADIF file while Qso operation in progress. Cancel operation?");
+    EXPECT_TRUE(files.Log().empty());
+
+    messages.Answer(mrYes);
+    files.Answer(test::TestHome::Fixture("logbook/exchange/fixtures/lower_one_per_line.adi"));
+    messages.Answer(mrOk);
+    commands.ImportAdifFile();
+    EXPECT_EQ(host.cancels, 1);
+    ASSERT_EQ(files.Log().size(), 1u);
+    EXPECT_EQ(files.Log()[0].caption, "Open ADIF File");
+    EXPECT_EQ(host.importNames, QStringList({"ADIF_lower_one_per_line"}));
+    EXPECT_EQ(host.importPage.Log().RecordCount(), 3);
+    EXPECT_EQ(host.changes, 1);
+}
+
+TEST(LogExchangeCommands, BackupAndRestoreThroughTheirDialogues)
+{
+    FakeHost host;
+    ScriptedMessages messages;
+    ScriptedFileDialogs files;
+    TLogExchangeCommands commands(host, nullptr, nullptr);
+    commands.Today = [] { return QDate(2006, 1, 2); };
+    ASSERT_TRUE(host.current.CreateLog(LogsFolder() + "/Log10_Home.db"));
+    TQsoData q;
+    q.Date = QDate(2005, 3, 7);
+    q.Time = QTime(12, 0);
+    q.Call = "K1ABC";
+    q.Band = 8;
+    q.Mode = 1;
+    ASSERT_TRUE(host.current.AppendQso(q, false));
+
+    const QString backup = BackupsFolder() + "/Log10_Home_1-2-2006.LBU";
+    files.Answer(backup);
+    commands.BackupLogFile();
+    EXPECT_EQ(files.Log()[0].preset, backup);
+    ASSERT_TRUE(QFile::exists(backup));
+
+    // Restore: close the open log, pick the backup, keep the proposed name, refuse to overwrite once.
+    messages.Answer(mrYes);  // OK to close
+    files.Answer(backup);
+    files.Answer(LogsFolder() + "/Log10_Home.db");
+    messages.Answer(mrNo);  // do not overwrite
+    commands.RestoreLogFile();
+    EXPECT_EQ(messages.LastText(), "Log file already exists. OVERWRITE?");
+    EXPECT_EQ(files.Log()[2].preset, LogsFolder() + "/Log10_Home.db");
+
+    files.Answer(backup);
+    files.Answer(LogsFolder() + "/Log10_Copy.db");
+    commands.RestoreLogFile();
+    EXPECT_EQ(host.current.Log().RecordCount(), 1);
+    EXPECT_TRUE(host.current.GetTableName().endsWith("Log10_Copy.db"));
+}

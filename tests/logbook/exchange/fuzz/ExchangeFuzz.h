@@ -1,0 +1,15 @@
+// The bodies of the two fuzz targets (the ADIF reader and the ".LBU" record parser). They check the
+// readers' own promises and abort on a broken one; the normal test run replays the seed corpus and
+// every saved crash input through them (ExchangeFuzzReplayTest), the fuzz builds (build.sh) call them
+// from LLVMFuzzerTestOneInput.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace vexta::test {
+
+void FuzzAdifReader(const std::uint8_t* data, std::size_t size);
+void FuzzBackupParser(const std::uint8_t* data, std::size_t size);
+
+}  // namespace vexta::test
