@@ -1,4 +1,5 @@
 // Vexta: a station log for radio amateurs.
+#include "core/CountryWindows.h"
 #include "core/LaunchProgram.h"
 #include "core/SettingsWindows.h"
 
@@ -9,5 +10,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName("Vexta");
     // The windows of the other subsystems join the registry here as they are built.
-    return vexta::RunProgram(app, [](vexta::TWindowRegistry& windows) { vexta::RegisterSettingsWindows(windows); });
+    return vexta::RunProgram(app, [](vexta::TWindowRegistry& windows) {
+        vexta::RegisterSettingsWindows(windows);
+        vexta::RegisterCountryWindows(windows);
+    });
 }
