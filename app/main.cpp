@@ -1,4 +1,5 @@
 // Vexta: a station log for radio amateurs.
+#include "core/CountryWindows.h"
 #include "core/LaunchProgram.h"
 #include "core/SettingsWindows.h"
 #include "logbook/Logbook2.h"
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
     // The windows of the other subsystems join the registry here as they are built.
     return vexta::RunProgram(app, [](vexta::TWindowRegistry& windows) {
         vexta::RegisterSettingsWindows(windows);
+        vexta::RegisterCountryWindows(windows);
         vexta::RegisterLogbook(windows);
     });
 }
