@@ -11,6 +11,7 @@
 #include "logbook/ColumnEditor.h"
 #include "logbook/EnterDate.h"
 #include "logbook/LogColors.h"
+#include "logbook/LogInterfaceProgress.h"
 #include "logbook/Logbook2Commands.h"
 #include "logbook/Logbook2EntryPanel.h"
 #include "logbook/Logbook2Pickers.h"
@@ -52,21 +53,6 @@ private:
     TLogbook2& owner_;
 };
 
-// The frames' long walks show the program's progress dialog.
-class TLogbook2::TProgressFactory : public IProgressFactory {
-public:
-    class TAdapter : public IProgress {
-    public:
-        void Start(const QString& message, int total, bool canCancel) override { dialog_.Start(message, total, canCancel); }
-        void StepIt() override { dialog_.StepIt(); }
-        bool Cancelled() const override { return ProgressCancelled; }
-        void Close() override { dialog_.close(); }
-
-    private:
-        TProgress dialog_;
-    };
-    std::unique_ptr<IProgress> Create() override { return std::make_unique<TAdapter>(); }
-};
 
 namespace {
 
@@ -112,7 +98,7 @@ std::vector<TGridColumn> TLogbook2::DefaultColumns()
 TLogbook2::TLogbook2(QWidget* parent)
     : QMainWindow(parent),
       sink_(std::make_unique<TFrameSink>(*this)),
-      progress_(std::make_unique<TProgressFactory>()),
+      progress_(std::make_unique<TLogInterfaceProgress>()),
       sender_(TSenderKind::Local, this),
       search_(*this)
 {

@@ -155,7 +155,6 @@ protected:
 
 private:
     class TFrameSink;
-    class TProgressFactory;
 
     void FormCreate();
     void BuildMenus();
@@ -174,7 +173,7 @@ private:
     void SearchCurrentField(int code);
 
     std::unique_ptr<TFrameSink> sink_;
-    std::unique_ptr<TProgressFactory> progress_;
+    std::unique_ptr<IProgressFactory> progress_;
     TWindowSender sender_;
     TLogbook2EntryPanel* entry_ = nullptr;
     std::unique_ptr<TLogbook2Pages> pages_;
