@@ -55,12 +55,14 @@ public:
     virtual void ShowTable(const QString& call, TTable& table) = 0;
 };
 
-// The address lookup, as the net check uses it.
+// The address lookup (own address database, callbooks, the online service).
 class IAddressLookup {
 public:
     virtual ~IAddressLookup() = default;
     struct Address {
-        QString FirstName, City, State;
+        QString FirstName, City, State, County, Grid;
+        QString Route;  // the QSL route
+        QString Latitude, Longitude;
     };
     // True when a source found the call.
     virtual bool LookupAddress(const QString& call, Address& address) = 0;

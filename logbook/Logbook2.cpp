@@ -4,18 +4,21 @@
 #include "core/AppState.h"
 #include "core/CallBandMode.h"
 #include "core/GetCall.h"
+#include "core/ShowCountryInfo.h"
 #include "core/Progress.h"
 #include "core/Settings.h"
 #include "core/UserConfig.h"
 #include "core/WindowUtils.h"
 #include "logbook/ColumnEditor.h"
 #include "logbook/EnterDate.h"
+#include "logbook/EntryHelpers.h"
 #include "logbook/LogColors.h"
 #include "logbook/LogInterfaceProgress.h"
 #include "logbook/Logbook2Commands.h"
 #include "logbook/Logbook2EntryPanel.h"
 #include "logbook/Logbook2Pickers.h"
 #include "logbook/Logbook2Status.h"
+#include "logbook/QsoEntry.h"
 #include "logbook/QsoHistory.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramDir.h"
@@ -115,12 +118,18 @@ TLogbook2::~TLogbook2()
         delete model;
         model = nullptr;
     }
+    for (TTableModel*& model : historyModels_) {
+        delete model;
+        model = nullptr;
+    }
 }
 
 void TLogbook2::FormCreate()
 {
     setWindowTitle(QStringLiteral("Logbook"));
     entry_ = new TLogbook2EntryPanel(this);
+    qsoEntry_ = new TQsoEntry(*this, *entry_);
+    helpers_ = new TEntryHelpers(*this, *entry_);
 
     TLogServices services;
     services.Commands = sink_.get();
@@ -138,8 +147,10 @@ void TLogbook2::FormCreate()
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
     grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 4);
-    for (int n = 1; n <= TLogbook2Pages::PageCount; ++n)
+    for (int n = 1; n <= TLogbook2Pages::PageCount; ++n) {
         models_[size_t(n - 1)] = new TTableModel(&pages_->Frame(n).Log(), this);
+        historyModels_[size_t(n - 1)] = new TTableModel(&pages_->Frame(n).HistoryTable(), this);
+    }
     columns_ = new TGridColumns(grid_, models_[0], this);
     columns_->SetColumns(DefaultColumns());
     FollowModel();
@@ -192,6 +203,7 @@ void TLogbook2::FormCreate()
     pages_->PageChanged(0);
     ShowPage();
     entry_->SetEntryEnabled(false);
+    helpers_->AttachFieldHandlers();
     columns_->Load(ColumnsFileName());
     FitFormToWorkArea(this);
     SendMsg(Cmd::cmdSelectRadio1);
@@ -269,11 +281,8 @@ void TLogbook2::BuildToolBar()
             toolBar_->addWidget(speed_);
         }
     }
-    heading_ = new QLabel(toolBar_);
-    heading_->setMinimumWidth(40);
-    SetTag(heading_, 20038);
     toolBar_->addSeparator();
-    toolBar_->addWidget(heading_);
+    helpers_->BuildToolBarDisplays(toolBar_);
 }
 
 void TLogbook2::BuildPopup()
@@ -329,6 +338,7 @@ void TLogbook2::ShowPage()
 {
     const int n = pages_->CurrentFrame();
     previousTab_ = n - 1;
+    entry_->BindTo(&CurrentFrame().Log());
     TTableModel* model = models_[size_t(n - 1)];
     if (columns_->Model() != model) {
         columns_->SetModel(model);
@@ -436,6 +446,19 @@ bool TLogbook2::ExecuteCode(int code)
         return false;
     }
     switch (code) {
+    case 1101: StartNewQso(); break;
+    case 1102: EditQso(); break;
+    case 1103: DeleteQso(); break;
+    case 1209: SendQsoAsSpot(); break;
+    case 1709: case 1710: case 1711: SelectAntennas(code - 1709); break;
+    case 22207: RotateToHeading(); break;
+    case TLogInterface::cmdRefreshCountyList: {
+        TTable& log = CurrentFrame().Log();
+        FillEntityList(log.Active() && !log.IsEmpty() ? log.FieldByName("DxccNumber").AsInteger() : 0);
+        if (entry_->CountyList()->isVisible())
+            ShowEntityList();  // a shown list hides
+        break;
+    }
     case 1206:
         if (CurrentFrame().CheckLogReady())
             CurrentFrame().BuildCallIndex();
@@ -729,25 +752,130 @@ bool TLogbook2::LocateQso(const QString& call, const QDate& date, const QTime& t
     return CurrentFrame().LocateQso(call, date, time);
 }
 
+// --- QSO entry -----------------------------------------------------------------------------------------
+
+void TLogbook2::StartNewQso() { qsoEntry_->StartNewQso(); }
+void TLogbook2::EditQso() { qsoEntry_->EditQso(); }
+void TLogbook2::DeleteQso() { qsoEntry_->DeleteQso(); }
+
 void TLogbook2::ReceiveCallBandMode(int origin, const TCallBandMode& call, int radio)
 {
-    if (callReceiver_) {
-        callReceiver_(origin, call, radio);
+    qsoEntry_->ReceiveCallBandMode(origin, call, radio);
+}
+
+void TLogbook2::ReceiveNetQso(int source, const TCallBandMode& spot, const TNetSelection& net, const QString& state,
+                              const QString& name)
+{
+    qsoEntry_->ReceiveNetQso(source, spot, net, state, name);
+}
+
+void TLogbook2::ShowRadio(const QString& freqText, const QString& modeText) { helpers_->ShowRadio(freqText, modeText); }
+void TLogbook2::SetHeadingText(const QString& heading) { helpers_->SetHeadingText(heading); }
+void TLogbook2::ShowRotorHeading(const QString& heading) { helpers_->ShowRotorHeading(heading); }
+void TLogbook2::RotateToHeading() { helpers_->RotateToHeading(); }
+void TLogbook2::SelectAntennas(int which) { helpers_->SelectAntennas(which); }
+void TLogbook2::SendQsoAsSpot() { helpers_->SendQsoAsSpot(); }
+void TLogbook2::FillEntityList(int dxccNumber) { helpers_->FillEntityList(dxccNumber); }
+void TLogbook2::ShowEntityList() { helpers_->ShowEntityList(); }
+
+bool TLogbook2::GridShowsSearchResults() const
+{
+    return columns_->Model() == historyModels_[size_t(pages_->CurrentFrame() - 1)];
+}
+
+void TLogbook2::ShowGridLog()
+{
+    TTableModel* model = models_[size_t(pages_->CurrentFrame() - 1)];
+    if (columns_->Model() != model) {
+        columns_->SetModel(model);
+        FollowModel();
+    }
+}
+
+void TLogbook2::ShowGridHistory()
+{
+    TTableModel* model = historyModels_[size_t(pages_->CurrentFrame() - 1)];
+    if (columns_->Model() != model) {
+        columns_->SetModel(model);
+        FollowModel();
+    }
+}
+
+IRadioLink* TLogbook2::RadioLink() const
+{
+    return entryLinks_.Radio ? entryLinks_.Radio : Windows().As<IRadioLink>(TWindowId::RadioControl);
+}
+
+IRotorLink* TLogbook2::RotorLink() const
+{
+    return entryLinks_.Rotor ? entryLinks_.Rotor : Windows().As<IRotorLink>(TWindowId::RotorControl);
+}
+
+IEntryTrackers* TLogbook2::EntryTrackers() const
+{
+    return entryLinks_.Trackers ? entryLinks_.Trackers : Windows().As<IEntryTrackers>(TWindowId::Trackers);
+}
+
+IAtlasLocator* TLogbook2::AtlasLocator() const
+{
+    return entryLinks_.Atlas ? entryLinks_.Atlas : Windows().As<IAtlasLocator>(TWindowId::AtlasInterface);
+}
+
+INetListLink* TLogbook2::NetListLink() const
+{
+    return entryLinks_.NetList ? entryLinks_.NetList : Windows().As<INetListLink>(TWindowId::Netlist);
+}
+
+ISpotSender* TLogbook2::SpotSender() const
+{
+    return entryLinks_.Cluster ? entryLinks_.Cluster : Windows().As<ISpotSender>(TWindowId::Cluster);
+}
+
+IAddressLookup* TLogbook2::AddressLookup() const
+{
+    return entryLinks_.Address ? entryLinks_.Address : Windows().As<IAddressLookup>(TWindowId::AddressLookup);
+}
+
+void TLogbook2::ShowCountryData(TCountryData& data)
+{
+    if (entryLinks_.ShowCountryData) {
+        entryLinks_.ShowCountryData(data);
         return;
     }
-    // Without the entry steps the call is only put where the user types one.
-    entry_->CallEdit()->setText(call.Call);
-    ShowLogbook();
+    if (auto* info = qobject_cast<TShowCountryInfo*>(Windows().Form(TWindowId::ShowCountryInfo)))
+        info->ShowCountryData(data);
 }
 
-void TLogbook2::SetHeadingText(const QString& heading)
+QString TLogbook2::UserPower() const
 {
-    heading_->setText(heading);
+    if (settings_.Power)
+        return settings_.Power();
+    auto* user = Windows().As<TUserConfig>(TWindowId::UserConfig);
+    return user ? user->GetPower() : QString();
 }
 
-void TLogbook2::ShowRotorHeading(const QString& heading)
+QString TLogbook2::UserOperator() const
 {
-    heading_->setToolTip(heading);
+    if (settings_.Operator)
+        return settings_.Operator();
+    auto* user = Windows().As<TUserConfig>(TWindowId::UserConfig);
+    return user ? user->GetOperator() : QString();
+}
+
+bool TLogbook2::NetNameOnQsl() const
+{
+    if (settings_.NetNameOnQsl)
+        return settings_.NetNameOnQsl();
+    auto* user = Windows().As<TUserConfig>(TWindowId::UserConfig);
+    return user && user->GetNetNameOnQsl();
+}
+
+int TLogbook2::QslNoteField() const
+{
+    if (settings_.QslNoteField)
+        return settings_.QslNoteField();
+    auto* user = Windows().As<TUserConfig>(TWindowId::UserConfig);
+    return user ? user->GetQslNoteField() : 0;
 }
 
 int TLogbook2::SearchLog(int kind, const QString& caption, const QString& fieldName)
@@ -765,11 +893,7 @@ void TLogbook2::ShowLogbook()
 
 void TLogbook2::CancelEntry()
 {
-    TTable& log = CurrentFrame().Log();
-    if (log.Active() && (log.State() == dsEdit || log.State() == dsInsert))
-        log.Cancel();
-    entry_->SetEntryEnabled(false);
-    UpdateStatus();
+    qsoEntry_->CancelButtonClick();
 }
 
 std::optional<QString> TLogbook2::AskNewLogName()

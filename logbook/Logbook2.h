@@ -11,6 +11,7 @@
 #include "logbook/LogSearch.h"
 #include "logbook/Logbook2Links.h"
 #include "logbook/Logbook2Pages.h"
+#include "logbook/NetSelection.h"
 #include "logbook/QsoData.h"
 
 #include <QMainWindow>
@@ -32,6 +33,8 @@ namespace vexta {
 
 class TColumnEditor;
 class TEnterDate;
+class TEntryHelpers;
+class TQsoEntry;
 class TLogbook2EntryPanel;
 class TLogbook2Status;
 class TTableModel;
@@ -77,9 +80,24 @@ public:
     bool AddQsoRecord(const TQsoData& qso);
     std::uint8_t GetNetCallStatus(int listNo, int itemIndex, TQsoData& qso);
     bool LocateQso(const QString& call, const QDate& date, const QTime& time);
+
+    // --- QSO entry ------------------------------------------------------------------------------------
+    void StartNewQso();
+    void EditQso();
+    void DeleteQso();
     void ReceiveCallBandMode(int origin, const TCallBandMode& call, int radio) override;
+    void ReceiveNetQso(int source, const TCallBandMode& spot, const TNetSelection& net, const QString& state,
+                       const QString& name);
+    // The station displays and commands of the entry panel.
+    void ShowRadio(const QString& freqText, const QString& modeText);
     void SetHeadingText(const QString& heading);
     void ShowRotorHeading(const QString& heading);
+    void RotateToHeading();
+    void SelectAntennas(int which);
+    void SendQsoAsSpot();
+    void FillEntityList(int dxccNumber);
+    void ShowEntityList();
+    bool Option(int option) const { return pages_->Option(option); }
 
     // The searches.
     int SearchLog(int kind, const QString& caption = {}, const QString& fieldName = {});
@@ -95,9 +113,21 @@ public:
     using TCommandHandler = std::function<void()>;
     void InstallCommand(int code, TCommandHandler handler);
     bool HasCommand(int code) const { return handlers_.count(code) > 0; }
-    // The entry steps of a station handed over by a band map or a terminal.
-    using TCallReceiver = std::function<void(int origin, const TCallBandMode& call, int radio)>;
-    void SetCallReceiver(TCallReceiver receiver) { callReceiver_ = std::move(receiver); }
+    // The radio, rotor, trackers, map, net list, cluster and address lookup the entry works with.
+    void SetEntryLinks(TEntryLinks links) { entryLinks_ = std::move(links); }
+    IRadioLink* RadioLink() const;
+    IRotorLink* RotorLink() const;
+    IEntryTrackers* EntryTrackers() const;
+    IAtlasLocator* AtlasLocator() const;
+    INetListLink* NetListLink() const;
+    ISpotSender* SpotSender() const;
+    IAddressLookup* AddressLookup() const;
+    void ShowCountryData(TCountryData& data);
+    // The user configuration's answers (the links given, else the window).
+    QString UserPower() const;
+    QString UserOperator() const;
+    bool NetNameOnQsl() const;
+    int QslNoteField() const;
     // Links to other windows; without one the registry is asked.
     void SetTrackers(ILogbookTrackers* trackers) { trackers_ = trackers; }
     void SetAssignTrackers(IAssignTrackers* assign) { assignTrackers_ = assign; }
@@ -116,6 +146,13 @@ public:
     QTableView* Grid() const { return grid_; }
     TGridColumns& Columns() const { return *columns_; }
     TLogbook2EntryPanel* EntryPanel() const { return entry_; }
+    TQsoEntry& Entry() const { return *qsoEntry_; }
+    TEntryHelpers& Helpers() const { return *helpers_; }
+    // Whether the grid shows search results (edits and deletes are refused there).
+    bool GridShowsSearchResults() const;
+    // The grid shows the current page's log, or the history of the call being entered.
+    void ShowGridLog();
+    void ShowGridHistory();
     TLogbook2Status* Status() const { return status_; }
     TColumnEditor* ColumnEditor() const { return columnEditor_; }
     TEnterDate* EnterDate() const { return enterDate_; }
@@ -181,11 +218,11 @@ private:
     QTabBar* tabs_ = nullptr;
     QTableView* grid_ = nullptr;
     std::array<TTableModel*, TLogbook2Pages::PageCount> models_{};
+    std::array<TTableModel*, TLogbook2Pages::PageCount> historyModels_{};
     TGridColumns* columns_ = nullptr;
     TLogbook2Status* status_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     QLabel* speed_ = nullptr;
-    QLabel* heading_ = nullptr;
     QMenu* popup_ = nullptr;
     QMenu* atlasMenu_ = nullptr;
     QMenu* searchMenu_ = nullptr;
@@ -194,7 +231,9 @@ private:
     std::map<int, QAction*> actions_;
     std::array<QAction*, TLogbook2Pages::OptionCount> optionActions_{};
     std::map<int, TCommandHandler> handlers_;
-    TCallReceiver callReceiver_;
+    TQsoEntry* qsoEntry_ = nullptr;
+    TEntryHelpers* helpers_ = nullptr;
+    TEntryLinks entryLinks_;
     TColumnEditor* columnEditor_ = nullptr;
     TEnterDate* enterDate_ = nullptr;
     TDateAsker dateAsker_;

@@ -6,14 +6,23 @@
 #pragma once
 
 #include "core/ConfigList.h"
+#include "core/StationLinks.h"
+#include "logbook/LogServices.h"
 
 #include <QColor>
+#include <QDate>
 #include <QString>
+#include <QTime>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
 namespace vexta {
+
+class TTable;
+struct TCountryData;
+struct TSpotData;
 
 // The trackers window's tables (tracker index: 0 DXCC, 1 State, 2 Zone, 3 WPX, 4 IOTA, 5 Grid,
 // 6 County, 7 Prefecture).
@@ -22,6 +31,58 @@ public:
     virtual ~ILogbookTrackers() = default;
     virtual void OpenTrackerFile(int tracker, const QString& fileName) = 0;
     virtual void CloseAllTrackers() = 0;
+};
+
+// What the QSO entry asks of the trackers (same tracker index). Keys are the entity's text; the county
+// tracker's key is the pair (county, state), the others leave key2 empty.
+class IEntryTrackers {
+public:
+    virtual ~IEntryTrackers() = default;
+    static constexpr std::uint8_t Needed = 7;
+    // The entity's status on that band (BandCode) and mode (ModeCode); 3 for an index outside 0..7.
+    virtual std::uint8_t GetStatus(int tracker, const QString& key, const QString& key2, int band, int mode,
+                                   int flags) = 0;
+    // A saved QSO: letter "C" card, "L" LoTW, "B" both, "W" worked.
+    virtual void UpdateQso(int tracker, const QString& key, const QString& key2, int band, int mode, QChar letter,
+                           int flags) = 0;
+    virtual void SetControlsEnabled(int tracker, bool enabled) = 0;
+    // The county tracker (6) shows the counties of that state.
+    virtual void SelectCountyState(int tracker, const QString& state) = 0;
+    // The open table of a tracker (the county list shows 6 and 7); nullptr when none is open.
+    virtual TTable* TrackerTable(int tracker) = 0;
+};
+
+// The DX Atlas link's map.
+class IAtlasLocator {
+public:
+    virtual ~IAtlasLocator() = default;
+    virtual void LocateOnMap(const QString& latitude, const QString& longitude) = 0;
+};
+
+// The net list, told of a station it handed over once the QSO is saved.
+class INetListLink {
+public:
+    virtual ~INetListLink() = default;
+    virtual void UpdateLoggedCall(const QString& call, bool qslRcvd, const QTime& time, const QDate& date) = 0;
+};
+
+// The cluster window: shows a spot locally and sends it to every connection marked for spotting.
+class ISpotSender {
+public:
+    virtual ~ISpotSender() = default;
+    virtual void SendSpot(const TSpotData& spot) = 0;
+};
+
+// Everything the QSO entry is wired to; an empty one is looked up in the window registry.
+struct TEntryLinks {
+    IRadioLink* Radio = nullptr;
+    IRotorLink* Rotor = nullptr;
+    IEntryTrackers* Trackers = nullptr;
+    IAtlasLocator* Atlas = nullptr;
+    INetListLink* NetList = nullptr;
+    ISpotSender* Cluster = nullptr;
+    IAddressLookup* Address = nullptr;
+    std::function<void(TCountryData&)> ShowCountryData;  // TShowCountryInfo::ShowCountryData
 };
 
 // "Assign Tracker Files": the dialog of the tracker assignment file of a log.
@@ -60,6 +121,10 @@ struct TLogbookSettingsLinks {
     std::function<QString()> DateFormat;         // TAppOptions::GetQtDateFormat, a Qt pattern
     std::function<QColor(const QColor&)> PickColor;  // TSettings::PickColor
     std::function<int()> CwSpeed;                // TKeyer.CwSpeed
+    std::function<QString()> Power;              // TUserConfig::GetPower
+    std::function<QString()> Operator;           // TUserConfig::GetOperator
+    std::function<bool()> NetNameOnQsl;          // TUserConfig::GetNetNameOnQsl
+    std::function<int()> QslNoteField;           // TUserConfig::GetQslNoteField
 };
 
 }  // namespace vexta

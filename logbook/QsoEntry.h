@@ -1,0 +1,95 @@
+// The road of a QSO through the logbook's entry panel: a call typed or handed over is looked up,
+// prefilled from the log, the country, the address lookup and the radio, edited, saved (or cancelled),
+// reported to the trackers and handed back to the window that passed the call.
+#pragma once
+
+#include "logbook/NetSelection.h"
+#include "logbook/QsoData.h"
+
+#include <QDate>
+#include <QObject>
+#include <QTime>
+
+namespace vexta {
+
+class TLogbook2;
+class TLogbook2EntryPanel;
+class TLogInterface;
+class TTable;
+struct TCallBandMode;
+
+class TQsoEntry : public QObject {
+    Q_OBJECT
+public:
+    // The windows a handed-over call came from, and where it goes back.
+    static constexpr int srcDigitalTerminal = 20003;
+    static constexpr int srcNetList = 20041;
+
+    TQsoEntry(TLogbook2& logbook, TLogbook2EntryPanel& panel);
+
+    void StartNewQso();        // 1101 "Add Qso"
+    void BeginCallEntry();
+    bool TakeFrequencyOrHeading();
+    void AcceptCall();
+    void FillNewQso(TQsoData& qso);
+    void FillFromRadio();
+    void EnterQsoButtonClick();
+    // Every way out of an entry. keepMode: a hand-over ends the previous entry without dropping the
+    // keep-mode flag it has just set.
+    void CancelButtonClick(bool keepMode = false);
+    void EditQso();            // 1102
+    void DeleteQso();          // 1103
+    void ReceiveCallBandMode(int source, const TCallBandMode& spot, int radio);
+    void ReceiveNetQso(int source, TCallBandMode spot, const TNetSelection& net, const QString& state,
+                       const QString& name);
+
+    bool Editing() const { return editing_; }
+    bool FreshStart() const { return freshStart_; }
+    bool KeepMode() const { return keepMode_; }
+    int HandBackCode() const { return handBack_; }
+    bool ReportsTyped() const { return reportsTyped_; }
+    void SetReportsTyped(bool typed) { reportsTyped_ = typed; }
+    // True while a new record is being inserted (a call accepted or pending).
+    bool Inserting() const;
+
+    // The defaults the next QSO takes from the last saved one.
+    struct TPreviousQso {
+        bool Known = false;
+        QDate Date;
+        QTime Time;
+        QString Sent, Rcvd, Operator;
+        int BandCode = 0;
+        int ModeCode = 0;
+        QString Freq;  // as the field shows it
+    };
+    const TPreviousQso& PreviousQso() const { return previous_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TLogInterface& Frame();
+    TTable& Log();
+    bool Option(int option) const;
+    void SetField(const QString& fieldName, const QString& text);
+    QString FieldText(const QString& fieldName);
+    void CallEditExit();
+    void SetCallExitHandler(bool attach);
+    void ColourNeededEntities();
+    void UpdateTrackers(const QString& call, int band, int mode);
+    void FocusFirstManualField();
+    void SendHandBack();
+
+    TLogbook2& logbook_;
+    TLogbook2EntryPanel& panel_;
+    bool editing_ = false;
+    bool freshStart_ = false;
+    bool keepMode_ = false;
+    int handBack_ = 0;
+    bool reportsTyped_ = false;
+    bool exitHandler_ = false;
+    bool leaving_ = false;
+    TPreviousQso previous_;
+};
+
+}  // namespace vexta
