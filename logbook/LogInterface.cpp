@@ -406,6 +406,24 @@ void TLogInterface::ClearFilter()
     }
 }
 
+void TLogInterface::ResetEntryFlags()
+{
+    if (log_->State() != dsEdit && log_->State() != dsInsert)
+        return;
+    for (int n = 1; n <= 16; ++n)
+        log_->FieldByName("OptionBox" + QString::number(n)).SetAsBoolean(false);
+    for (const char* flag : {"QSent", "QRcvd", "LotwSent", "LotwRcvd"})
+        log_->FieldByName(QString::fromLatin1(flag)).SetAsBoolean(false);
+    for (int n = 1; n <= 3; ++n)
+        log_->FieldByName("OptionButtons" + QString::number(n)).SetAsInteger(-1);
+}
+
+void TLogInterface::UpdateTrackerStatus()
+{
+    if (services_.Trackers)
+        services_.Trackers->UpdateTrackerStatus(*this);
+}
+
 void TLogInterface::BeginAppend()
 {
     if (log_->State() != dsInsert)

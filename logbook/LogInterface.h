@@ -81,6 +81,10 @@ public:
     void SetPartialCallText(const QString& text) { partialCallText_ = text; }
 
     void BeginAppend();
+    // A new entry starts with every option box and QSL flag off and no option list item chosen.
+    void ResetEntryFlags();
+    // The trackers follow the current record (nothing without trackers).
+    void UpdateTrackerStatus();
     bool BeginEdit();
     // Posts the pending record and keeps the call index line of it; a failed post throws ETableError
     // (with its reason) and leaves the record pending for the caller.

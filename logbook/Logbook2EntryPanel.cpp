@@ -285,6 +285,8 @@ void TLogbook2EntryPanel::BindTo(TTable* table)
 void TLogbook2EntryPanel::BindAll()
 {
     binder_ = std::make_unique<TRecordBinder>(table_);
+    connect(binder_.get(), &TRecordBinder::ChangeRefused, this, &TLogbook2EntryPanel::FieldRefused);
+    connect(binder_.get(), &TRecordBinder::FieldChanged, this, &TLogbook2EntryPanel::FieldStored);
     for (const auto& [field, control] : fields_) {
         if (auto* edit = qobject_cast<QLineEdit*>(control))
             binder_->Bind(edit, field);

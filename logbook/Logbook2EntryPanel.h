@@ -107,6 +107,11 @@ public:
     QList<QWidget*> DatesHiddenControls() const;
     QLabel* LabelOf(const QString& fieldName) const;
 
+signals:
+    // A control's text its field could not take (the field keeps its value), and a text it took.
+    void FieldRefused(const QString& fieldName, const QString& reason);
+    void FieldStored(const QString& fieldName);
+
 private:
     QLineEdit* AddEdit(class QGridLayout* grid, int row, int column, const QString& field, const QString& caption);
     QComboBox* AddCombo(QGridLayout* grid, int row, int column, const QString& field, const QString& caption,

@@ -10,6 +10,8 @@
 #include <QObject>
 #include <QTime>
 
+#include <map>
+
 namespace vexta {
 
 class TLogbook2;
@@ -28,7 +30,7 @@ public:
     TQsoEntry(TLogbook2& logbook, TLogbook2EntryPanel& panel);
 
     void StartNewQso();        // 1101 "Add Qso"
-    void BeginCallEntry();
+    void BeginCallEntry(bool focus = true);
     bool TakeFrequencyOrHeading();
     void AcceptCall();
     void FillNewQso(TQsoData& qso);
@@ -60,7 +62,9 @@ public:
         QString Sent, Rcvd, Operator;
         int BandCode = 0;
         int ModeCode = 0;
-        QString Freq;  // as the field shows it
+        int BandNumber = 0;  // as stored (also SWL, which has no band code)
+        QString ModeText;    // as stored (user modes share one code)
+        QString Freq;        // as the field shows it
     };
     const TPreviousQso& PreviousQso() const { return previous_; }
 
@@ -79,6 +83,9 @@ private:
     void UpdateTrackers(const QString& call, int band, int mode);
     void FocusFirstManualField();
     void SendHandBack();
+    void SetPower(const QString& power);
+    bool CheckRefusedFields();
+    void HideQslDates();
 
     TLogbook2& logbook_;
     TLogbook2EntryPanel& panel_;
@@ -90,6 +97,7 @@ private:
     bool exitHandler_ = false;
     bool leaving_ = false;
     TPreviousQso previous_;
+    std::map<QString, QString> refused_;  // field -> why it did not take the text typed
 };
 
 }  // namespace vexta

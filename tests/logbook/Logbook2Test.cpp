@@ -426,10 +426,14 @@ TEST_F(Logbook2Test, GridRowAndCurrentRecordFollowEachOther)
     lb.EntryPanel()->CallEdit()->setText("DL1ABC");
     EXPECT_EQ(lb.GetEntryCall(), "DL1ABC");  // the typed call wins
 
-    // Delete in the grid is the entry panel's (not here yet): it says so and deletes nothing.
+    // Delete in the grid deletes the selected QSO after asking.
+    script.Answer(mrNo);
     QTest::keyClick(lb.Grid(), Qt::Key_Delete);
-    EXPECT_EQ(script.LastText(), "\"Delete Qso\" is not available in this version: nothing was done.");
+    EXPECT_EQ(script.LastText(), "Are you sure you want to delete this QSO?");
     EXPECT_EQ(log.RecordCount(), 3);
+    script.Answer(mrYes);
+    QTest::keyClick(lb.Grid(), Qt::Key_Delete);
+    EXPECT_EQ(log.RecordCount(), 2);
 }
 
 TEST(LogbookRegistry, TheLogbookTakesItsSlotInTheRegistry)
