@@ -419,11 +419,14 @@ void TQsoEntry::FillNewQso(TQsoData& qso)
         SetPower(logbook_.UserPower());
     if (freshStart_) {
         log.FieldByName("Operator").SetAsString(logbook_.UserOperator());
-    } else {
+    } else if (previous_.Known) {
         log.FieldByName("Operator").SetAsString(previous_.Operator);
         if (!Option(Opt::AutoBand)) {
             log.FieldByName("Band").SetAsInteger(previous_.BandNumber);
-            log.FieldByName("Freq").SetText(previous_.Freq);
+            if (previous_.Freq.isEmpty())
+                log.FieldByName("Freq").Clear();
+            else
+                log.FieldByName("Freq").SetText(previous_.Freq);
         }
         if (!Option(Opt::AutoMode))
             log.FieldByName("Mode").SetAsString(previous_.ModeText);

@@ -1,0 +1,379 @@
+// The QSO entry driven through the logbook window offscreen: typed calls, frequencies and headings,
+// saving, the next QSO's defaults, hand-overs and the ways a save can fail.
+#include "tests/logbook/LogbookFixture.h"
+
+#include "core/CallBandMode.h"
+#include "logbook/EntryHelpers.h"
+#include "logbook/Logbook2EntryPanel.h"
+#include "logbook/QsoEntry.h"
+#include "platform/Table.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <sqlite3.h>
+
+namespace vexta::test {
+namespace {
+
+using Opt = TLogbook2Pages;
+
+struct TFakeRadio : IRadioLink {
+    TRadioData data;
+    int current = 1;
+    QStringList tuned;
+    int CurrentRadio() override { return current; }
+    void CurrentRadioData(TRadioData& d) override { d = data; }
+    bool TuneToText(const QString& text, int) override
+    {
+        tuned << text;
+        return true;
+    }
+};
+
+struct TFakeRotor : IRotorLink {
+    QStringList pointed;  // "heading@band"
+    std::vector<int> followed;
+    void PointRotor(const QString& heading, int band) override { pointed << heading + "@" + QString::number(band); }
+    void FollowBand(int band) override { followed.push_back(band); }
+};
+
+struct TFakeEntryTrackers : IEntryTrackers {
+    std::map<std::pair<int, QString>, std::uint8_t> status;  // (tracker, key) -> status
+    QStringList updates;  // "tracker:key:key2:band:mode:letter:flags"
+    std::uint8_t GetStatus(int tracker, const QString& key, const QString&, int, int, int) override
+    {
+        const auto it = status.find({tracker, key});
+        return it == status.end() ? 3 : it->second;
+    }
+    void UpdateQso(int tracker, const QString& key, const QString& key2, int band, int mode, QChar letter,
+                   int flags) override
+    {
+        updates << QStringLiteral("%1:%2:%3:%4:%5:%6:%7").arg(tracker).arg(key, key2).arg(band).arg(mode).arg(letter).arg(flags);
+    }
+    void SetControlsEnabled(int, bool) override {}
+    void SelectCountyState(int, const QString&) override {}
+    TTable* TrackerTable(int) override { return nullptr; }
+};
+
+struct TFakeNetList : INetListLink {
+    QStringList logged;
+    void UpdateLoggedCall(const QString& call, bool qslRcvd, const QTime&, const QDate&) override
+    {
+        logged << call + (qslRcvd ? ":rcvd" : ":worked");
+    }
+};
+
+class QsoEntryTest : public LogbookFixture {
+protected:
+    TLogbook2& Open()
+    {
+        TLogbook2& lb = Make();
+        lb.SetEntryLinks({.Radio = &radio, .Rotor = &rotor, .Trackers = &trackers, .NetList = &net});
+        NewLog("ENTRY");
+        for (int o = 0; o < Opt::OptionCount; ++o)
+            lb.Pages().SetOption(o, false);
+        lb.show();
+        lb.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&lb));
+        return lb;
+    }
+    TLogbook2EntryPanel& Panel() { return *logbook->EntryPanel(); }
+    TTable& Log() { return logbook->CurrentFrame().Log(); }
+    QString Shown(const char* field)
+    {
+        QWidget* w = Panel().Field(QString::fromLatin1(field));
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            return e->text();
+        if (auto* c = qobject_cast<QComboBox*>(w))
+            return c->currentText();
+        return {};
+    }
+    // Types a call into the call edit and leaves it with Tab, as the operator does.
+    void TypeCall(const QString& call)
+    {
+        QLineEdit* edit = Panel().CallEdit();
+        ASSERT_TRUE(edit->isVisible());
+        edit->setFocus();
+        QTest::keyClicks(edit, call);
+        QTest::keyClick(edit, Qt::Key_Tab);
+    }
+    void Type(const char* field, const QString& text)
+    {
+        auto* edit = Panel().Edit(QString::fromLatin1(field));
+        ASSERT_NE(edit, nullptr) << field;
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    void Choose(QComboBox* list, const QString& item)
+    {
+        const int index = list->findText(item);
+        ASSERT_GE(index, 0) << item.toStdString();
+        list->setCurrentIndex(index);
+        emit list->activated(index);
+    }
+    void Save() { QTest::mouseClick(Panel().EnterButton(), Qt::LeftButton); }
+
+    TFakeRadio radio;
+    TFakeRotor rotor;
+    TFakeEntryTrackers trackers;
+    TFakeNetList net;
+};
+
+TEST_F(QsoEntryTest, TheCallFieldTakesAFrequencyOrAHeading)
+{
+    TLogbook2& lb = Open();
+    lb.ExecuteCode(1101);
+    QLineEdit* call = Panel().CallEdit();
+    ASSERT_TRUE(call->hasFocus());
+    EXPECT_EQ(Panel().EnterButton()->text(), "Save Qso");
+
+    QTest::keyClicks(call, "14025");
+    QTest::keyClick(call, Qt::Key_Return);
+    EXPECT_EQ(radio.tuned, QStringList{"14025"});
+    EXPECT_TRUE(rotor.pointed.isEmpty());  // no heading
+    EXPECT_EQ(call->text(), "");
+    EXPECT_FALSE(Panel().EnterButton()->isEnabled());
+
+    Choose(Panel().BandList(), "20");
+    QTest::keyClicks(call, "270");
+    QTest::keyClick(call, Qt::Key_Return);
+    EXPECT_EQ(radio.tuned.size(), 1);  // three characters do not tune
+    EXPECT_EQ(rotor.pointed, QStringList{"270@8"});
+    EXPECT_EQ(Log().State(), dsBrowse);  // neither started a QSO
+}
+
+TEST_F(QsoEntryTest, APortableCallGetsItsStateABlankQthAndTheHomeWpx)
+{
+    TLogbook2& lb = Open();
+    lb.ExecuteCode(1101);
+    TypeCall("k1abc/m/nh");
+    ASSERT_EQ(Log().State(), dsInsert);
+    EXPECT_EQ(Shown("Call"), "K1ABC/M/NH");
+    EXPECT_EQ(Shown("State"), "NH");
+    EXPECT_EQ(Log().FieldByName("Qth").AsString(), " ");
+    EXPECT_EQ(Shown("WPX"), "K1");
+    EXPECT_EQ(Shown("CQ_Zone"), "5");  // the state's zones
+    EXPECT_EQ(Shown("ITU_Zone"), "8");
+    EXPECT_TRUE(Panel().Field("Date")->hasFocus());  // nothing automated: the date comes first
+}
+
+TEST_F(QsoEntryTest, SavingNeedsABandAndAModeAndThenStoresTheQsoItsIndexAndTrackerLetters)
+{
+    TLogbook2& lb = Open();
+    lb.ExecuteCode(1101);
+    TypeCall("W1AW");
+    Save();
+    EXPECT_EQ(script.LastText(), "No band selected");
+    EXPECT_TRUE(Panel().BandList()->hasFocus());
+    Choose(Panel().BandList(), "20");
+    Save();
+    EXPECT_EQ(script.LastText(), "No mode selected");
+    Choose(Panel().ModeList(), "CW");
+    Type("Sent", "579");
+    Type("Grid", "fn31pr");
+    QTest::mouseClick(Panel().Check("QRcvd"), Qt::LeftButton);
+    QTest::mouseClick(Panel().Check("LotwRcvd"), Qt::LeftButton);
+    ASSERT_EQ(Log().RecordCount(), 0);
+    Save();
+
+    ASSERT_EQ(Log().RecordCount(), 1);
+    Log().Last();
+    EXPECT_EQ(Log().FieldByName("Call").AsString(), "W1AW");
+    EXPECT_EQ(Log().FieldByName("Band").AsInteger(), 20);
+    EXPECT_EQ(Log().FieldByName("Mode").AsString(), "CW");
+    EXPECT_EQ(Log().FieldByName("Sent").AsString(), "579");
+    EXPECT_EQ(Log().FieldByName("Grid").AsString(), "FN31pr");
+    EXPECT_EQ(lb.CurrentFrame().CallIndex().Count(), 1);
+    EXPECT_TRUE(trackers.updates.contains("0:UNKNOWN::8:1:B:1"));
+    EXPECT_TRUE(trackers.updates.contains("5:FN31pr::8:1:B:1"));
+    EXPECT_TRUE(trackers.updates.contains("3:W1::8:1:B:4"));
+    // Ready for the next call at once.
+    EXPECT_TRUE(Panel().CallEdit()->isVisible());
+    EXPECT_TRUE(Panel().CallEdit()->hasFocus());
+    EXPECT_EQ(Panel().CallEdit()->text(), "");
+}
+
+TEST_F(QsoEntryTest, TheNextQsoTakesThePreviousDateTimeBandModeAndReportsWithoutAutoUpdate)
+{
+    TLogbook2& lb = Open();
+    lb.ExecuteCode(1101);
+    TypeCall("W1AW");
+    Type("Date", "2024-03-01");
+    Type("Time", "1234");
+    Choose(Panel().BandList(), "SWL");
+    Choose(Panel().ModeList(), "SSB");
+    Type("Sent", "57");
+    Type("Rcvd", "55");
+    Save();
+    ASSERT_EQ(Log().RecordCount(), 1) << script.LastText().toStdString();
+    Log().Last();
+    EXPECT_EQ(Log().FieldByName("Band").AsInteger(), 10007);  // SWL keeps its band number
+    const QDate firstDate = Log().FieldByName("Date").AsDate();
+    const QTime firstTime = Log().FieldByName("Time").AsTime();
+
+    TypeCall("K2XX");
+    ASSERT_EQ(Log().State(), dsInsert);
+    EXPECT_EQ(Log().FieldByName("Date").AsDate(), firstDate);
+    EXPECT_EQ(Log().FieldByName("Time").AsTime(), firstTime);
+    EXPECT_EQ(Shown("Band"), "SWL");
+    EXPECT_EQ(Shown("Mode"), "SSB");
+    EXPECT_EQ(Shown("Sent"), "57");
+    EXPECT_EQ(Shown("Rcvd"), "55");
+}
+
+TEST_F(QsoEntryTest, AHandedOverSpotChoosesBandModeAndDefaultReports)
+{
+    TLogbook2& lb = Open();
+    lb.Pages().SetOption(Opt::DefaultReports, true);
+    ASSERT_TRUE(lb.AddQsoRecord(MakeQso("OLD1", QDate(2024, 1, 1))));
+    TCallBandMode spot;
+    spot.Call = "DL1ABC";
+    spot.FreqText = "14025.5";
+    spot.Band = 8;
+    spot.Mode = 2;
+    bus.codes.clear();
+    lb.ReceiveCallBandMode(TQsoEntry::srcDigitalTerminal, spot, 2);
+    ASSERT_EQ(Log().State(), dsInsert);
+    EXPECT_EQ(bus.codes.front(), 22203);  // radio 2 selected
+    EXPECT_EQ(Shown("Call"), "DL1ABC");
+    EXPECT_EQ(Log().FieldByName("Freq").AsInteger(), -140255);
+    EXPECT_EQ(Shown("Band"), "20");
+    EXPECT_EQ(Shown("Mode"), "SSB");
+    EXPECT_EQ(Shown("Sent"), "59");
+    EXPECT_EQ(Shown("Rcvd"), "59");
+    EXPECT_TRUE(lb.Entry().KeepMode());
+    EXPECT_TRUE(Panel().Field("Date")->hasFocus());
+
+    // Band code 29 is the satellite item; 36 (SWL) leaves the band as it is.
+    spot.Band = 29;
+    spot.Mode = 1;
+    lb.ReceiveCallBandMode(TQsoEntry::srcDigitalTerminal, spot, 3);
+    EXPECT_EQ(Shown("Band"), "SAT");
+    EXPECT_EQ(Shown("Sent"), "599");
+    EXPECT_TRUE(lb.Entry().KeepMode());  // the hand-over ended the last entry without dropping it
+    spot.Band = 36;
+    lb.ReceiveCallBandMode(20010, spot, 3);
+    EXPECT_EQ(Shown("Band"), "");
+    // A new hand-over replaces the one pending: the terminal is not called back meanwhile.
+    EXPECT_EQ(std::count(bus.codes.begin(), bus.codes.end(), TQsoEntry::srcDigitalTerminal), 0);
+    QTest::mouseClick(Panel().CancelButton(), Qt::LeftButton);
+    EXPECT_EQ(bus.codes.back(), 20010);
+    EXPECT_FALSE(lb.Entry().KeepMode());
+}
+
+TEST_F(QsoEntryTest, ANetStationIsReportedToTheNetListAndHandedBackOnce)
+{
+    TLogbook2& lb = Open();
+    radio.data.Connected = true;
+    radio.data.Mode = 6;
+    radio.data.Band = 6;
+    radio.data.DisplayFreq = "7255.0";
+    TCallBandMode spot;
+    spot.Call = "N1NET";
+    TNetSelection selection{1, 0, "Maine Net"};
+    lb.ReceiveNetQso(TQsoEntry::srcNetList, spot, selection, "me", "bob");
+    ASSERT_EQ(Log().State(), dsInsert);
+    EXPECT_EQ(Shown("Name"), "bob");
+    EXPECT_EQ(Shown("State"), "ME");
+    EXPECT_EQ(Shown("Mode"), "SSB");
+    Choose(Panel().BandList(), "40");
+    bus.codes.clear();
+    Save();
+    ASSERT_EQ(Log().RecordCount(), 1) << script.LastText().toStdString();
+    EXPECT_EQ(net.logged, QStringList{"N1NET:worked"});
+    EXPECT_EQ(std::count(bus.codes.begin(), bus.codes.end(), TQsoEntry::srcNetList), 1);
+    EXPECT_EQ(lb.Entry().HandBackCode(), 0);
+    EXPECT_FALSE(Panel().CallEdit()->isVisible());  // the entry ended
+}
+
+TEST_F(QsoEntryTest, AFailedSaveSaysWhyAndKeepsTheEntry)
+{
+    TLogbook2& lb = Open();
+    lb.ExecuteCode(1101);
+    TypeCall("W1AW");
+    Choose(Panel().BandList(), "20");
+    Choose(Panel().ModeList(), "CW");
+    Type("Name", "hiram");
+
+    // A power the field cannot hold is refused, not stored as something else.
+    Type("Power", "40000");
+    Save();
+    EXPECT_TRUE(script.LastText().contains("32767")) << script.LastText().toStdString();
+    EXPECT_EQ(Log().RecordCount(), 0);
+    Type("Power", "100");
+
+    // Another program holding the log's write lock makes the post fail.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(Log().FilePath().toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    Save();
+    EXPECT_TRUE(script.LastText().startsWith("The QSO could not be saved: ")) << script.LastText().toStdString();
+    EXPECT_EQ(Log().State(), dsInsert);
+    EXPECT_EQ(Shown("Name"), "Hiram");
+    EXPECT_EQ(Shown("Call"), "W1AW");
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    Save();
+    ASSERT_EQ(Log().RecordCount(), 1);
+    Log().Last();
+    EXPECT_EQ(Log().FieldByName("Name").AsString(), "Hiram");
+    EXPECT_EQ(Log().FieldByName("Power").AsInteger(), 100);
+}
+
+TEST_F(QsoEntryTest, EditingAndCancelling)
+{
+    TLogbook2& lb = Open();
+    ASSERT_TRUE(lb.AddQsoRecord(MakeQso("K1ABC", QDate(2024, 1, 10))));
+    lb.ExecuteCode(1102);
+    ASSERT_EQ(Log().State(), dsEdit);
+    EXPECT_TRUE(lb.Entry().Editing());
+    EXPECT_TRUE(Panel().BoundCallEdit()->hasFocus());
+    Type("Name", "joe");
+    Save();
+    EXPECT_EQ(Log().State(), dsBrowse);
+    EXPECT_EQ(Log().FieldByName("Name").AsString(), "Joe");
+    EXPECT_EQ(Log().RecordCount(), 1);
+    EXPECT_FALSE(Panel().EntryEnabled());
+
+    // Cancel drops what the entry typed.
+    lb.ExecuteCode(1101);
+    TypeCall("W9ZZ");
+    ASSERT_EQ(Log().State(), dsInsert);
+    QTest::mouseClick(Panel().CancelButton(), Qt::LeftButton);
+    EXPECT_EQ(Log().State(), dsBrowse);
+    EXPECT_EQ(Log().RecordCount(), 1);
+    EXPECT_TRUE(lb.Grid()->hasFocus());
+}
+
+TEST_F(QsoEntryTest, NeededEntitiesAreLimeOnlyWithAutoBandOrMode)
+{
+    TLogbook2& lb = Open();
+    trackers.status[{0, "UNKNOWN"}] = IEntryTrackers::Needed;
+    radio.data.Connected = true;
+    radio.data.Mode = 1;
+    radio.data.Band = 8;
+    radio.data.DisplayFreq = "14025.0";
+    lb.ExecuteCode(1101);
+    TypeCall("W1AW");
+    EXPECT_FALSE(Panel().IsLime(Panel().Field("Country")));
+    lb.Entry().CancelButtonClick();
+
+    lb.Pages().SetOption(Opt::AutoBand, true);
+    lb.Pages().SetOption(Opt::AutoMode, true);
+    lb.ExecuteCode(1101);
+    TypeCall("W1AW");
+    EXPECT_EQ(Shown("Band"), "20");
+    EXPECT_EQ(Shown("Mode"), "CW");
+    EXPECT_EQ(Log().FieldByName("Freq").AsInteger(), -140250);
+    EXPECT_TRUE(Panel().IsLime(Panel().Field("Country")));
+}
+
+}  // namespace
+}  // namespace vexta::test
