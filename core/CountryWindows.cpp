@@ -11,6 +11,7 @@
 #include "core/SunTimes.h"
 #include "core/SuppliedData.h"
 #include "core/WindowRegistry.h"
+#include "core/WindowRegistryFacades.h"
 #include "platform/Help.h"
 
 #include <QAction>
@@ -97,6 +98,10 @@ public:
         : TCountryBusWindow(services, std::make_unique<TShowCountryInfo>(services->info))
     {
         ShowCountryInfo = form_.get();
+        form_->LogbookHeading = [](const QString& heading) {
+            if (auto* logbook = Windows().As<ILogbookFacade>(TWindowId::Logbook2))
+                logbook->SetHeadingText(heading);
+        };
         services_->info.ShowCountryData = [form = form_.get()](TCountryData& data) { form->ShowCountryData(data); };
     }
     ~TShowCountryInfoWindow() override

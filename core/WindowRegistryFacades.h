@@ -22,6 +22,8 @@ public:
     virtual bool QueryCloseLog() = 0;  // may the current log be closed (Auto Create)
     virtual bool NewLogFile(const QString& name) = 0;
     virtual void EnableAtlasMenu(bool enable) = 0;
+    // The beam heading to the station the Station Info window shows (empty when none).
+    virtual void SetHeadingText(const QString& heading) = 0;
 };
 
 // Contest: the contest facade, which holds the open contest module window.

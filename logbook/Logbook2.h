@@ -90,7 +90,7 @@ public:
                        const QString& name);
     // The station displays and commands of the entry panel.
     void ShowRadio(const QString& freqText, const QString& modeText);
-    void SetHeadingText(const QString& heading);
+    void SetHeadingText(const QString& heading) override;
     void ShowRotorHeading(const QString& heading);
     void RotateToHeading();
     void SelectAntennas(int which);

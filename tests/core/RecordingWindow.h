@@ -77,6 +77,7 @@ public:
     bool QueryCloseLog() override { return Record("QueryCloseLog"), closeLog; }
     bool NewLogFile(const QString& name) override { return Record("NewLogFile " + name), newLog; }
     void EnableAtlasMenu(bool enable) override { Record(QString("EnableAtlasMenu ") + (enable ? "1" : "0")); }
+    void SetHeadingText(const QString& heading) override { Record("SetHeadingText " + heading); }
 
     bool IsWindowAlive() override { return windowAlive; }
     bool IsContestActive() override { return contestActive; }
