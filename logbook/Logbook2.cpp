@@ -258,6 +258,17 @@ void TLogbook2::BuildMenus()
     }
 }
 
+QAction* TLogbook2::CommandAction(int code)
+{
+    QAction* action = Action(code);
+    if (!action) {
+        action = MakeAction(*Cmd::Find(code));
+        SetTag(action, code);
+        connect(action, &QAction::triggered, this, [this, action] { ActionDispatcher(action); });
+    }
+    return action;
+}
+
 void TLogbook2::BuildToolBar()
 {
     toolBar_ = addToolBar(QStringLiteral("Logbook"));
@@ -267,12 +278,7 @@ void TLogbook2::BuildToolBar()
             toolBar_->addSeparator();
             continue;
         }
-        QAction* action = Action(code);
-        if (!action) {
-            action = MakeAction(*Cmd::Find(code));
-            SetTag(action, code);
-            connect(action, &QAction::triggered, this, [this, action] { ActionDispatcher(action); });
-        }
+        QAction* action = CommandAction(code);
         toolBar_->addAction(action);
         if (code == 23013) {
             speed_ = new QLabel(QStringLiteral("0"), toolBar_);
@@ -293,12 +299,7 @@ void TLogbook2::BuildPopup()
             popup_->addSeparator();
             continue;
         }
-        QAction* action = Action(code);
-        if (!action) {
-            action = MakeAction(*Cmd::Find(code));
-            SetTag(action, code);
-            connect(action, &QAction::triggered, this, [this, action] { ActionDispatcher(action); });
-        }
+        QAction* action = CommandAction(code);
         popup_->addAction(action);
     }
 }
@@ -801,40 +802,34 @@ void TLogbook2::ShowGridHistory()
     }
 }
 
-IRadioLink* TLogbook2::RadioLink() const
+namespace {
+
+// A link handed to the window, else the window of that slot in the registry.
+template <class TLink>
+TLink* LinkOr(TLink* given, TWindowId id)
 {
-    return entryLinks_.Radio ? entryLinks_.Radio : Windows().As<IRadioLink>(TWindowId::RadioControl);
+    return given ? given : Windows().As<TLink>(id);
 }
 
-IRotorLink* TLogbook2::RotorLink() const
+// An answer of the user configuration: the link given, else the window, else the absent answer.
+template <class TResult>
+TResult AskUserConfig(const std::function<TResult()>& given, TResult (TUserConfig::*ask)() const, TResult absent)
 {
-    return entryLinks_.Rotor ? entryLinks_.Rotor : Windows().As<IRotorLink>(TWindowId::RotorControl);
+    if (given)
+        return given();
+    auto* user = Windows().As<TUserConfig>(TWindowId::UserConfig);
+    return user ? (user->*ask)() : absent;
 }
 
-IEntryTrackers* TLogbook2::EntryTrackers() const
-{
-    return entryLinks_.Trackers ? entryLinks_.Trackers : Windows().As<IEntryTrackers>(TWindowId::Trackers);
-}
+}  // namespace
 
-IAtlasLocator* TLogbook2::AtlasLocator() const
-{
-    return entryLinks_.Atlas ? entryLinks_.Atlas : Windows().As<IAtlasLocator>(TWindowId::AtlasInterface);
-}
-
-INetListLink* TLogbook2::NetListLink() const
-{
-    return entryLinks_.NetList ? entryLinks_.NetList : Windows().As<INetListLink>(TWindowId::Netlist);
-}
-
-ISpotSender* TLogbook2::SpotSender() const
-{
-    return entryLinks_.Cluster ? entryLinks_.Cluster : Windows().As<ISpotSender>(TWindowId::Cluster);
-}
-
-IAddressLookup* TLogbook2::AddressLookup() const
-{
-    return entryLinks_.Address ? entryLinks_.Address : Windows().As<IAddressLookup>(TWindowId::AddressLookup);
-}
+IRadioLink* TLogbook2::RadioLink() const { return LinkOr(entryLinks_.Radio, TWindowId::RadioControl); }
+IRotorLink* TLogbook2::RotorLink() const { return LinkOr(entryLinks_.Rotor, TWindowId::RotorControl); }
+IEntryTrackers* TLogbook2::EntryTrackers() const { return LinkOr(entryLinks_.Trackers, TWindowId::Trackers); }
+IAtlasLocator* TLogbook2::AtlasLocator() const { return LinkOr(entryLinks_.Atlas, TWindowId::AtlasInterface); }
+INetListLink* TLogbook2::NetListLink() const { return LinkOr(entryLinks_.NetList, TWindowId::Netlist); }
+ISpotSender* TLogbook2::SpotSender() const { return LinkOr(entryLinks_.Cluster, TWindowId::Cluster); }
+IAddressLookup* TLogbook2::AddressLookup() const { return LinkOr(entryLinks_.Address, TWindowId::AddressLookup); }
 
 void TLogbook2::ShowCountryData(TCountryData& data)
 {
@@ -846,37 +841,10 @@ void TLogbook2::ShowCountryData(TCountryData& data)
         info->ShowCountryData(data);
 }
 
-QString TLogbook2::UserPower() const
-{
-    if (settings_.Power)
-        return settings_.Power();
-    auto* user = Windows().As<TUserConfig>(TWindowId::UserConfig);
-    return user ? user->GetPower() : QString();
-}
-
-QString TLogbook2::UserOperator() const
-{
-    if (settings_.Operator)
-        return settings_.Operator();
-    auto* user = Windows().As<TUserConfig>(TWindowId::UserConfig);
-    return user ? user->GetOperator() : QString();
-}
-
-bool TLogbook2::NetNameOnQsl() const
-{
-    if (settings_.NetNameOnQsl)
-        return settings_.NetNameOnQsl();
-    auto* user = Windows().As<TUserConfig>(TWindowId::UserConfig);
-    return user && user->GetNetNameOnQsl();
-}
-
-int TLogbook2::QslNoteField() const
-{
-    if (settings_.QslNoteField)
-        return settings_.QslNoteField();
-    auto* user = Windows().As<TUserConfig>(TWindowId::UserConfig);
-    return user ? user->GetQslNoteField() : 0;
-}
+QString TLogbook2::UserPower() const { return AskUserConfig(settings_.Power, &TUserConfig::GetPower, QString()); }
+QString TLogbook2::UserOperator() const { return AskUserConfig(settings_.Operator, &TUserConfig::GetOperator, QString()); }
+bool TLogbook2::NetNameOnQsl() const { return AskUserConfig(settings_.NetNameOnQsl, &TUserConfig::GetNetNameOnQsl, false); }
+int TLogbook2::QslNoteField() const { return AskUserConfig(settings_.QslNoteField, &TUserConfig::GetQslNoteField, 0); }
 
 int TLogbook2::SearchLog(int kind, const QString& caption, const QString& fieldName)
 {

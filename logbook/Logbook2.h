@@ -198,6 +198,8 @@ private:
     void BuildToolBar();
     void BuildPopup();
     QAction* MakeAction(const struct TLogbookCommand& command);
+    // The action of a code, made (and wired to the dispatcher) when no menu item has made it.
+    QAction* CommandAction(int code);
     void PageTabChanged(int index);
     void ShowPage();
     void FollowModel();
