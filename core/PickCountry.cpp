@@ -33,7 +33,41 @@ QStringList ItemTexts(const QListWidget* list)
     return texts;
 }
 
+class TIncrementalSearch : public QObject {
+public:
+    TIncrementalSearch(QLineEdit* edit, QListWidget* list) : QObject(edit), edit_(edit), list_(list)
+    {
+        edit->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Up || key == Qt::Key_Down) {
+                list_->setFocus();
+                return true;
+            }
+        } else if (event->type() == QEvent::KeyRelease) {
+            const int row = FindTypedItem(ItemTexts(list_), edit_->text());
+            if (row >= 0)
+                list_->setCurrentRow(row);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QLineEdit* edit_;
+    QListWidget* list_;
+};
+
 }  // namespace
+
+void RouteIncrementalSearch(QLineEdit* edit, QListWidget* list)
+{
+    new TIncrementalSearch(edit, list);
+}
 
 TPickCountry::TPickCountry(TCountryInfo& countryInfo, QWidget* parent)
     : QDialog(parent), countryInfo_(countryInfo)
@@ -52,8 +86,8 @@ TPickCountry::TPickCountry(TCountryInfo& countryInfo, QWidget* parent)
     layout->addWidget(buttons);
     resize(300, 400);
 
-    edit_->installEventFilter(this);
-    list_->installEventFilter(this);
+    RouteIncrementalSearch(edit_, list_);
+    RouteFocusColouring(this);
     connect(buttons, &QDialogButtonBox::accepted, this, &TPickCountry::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &TPickCountry::reject);
     connect(byPrefix_, &QPushButton::clicked, this, &TPickCountry::ByPrefix);
@@ -67,27 +101,6 @@ void TPickCountry::showEvent(QShowEvent* event)
     list_->addItems(countryInfo_.GetCountryNames());
     edit_->setFocus();
     QDialog::showEvent(event);
-}
-
-bool TPickCountry::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::FocusIn)
-        HighlightControl(qobject_cast<QWidget*>(watched));
-    else if (event->type() == QEvent::FocusOut)
-        UnhighlightControl(qobject_cast<QWidget*>(watched));
-    if (watched == edit_ && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Up || key == Qt::Key_Down) {
-            list_->setFocus();
-            return true;
-        }
-    }
-    if (watched == edit_ && event->type() == QEvent::KeyRelease) {
-        const int row = FindTypedItem(ItemTexts(list_), edit_->text());
-        if (row >= 0)
-            list_->setCurrentRow(row);
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void TPickCountry::Pick(const QString& name)

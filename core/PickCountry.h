@@ -34,7 +34,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Pick(const QString& name);
@@ -50,5 +49,7 @@ private:
 // The incremental search of both pickers: the first item whose first N characters equal the typed
 // text (N its length modulo 256), without regard to case; -1 when none.
 int FindTypedItem(const QStringList& items, const QString& typed);
+// The pickers' search: typing selects the first item that begins with the text, Up and Down go to the list.
+void RouteIncrementalSearch(QLineEdit* edit, QListWidget* list);
 
 }  // namespace vexta

@@ -5,7 +5,6 @@
 #include "core/WindowUtils.h"
 
 #include <QDialogButtonBox>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QVBoxLayout>
@@ -25,8 +24,8 @@ TPickState::TPickState(QWidget* parent) : QDialog(parent)
     layout->addWidget(list_);
     layout->addWidget(buttons);
     resize(240, 360);
-    edit_->installEventFilter(this);
-    list_->installEventFilter(this);
+    RouteIncrementalSearch(edit_, list_);
+    RouteFocusColouring(this);
     connect(buttons, &QDialogButtonBox::accepted, this, &TPickState::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &TPickState::reject);
     connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { edit_->setText(item->text()); });
@@ -43,27 +42,6 @@ void TPickState::showEvent(QShowEvent* event)
     edit_->clear();
     edit_->setFocus();
     QDialog::showEvent(event);
-}
-
-bool TPickState::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::FocusIn)
-        HighlightControl(qobject_cast<QWidget*>(watched));
-    else if (event->type() == QEvent::FocusOut)
-        UnhighlightControl(qobject_cast<QWidget*>(watched));
-    if (watched == edit_ && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Up || key == Qt::Key_Down) {
-            list_->setFocus();
-            return true;
-        }
-    }
-    if (watched == edit_ && event->type() == QEvent::KeyRelease) {
-        const int row = FindTypedItem(UsStateNames(), edit_->text());
-        if (row >= 0)
-            list_->setCurrentRow(row);
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 }  // namespace vexta
