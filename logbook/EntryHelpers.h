@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class QLabel;
@@ -17,6 +18,7 @@ namespace vexta {
 
 class TLogbook2;
 class TLogbook2EntryPanel;
+class TTable;
 class TTableModel;
 
 class TEntryHelpers : public QObject {
@@ -63,7 +65,26 @@ public:
     QLabel* RotorDisplay() const { return rotor_; }
     QPushButton* GoButton() const { return go_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    TTable& Log() const;
+    bool Editable() const;  // the current log in edit or insert state
+    void SetField(const QString& fieldName, const QString& text);
+    int RecordDxcc() const;
+    // The county list follows the record's entity and closes (after a move, a change of country or state).
+    void FollowRecordEntity();
+    void SetCountySource(TTable* table);
+    void EditTimeEnter();
+    void EditStateChange();
+    void StampQslDate(const QString& dateField);
+    void DatesButtonClick();
+    void ShowDatesHiddenControls();
+    void ResetListButtonClick(int list);
+    void CountryBtnClick();
+    void EditBandChange();
+
     TLogbook2& logbook_;
     TLogbook2EntryPanel& panel_;
     QLabel* freq_ = nullptr;
@@ -71,6 +92,9 @@ private:
     QLabel* rotor_ = nullptr;
     QPushButton* go_ = nullptr;
     TTableModel* countyModel_ = nullptr;
+    QPointer<TTable> countySource_;
+    // The log's state when a QSL box was pressed: a click that itself starts the edit stamps no date.
+    int stateAtPress_ = 0;
 };
 
 }  // namespace vexta
