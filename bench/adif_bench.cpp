@@ -1,21 +1,26 @@
-// Speed of the ADIF exchange on 100,000 QSOs: importing a generated file (with a country lookup per
-// QSO) and exporting the log again; the peak memory of the process is reported with them.
+// Speed of the ADIF exchange on 100,000 QSOs: importing a generated file (each QSO's country looked up
+// from its call in the supplied country table) and exporting the log again; the peak memory of the
+// process is reported with them.
+#include "core/CountryInfo.h"
+#include "core/SuppliedData.h"
 #include "logbook/LogInterface.h"
 #include "logbook/exchange/AdifExport.h"
 #include "logbook/exchange/AdifImport.h"
 #include "logbook/exchange/AdifWriter.h"
-#include "logbook/exchange/ImportCountry.h"
+#include "logbook/exchange/CountryInfoImportService.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramDir.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QHash>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -23,36 +28,20 @@ using namespace vexta;
 
 constexpr int kQsos = 100000;
 
-// A stand-in for the country table: the longest known prefix of the call, from a few hundred.
-class PrefixCountries : public IImportCountryService {
-public:
-    PrefixCountries()
-    {
-        for (int i = 0; i < 400; ++i) {
-            const QString prefix = QString(QChar('A' + i % 26)) + QChar('A' + (i / 26) % 26);
-            map_.insert(prefix, {"Country " + prefix, prefix, QString::number(i % 40 + 1),
-                                 QString::number(i % 90 + 1), i + 1});
+// The program's country service over the supplied table, as the logbook's import uses it.
+TCountryInfo& Countries()
+{
+    static TCountryInfo* info = [] {
+        auto* i = new TCountryInfo;
+        if (!InstallSuppliedFile("CountryList.db") || !i->OpenTable("CountryList.db")) {
+            std::fprintf(stderr, "cannot open the supplied CountryList.db from %s\n",
+                         qPrintable(InstalledDataDir()));
+            std::exit(1);
         }
-        for (const char* p : {"K", "W", "N", "G", "F"})
-            map_.insert(p, {QString("Country ") + p, p, "5", "8", 291});
-    }
-    bool LookupCall(const QString& call, TImportCountry& c) override
-    {
-        for (qsizetype n = std::min<qsizetype>(call.size(), 4); n > 0; --n) {
-            const auto it = map_.constFind(call.left(n));
-            if (it != map_.constEnd()) {
-                c = *it;
-                return true;
-            }
-        }
-        return false;
-    }
-    bool LookupDxccNumber(int, TImportCountry&) override { return false; }
-    bool LookupCountryName(const QString&, TImportCountry&) override { return false; }
-
-private:
-    QHash<QString, TImportCountry> map_;
-};
+        return i;
+    }();
+    return *info;
+}
 
 QString Call(int i)
 {
@@ -103,7 +92,7 @@ long PeakMemoryMB()
 void BM_ImportAdif(benchmark::State& state)
 {
     WriteAdifFile();
-    PrefixCountries countries;
+    TCountryInfoImportService countries(Countries());
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -111,7 +100,13 @@ void BM_ImportAdif(benchmark::State& state)
         frame.CreateLog("Log10_Imported.db");
         ScriptedMessages messages;  // every box answers OK, questions No
         state.ResumeTiming();
-        n = TAdifImport(frame, &countries, {}).ImportFile(AdifPath()).Imported;
+        const TAdifImportResult r = TAdifImport(frame, &countries, {}).ImportFile(AdifPath());
+        n = r.Imported;
+        state.PauseTiming();
+        frame.Log().First();
+        if (frame.Log().FieldByName("Country").AsString().isEmpty())
+            state.SkipWithError("no country was looked up");
+        state.ResumeTiming();
     }
     state.counters["qsos"] = n;
     state.counters["peak_MB"] = double(PeakMemoryMB());

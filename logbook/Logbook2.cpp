@@ -20,6 +20,7 @@
 #include "logbook/Logbook2Status.h"
 #include "logbook/QsoEntry.h"
 #include "logbook/QsoHistory.h"
+#include "logbook/exchange/LogbookExchange.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramDir.h"
 #include "platform/TableModel.h"
@@ -945,7 +946,11 @@ void TLogbook2::showEvent(QShowEvent* event)
 
 void RegisterLogbook(TWindowRegistry& windows)
 {
-    windows.SetCreator(TWindowId::Logbook2, [] { return std::make_unique<TLogbook2>(); });
+    windows.SetCreator(TWindowId::Logbook2, [] {
+        auto logbook = std::make_unique<TLogbook2>();
+        InstallExchangeCommands(*logbook);
+        return logbook;
+    });
 }
 
 }  // namespace vexta

@@ -319,8 +319,9 @@ TField& TTable::Fields(int index)
 
 TField* TTable::FindField(const QString& name)
 {
+    // The length first: record writers look fields up by name for every record.
     for (auto& field : fields_)
-        if (field->FieldName().compare(name, Qt::CaseInsensitive) == 0)
+        if (field->FieldName().size() == name.size() && field->FieldName().compare(name, Qt::CaseInsensitive) == 0)
             return field.get();
     return nullptr;
 }

@@ -78,6 +78,7 @@ TAdifImportResult TAdifImport::ImportFile(const QString& path)
     file.seek(0);
     {
         TAdifReader reader(file);
+        reader.SetKeepFields(false);
         TAdifRecord record;
         while (reader.Next(record)) {
             ++result.Records;

@@ -11,6 +11,8 @@
 
 namespace vexta {
 
+using namespace Qt::StringLiterals;  // tag names without an allocation per lookup
+
 namespace {
 
 constexpr int kMaxPower = 32767;  // the log's power field is a 16-bit number
@@ -122,19 +124,19 @@ bool TAdifQsoReader::ReadAdifRecord(const TAdifRecord& record, QString& errorTex
     QString v;
 
     // 1-3: call, date, time.
-    if (!record.Get("CALL", v) || v.trimmed().size() <= 2)
+    if (!record.Get(u"CALL"_s, v) || v.trimmed().size() <= 2)
         return fail("INVALID CALL: ");
     qso.Call = v.trimmed().toUpper();
-    if (!record.Get("QSO_DATE", v) || !AdifDateToDate(v.trimmed(), qso.Date))
+    if (!record.Get(u"QSO_DATE"_s, v) || !AdifDateToDate(v.trimmed(), qso.Date))
         return fail("INVALID DATE: ");
-    if (!record.Get("TIME_ON", v) || !AdifTimeToTime(v.trimmed(), qso.Time))
+    if (!record.Get(u"TIME_ON"_s, v) || !AdifTimeToTime(v.trimmed(), qso.Time))
         return fail("INVALID TIME: ");
 
     // 4: band from BAND, else from FREQ.
-    if (qso.Band == 0 && record.Get("BAND", v))
+    if (qso.Band == 0 && record.Get(u"BAND"_s, v))
         qso.Band = std::uint8_t(AdifBandToCode(v));
     double mhz = 0;
-    if (record.Get("FREQ", v) && ReadAdifNumber(v, mhz) && mhz > 0 && mhz < 2.0e6) {
+    if (record.Get(u"FREQ"_s, v) && ReadAdifNumber(v, mhz) && mhz > 0 && mhz < 2.0e6) {
         const double kHz = std::floor(mhz * 1000.0 + 0.5);
         qso.Freq = std::int32_t(kHz);
         if (qso.Band == 0)
@@ -144,14 +146,14 @@ bool TAdifQsoReader::ReadAdifRecord(const TAdifRecord& record, QString& errorTex
         return fail("INVALID BAND: ");
 
     // 5: mode.
-    qso.Mode = std::uint8_t(AdifModeToCode(record.Value("MODE"), record.Value("SUBMODE")));
+    qso.Mode = std::uint8_t(AdifModeToCode(record.Value(u"MODE"_s), record.Value(u"SUBMODE"_s)));
     if (qso.Mode == 0)
         return fail("INVALID MODE: ");
 
     // 6: country. DXCC alone decides when present; then PREF; with neither, the call.
     TImportCountry found;
     bool haveCountry = false;
-    if (record.Get("DXCC", v)) {
+    if (record.Get(u"DXCC"_s, v)) {
         bool ok = false;
         const int dxcc = v.trimmed().toInt(&ok);
         if (ok && dxcc >= 0) {
@@ -162,7 +164,7 @@ bool TAdifQsoReader::ReadAdifRecord(const TAdifRecord& record, QString& errorTex
                 haveCountry = true;
             }
         }
-    } else if (record.Get("PREF", v)) {
+    } else if (record.Get(u"PREF"_s, v)) {
         if (country_ && country_->LookupCall(v.trimmed(), found)) {
             qso.Prefix = found.Prefix;
             qso.Country = found.Country;
@@ -182,25 +184,25 @@ bool TAdifQsoReader::ReadAdifRecord(const TAdifRecord& record, QString& errorTex
     }
 
     // 7-11: reports, state, grid, name, QTH, route, operator.
-    qso.Sent = Report(record.Value("RST_SENT"));
-    qso.Rcvd = Report(record.Value("RST_RCVD"));
-    qso.State = record.Value("STATE").trimmed().toUpper().left(2);
+    qso.Sent = Report(record.Value(u"RST_SENT"_s));
+    qso.Rcvd = Report(record.Value(u"RST_RCVD"_s));
+    qso.State = record.Value(u"STATE"_s).trimmed().toUpper().left(2);
     if (qso.State == QLatin1String("DC"))
         qso.State = QStringLiteral("MD");
-    QString grid = record.Value("GRIDSQUARE").trimmed();
+    QString grid = record.Value(u"GRIDSQUARE"_s).trimmed();
     if (grid.size() >= 2) {
         grid = grid.toLower();
         grid[0] = grid[0].toUpper();
         grid[1] = grid[1].toUpper();
     }
     qso.Grid = grid.left(6);
-    qso.Name = FirstUpper(record.Value("NAME")).left(20);
-    qso.Qth = FirstUpper(record.Value("QTH")).left(40);
-    qso.Route = record.Value("QSL_VIA").left(50);
-    qso.Operator = record.Value("OPERATOR").left(12);
+    qso.Name = FirstUpper(record.Value(u"NAME"_s)).left(20);
+    qso.Qth = FirstUpper(record.Value(u"QTH"_s)).left(40);
+    qso.Route = record.Value(u"QSL_VIA"_s).left(50);
+    qso.Operator = record.Value(u"OPERATOR"_s).left(12);
 
     // 12: power.
-    if (record.Get("TX_PWR", v)) {
+    if (record.Get(u"TX_PWR"_s, v)) {
         const int watts = AdifPowerToWatts(v);
         if (watts < 0)
             return fail("INVALID POWER: ");
@@ -209,13 +211,13 @@ bool TAdifQsoReader::ReadAdifRecord(const TAdifRecord& record, QString& errorTex
 
     // 13-14: zones: as written, else from the US state, else from the country.
     const bool usEntity = qso.DxccNumber == 6 || qso.DxccNumber == 110 || qso.DxccNumber == 291;
-    if (record.Get("CQZ", v))
+    if (record.Get(u"CQZ"_s, v))
         qso.CQ_Zone = v.trimmed();
     else if (usEntity)
         qso.CQ_Zone = StateZone(qso.State, UsStateCqZones());
     else if (haveCountry)
         qso.CQ_Zone = found.CqZone;
-    if (record.Get("ITUZ", v))
+    if (record.Get(u"ITUZ"_s, v))
         qso.ITU_Zone = v.trimmed();
     else if (usEntity)
         qso.ITU_Zone = StateZone(qso.State, UsStateItuZones());
@@ -223,31 +225,31 @@ bool TAdifQsoReader::ReadAdifRecord(const TAdifRecord& record, QString& errorTex
         qso.ITU_Zone = found.ItuZone;
 
     // 15-19.
-    qso.QSent = record.Value("QSL_SENT").trimmed().startsWith(u'Y', Qt::CaseInsensitive);
-    qso.QRcvd = record.Value("QSL_RCVD").trimmed().startsWith(u'Y', Qt::CaseInsensitive);
-    QString county = record.Value("CNTY");
+    qso.QSent = record.Value(u"QSL_SENT"_s).trimmed().startsWith(u'Y', Qt::CaseInsensitive);
+    qso.QRcvd = record.Value(u"QSL_RCVD"_s).trimmed().startsWith(u'Y', Qt::CaseInsensitive);
+    QString county = record.Value(u"CNTY"_s);
     const qsizetype comma = county.indexOf(u',');
     if (comma > 0)
         county = county.mid(comma + 1);
     qso.County = county.left(40);
-    qso.IOTA = record.Value("IOTA").trimmed().toUpper().left(8);
-    if (record.Get("PFX", v))
+    qso.IOTA = record.Value(u"IOTA"_s).trimmed().toUpper().left(8);
+    if (record.Get(u"PFX"_s, v))
         qso.WPX = v.trimmed().left(5);
     else
         qso.WPX = WpxPrefix(qso.Call);
-    qso.SatName = record.Value("SAT_NAME").trimmed().toUpper().left(10);
-    qso.SatMode = record.Value("SAT_MODE").trimmed().toUpper().left(5);
-    qso.PropMode = record.Value("PROP_MODE").trimmed().toUpper().left(5);
+    qso.SatName = record.Value(u"SAT_NAME"_s).trimmed().toUpper().left(10);
+    qso.SatMode = record.Value(u"SAT_MODE"_s).trimmed().toUpper().left(5);
+    qso.PropMode = record.Value(u"PROP_MODE"_s).trimmed().toUpper().left(5);
 
     // 20: notes, each value on its own lines.
-    for (const char* tag : {"CONTEST_ID", "COMMENT", "ADDRESS", "NOTES"})
+    for (const QString& tag : {u"CONTEST_ID"_s, u"COMMENT"_s, u"ADDRESS"_s, u"NOTES"_s})
         if (record.Get(tag, v))
             AppendLines(qso.Notes, v);
 
     // 21: QSL dates.
-    if (record.Get("QSLSDATE", v) && !AdifDateToDate(v.trimmed(), qso.QslSentDate))
+    if (record.Get(u"QSLSDATE"_s, v) && !AdifDateToDate(v.trimmed(), qso.QslSentDate))
         return fail("INVALID QSL SENT DATE: ");
-    if (record.Get("QSLRDATE", v) && !AdifDateToDate(v.trimmed(), qso.QslRcvdDate))
+    if (record.Get(u"QSLRDATE"_s, v) && !AdifDateToDate(v.trimmed(), qso.QslRcvdDate))
         return fail("INVALID QSL RCVD DATE: ");
 
     // 22: user fields under their configured tags.
@@ -260,12 +262,12 @@ bool TAdifQsoReader::ReadAdifRecord(const TAdifRecord& record, QString& errorTex
 bool TAdifQsoReader::ReadLotwRecord(const TAdifRecord& record, TLotwData& lotw)
 {
     QString v;
-    if (!record.Get("QSO_DATE", v) || !AdifDateToDate(v.trimmed(), lotw.QsoDate))
+    if (!record.Get(u"QSO_DATE"_s, v) || !AdifDateToDate(v.trimmed(), lotw.QsoDate))
         return false;
-    if (!record.Get("TIME_ON", v))
+    if (!record.Get(u"TIME_ON"_s, v))
         return false;
     lotw.Time = v.trimmed().size() >= 5 ? v.trimmed().left(4) : v.trimmed();
-    if (!record.Get("CALL", lotw.Call) || !record.Get("MODE", lotw.Mode) || !record.Get("BAND", v))
+    if (!record.Get(u"CALL"_s, lotw.Call) || !record.Get(u"MODE"_s, lotw.Mode) || !record.Get(u"BAND"_s, v))
         return false;
     lotw.Band = BandCodeToNumber(AdifBandToCode(v));
     return true;

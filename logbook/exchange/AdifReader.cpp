@@ -22,7 +22,7 @@ bool IsTag(QByteArrayView inner, const char* name)
 bool TAdifRecord::Get(const QString& name, QString& value) const
 {
     for (const TAdifField& f : Fields) {
-        if (f.Name.compare(name, Qt::CaseInsensitive) == 0) {
+        if (f.Name.size() == name.size() && f.Name.compare(name, Qt::CaseInsensitive) == 0) {
             if (f.Value.isEmpty())
                 continue;
             value = f.Value;
@@ -190,6 +190,9 @@ bool TAdifReader::ParseTag(qsizetype lt, qsizetype gt, TAdifRecord& record, bool
         return false;
     }
     const qsizetype size = qsizetype(std::min<qint64>(length, buffer_.size() - dataStart));
+    pos_ = dataStart + size;
+    if (!keepFields_)
+        return true;
     TAdifField field;
     field.Name = QString::fromLatin1(name).toUpper();
     const qsizetype typeColon = inner.indexOf(':', colon + 1);
@@ -199,7 +202,6 @@ bool TAdifReader::ParseTag(qsizetype lt, qsizetype gt, TAdifRecord& record, bool
     field.Offset = dataStart - start_;
     field.Size = size;
     pending_.append(std::move(field));
-    pos_ = dataStart + size;
     return true;
 }
 

@@ -52,6 +52,9 @@ public:
     // A read error of the device (not a malformed field, which reads as absent).
     bool Failed() const { return failed_; }
 
+    // Off: records come with their Text only, not their Fields (a pass that only finds the records).
+    void SetKeepFields(bool keep) { keepFields_ = keep; }
+
     // Every record of a text, for callers that hold it already.
     static QList<TAdifRecord> ReadAll(const QByteArray& text);
     // Decodes one value's bytes.
@@ -68,6 +71,7 @@ private:
     qint64 read_ = 0;       // bytes read from the device
     bool eof_ = false;
     bool failed_ = false;
+    bool keepFields_ = true;
     QList<TAdifField> pending_;
 };
 
