@@ -361,6 +361,7 @@ void TQsoEntry::FillNewQso(TQsoData& qso)
         qso.CQ_Zone.clear();
         qso.ITU_Zone.clear();
         log.FieldByName("DxccNumber").SetAsInteger(0);
+        logbook_.FillEntityList(0);  // no county list for an unknown entity
     }
 
     if (qso.Call.contains(QLatin1String("/M/")) || qso.Call.contains(QLatin1String("/P/"))) {
