@@ -1,6 +1,7 @@
 // Speed of the ADIF exchange on 100,000 QSOs: importing a generated file (each QSO's country looked up
 // from its call in the supplied country table) and exporting the log again; the peak memory of the
 // process is reported with them.
+#include "bench/BenchSupport.h"
 #include "core/CountryInfo.h"
 #include "core/SuppliedData.h"
 #include "logbook/LogInterface.h"
@@ -25,30 +26,9 @@
 namespace {
 
 using namespace vexta;
+using namespace vexta::bench;
 
 constexpr int kQsos = 100000;
-
-// The program's country service over the supplied table, as the logbook's import uses it.
-TCountryInfo& Countries()
-{
-    static TCountryInfo* info = [] {
-        auto* i = new TCountryInfo;
-        if (!InstallSuppliedFile("CountryList.db") || !i->OpenTable("CountryList.db")) {
-            std::fprintf(stderr, "cannot open the supplied CountryList.db from %s\n",
-                         qPrintable(InstalledDataDir()));
-            std::exit(1);
-        }
-        return i;
-    }();
-    return *info;
-}
-
-QString Call(int i)
-{
-    static const char* prefixes[] = {"K", "W", "N", "AA", "DL", "G", "F", "JA", "VK", "UA"};
-    const char a = char('A' + i % 26), b = char('A' + (i / 26) % 26), c = char('A' + (i / 676) % 26);
-    return QString(prefixes[i % 10]) + QString::number((i / 10) % 10) + a + b + c;
-}
 
 QString AdifPath()
 {
@@ -92,7 +72,7 @@ long PeakMemoryMB()
 void BM_ImportAdif(benchmark::State& state)
 {
     WriteAdifFile();
-    TCountryInfoImportService countries(Countries());
+    TCountryInfoImportService countries(SuppliedCountries());
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -133,12 +113,5 @@ BENCHMARK(BM_ExportAdif)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir home(QDir::tempPath() + "/vexta-bench-XXXXXX");
-    qputenv("VEXTA_HOME", home.path().toUtf8());
-    QCoreApplication app(argc, argv);
-    ScriptedMessages messages;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vexta::bench::RunBenchmarks(argc, argv);
 }

@@ -1,5 +1,6 @@
 // Resolves every call of hamradio-files' MASTER.SCP through TCountryInfo::LookupCall on the supplied
 // country table. The figure to watch is the time of one whole pass (the "pass" benchmark).
+#include "bench/BenchSupport.h"
 #include "core/CountryInfo.h"
 #include "core/SuppliedData.h"
 #include "platform/ProgramDir.h"
@@ -14,6 +15,7 @@
 #include <cstdlib>
 
 using namespace vexta;
+using namespace vexta::bench;
 
 namespace {
 
@@ -31,20 +33,6 @@ QStringList MasterCalls()
     return calls;
 }
 
-TCountryInfo& Service()
-{
-    static TCountryInfo* info = [] {
-        auto* i = new TCountryInfo;
-        if (!InstallSuppliedFile("CountryList.db") || !i->OpenTable("CountryList.db")) {
-            std::fprintf(stderr, "cannot open the supplied CountryList.db from %s\n",
-                         qPrintable(InstalledDataDir()));
-            std::exit(1);
-        }
-        return i;
-    }();
-    return *info;
-}
-
 void BM_LookupAllMasterCalls(benchmark::State& state)
 {
     static const QStringList calls = MasterCalls();
@@ -52,7 +40,7 @@ void BM_LookupAllMasterCalls(benchmark::State& state)
         state.SkipWithError("MASTER.SCP not found");
         return;
     }
-    TCountryInfo& info = Service();
+    TCountryInfo& info = SuppliedCountries();
     TCountryData data;
     int found = 0;
     for (auto _ : state) {
@@ -71,11 +59,5 @@ BENCHMARK(BM_LookupAllMasterCalls)->Name("pass")->Unit(benchmark::kMillisecond)-
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir home;
-    qputenv("VEXTA_HOME", home.path().toUtf8());
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vexta::bench::RunBenchmarks(argc, argv);
 }

@@ -1,5 +1,6 @@
 // Speed of the log store on a 100,000-QSO log: opening with the full call index check, the fast call
 // search (exact and partial) and appending one durable QSO.
+#include "bench/BenchSupport.h"
 #include "logbook/LogInterface.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramDir.h"
@@ -13,15 +14,9 @@
 namespace {
 
 using namespace vexta;
+using namespace vexta::bench;
 
 constexpr int kQsos = 100000;
-
-QString Call(int i)
-{
-    static const char* prefixes[] = {"K", "W", "N", "AA", "DL", "G", "F", "JA", "VK", "UA"};
-    const char a = char('A' + i % 26), b = char('A' + (i / 26) % 26), c = char('A' + (i / 676) % 26);
-    return QString(prefixes[i % 10]) + QString::number((i / 10) % 10) + a + b + c;
-}
 
 QString LogPath()
 {
@@ -106,12 +101,5 @@ BENCHMARK(BM_AppendQsoDurable)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir home(QDir::tempPath() + "/vexta-bench-XXXXXX");
-    qputenv("VEXTA_HOME", home.path().toUtf8());
-    QCoreApplication app(argc, argv);
-    ScriptedMessages messages;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vexta::bench::RunBenchmarks(argc, argv);
 }
