@@ -46,6 +46,17 @@ void FuzzAdifReader(const std::uint8_t* data, std::size_t size)
         Check(again.size() == 1 && again[0].Fields.size() == record.Fields.size(), "one line is the same record");
         (void)record.Value(QStringLiteral("CALL"));
     }
+    // The pass that only counts records finds the same records.
+    QBuffer again(&bytes);
+    again.open(QIODevice::ReadOnly);
+    TAdifReader counter(again);
+    counter.SetKeepFields(false);
+    qsizetype counted = 0;
+    while (counter.Next(record)) {
+        Check(record.Fields.isEmpty(), "a counting pass keeps no fields");
+        counted += record.Text.size();
+    }
+    Check(counted == text, "both passes find the same records");
 }
 
 void FuzzBackupParser(const std::uint8_t* data, std::size_t size)
