@@ -117,6 +117,12 @@ bool IsUsState(const QString& text)
     return UsStateAbbrevs().contains(text, Qt::CaseInsensitive);
 }
 
+const TUsState* FindUsState(const QString& abbrev)
+{
+    const qsizetype i = UsStateAbbrevs().indexOf(abbrev.toUpper());
+    return i < 0 ? nullptr : &UsStateTable[size_t(i)];
+}
+
 QString StateAbbrevToName(const QString& abbrev)
 {
     const qsizetype i = UsStateAbbrevs().indexOf(abbrev.toUpper());

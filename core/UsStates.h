@@ -31,6 +31,8 @@ const QStringList& CqZoneCentres();
 
 // Case-insensitive searches.
 bool IsUsState(const QString& text);
+// The state of an abbreviation; nullptr when it is not one of the 50.
+const TUsState* FindUsState(const QString& abbrev);
 QString StateAbbrevToName(const QString& abbrev);   // empty when not one of the 50
 QString StateNameToAbbrev(const QString& name);     // the input itself when no name matches
 

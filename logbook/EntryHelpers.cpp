@@ -467,16 +467,15 @@ void TEntryHelpers::EditTimeEnter()
 
 void TEntryHelpers::EditStateChange()
 {
-    const QString state = panel_.StateList()->currentText();
-    const int at = int(UsStateAbbrevs().indexOf(state.toUpper()));
-    if (at < 0)
+    const TUsState* state = FindUsState(panel_.StateList()->currentText());
+    if (!state)
         return;
     if (Editable()) {
-        Log().FieldByName(QStringLiteral("CQ_Zone")).SetAsInteger(UsStateTable[size_t(at)].CqZone);
-        Log().FieldByName(QStringLiteral("ITU_Zone")).SetAsInteger(UsStateTable[size_t(at)].ItuZone);
+        Log().FieldByName(QStringLiteral("CQ_Zone")).SetAsInteger(state->CqZone);
+        Log().FieldByName(QStringLiteral("ITU_Zone")).SetAsInteger(state->ItuZone);
     }
     if (IEntryTrackers* trackers = logbook_.EntryTrackers())
-        trackers->SelectCountyState(6, QString::fromLatin1(UsStateTable[size_t(at)].Abbrev));
+        trackers->SelectCountyState(6, QString::fromLatin1(state->Abbrev));
     FollowRecordEntity();
 }
 

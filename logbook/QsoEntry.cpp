@@ -74,14 +74,6 @@ QString ModeItemOfCode(int code)
     }
 }
 
-const TUsState* StateOf(const QString& abbrev)
-{
-    for (const TUsState& s : UsStateTable)
-        if (abbrev.compare(QLatin1String(s.Abbrev), Qt::CaseInsensitive) == 0)
-            return &s;
-    return nullptr;
-}
-
 }  // namespace
 
 TQsoEntry::TQsoEntry(TLogbook2& logbook, TLogbook2EntryPanel& panel)
@@ -393,7 +385,7 @@ void TQsoEntry::FillNewQso(TQsoData& qso)
         }
     }
 
-    if (const TUsState* state = StateOf(qso.State)) {
+    if (const TUsState* state = FindUsState(qso.State)) {
         qso.CQ_Zone = QString::number(state->CqZone);
         qso.ITU_Zone = QString::number(state->ItuZone);
     }
@@ -803,7 +795,7 @@ void TQsoEntry::ReceiveNetQso(int source, TCallBandMode spot, const TNetSelectio
         log.FieldByName("State").SetAsString(state.toUpper());
     const QString call = spot.Call.toUpper();
     if ((call.contains(QLatin1String("/M")) || call.contains(QLatin1String("/P"))))
-        if (const TUsState* s = StateOf(state)) {
+        if (const TUsState* s = FindUsState(state)) {
             log.FieldByName("Grid").Clear();
             log.FieldByName("CQ_Zone").SetText(QString::number(s->CqZone));
             log.FieldByName("ITU_Zone").SetText(QString::number(s->ItuZone));
