@@ -46,9 +46,6 @@ constexpr int cmdSetFrequency = 22201;
 constexpr int cmdRotorControl = 20038;
 constexpr int cmdRotateToHeading = 22207;
 
-bool IsUsEntity(int dxcc) { return dxcc == 6 || dxcc == 110 || dxcc == 291; }
-bool IsJapaneseEntity(int dxcc) { return dxcc == 177 || dxcc == 192 || dxcc == 339; }
-
 // A spot goes out only for a frequency above the medium wave band.
 constexpr double MinSpotKHz = 1000.0;
 

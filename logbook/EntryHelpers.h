@@ -49,6 +49,10 @@ public:
     // The list's chosen row: its "Country" value into `County`; the list hidden, `County` focused.
     void TakeEntityListChoice();
 
+    // The entities with a county list: the USA, Alaska and Hawaii (counties), Japan (prefectures).
+    static bool IsUsEntity(int dxcc) { return dxcc == 6 || dxcc == 110 || dxcc == 291; }
+    static bool IsJapaneseEntity(int dxcc) { return dxcc == 177 || dxcc == 192 || dxcc == 339; }
+
     // Field formatting, also applied when a QSO is saved.
     static QString FormatGridText(const QString& grid);  // "fn42ab" -> "FN42ab"; 3 characters or fewer unchanged
     static QString FormatNameText(const QString& name);  // the first character in upper case

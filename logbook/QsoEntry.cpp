@@ -38,8 +38,6 @@ using Opt = TLogbook2Pages;
 constexpr int kTrackerCount = 8;
 const char* const kLimeFields[] = {"Country", "County", "State", "CQ_Zone", "Grid"};
 
-bool IsUsDxcc(int dxcc) { return dxcc == 6 || dxcc == 110 || dxcc == 291; }
-bool IsJapanDxcc(int dxcc) { return dxcc == 177 || dxcc == 192 || dxcc == 339; }
 
 QString DefaultReport(int modeCode)
 {
@@ -576,9 +574,9 @@ void TQsoEntry::EnterQsoButtonClick()
         trackers->UpdateQso(2, log.FieldByName("CQ_Zone").Text(), {}, bandCode, modeCode, letter, 1);
         trackers->UpdateQso(3, WpxPrefix(call), {}, bandCode, modeCode, letter, 4);
         trackers->UpdateQso(4, log.FieldByName("IOTA").AsString(), {}, bandCode, modeCode, letter, 1);
-        if (IsUsDxcc(dxcc))
+        if (TEntryHelpers::IsUsEntity(dxcc))
             trackers->UpdateQso(6, county, state, bandCode, modeCode, letter, 1);
-        if (IsJapanDxcc(dxcc))
+        if (TEntryHelpers::IsJapaneseEntity(dxcc))
             trackers->UpdateQso(7, county, {}, bandCode, modeCode, letter, 1);
     }
     keepMode_ = false;
