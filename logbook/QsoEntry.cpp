@@ -108,13 +108,6 @@ bool TQsoEntry::Inserting() const
     return log.Active() && log.State() == dsInsert;
 }
 
-void TQsoEntry::SetField(const QString& fieldName, const QString& text)
-{
-    TTable& log = Log();
-    if (log.State() == dsEdit || log.State() == dsInsert)
-        log.FieldByName(fieldName).SetText(text);
-}
-
 QString TQsoEntry::FieldText(const QString& fieldName)
 {
     TTable& log = Log();
@@ -142,18 +135,13 @@ void TQsoEntry::BeginCallEntry(bool focus)
     editing_ = false;
     QLineEdit* call = panel_.CallEdit();
     call->setEnabled(true);
-    SetCallExitHandler(true);
+    exitHandler_ = true;
     panel_.BoundCallEdit()->hide();
     call->show();
     call->clear();
     panel_.EnterButton()->setText(QStringLiteral("Save Qso"));
     if (focus)
         call->setFocus(Qt::OtherFocusReason);
-}
-
-void TQsoEntry::SetCallExitHandler(bool attach)
-{
-    exitHandler_ = attach;
 }
 
 bool TQsoEntry::eventFilter(QObject* watched, QEvent* event)
@@ -532,7 +520,7 @@ void TQsoEntry::EnterQsoButtonClick()
         log.FieldByName("Date").SetAsDate(now.date());
         log.FieldByName("Time").SetAsTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
     }
-    HideQslDates();
+    panel_.QslDatesGroup()->hide();  // the fields it covered come back with it
 
     const QString bandText = bandList->currentText();
     const int bandCode = BandTextToCode(bandText);
@@ -619,15 +607,6 @@ void TQsoEntry::EnterQsoButtonClick()
     }
 }
 
-void TQsoEntry::HideQslDates()
-{
-    if (!panel_.QslDatesGroup()->isHidden()) {
-        panel_.QslDatesGroup()->hide();
-        for (QWidget* w : panel_.DatesHiddenControls())
-            w->show();
-    }
-}
-
 // --- Ending, editing, deleting -------------------------------------------------------------------------
 
 void TQsoEntry::SendHandBack()
@@ -646,10 +625,10 @@ void TQsoEntry::CancelButtonClick(bool keepMode)
         log.Cancel();
     refused_.clear();
     Frame().SetScrollHandler(true);
-    HideQslDates();
+    panel_.QslDatesGroup()->hide();  // the fields it covered come back with it
     logbook_.ShowGridLog();
     QLineEdit* call = panel_.CallEdit();
-    SetCallExitHandler(false);
+    exitHandler_ = false;
     UnhighlightControl(call);
     call->hide();
     panel_.BoundCallEdit()->show();

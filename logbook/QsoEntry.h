@@ -75,17 +75,14 @@ private:
     TLogInterface& Frame();
     TTable& Log();
     bool Option(int option) const;
-    void SetField(const QString& fieldName, const QString& text);
     QString FieldText(const QString& fieldName);
     void CallEditExit();
-    void SetCallExitHandler(bool attach);
     void ColourNeededEntities();
     void UpdateTrackers(const QString& call, int band, int mode);
     void FocusFirstManualField();
     void SendHandBack();
     void SetPower(const QString& power);
     bool CheckRefusedFields();
-    void HideQslDates();
 
     TLogbook2& logbook_;
     TLogbook2EntryPanel& panel_;
