@@ -311,9 +311,7 @@ void TQsoEntry::FillNewQso(TQsoData& qso)
     log.FieldByName("Call").SetAsString(qso.Call);
 
     if (Option(Opt::AutoDateTime) || freshStart_ || !previous_.Known) {
-        const QDateTime now = UtcNow();
-        log.FieldByName("Date").SetAsDate(now.date());
-        log.FieldByName("Time").SetAsTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
+        StampUtcNow();
     } else {
         log.FieldByName("Date").SetAsDate(previous_.Date);
         log.FieldByName("Time").SetAsTime(previous_.Time);
@@ -420,6 +418,15 @@ void TQsoEntry::FillNewQso(TQsoData& qso)
         atlas->LocateOnMap(country.Latitude, country.Longitude);
 }
 
+void TQsoEntry::StampUtcNow()
+{
+    // The log keeps whole seconds.
+    const QDateTime now = UtcNow();
+    const QTime time = now.time();
+    Log().FieldByName("Date").SetAsDate(now.date());
+    Log().FieldByName("Time").SetAsTime(QTime(time.hour(), time.minute(), time.second()));
+}
+
 void TQsoEntry::SetPower(const QString& power)
 {
     try {
@@ -515,11 +522,8 @@ void TQsoEntry::EnterQsoButtonClick()
     grid.SetAsString(TEntryHelpers::FormatGridText(grid.AsString()));
     TField& name = log.FieldByName("Name");
     name.SetAsString(TEntryHelpers::FormatNameText(name.AsString()));
-    if (!editing_ && Option(Opt::AutoDateTime)) {
-        const QDateTime now = UtcNow();
-        log.FieldByName("Date").SetAsDate(now.date());
-        log.FieldByName("Time").SetAsTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
-    }
+    if (!editing_ && Option(Opt::AutoDateTime))
+        StampUtcNow();
     panel_.QslDatesGroup()->hide();  // the fields it covered come back with it
 
     const QString bandText = bandList->currentText();

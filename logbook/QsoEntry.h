@@ -82,6 +82,7 @@ private:
     void FocusFirstManualField();
     void SendHandBack();
     void SetPower(const QString& power);
+    void StampUtcNow();  // `Date` and `Time` of the pending record
     bool CheckRefusedFields();
 
     TLogbook2& logbook_;
