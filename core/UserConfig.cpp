@@ -286,27 +286,29 @@ void TUserConfig::AddItem(int tag)
         lists_[size_t(tag - 1)]->addItem(answer);
 }
 
-void TUserConfig::DeleteItem(int tag)
+QListWidget* TUserConfig::SelectedList(int tag) const
 {
     if (tag < 1 || tag > 3)
-        return;
+        return nullptr;
     QListWidget* list = lists_[size_t(tag - 1)];
     if (list->currentRow() < 0 || !list->currentItem()->isSelected()) {
         ShowError("No item selected");
-        return;
+        return nullptr;
     }
-    delete list->takeItem(list->currentRow());
+    return list;
+}
+
+void TUserConfig::DeleteItem(int tag)
+{
+    if (QListWidget* list = SelectedList(tag))
+        delete list->takeItem(list->currentRow());
 }
 
 void TUserConfig::RenameItem(int tag)
 {
-    if (tag < 1 || tag > 3)
+    QListWidget* list = SelectedList(tag);
+    if (!list)
         return;
-    QListWidget* list = lists_[size_t(tag - 1)];
-    if (list->currentRow() < 0 || !list->currentItem()->isSelected()) {
-        ShowError("No item selected");
-        return;
-    }
     QString answer = list->currentItem()->text();
     if (InputQuery("Rename Item", "Enter new name:", answer) && !answer.isEmpty())
         list->currentItem()->setText(answer);

@@ -62,6 +62,8 @@ public:
     void AddItem(int tag);
     void DeleteItem(int tag);
     void RenameItem(int tag);
+    // The list of group tag with an item selected; "No item selected" and nullptr otherwise.
+    QListWidget* SelectedList(int tag) const;
 
     void accept() override;
     void reject() override;
