@@ -2,6 +2,7 @@
 #include "core/AppState.h"
 #include "core/CommandBus.h"
 #include "platform/IniFile.h"
+#include "tests/support/RecordingPanel.h"
 #include "platform/ProgramDir.h"
 
 #include <gtest/gtest.h>
@@ -17,16 +18,6 @@
 
 namespace vexta {
 namespace {
-
-// Stands for the control panel: records every code that reaches it.
-struct TRecordingPanel : ICommandTarget {
-    std::vector<int>* codes = nullptr;
-    bool ExecuteAction(TCommandAction& action) override
-    {
-        codes->push_back(action.Tag);
-        return false;
-    }
-};
 
 class AppOptionsTest : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 #include "core/CommandBus.h"
 #include "core/UserConfig.h"
 #include "platform/IniFile.h"
+#include "tests/support/RecordingPanel.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramDir.h"
 
@@ -20,16 +21,6 @@
 
 namespace vexta {
 namespace {
-
-// Stands for the control panel: records every code that reaches it.
-struct TRecordingPanel : ICommandTarget {
-    std::vector<int>* codes = nullptr;
-    bool ExecuteAction(TCommandAction& action) override
-    {
-        codes->push_back(action.Tag);
-        return false;
-    }
-};
 
 class UserConfigTest : public ::testing::Test {
 protected:
