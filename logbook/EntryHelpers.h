@@ -46,6 +46,8 @@ public:
     void FillEntityList(int dxccNumber);
     void ShowEntityList();
     bool EntityListHasFocus() const;
+    // The county list follows the record's entity and closes (after a move, a change of country or state).
+    void FollowRecordEntity();
     // The list's chosen row: its "Country" value into `County`; the list hidden, `County` focused.
     void TakeEntityListChoice();
 
@@ -77,8 +79,6 @@ private:
     bool Editable() const;  // the current log in edit or insert state
     void SetField(const QString& fieldName, const QString& text);
     int RecordDxcc() const;
-    // The county list follows the record's entity and closes (after a move, a change of country or state).
-    void FollowRecordEntity();
     void SetCountySource(TTable* table);
     void EditTimeEnter();
     void EditStateChange();

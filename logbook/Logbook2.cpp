@@ -454,13 +454,7 @@ bool TLogbook2::ExecuteCode(int code)
     case 1209: SendQsoAsSpot(); break;
     case 1709: case 1710: case 1711: SelectAntennas(code - 1709); break;
     case 22207: RotateToHeading(); break;
-    case TLogInterface::cmdRefreshCountyList: {
-        TTable& log = CurrentFrame().Log();
-        FillEntityList(log.Active() && !log.IsEmpty() ? log.FieldByName("DxccNumber").AsInteger() : 0);
-        if (entry_->CountyList()->isVisible())
-            ShowEntityList();  // a shown list hides
-        break;
-    }
+    case TLogInterface::cmdRefreshCountyList: helpers_->FollowRecordEntity(); break;
     case 1206:
         if (CurrentFrame().CheckLogReady())
             CurrentFrame().BuildCallIndex();
