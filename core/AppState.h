@@ -3,8 +3,8 @@
 // Owners: the control panel sets the folders, the work area and AppRunning at start; the contest facade
 // keeps ContestActive; the DX Atlas link keeps AtlasActive; the control panel keeps DigitalMode and
 // PanelColor; the program options keep HighlightColor, DoHighlighting and DualMonitors; the contest spot
-// views keep their colours; the keyer keeps SidetoneWave; the progress dialog keeps ProgressCancelled and
-// ProgressJobs.
+// views keep their colours; the Status Colors window keeps the status colours; the keyer keeps
+// SidetoneWave; the progress dialog keeps ProgressCancelled and ProgressJobs.
 #pragma once
 
 #include <QByteArray>
@@ -30,6 +30,15 @@ inline QColor NewStationColor{Qt::blue};
 inline QColor WorkedColor{0, 128, 0};
 inline QColor UnknownColor{Qt::black};
 inline QColor NewMultBackground, NewStationBackground, WorkedBackground, UnknownBackground, SpotListBackground;
+
+// The five tracker status colours (needed, worked, confirmed by QSL, by LoTW, by both), loaded from
+// [StatusColors] by the Status Colors window at start and after each change (command 20033 announces
+// one); every view that colours by status reads them. The defaults are the window's.
+inline QColor StatusColorNeeded{250, 159, 150};
+inline QColor StatusColorWorked{140, 198, 255};
+inline QColor StatusColorQsl{177, 255, 166};
+inline QColor StatusColorLotw{255, 187, 255};
+inline QColor StatusColorBoth{207, 160, 160};
 
 // The keyer's sidetone as a wave image in memory; empty until the keyer fills it.
 inline QByteArray SidetoneWave;

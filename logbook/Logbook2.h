@@ -44,7 +44,8 @@ class TLogbook2 : public QMainWindow,
                   public IBusWindow,
                   public ILogbookFacade,
                   public ILogbook2View,
-                  public ILogSearchHost {
+                  public ILogSearchHost,
+                  public IRadioDisplayFollower {
     Q_OBJECT
 public:
     explicit TLogbook2(QWidget* parent = nullptr);
@@ -89,7 +90,7 @@ public:
     void ReceiveNetQso(int source, const TCallBandMode& spot, const TNetSelection& net, const QString& state,
                        const QString& name);
     // The station displays and commands of the entry panel.
-    void ShowRadio(const QString& freqText, const QString& modeText);
+    void ShowRadio(const QString& freqText, const QString& modeText) override;
     void SetHeadingText(const QString& heading) override;
     void ShowRotorHeading(const QString& heading);
     void RotateToHeading();

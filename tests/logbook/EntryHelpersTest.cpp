@@ -40,6 +40,9 @@ struct TRadioDouble : IRadioLink {
             out = data;
     }
     bool TuneToText(const QString&, int) override { return false; }
+    void GetRadioData(int, TRadioData& d) override { d = data; }
+    void TuneRadio(const TCallBandMode&, int) override {}
+    int TuneBandRadio(const TCallBandMode&, bool) override { return 3; }
 };
 
 struct TRotorDouble : IRotorLink {

@@ -28,6 +28,9 @@ struct TFakeRadio : IRadioLink {
     QStringList tuned;
     int CurrentRadio() override { return current; }
     void CurrentRadioData(TRadioData& d) override { d = data; }
+    void GetRadioData(int, TRadioData& d) override { d = data; }
+    void TuneRadio(const TCallBandMode&, int) override {}
+    int TuneBandRadio(const TCallBandMode&, bool) override { return 3; }
     bool TuneToText(const QString& text, int) override
     {
         tuned << text;

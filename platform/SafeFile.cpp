@@ -1,0 +1,170 @@
+#include "platform/SafeFile.h"
+
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vexta {
+
+namespace {
+
+constexpr qsizetype kBufferSize = 64 * 1024;
+
+TSafeFile::TFaultHook& FaultHook()
+{
+    static TSafeFile::TFaultHook hook;
+    return hook;
+}
+
+QString ErrnoText(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+
+// Writes all of it, retrying short writes and interrupts; the errno on failure, 0 on success.
+int WriteAll(int fd, const char* data, qint64 size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            return EIO;
+        data += n;
+        size -= n;
+    }
+    return 0;
+}
+
+void SyncFolderOf(const QString& fileName)
+{
+    const QByteArray dir = QFile::encodeName(QFileInfo(fileName).absolutePath());
+    const int fd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
+TSafeFile::TSafeFile(QString fileName) : fileName_(std::move(fileName)) {}
+
+TSafeFile::~TSafeFile() { Discard(); }
+
+void TSafeFile::SetFaultHookForTests(TFaultHook hook) { FaultHook() = std::move(hook); }
+
+bool TSafeFile::Fail(const QString& what, int err)
+{
+    if (!failed_)
+        error_ = "Cannot write " + fileName_ + ": " + what + (err ? ": " + ErrnoText(err) : QString());
+    failed_ = true;
+    return false;
+}
+
+bool TSafeFile::Open()
+{
+    Discard();
+    failed_ = false;
+    error_.clear();
+    written_ = 0;
+    const QFileInfo info(fileName_);
+    if (info.exists() && !info.isFile())
+        return Fail("it is not a regular file", 0);
+    // The temporary lies beside the target, so the rename stays on one file system.
+    QByteArray pattern = QFile::encodeName(info.absolutePath() + "/." + info.fileName() + ".XXXXXX");
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0)
+        return Fail("cannot create a temporary file", errno);
+    // The new file keeps the old one's permissions (mkostemp makes 0600); a new file follows the umask.
+    if (info.exists()) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(fileName_).constData(), &st) == 0)
+            ::fchmod(fd, st.st_mode & 07777);
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);
+    }
+    fd_ = fd;
+    tempName_ = QFile::decodeName(pattern);
+    return true;
+}
+
+bool TSafeFile::Write(const QByteArray& bytes) { return Write(bytes.constData(), bytes.size()); }
+
+bool TSafeFile::Write(const char* data, qint64 size)
+{
+    if (failed_)
+        return false;
+    if (fd_ < 0)
+        return Fail("the file is not open", 0);
+    buffer_.append(data, size);
+    return buffer_.size() < kBufferSize || FlushBuffer();
+}
+
+bool TSafeFile::FlushBuffer()
+{
+    if (buffer_.isEmpty())
+        return !failed_;
+    const qint64 after = written_ + buffer_.size();
+    if (const auto& hook = FaultHook()) {
+        if (const int err = hook(fileName_, after))
+            return Fail("write failed", err);
+    }
+    if (const int err = WriteAll(fd_, buffer_.constData(), buffer_.size()))
+        return Fail("write failed", err);
+    written_ = after;
+    buffer_.clear();
+    return true;
+}
+
+bool TSafeFile::Commit()
+{
+    if (fd_ < 0)
+        return failed_ ? false : Fail("the file is not open", 0);
+    bool ok = !failed_ && FlushBuffer();
+    if (ok && ::fsync(fd_) != 0)
+        ok = Fail("sync failed", errno);
+    if (::close(fd_) != 0 && ok)
+        ok = Fail("close failed", errno);
+    fd_ = -1;
+    if (ok && ::rename(QFile::encodeName(tempName_).constData(), QFile::encodeName(fileName_).constData()) != 0)
+        ok = Fail("cannot replace the file", errno);
+    if (!ok) {
+        ::unlink(QFile::encodeName(tempName_).constData());
+        tempName_.clear();
+        return false;
+    }
+    tempName_.clear();
+    SyncFolderOf(fileName_);
+    return true;
+}
+
+void TSafeFile::Discard()
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!tempName_.isEmpty()) {
+        ::unlink(QFile::encodeName(tempName_).constData());
+        tempName_.clear();
+    }
+    buffer_.clear();
+}
+
+bool WriteFileSafely(const QString& fileName, const QByteArray& bytes, QString* error)
+{
+    TSafeFile file(fileName);
+    const bool ok = file.Open() && file.Write(bytes) && file.Commit();
+    if (!ok && error)
+        *error = file.ErrorString();
+    return ok;
+}
+
+}  // namespace vexta
