@@ -1,5 +1,6 @@
 #include "station/RadioControl.h"
 
+#include "core/AppState.h"
 #include "core/ContestLinks.h"
 #include "core/WindowUtils.h"
 #include "platform/Help.h"
@@ -15,6 +16,8 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>

@@ -11,6 +11,7 @@
 
 #include <array>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -56,7 +57,7 @@ private:
     QComboBox *bands_, *rotors_;
     QLineEdit* heading_;
     QLabel* display_;
-    class QCheckBox* autoBand_;
+    QCheckBox* autoBand_;
     QTimer timer_;
 };
 
