@@ -18,7 +18,12 @@ namespace vexta {
 
 namespace {
 constexpr int kRetryTicks = 8;  // a missing or lost port is tried again every 2 s
+
+QString Owner(int number)
+{
+    return "Radio " + QString::number(number);
 }
+}  // namespace
 
 TRadioLink::TRadioLink(int number, QObject* parent)
     : QObject(parent), number_(number), radioPort_(std::make_unique<TSerialDevice>()),
@@ -35,11 +40,6 @@ TRadioLink::TRadioLink(int number, QObject* parent)
 TRadioLink::~TRadioLink()
 {
     CloseRadio();
-}
-
-QString Owner(int number)
-{
-    return "Radio " + QString::number(number);
 }
 
 void TRadioLink::Init()
@@ -80,7 +80,7 @@ void TRadioLink::Open(bool atStart)
     if (settings_.Port >= 1 && settings_.Port <= TPortRegistry::kComCount) {
         if (radioSocket_)
             radioSocket_->abort();
-        OpenSerial(atStart);
+        OpenSerial(atStart ? TOpenMode::Start : TOpenMode::User);
     } else if (settings_.Port == TRadioSettings::kLanEntry) {
         radioPort_->Close();
         OpenLan();
@@ -95,18 +95,19 @@ void TRadioLink::Open(bool atStart)
         StopTimer();
 }
 
-void TRadioLink::OpenSerial(bool atStart)
+void TRadioLink::OpenSerial(TOpenMode mode)
 {
     const int com = settings_.Port;
     if (radioPort_->Com() != com)
         radioPort_->Close();
     QString holder;
     TOpenResult result = TOpenResult::Opened;
-    if (!radioPort_->IsOpen()) {
-        TSerialParams params;
-        params.Baud = TRadioSettings::BaudOf(settings_.Baud, 4800);
+    TSerialParams params;
+    params.Baud = TRadioSettings::BaudOf(settings_.Baud, 4800);
+    if (radioPort_->IsOpen())
+        radioPort_->SetBaud(params.Baud);
+    else
         result = radioPort_->Open(com, params, &holder);
-    }
     if (result == TOpenResult::Opened) {
         // A line the port cannot take (a pseudo-terminal has none) leaves the port open.
         if (settings_.Dtr != 0)
@@ -125,11 +126,13 @@ void TRadioLink::OpenSerial(bool atStart)
         message = prefix + " in use by " + holder;
     else
         message = prefix + " (" + radioPort_->Device() + "): " + holder;
-    if (atStart) {
-        // An adapter unplugged at start must not lose the setting: keep it and try again.
+    if (mode != TOpenMode::User) {
+        // An adapter unplugged at start (or pulled later) must not lose the setting: keep it and try
+        // again, telling the operator once.
         retryOpen_ = true;
+        if (mode == TOpenMode::Start)
+            emit Message(message);
         lostReported_ = true;
-        emit Message(message);
     } else if (result == TOpenResult::Failed) {
         emit Message(message);
     } else {
@@ -285,9 +288,7 @@ void TRadioLink::Tick()
     if (retryOpen_ && ticks_ % kRetryTicks == 0 && settings_.Port >= 1 && settings_.Port <= TPortRegistry::kComCount &&
         QFileInfo::exists(PortRegistry().DevicePath(settings_.Port))) {
         retryOpen_ = false;
-        OpenSerial(true);
-        if (radioPort_->IsOpen())
-            lostReported_ = false;
+        OpenSerial(TOpenMode::Retry);
     }
     const int period = std::max(1, interval_ * 4);
     if (reportReady_) {

@@ -89,8 +89,11 @@ signals:
     void SettingsSaved();
 
 private:
+    // User: the operator's choice, which falls back to "Disable" when it cannot be opened; Start and
+    // Retry keep the setting and try again, Start telling the operator, Retry silently.
+    enum class TOpenMode { User, Start, Retry };
     void Open(bool atStart);
-    void OpenSerial(bool atStart);
+    void OpenSerial(TOpenMode mode);
     void OpenLan();
     void OpenLinkPort();
     void StartTimer();

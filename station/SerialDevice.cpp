@@ -47,7 +47,8 @@ TSerialDevice::TSerialDevice(QObject* parent) : QObject(parent)
 {
     connect(&port_, &QSerialPort::readyRead, this, [this] { emit Received(port_.readAll()); });
     connect(&port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
-        if (error != QSerialPort::ResourceError || !port_.isOpen())
+        // A pulled adapter shows as a resource error, or as reads that end (a hung-up line reads 0 bytes).
+        if ((error != QSerialPort::ResourceError && error != QSerialPort::ReadError) || !port_.isOpen())
             return;
         const QString reason = port_.errorString();
         // Not inside the port's own notification: close once it has returned.
@@ -104,6 +105,12 @@ void TSerialDevice::Close()
 {
     if (port_.isOpen())
         port_.close();
+}
+
+void TSerialDevice::SetBaud(int baud)
+{
+    if (port_.isOpen() && !port_.setBaudRate(baud))
+        port_.clearError();
 }
 
 void TSerialDevice::Write(const QByteArray& bytes)

@@ -48,6 +48,8 @@ public:
     int Com() const { return com_; }
     QString Device() const { return device_; }
 
+    // The speed of an open port.
+    void SetBaud(int baud);
     void Write(const QByteArray& bytes);
     // Drops what waits in the input and output buffers.
     void Flush();

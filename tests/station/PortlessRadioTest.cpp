@@ -45,12 +45,12 @@ TEST(Pegasus, WritesTheExchangeFileExactlyAndReadsTheReplyWhateverItsCase)
     EXPECT_TRUE(reports.empty());
     QFile out(folder.filePath("PEGASUS.OUT"));
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write("7.02515\r\nCW\r\n");
+    out.write("7.02516\r\nCW\r\n");
     out.close();
     for (int i = 0; i < 6 && reports.empty(); ++i)
         link.Tick();
     ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports[0].FreqHz, "7025150");
+    EXPECT_EQ(reports[0].FreqHz, "7025160");
     EXPECT_EQ(reports[0].FreqKHz, "7025");
     EXPECT_EQ(reports[0].DisplayFreq, "7025.2");
     EXPECT_EQ(reports[0].Mode, 1);

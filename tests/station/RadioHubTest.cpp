@@ -3,7 +3,9 @@
 #include "core/ContestLinks.h"
 #include "core/StationLinks.h"
 #include "core/WindowRegistry.h"
+#include "platform/IniFile.h"
 #include "platform/MessageService.h"
+#include "platform/ProgramDir.h"
 #include "station/ParallelPort.h"
 #include "station/RadioHub.h"
 #include "station/RadioLink.h"
@@ -13,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+
+#include <thread>
 
 namespace vexta {
 namespace {

@@ -17,7 +17,10 @@
 #include "tests/station/PtySimulator.h"
 #include "tests/station/StationTestSupport.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
