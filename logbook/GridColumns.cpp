@@ -218,7 +218,7 @@ void TGridColumns::ReadWidths()
 bool TGridColumns::Save(const QString& fileName, QString* error) const
 {
     const_cast<TGridColumns*>(this)->ReadWidths();
-    QString text = QString::fromLatin1(kFileHeader) + '\n';
+    QString text = kFileHeader + '\n';
     for (const TGridColumn& c : columns_) {
         QString title = c.Title;
         title.replace('\t', ' ').replace('\n', ' ').replace('\r', ' ');
