@@ -102,7 +102,7 @@ struct RadioHubTest : ::testing::Test {
             windows.Create(id);
         }
         SetParallelOpener([this](const QString& path, QString*) { return std::make_unique<TRecordedPort>(ports, path); });
-        hub.SetSender([this](int code) { sent << code; });
+        hub.SetSender([this](int code) { sent.push_back(code); });
     }
     void TearDown() override
     {

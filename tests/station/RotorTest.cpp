@@ -10,6 +10,7 @@
 #include "tests/station/StationTestSupport.h"
 
 #include <QTcpServer>
+#include <QTcpSocket>
 
 #include <gtest/gtest.h>
 
