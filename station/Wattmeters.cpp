@@ -154,7 +154,8 @@ void TWattmeters::ParseLine(int n, const QByteArray& bytes)
     int pos = stx + 1 + 3;  // 1-based: two characters past the "D"
     const QString power = NextField(line, ',', pos);
     NextField(line, ',', pos);
-    swr_[Index(n)] = NextField(line, ',', pos);
+    // The SWR field may be the last before ETX.
+    swr_[Index(n)] = NextField(line, ',', pos).section(QChar(kEtx), 0, 0).remove('\r');
     bool ok = false;
     const int watts = power.trimmed().toInt(&ok);
     if (!ok)

@@ -37,7 +37,7 @@ TEST(CatProtocol, TuningSendsTheModeThenTheFrequencyInEachFamilysBytes)
         {rpKenwood, "07050000", 9, "FA00007050000;"},  // no mode outside the table
         {rpOrion, "14195000", 3, "*RMM6\r*KVAAA\r*AF14195000\r"},
         {rpFt1000MP, "14195000", 5, Hex("000000000C 0000000001 009541010A")},
-        {rpFt990, "07050000", 3, Hex("000000080C 0000000001 000005070A")},
+        {rpFt990, "07050000", 3, Hex("000000080C 0000000001 005070000A")},
         {rpFt847, "14195000", 1, Hex("0200000207 0141950001")},  // the FT-847 has no split command
         {rpFt897, "14195000", 7, Hex("0400000407 0000000082 0141950001")},
         {rpFt897, "14195000", 3, Hex("0000000082 0141950001")},  // no RTTY command

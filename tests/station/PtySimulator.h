@@ -60,7 +60,7 @@ public:
 
     bool SetLine(QSerialPort& port, TControlLine line, bool on) override
     {
-        sets.emplace_back(port.portName(), line, on);
+        sets.emplace_back("/dev/" + port.portName(), line, on);  // Qt names /dev/pts/0 "pts/0"
         return true;
     }
     bool ReadLine(QSerialPort&, TControlLine line) override { return inputs.count(line) > 0; }

@@ -92,7 +92,8 @@ TEST_F(RadioLinkTest, PollsAfterTheHoldReportsEachReadingAndFallsSilentAfter15Se
     EXPECT_EQ(reports[1].FreqHz, "0");
     EXPECT_EQ(reports[1].Band, 0);
     EXPECT_EQ(link->Lamp(), TLamp::Red);
-    for (int i = 0; i < TRadioLink::kSilenceTicks; ++i)
+    // The countdown starts again after the silent tick itself.
+    for (int i = 0; i <= TRadioLink::kSilenceTicks; ++i)
         link->Tick();
     EXPECT_EQ(reports.size(), 3u);
 }

@@ -52,7 +52,8 @@ TEST(Wattmeter, ReadsPowerAndSwrAndHoldsTheDisplayFor2Seconds)
     meters.ParseLine(2, "\x02" "DA 2400,0,2.00\x03\r");
     EXPECT_EQ(meters.Power(1), 0);
     EXPECT_EQ(meters.Display(2).BarMax, 3000);
-    EXPECT_EQ(bars.size(), 1u);
+    ASSERT_EQ(bars.size(), 2u);  // every reading of the current radio's meter, the drop to 0 too
+    EXPECT_EQ(bars[1], std::make_pair(250, 0));
     EXPECT_EQ(TWattmeters::BarMaximum(25), 25);
     EXPECT_EQ(TWattmeters::BarMaximum(26), 50);
     EXPECT_EQ(TWattmeters::BarMaximum(2000), 2000);
