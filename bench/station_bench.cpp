@@ -13,6 +13,7 @@
 
 #include <QElapsedTimer>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <pty.h>
@@ -117,18 +118,25 @@ struct TStation {
             calls += dynamic_cast<TFollowers*>(windows.Get(id))->calls;
         return calls;
     }
+    // Every report of either radio reaches the band map once (the logbook hears only the current radio's).
+    int Reports() const { return dynamic_cast<TFollowers*>(windows.Get(TWindowId::GenBandMap))->calls; }
     TWindowRegistry windows;
     TRadioHub hub{windows};
     std::vector<std::unique_ptr<TSimRadio>> sims;
     std::vector<std::unique_ptr<TRadioLink>> links;
 };
 
+// Runs the event loop for ms, or until the condition holds, sleeping while nothing happens: the
+// two-argument processEvents never waits (it drops WaitForMoreEvents), so a loop over it spins a core.
 void RunFor(int ms, const std::function<bool()>& until = {})
 {
     QElapsedTimer clock;
     clock.start();
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.start(ms);
     while (clock.elapsed() < ms && !(until && until()))
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 // Time from a reply frame written in full to the last of the three followers hearing the report.
@@ -171,7 +179,7 @@ void BM_PollTwoRadiosCpu(benchmark::State& state)
         RunFor(60000);
         const double cpu = ProcessCpuSeconds() - cpu0;
         state.counters["cpu_percent_of_core"] = 100.0 * cpu / (double(wall.elapsed()) / 1000.0);
-        state.counters["reports"] = station.Heard() / 3.0;
+        state.counters["reports"] = station.Reports();
     }
 }
 BENCHMARK(BM_PollTwoRadiosCpu)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kSecond);

@@ -340,9 +340,6 @@ bool TLaunchHub::HandleAppMessage(const TAppMessage& message)
             if (auto* rotator = windows_.As<IRotatorFacade>(TWindowId::Rotator))
                 rotator->ReportHeading(rotor, heading);
         });
-    } else if (message.Kind == TAppMessageKind::RttyEngine) {
-        if (auto* engine = windows_.As<IRttyEngineFacade>(TWindowId::MRTTY))
-            handled = engine->HandleEngineMessage(message.WParam, message.LParam);
     }
     return handled;
 }
@@ -432,19 +429,18 @@ void TLaunchHub::RttyPanelClick()
         if (auto* rtty = windows_.As<IDigitalTerminalFacade>(TWindowId::MRTTY))
             rtty->ShowTerminal();
     } else if (DigitalMode == 10) {
-        bool shown = false;
+        // The terminal says what keeps its engine from running; there is nothing to install from here.
+        QString why = "the PSK terminal is not available";
         try {
             if (auto* psk = windows_.As<IDigitalTerminalFacade>(TWindowId::PSK)) {
                 psk->ShowTerminal();
-                shown = true;
+                return;
             }
+        } catch (const std::exception& e) {
+            why = QString::fromUtf8(e.what());
         } catch (...) {
         }
-        // The driver is not ours to install: say so instead of starting an installer.
-        if (!shown)
-            ShowMessageBox("Unable to start PSK interface. Driver may not be installed. The driver cannot be "
-                           "installed from here.",
-                           mtError, mbOK);
+        ShowMessageBox("Unable to start PSK interface: " + why, mtError, mbOK);
     }
 }
 

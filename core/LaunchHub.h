@@ -42,7 +42,7 @@ public:
     virtual int ChooseDigitalMode() = 0;
 };
 
-enum class TAppMessageKind { Instance, Peer, RttyEngine };
+enum class TAppMessageKind { Instance, Peer };
 
 struct TAppMessage {
     TAppMessageKind Kind = TAppMessageKind::Peer;

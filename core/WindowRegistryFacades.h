@@ -4,7 +4,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
+class QColor;
 class QWidget;
 
 namespace vexta {
@@ -100,11 +102,13 @@ public:
     virtual void Shutdown() = 0;
 };
 
-// MRTTY: the RTTY engine's messages, passed on by the control panel's message hook.
-class IRttyEngineFacade {
+// PktHistory: the viewer of a window's incoming lines (the cluster's, the digital terminals').
+class IPktHistoryFacade {
 public:
-    virtual ~IRttyEngineFacade() = default;
-    virtual bool HandleEngineMessage(qint64 wParam, qint64 lParam) = 0;
+    virtual ~IPktHistoryFacade() = default;
+    // A copy of lines, captioned title + " History", not modal.
+    virtual void ShowHistory(const QStringList& lines, const QColor& background, const QColor& text,
+                             const QString& title) = 0;
 };
 
 // Qrz.

@@ -5,7 +5,10 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <sys/ioctl.h>
 #include <unistd.h>
+
+#include <atomic>
 
 namespace vexta {
 
@@ -13,19 +16,17 @@ namespace {
 
 class TPortLines : public IControlLines {
 public:
-    bool SetLine(QSerialPort& port, TControlLine line, bool on) override
+    bool SetLine(int fd, TControlLine line, bool on) override
     {
-        const bool ok = line == TControlLine::Dtr ? port.setDataTerminalReady(on) : port.setRequestToSend(on);
-        if (!ok)
-            port.clearError();
-        return ok;
+        const int bit = line == TControlLine::Dtr ? TIOCM_DTR : TIOCM_RTS;
+        return fd >= 0 && ::ioctl(fd, on ? TIOCMBIS : TIOCMBIC, &bit) == 0;
     }
-    bool ReadLine(QSerialPort& port, TControlLine line) override
+    bool ReadLine(int fd, TControlLine line) override
     {
-        const QSerialPort::PinoutSignals pins = port.pinoutSignals();
-        port.clearError();
-        return line == TControlLine::Cts ? pins.testFlag(QSerialPort::ClearToSendSignal)
-                                         : pins.testFlag(QSerialPort::RingIndicatorSignal);
+        int bits = 0;
+        if (fd < 0 || ::ioctl(fd, TIOCMGET, &bits) != 0)
+            return false;
+        return (bits & (line == TControlLine::Cts ? TIOCM_CTS : TIOCM_RI)) != 0;
     }
 };
 
@@ -35,13 +36,18 @@ TPortLines& OwnLines()
     return own;
 }
 
-IControlLines*& InstalledLines()
+std::atomic<IControlLines*>& InstalledLines()
 {
-    static IControlLines* lines = &OwnLines();
+    static std::atomic<IControlLines*> lines{&OwnLines()};
     return lines;
 }
 
 }  // namespace
+
+IControlLines& ControlLines()
+{
+    return *InstalledLines().load();
+}
 
 TSerialDevice::TSerialDevice(QObject* parent) : QObject(parent)
 {
@@ -55,13 +61,27 @@ TSerialDevice::TSerialDevice(QObject* parent) : QObject(parent)
         QTimer::singleShot(0, this, [this, reason] {
             if (!port_.isOpen())
                 return;
-            port_.close();
+            ClosePort();
             emit Lost(reason);
         });
     });
 }
 
-TSerialDevice::~TSerialDevice() = default;
+TSerialDevice::~TSerialDevice()
+{
+    Close();
+}
+
+int TSerialDevice::Handle() const
+{
+    return port_.isOpen() ? int(port_.handle()) : -1;
+}
+
+void TSerialDevice::ClosePort()
+{
+    emit AboutToClose();
+    port_.close();
+}
 
 void TSerialDevice::SetControlLines(IControlLines* lines)
 {
@@ -104,7 +124,7 @@ TOpenResult TSerialDevice::Open(int com, const TSerialParams& params, QString* h
 void TSerialDevice::Close()
 {
     if (port_.isOpen())
-        port_.close();
+        ClosePort();
 }
 
 void TSerialDevice::SetBaud(int baud)
@@ -135,12 +155,12 @@ void TSerialDevice::ClearFlowControl()
 
 bool TSerialDevice::SetLine(TControlLine line, bool on)
 {
-    return port_.isOpen() && InstalledLines()->SetLine(port_, line, on);
+    return port_.isOpen() && ControlLines().SetLine(Handle(), line, on);
 }
 
 bool TSerialDevice::SetDtr(bool on) { return SetLine(TControlLine::Dtr, on); }
 bool TSerialDevice::SetRts(bool on) { return SetLine(TControlLine::Rts, on); }
-bool TSerialDevice::Cts() { return port_.isOpen() && InstalledLines()->ReadLine(port_, TControlLine::Cts); }
-bool TSerialDevice::Ri() { return port_.isOpen() && InstalledLines()->ReadLine(port_, TControlLine::Ri); }
+bool TSerialDevice::Cts() { return port_.isOpen() && ControlLines().ReadLine(Handle(), TControlLine::Cts); }
+bool TSerialDevice::Ri() { return port_.isOpen() && ControlLines().ReadLine(Handle(), TControlLine::Ri); }
 
 }  // namespace vexta

@@ -5,8 +5,10 @@
 // failures, so that each opener can word its own message. A port that vanishes while open (a USB adapter
 // pulled) is closed and announced once through Lost.
 //
-// The control lines (DTR, RTS out; CTS, RI in) go through a replaceable driver: pseudo-terminals have
-// none, so tests put a recording fake in its place.
+// The control lines (DTR, RTS out; CTS, RI in) go through a replaceable driver that works on the open
+// port's descriptor, so that the keying thread can key a line without touching the port object;
+// pseudo-terminals have no lines, so tests put a recording fake in its place. Whoever keys a port from
+// another thread lets go of it when AboutToClose is emitted: the descriptor is still valid then.
 #pragma once
 
 #include <QByteArray>
@@ -26,13 +28,17 @@ struct TSerialParams {
 enum class TOpenResult { Opened, Missing, InUse, Failed };
 enum class TControlLine { Dtr, Rts, Cts, Ri };
 
+// Called from the GUI thread and from the keying thread; fd is an open port's descriptor.
 class IControlLines {
 public:
     virtual ~IControlLines() = default;
     // False when the port cannot take the setting.
-    virtual bool SetLine(QSerialPort& port, TControlLine line, bool on) = 0;
-    virtual bool ReadLine(QSerialPort& port, TControlLine line) = 0;
+    virtual bool SetLine(int fd, TControlLine line, bool on) = 0;
+    virtual bool ReadLine(int fd, TControlLine line) = 0;
 };
+
+// The lines in use: ioctl on the descriptor unless a test installed a fake.
+IControlLines& ControlLines();
 
 class TSerialDevice : public QObject {
     Q_OBJECT
@@ -47,6 +53,8 @@ public:
     bool IsOpen() const { return port_.isOpen(); }
     int Com() const { return com_; }
     QString Device() const { return device_; }
+    // The open port's descriptor; -1 when closed.
+    int Handle() const;
 
     // The speed of an open port.
     void SetBaud(int baud);
@@ -65,11 +73,14 @@ public:
     static void SetControlLines(IControlLines* lines);
 
 signals:
+    // Emitted on the GUI thread just before the port closes (also when it is lost or destroyed).
+    void AboutToClose();
     void Received(const QByteArray& bytes);
     void Lost(const QString& reason);
 
 private:
     bool SetLine(TControlLine line, bool on);
+    void ClosePort();
     QSerialPort port_;
     int com_ = 0;
     QString device_;

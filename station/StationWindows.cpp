@@ -2,16 +2,62 @@
 
 #include "core/Settings.h"
 #include "core/WindowRegistry.h"
+#include "core/ShowCountryInfo.h"
 #include "station/ComPortAssign.h"
+#include "station/CwKeyboard.h"
+#include "station/FldigiEngine.h"
+#include "station/GeneralCwMessages.h"
+#include "station/Keyer.h"
+#include "station/MRtty.h"
+#include "station/MessageBtns.h"
+#include "station/Psk.h"
 #include "station/RadioControl.h"
 #include "station/RadioOptions.h"
 #include "station/RotorControl.h"
 #include "station/Rotator.h"
+#include "station/VoiceKeyer.h"
 
 namespace vexta {
 
+namespace {
+
+// The keyer, the voice keyer, the message bar, the CW keyboard and the two digital terminals, which
+// share one digital engine.
+void RegisterKeying(TWindowRegistry& windows)
+{
+    windows.SetCreator(TWindowId::Keyer, [&windows] { return std::make_unique<TKeyer>(windows); });
+    windows.SetCreator(TWindowId::VoiceKeyer, [&windows] { return std::make_unique<TVoiceKeyer>(windows); });
+    windows.SetCreator(TWindowId::CwKeyboard, [&windows] { return std::make_unique<TCwKeyboard>(windows); });
+    windows.SetCreator(TWindowId::MessageBtns, [&windows] { return std::make_unique<TMessageBtns>(windows); });
+    auto engine = std::make_shared<std::shared_ptr<TFldigiEngine>>();
+    auto shared = [engine] {
+        if (!*engine)
+            *engine = std::make_shared<TFldigiEngine>();
+        return *engine;
+    };
+    windows.SetCreator(TWindowId::MRTTY, [&windows, shared] {
+        auto rtty = std::make_unique<TMRTTY>(shared(), windows);
+        if (ShowCountryInfo)
+            ShowCountryInfo->RttyHeading = [form = rtty.get()](const QString& h) { form->SetHeadingText(h); };
+        return rtty;
+    });
+    windows.SetCreator(TWindowId::PSK, [&windows, shared] {
+        auto psk = std::make_unique<TPSK>(shared(), windows);
+        if (ShowCountryInfo)
+            ShowCountryInfo->PskHeading = [form = psk.get()](const QString& h) { form->SetHeadingText(h); };
+        return psk;
+    });
+    TSettings::SetDialogOpener(TSettings::dlgCwMessages, [](TSettings& settings) {
+        TGeneralCwMessages dialog(settings);
+        dialog.exec();
+    });
+}
+
+}  // namespace
+
 void RegisterStation(TWindowRegistry& windows)
 {
+    RegisterKeying(windows);
     windows.SetCreator(TWindowId::ComPortAssign, [] { return std::make_unique<TComPortAssign>(); });
     windows.SetCreator(TWindowId::RadioControl, [&windows] { return std::make_unique<TRadioControl>(windows); });
     windows.SetCreator(TWindowId::Rotator, [] { return std::make_unique<TRotator>(); });

@@ -452,14 +452,14 @@ TEST_F(LaunchHubTest, AutoCreateMakesTheLogAndTrackersOrStopsWhereTold)
     }
 }
 
-TEST_F(LaunchHubTest, ChoosingPskWithoutItsTerminalSaysTheDriverCannotBeInstalledHere)
+TEST_F(LaunchHubTest, ChoosingPskWithoutItsTerminalSaysWhyItCannotStart)
 {
     ScriptedMessages script;
     view.choice = 10;
     hub->RttyPanelClick();
     EXPECT_EQ(DigitalMode, 10);
     ASSERT_EQ(script.Count(), 1);
-    EXPECT_TRUE(script.LastText().startsWith("Unable to start PSK interface. Driver may not be installed."));
+    EXPECT_TRUE(script.LastText().startsWith("Unable to start PSK interface: "));
     EXPECT_EQ(script.Log()[0].buttons, mbOK);
 
     auto* rtty = Plug(TWindowId::MRTTY);

@@ -1,6 +1,7 @@
 #include "tests/station/PtySimulator.h"
 
 #include "station/PortRegistry.h"
+#include "tests/station/StationTestSupport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -77,13 +78,56 @@ void TPtySimulator::OnReadable()
     }
 }
 
+bool TRecordingLines::SetLine(int fd, TControlLine line, bool on)
+{
+    char target[256] = {};
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+    const ssize_t n = ::readlink(link.constData(), target, sizeof target - 1);
+    std::lock_guard lock(mutex_);
+    sets.emplace_back(n > 0 ? QString::fromLocal8Bit(target, int(n)) : QString(), line, on);
+    return true;
+}
+
+bool TRecordingLines::ReadLine(int, TControlLine line)
+{
+    std::lock_guard lock(mutex_);
+    return inputs.count(line) > 0;
+}
+
+std::vector<TRecordingLines::TSet> TRecordingLines::Sets() const
+{
+    std::lock_guard lock(mutex_);
+    return sets;
+}
+
+std::optional<bool> TRecordingLines::Last(const QString& device, TControlLine line) const
+{
+    std::lock_guard lock(mutex_);
+    for (auto it = sets.rbegin(); it != sets.rend(); ++it) {
+        if (std::get<0>(*it) == device && std::get<1>(*it) == line)
+            return std::get<2>(*it);
+    }
+    return std::nullopt;
+}
+
+void TRecordingLines::Clear()
+{
+    std::lock_guard lock(mutex_);
+    sets.clear();
+}
+
+void TRecordingLines::SetInput(TControlLine line, bool on)
+{
+    std::lock_guard lock(mutex_);
+    if (on)
+        inputs.insert(line);
+    else
+        inputs.erase(line);
+}
+
 bool TPtySimulator::WaitForBytes(qsizetype count, int ms)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (received_.size() < count && clock.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return received_.size() >= count;
+    return WaitUntil([&] { return received_.size() >= count; }, ms);
 }
 
 }  // namespace vexta::test

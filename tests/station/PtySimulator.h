@@ -14,6 +14,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -52,21 +54,29 @@ private:
     std::vector<std::pair<QByteArray, QByteArray>> answers_;
 };
 
-// The control lines of every port, recorded: pseudo-terminals have none.
+// The control lines of every port, recorded by the device behind the descriptor: pseudo-terminals have
+// none. The keying thread sets lines too, so every access is under a lock.
 class TRecordingLines : public IControlLines {
 public:
+    using TSet = std::tuple<QString, TControlLine, bool>;
     TRecordingLines() { TSerialDevice::SetControlLines(this); }
     ~TRecordingLines() override { TSerialDevice::SetControlLines(nullptr); }
 
-    bool SetLine(QSerialPort& port, TControlLine line, bool on) override
-    {
-        sets.emplace_back("/dev/" + port.portName(), line, on);  // Qt names /dev/pts/0 "pts/0"
-        return true;
-    }
-    bool ReadLine(QSerialPort&, TControlLine line) override { return inputs.count(line) > 0; }
+    bool SetLine(int fd, TControlLine line, bool on) override;
+    bool ReadLine(int fd, TControlLine line) override;
 
-    std::vector<std::tuple<QString, TControlLine, bool>> sets;
+    std::vector<TSet> Sets() const;
+    // The last value set on a device's line; nothing when it was never set.
+    std::optional<bool> Last(const QString& device, TControlLine line) const;
+    void Clear();
+    void SetInput(TControlLine line, bool on);
+
+    // Kept for tests that read them on the GUI thread while no other thread keys.
+    std::vector<TSet> sets;
     std::set<TControlLine> inputs;
+
+private:
+    mutable std::mutex mutex_;
 };
 
 }  // namespace vexta::test

@@ -6,17 +6,22 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include <functional>
 
 namespace vexta::test {
 
+// Runs the event loop until done() holds or ms have passed, sleeping between events (a 5 ms beat looks
+// again at conditions that other threads change).
 inline bool WaitUntil(const std::function<bool()>& done, int ms = 3000)
 {
     QElapsedTimer clock;
     clock.start();
+    QTimer beat;
+    beat.start(5);
     while (!done() && clock.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return done();
 }
 

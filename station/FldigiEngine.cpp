@@ -1,0 +1,374 @@
+#include "station/FldigiEngine.h"
+
+#include "platform/IniFile.h"
+#include "platform/ProgramDir.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+
+namespace vexta {
+
+namespace {
+
+// What fldigi will send of a text: the characters it transmits and reports back, line ends aside.
+int SendableCount(const QString& text)
+{
+    return int(std::count_if(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x20; }));
+}
+
+int SendableCount(const QByteArray& bytes)
+{
+    return int(std::count_if(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x20; }));
+}
+
+}  // namespace
+
+TFldigiEngine::TConfig TFldigiEngine::TConfig::Load()
+{
+    TIniFile ini(SettingsFileName());
+    TConfig c;
+    c.Host = ini.ReadString("DigitalEngine", "Host", c.Host).trimmed();
+    c.Port = std::clamp(ini.ReadInteger("DigitalEngine", "Port", c.Port), 1, 65535);
+    c.Program = ini.ReadString("DigitalEngine", "Program", c.Program).trimmed();
+    return c;
+}
+
+TFldigiEngine::TFldigiEngine(QObject* parent) : IDigitalEngine(parent)
+{
+    SetConfig(TConfig::Load());
+    poll_.setInterval(kPollMs);
+    connect(&poll_, &QTimer::timeout, this, &TFldigiEngine::Poll);
+    startWait_.setInterval(kStartWaitMs);
+    connect(&startWait_, &QTimer::timeout, this, &TFldigiEngine::WaitForStart);
+    connect(&process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart) {
+            starting_ = false;
+            startWait_.stop();
+            ours_ = false;
+            SetError("Cannot start " + config_.Program + ": " + process_.errorString());
+        }
+    });
+    connect(&process_, &QProcess::finished, this, [this] {
+        if (ours_) {
+            ours_ = false;
+            running_ = false;
+        }
+    });
+}
+
+TFldigiEngine::~TFldigiEngine()
+{
+    // A program we started does not outlive us.
+    if (process_.state() != QProcess::NotRunning) {
+        process_.terminate();
+        if (!process_.waitForFinished(3000))
+            process_.kill();
+        process_.waitForFinished(1000);
+    }
+}
+
+void TFldigiEngine::SetConfig(const TConfig& config)
+{
+    config_ = config;
+    client_.SetServer(config_.Host, quint16(config_.Port));
+}
+
+bool TFldigiEngine::IsLocal() const
+{
+    if (config_.Host.compare("localhost", Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(config_.Host);
+    return address.isLoopback();
+}
+
+bool TFldigiEngine::Available(QString* why) const
+{
+    if (running_ || !IsLocal() || !QStandardPaths::findExecutable(config_.Program).isEmpty())
+        return true;
+    if (why)
+        *why = config_.Program + " was not found. Install the fldigi package, or start fldigi with its XML-RPC "
+                                 "interface on " +
+               config_.Host + ":" + QString::number(config_.Port) + ".";
+    return false;
+}
+
+void TFldigiEngine::SetError(const QString& text)
+{
+    if (text == error_)
+        return;
+    error_ = text;
+    emit Error(text);
+}
+
+void TFldigiEngine::Call(const QString& method, const QVariantList& params, TXmlRpcClient::TReply reply)
+{
+    client_.Call(method, params, [this, method, reply = std::move(reply)](const TXmlRpcResult& result) {
+        if (!result.Ok)
+            SetError("fldigi (" + method + "): " + result.Error);
+        else if (!error_.isEmpty() && running_)
+            SetError(QString());
+        if (reply)
+            reply(result);
+    });
+}
+
+void TFldigiEngine::Probe(std::function<void(bool, const QString&)> done)
+{
+    client_.Call("fldigi.name_version", {}, [done = std::move(done)](const TXmlRpcResult& r) { done(r.Ok, r.Error); });
+}
+
+void TFldigiEngine::Start()
+{
+    if (running_) {
+        emit Started();
+        return;
+    }
+    if (starting_)
+        return;
+    starting_ = true;
+    Probe([this](bool ok, const QString& error) {
+        if (ok) {
+            starting_ = false;
+            running_ = true;
+            SetError(QString());
+            emit Started();
+            return;
+        }
+        QString why;
+        if (!IsLocal()) {
+            starting_ = false;
+            SetError("The digital engine at " + config_.Host + ":" + QString::number(config_.Port) +
+                     " does not answer: " + error);
+            return;
+        }
+        const QString program = QStandardPaths::findExecutable(config_.Program);
+        if (program.isEmpty()) {
+            starting_ = false;
+            Available(&why);
+            SetError(why);
+            return;
+        }
+        ours_ = true;
+        process_.start(program, {"--xmlrpc-server-address", config_.Host, "--xmlrpc-server-port",
+                                 QString::number(config_.Port)});
+        startTries_ = 0;
+        startWait_.start();
+    });
+}
+
+void TFldigiEngine::WaitForStart()
+{
+    if (++startTries_ > kStartTries) {
+        startWait_.stop();
+        starting_ = false;
+        SetError(config_.Program + " did not open its XML-RPC port " + config_.Host + ":" +
+                 QString::number(config_.Port));
+        return;
+    }
+    if (client_.Pending() > 0)
+        return;
+    Probe([this](bool ok, const QString&) {
+        if (!ok || !starting_)
+            return;
+        startWait_.stop();
+        starting_ = false;
+        running_ = true;
+        SetError(QString());
+        emit Started();
+    });
+}
+
+void TFldigiEngine::Stop()
+{
+    poll_.stop();
+    startWait_.stop();
+    starting_ = false;
+    if (running_) {
+        // Back to receive before we go; the calls are given a moment to get out.
+        client_.DropQueued();
+        if (transmitting_)
+            Call("main.abort");
+        Call("main.rx");
+        if (ours_)
+            Call("fldigi.terminate", {0});
+        QElapsedTimer clock;
+        clock.start();
+        while (client_.Pending() > 0 && clock.elapsed() < 1500)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    running_ = false;
+    transmitting_ = false;
+    queued_ = sent_ = 0;
+    if (ours_ && process_.state() != QProcess::NotRunning) {
+        if (!process_.waitForFinished(3000)) {
+            process_.terminate();
+            if (!process_.waitForFinished(2000))
+                process_.kill();
+        }
+    }
+    ours_ = false;
+}
+
+void TFldigiEngine::SetPolling(bool on)
+{
+    if (on)
+        poll_.start();
+    else
+        poll_.stop();
+}
+
+void TFldigiEngine::OnTrxState(const QString& state)
+{
+    const bool tx = state.startsWith("TX") || state.startsWith("TUNE");
+    if (tx == transmitting_)
+        return;
+    transmitting_ = tx;
+    if (!tx)
+        queued_ = sent_ = 0;
+    emit TransmitStateChanged(tx);
+}
+
+void TFldigiEngine::Poll()
+{
+    // One round at a time: a slow fldigi is never asked faster than it answers.
+    if (!running_ || pollPending_)
+        return;
+    pollPending_ = true;
+    Call("main.get_trx_state", {}, [this](const TXmlRpcResult& r) {
+        if (r.Ok)
+            OnTrxState(r.Value.toString());
+    });
+    Call("rx.get_data", {}, [this](const TXmlRpcResult& r) {
+        if (!r.Ok)
+            return;
+        const QByteArray bytes = r.Value.typeId() == QMetaType::QByteArray ? r.Value.toByteArray()
+                                                                            : r.Value.toString().toLatin1();
+        for (char b : bytes)
+            emit CharacterReceived(QChar(static_cast<unsigned char>(b)));
+    });
+    Call("tx.get_data", {}, [this](const TXmlRpcResult& r) {
+        if (r.Ok)
+            sent_ += SendableCount(r.Value.typeId() == QMetaType::QByteArray ? r.Value.toByteArray()
+                                                                             : r.Value.toString().toLatin1());
+    });
+    Call("modem.get_carrier", {}, [this](const TXmlRpcResult& r) {
+        if (!r.Ok)
+            return;
+        const int hz = r.Value.toInt();
+        if (hz != carrier_) {
+            carrier_ = hz;
+            emit CarrierMoved(hz);
+        }
+    });
+    const bool switches = polls_++ % kSwitchPolls == 0;
+    Call("modem.get_quality", {}, [this, switches](const TXmlRpcResult& r) {
+        if (!r.Ok)
+            return;
+        quality_ = int(std::lround(r.Value.toDouble()));
+        if (!switches)
+            emit LevelsChanged(quality_, squelchLevel_);
+    });
+    if (switches) {
+        auto state = std::make_shared<std::array<bool, 3>>();
+        Call("main.get_afc", {}, [state](const TXmlRpcResult& r) { (*state)[0] = r.Value.toBool(); });
+        Call("main.get_squelch", {}, [state](const TXmlRpcResult& r) { (*state)[1] = r.Value.toBool(); });
+        Call("main.get_reverse", {}, [state](const TXmlRpcResult& r) { (*state)[2] = r.Value.toBool(); });
+        Call("main.get_squelch_level", {}, [this, state](const TXmlRpcResult& r) {
+            if (r.Ok)
+                squelchLevel_ = int(std::lround(r.Value.toDouble()));
+            emit SwitchesChanged((*state)[0], (*state)[1], (*state)[2]);
+            emit LevelsChanged(quality_, squelchLevel_);
+            pollPending_ = false;
+        });
+    } else {
+        Call("modem.get_name", {}, [this](const TXmlRpcResult&) { pollPending_ = false; });
+    }
+}
+
+void TFldigiEngine::Transmit()
+{
+    Call("main.tx");
+}
+
+void TFldigiEngine::Receive()
+{
+    // fldigi goes back to receive where this mark stands in its transmit text: after what is queued.
+    Call("text.add_tx", {QString("^r")});
+}
+
+void TFldigiEngine::EndAfterBuffer()
+{
+    Receive();
+}
+
+void TFldigiEngine::AbortTransmit()
+{
+    Call("main.abort");
+    Call("text.clear_tx");
+    queued_ = sent_ = 0;
+}
+
+void TFldigiEngine::QueueText(const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    // fldigi's transmit text ends its lines with a line feed and sends it as the modem's line end.
+    QString lines = text;
+    lines.replace("\r\n", "\n");
+    lines.replace('\r', '\n');
+    queued_ += SendableCount(lines);
+    Call("text.add_tx", {lines});
+}
+
+void TFldigiEngine::SetModem(const QString& name)
+{
+    Call("modem.set_by_name", {name});
+}
+
+void TFldigiEngine::SetRtty(int markHz, int shiftHz, double baud)
+{
+    // fldigi's carrier is the centre between mark and space (space = mark + shift); its RTTY bandwidth
+    // follows the shift. The baud rate is one of fldigi's own RTTY settings and has no remote call.
+    Q_UNUSED(baud);
+    carrier_ = markHz + shiftHz / 2;
+    Call("modem.set_carrier", {carrier_});
+    Call("modem.set_bandwidth", {shiftHz});
+}
+
+void TFldigiEngine::SetCarrier(int hz)
+{
+    carrier_ = hz;
+    Call("modem.set_carrier", {hz});
+}
+
+void TFldigiEngine::SetTxLock(bool on)
+{
+    Call("main.set_lock", {on});
+}
+
+void TFldigiEngine::SetAfc(bool on, int rangeHz)
+{
+    Call("main.set_afc", {on});
+    if (on && rangeHz > 0)
+        Call("modem.set_afc_search_range", {rangeHz});
+}
+
+void TFldigiEngine::SetSquelch(bool on, int level)
+{
+    Call("main.set_squelch", {on});
+    Call("main.set_squelch_level", {double(std::clamp(level, 0, 100))});
+}
+
+void TFldigiEngine::SetReverse(bool on)
+{
+    Call("main.set_reverse", {on});
+}
+
+}  // namespace vexta

@@ -1,0 +1,41 @@
+// The RTTY terminal "Rtty   <Ctrl-Y>": the digital terminal with the RTTY modem's mark, shift and baud
+// and its AFC, reverse and squelch switches.
+#pragma once
+
+#include "station/DigitalForm.h"
+#include "station/RttyTerminal.h"
+
+class QComboBox;
+
+namespace vexta {
+
+class TMRTTY : public TDigitalForm {
+    Q_OBJECT
+public:
+    TMRTTY(std::shared_ptr<IDigitalEngine> engine, TWindowRegistry& windows = Windows(), QWidget* parent = nullptr);
+
+    TRttyTerminal& Rtty() { return static_cast<TRttyTerminal&>(*terminal_); }
+    QComboBox* MarkBox() const { return mark_; }
+    QComboBox* ShiftBox() const { return shift_; }
+    QComboBox* BaudBox() const { return baud_; }
+
+protected:
+    void TypeKey(QChar c) override { Rtty().TypeKey(c); }
+    bool MacroCharAllowed(QChar c) const override { return TRttyTerminal::MacroTypable(c); }
+    void ShownByKind() override { Rtty().Show(); }
+    void ClosedByKind() override { Rtty().Close(); }
+    void SaveKindSettings() override { Rtty().SaveSettings(y(), x()); }
+    void TickByKind() override;
+    QString MacroEditTitle(int n) const override { return "Edit Macro #" + QString::number(n); }
+
+private:
+    void ShowParameters();
+    void ShowSwitches();
+    void ParametersChosen();
+    QComboBox *mark_, *shift_, *baud_;
+    QPushButton *afc_, *rev_, *sql_;
+    QProgressBar* signal_;
+    bool showing_ = false;
+};
+
+}  // namespace vexta

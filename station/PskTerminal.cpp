@@ -1,0 +1,188 @@
+#include "station/PskTerminal.h"
+
+#include "platform/IniFile.h"
+#include "platform/ProgramDir.h"
+#include "station/DigitalEngine.h"
+
+namespace vexta {
+
+namespace {
+
+// The engine's modem of each entry of the mode list, and whether it runs on the lower sideband.
+struct TPskModem {
+    const char* name;
+    bool reverse;
+};
+constexpr TPskModem kModems[] = {{"BPSK31", false}, {"BPSK63", false}, {"QPSK31", false}, {"QPSK31", true}};
+
+}  // namespace
+
+TPskTerminal::TPskTerminal(IDigitalEngine& engine, TWindowRegistry& windows, QObject* parent)
+    : TDigitalTerminal(10, engine, windows, parent)
+{
+    LoadSettings();
+    LoadMacros();
+    connect(&engine_, &IDigitalEngine::CharacterReceived, this, [this](QChar c) {
+        if (shown_)
+            ReceiveChar(c);
+    });
+    connect(&engine_, &IDigitalEngine::TransmitStateChanged, this, [this](bool tx) {
+        if (shown_)
+            OnTransmitState(tx);
+    });
+    connect(&engine_, &IDigitalEngine::LevelsChanged, this, [this](int signal, int squelch) {
+        signal_ = std::clamp(signal, 1, 99);
+        squelchBar_ = squelch;
+    });
+    connect(&engine_, &IDigitalEngine::CarrierMoved, this, [this](int hz) {
+        if (shown_)
+            FrequencyClicked(hz);
+    });
+}
+
+void TPskTerminal::LoadSettings()
+{
+    TIniFile ini(SettingsFileName());
+    afcRange_ = std::clamp(ini.ReadInteger("PSK", "AFCRange", 100), 0, 1000);
+    afc_ = ini.ReadBool("PSK", "AFC", true);
+    LoadOptions();
+}
+
+void TPskTerminal::SaveSettings(int top, int left)
+{
+    TIniFile ini(SettingsFileName());
+    ini.BeginUpdate();
+    ini.WriteString("RTTY", "MyCall", MyCall);
+    ini.WriteString("RTTY", "Exchange", Exchange);
+    ini.WriteInteger("PSK", "AFCRange", afcRange_);
+    ini.WriteBool("PSK", "AFC", afc_);
+    SaveOptions(ini);
+    ini.WriteInteger("PSK", "Top", top);
+    ini.WriteInteger("PSK", "Left", left);
+    if (!ini.Commit())
+        emit Message("Cannot write the settings file: " + ini.LastError());
+}
+
+void TPskTerminal::SetMode(int index)
+{
+    mode_ = std::clamp(index, 0, 3);
+    engine_.SetModem(kModems[mode_].name);
+    engine_.SetReverse(kModems[mode_].reverse);
+}
+
+void TPskTerminal::Show()
+{
+    shown_ = true;
+    state_ = Receive;
+    startMode_ = NoStart;
+    SetMode(mode_);
+    engine_.SetCarrier(rxFrequency_);
+    engine_.SetTxLock(lockTx_);
+    engine_.SetAfc(afc_, afcRange_);
+    engine_.SetPolling(true);
+    emit DisplayChanged();
+}
+
+void TPskTerminal::Close()
+{
+    shown_ = false;
+    if (state_ != Receive)
+        AbortTransmit();
+    engine_.SetPolling(false);
+}
+
+void TPskTerminal::FrequencyClicked(int hz)
+{
+    if (hz < 100 || hz > 5000) {
+        emit Message("Audio frequency must be between 100 Hz and 5000 Hz");
+        return;
+    }
+    rxFrequency_ = hz;
+    if (engine_.Carrier() != hz)
+        engine_.SetCarrier(hz);
+    emit FrequenciesChanged();
+}
+
+void TPskTerminal::SetLockTx(bool on)
+{
+    lockTx_ = on;
+    engine_.SetTxLock(on);
+}
+
+void TPskTerminal::SetAfc(bool on, int range)
+{
+    afc_ = on;
+    afcRange_ = std::clamp(range, 0, 1000);
+    engine_.SetAfc(on, on ? afcRange_ : 0);
+}
+
+void TPskTerminal::OnTransmitState(bool transmitting)
+{
+    if (transmitting) {
+        if (state_ != Draining)
+            state_ = Transmitting;  // a drain the operator asked for is not undone by a late report
+    } else if (state_ != Receive) {
+        returnCountdown_ = kReturnTicks;  // back to receive 600 ms later
+    }
+    emit DisplayChanged();
+}
+
+int TPskTerminal::TxBufferCount()
+{
+    return engine_.Running() ? engine_.TxBufferCount() : 0;
+}
+
+void TPskTerminal::ApplySquelch()
+{
+    // The engine takes 1..99; the wheel is put back into that range.
+    if (squelch_ < 1 || squelch_ > 99)
+        squelch_ = std::clamp(squelch_, 1, 99);
+    engine_.SetSquelch(true, squelch_);
+}
+
+void TPskTerminal::EndTransmit()
+{
+    TDigitalTerminal::EndTransmit();
+    if (!endSent_) {
+        endSent_ = true;
+        engine_.EndAfterBuffer();
+    }
+}
+
+void TPskTerminal::SendText(const QString& text)
+{
+    engine_.QueueText(text);
+}
+
+bool TPskTerminal::CanTransmit()
+{
+    if (rxFrequency_ < 101) {
+        emit Message("Audio frequency must be greater than 100 Hz");
+        return false;
+    }
+    return true;
+}
+
+void TPskTerminal::StartTransmit()
+{
+    if (!lockTx_)
+        txFrequency_ = rxFrequency_;
+    emit FrequenciesChanged();
+    endSent_ = false;
+    engine_.Transmit();
+    TDigitalTerminal::StartTransmit();
+}
+
+void TPskTerminal::UpdateReceiveLed()
+{
+    emit LedChanged(squelchBar_ < signal_ ? QColor(0, 255, 0) : QColor(0, 128, 0));
+}
+
+void TPskTerminal::AbortTransmit()
+{
+    TDigitalTerminal::AbortTransmit();
+    engine_.AbortTransmit();
+    endSent_ = true;
+}
+
+}  // namespace vexta

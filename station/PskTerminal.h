@@ -1,0 +1,65 @@
+// The PSK terminal's rules: the base terminal driven by the digital engine's PSK modems (PSK31, PSK63,
+// QPSK on either sideband), with the receive and transmit audio frequencies, the transmit lock and AFC.
+// A transmission starts only on an audio frequency above 100 Hz, checked before the radio is keyed.
+#pragma once
+
+#include "station/DigitalTerminal.h"
+
+namespace vexta {
+
+class TPskTerminal : public TDigitalTerminal {
+    Q_OBJECT
+public:
+    static constexpr int kDefaultFrequency = 1500;
+
+    TPskTerminal(IDigitalEngine& engine, TWindowRegistry& windows, QObject* parent = nullptr);
+
+    static QStringList ModeNames() { return {"PSK31", "PSK63", "QPSK USB", "QPSK LSB"}; }
+    void SetMode(int index);
+    int ModeIndex() const { return mode_; }
+
+    int ReceiveFrequency() const { return rxFrequency_; }
+    int TransmitFrequency() const { return txFrequency_; }
+    // A click on the engine's display moved the receive frequency.
+    void FrequencyClicked(int hz);
+    void SetLockTx(bool on);
+    bool LockTx() const { return lockTx_; }
+    void SetAfc(bool on, int range);
+    bool Afc() const { return afc_; }
+    int AfcRange() const { return afcRange_; }
+    int SignalLevel() const { return signal_; }
+    int SquelchLevel() const { return squelchBar_; }
+
+    void LoadSettings();
+    void SaveSettings(int top, int left);
+    void Show();
+    void Close();
+
+    int TxBufferCount() override;
+    void ApplySquelch() override;
+    void EndTransmit() override;
+    void SendText(const QString& text) override;
+    bool CanTransmit() override;
+    void StartTransmit() override;
+    void UpdateReceiveLed() override;
+    void AbortTransmit() override;
+    int CallMode() const override { return mode_ == 1 ? 36 : 35; }
+
+signals:
+    void FrequenciesChanged();
+
+private:
+    void OnTransmitState(bool transmitting);
+
+    int mode_ = 0;
+    int rxFrequency_ = kDefaultFrequency;
+    int txFrequency_ = kDefaultFrequency;
+    bool lockTx_ = false;
+    bool afc_ = true;
+    int afcRange_ = 100;
+    int signal_ = 0, squelchBar_ = 0;
+    bool shown_ = false;
+    bool endSent_ = false;
+};
+
+}  // namespace vexta

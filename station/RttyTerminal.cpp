@@ -1,0 +1,202 @@
+#include "station/RttyTerminal.h"
+
+#include "platform/IniFile.h"
+#include "platform/ProgramDir.h"
+#include "station/DigitalEngine.h"
+
+namespace vexta {
+
+TRttyTerminal::TRttyTerminal(IDigitalEngine& engine, TWindowRegistry& windows, QObject* parent)
+    : TDigitalTerminal(3, engine, windows, parent)
+{
+    LoadSettings();
+    LoadMacros();
+    connect(&engine_, &IDigitalEngine::CharacterReceived, this, [this](QChar c) {
+        if (shown_)
+            ReceiveChar(c);
+    });
+    connect(&engine_, &IDigitalEngine::TransmitStateChanged, this, [this](bool tx) {
+        if (shown_)
+            OnTransmitState(tx);
+    });
+    connect(&engine_, &IDigitalEngine::LevelsChanged, this, [this](int signal, int squelch) {
+        signal_ = signal;
+        squelchBar_ = squelch;
+    });
+    connect(&engine_, &IDigitalEngine::SwitchesChanged, this, [this](bool afc, bool sql, bool rev) {
+        if (shown_)
+            ShowSwitches(afc, sql, rev);
+    });
+}
+
+void TRttyTerminal::LoadSettings()
+{
+    TIniFile ini(SettingsFileName());
+    mark_ = std::clamp(ini.ReadInteger("RTTY", "Mark", kDefaultMark), 0, int(kMarks.size()) - 1);
+    shift_ = std::clamp(ini.ReadInteger("RTTY", "Shift", kDefaultShift), 0, int(kShifts.size()) - 1);
+    baud_ = std::clamp(ini.ReadInteger("RTTY", "Baud", kDefaultBaud), 0, int(kBauds.size()) - 1);
+    LoadOptions();
+}
+
+void TRttyTerminal::SaveSettings(int top, int left)
+{
+    TIniFile ini(SettingsFileName());
+    ini.BeginUpdate();
+    ini.WriteString("RTTY", "MyCall", MyCall);
+    ini.WriteString("RTTY", "Exchange", Exchange);
+    ini.WriteInteger("RTTY", "Mark", mark_);
+    ini.WriteInteger("RTTY", "Shift", shift_);
+    ini.WriteInteger("RTTY", "Baud", baud_);
+    SaveOptions(ini);
+    ini.WriteInteger("RTTY", "Top", top);
+    ini.WriteInteger("RTTY", "Left", left);
+    if (!ini.Commit())
+        emit Message("Cannot write the settings file: " + ini.LastError());
+}
+
+void TRttyTerminal::SetParameters(int markIndex, int shiftIndex, int baudIndex)
+{
+    mark_ = std::clamp(markIndex, 0, int(kMarks.size()) - 1);
+    shift_ = std::clamp(shiftIndex, 0, int(kShifts.size()) - 1);
+    baud_ = std::clamp(baudIndex, 0, int(kBauds.size()) - 1);
+    engine_.SetRtty(MarkHz(), kShifts[size_t(shift_)], Baud());
+}
+
+void TRttyTerminal::ShowDefaults()
+{
+    mark_ = kDefaultMark;
+    shift_ = kDefaultShift;
+    baud_ = kDefaultBaud;
+}
+
+void TRttyTerminal::SetSwitches(bool afc, bool sql, bool rev)
+{
+    if (afc != Afc)
+        engine_.SetAfc(afc, 0);
+    if (sql != Sql)
+        engine_.SetSquelch(sql, Squelch());
+    if (rev != Rev)
+        engine_.SetReverse(rev);
+    Afc = afc;
+    Sql = sql;
+    Rev = rev;
+}
+
+void TRttyTerminal::ShowSwitches(bool afc, bool sql, bool rev)
+{
+    if (afc == Afc && sql == Sql && rev == Rev)
+        return;
+    Afc = afc;
+    Sql = sql;
+    Rev = rev;
+    emit SwitchesShown();
+}
+
+bool TRttyTerminal::Typable(QChar c)
+{
+    const QChar u = c.toUpper();
+    return u == ' ' || u == '\r' || (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') ||
+           QStringLiteral("-?:$!&#().,;/\"").contains(u);
+}
+
+bool TRttyTerminal::MacroTypable(QChar c)
+{
+    return Typable(c) || QStringLiteral("@%\\|").contains(c);
+}
+
+void TRttyTerminal::TypeKey(QChar c)
+{
+    if (Typable(c))
+        KeyTyped(c.toUpper());
+}
+
+void TRttyTerminal::Show()
+{
+    shown_ = true;
+    state_ = Receive;
+    startMode_ = NoStart;
+    engine_.SetModem("RTTY");
+    SetParameters(mark_, shift_, baud_);
+    engine_.SetPolling(true);
+    emit DisplayChanged();
+}
+
+void TRttyTerminal::Close()
+{
+    shown_ = false;
+    if (state_ != Receive)
+        AbortTransmit();
+    engine_.SetPolling(false);
+}
+
+void TRttyTerminal::ToReceive()
+{
+    if (receiveSent_)
+        return;
+    receiveSent_ = true;
+    engine_.Receive();
+}
+
+void TRttyTerminal::Tick()
+{
+    if (engine_.Running() && state_ == Draining && TxBufferCount() == 0) {
+        ToReceive();
+        SetDigitalPtt(false);
+    }
+    TDigitalTerminal::Tick();
+}
+
+void TRttyTerminal::OnTransmitState(bool transmitting)
+{
+    if (!transmitting) {
+        state_ = Receive;
+        SetDigitalPtt(false);
+    } else if (state_ != Draining) {
+        state_ = Transmitting;  // a drain the operator asked for is not undone by a late report
+    }
+    emit DisplayChanged();
+}
+
+int TRttyTerminal::TxBufferCount()
+{
+    return engine_.Running() ? engine_.TxBufferCount() : 0;
+}
+
+void TRttyTerminal::ApplySquelch()
+{
+    engine_.SetSquelch(Sql, Squelch());
+}
+
+void TRttyTerminal::EndTransmit()
+{
+    TDigitalTerminal::EndTransmit();
+    ToReceive();
+    state_ = Receive;
+}
+
+void TRttyTerminal::SendText(const QString& text)
+{
+    engine_.QueueText(text);
+}
+
+void TRttyTerminal::StartTransmit()
+{
+    receiveSent_ = false;
+    engine_.Transmit();
+    TDigitalTerminal::StartTransmit();
+}
+
+void TRttyTerminal::UpdateReceiveLed()
+{
+    emit LedChanged(Sql && squelchBar_ >= signal_ ? QColor(0, 128, 0) : QColor(0, 255, 0));
+}
+
+void TRttyTerminal::AbortTransmit()
+{
+    TDigitalTerminal::AbortTransmit();
+    engine_.AbortTransmit();
+    receiveSent_ = true;
+    state_ = Receive;
+}
+
+}  // namespace vexta
