@@ -83,7 +83,13 @@ public:
     TStartMode StartMode() const { return startMode_; }
     int StartCountdown() const { return startCountdown_; }
     int ReturnCountdown() const { return returnCountdown_; }
-    QString Queue() const { return QString(queue_.begin(), qsizetype(queue_.size())); }
+    QString Queue() const
+    {
+        QString text;
+        for (QChar c : queue_)
+            text += c;
+        return text;
+    }
     void SetSquelch(int level);
     int Squelch() const { return squelch_; }
 
