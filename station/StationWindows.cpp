@@ -1,5 +1,6 @@
 #include "station/StationWindows.h"
 
+#include "core/AppState.h"
 #include "core/Settings.h"
 #include "core/WindowRegistry.h"
 #include "core/ShowCountryInfo.h"

@@ -195,7 +195,7 @@ TEST_F(KeyerCoreTest, DirectKeyingRaisesPttForTheLeadInThenKeysAndDropsItAfterTh
     TickUntil([&] { return core->Engine().KeyDown(); });
     EXPECT_GE(clock.elapsed(), 30);
     EXPECT_EQ(core->PttReasons(), kCw);
-    EXPECT_EQ(Run(core->Engine(), 8), "___#___" "_");
+    EXPECT_EQ(TickKey(core->Engine(), 8), "___#___" "_");
     TickUntil([&] { return !core->IsSending(); });
     core->Engine().Tick();
     EXPECT_EQ(core->PttReasons(), 0);

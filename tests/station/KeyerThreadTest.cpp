@@ -48,9 +48,9 @@ TEST_F(KeyerThreadTest, TextKeysItsElementsOnTheLineAndDropsPttWhenItEnds)
     Send("AT");
     const QString expected = Timeline(MorseElements("AT"));
     EXPECT_TRUE(engine.IsBusy());
-    EXPECT_EQ(Run(engine, expected.size()), expected);
+    EXPECT_EQ(TickKey(engine, int(expected.size())), expected);
     EXPECT_EQ(ptt.Reasons(), kCw);  // still keying the last gap
-    EXPECT_EQ(Run(engine, 3), "___");
+    EXPECT_EQ(TickKey(engine, 3), "___");
     EXPECT_FALSE(engine.IsBusy());
     EXPECT_EQ(ptt.Reasons(), 0);
     // DTR keyed on the port: down for each element, up after it.
@@ -64,23 +64,23 @@ TEST_F(KeyerThreadTest, TextKeysItsElementsOnTheLineAndDropsPttWhenItEnds)
 TEST_F(KeyerThreadTest, AnAbortReleasesTheKeyOnTheNextTickAndEmptiesTheQueue)
 {
     Send("TTTT");
-    EXPECT_EQ(Run(engine, 2), "##");  // inside the first dash
+    EXPECT_EQ(TickKey(engine, 2), "##");  // inside the first dash
     engine.Abort();
-    EXPECT_EQ(Run(engine, 1), "_");
+    EXPECT_EQ(TickKey(engine, 1), "_");
     EXPECT_FALSE(engine.IsBusy());
     EXPECT_EQ(ptt.Reasons(), 0);
-    EXPECT_EQ(Run(engine, 12), "____________");
+    EXPECT_EQ(TickKey(engine, 12), "____________");
 }
 
 TEST_F(KeyerThreadTest, TextQueuedRightAfterAnAbortIsKeptAndTheOldTextIsNot)
 {
     Send("TTTT");
-    Run(engine, 2);
+    TickKey(engine, 2);
     engine.Abort();
     Send("E");  // within the same tick
-    EXPECT_EQ(Run(engine, 1), "_");
+    EXPECT_EQ(TickKey(engine, 1), "_");
     EXPECT_EQ(ptt.Reasons(), kCw);  // the new text keeps its PTT
-    EXPECT_EQ(Run(engine, 6), "#_____");
+    EXPECT_EQ(TickKey(engine, 6), "#_____");
     EXPECT_EQ(ptt.Reasons(), 0);
 }
 
@@ -92,8 +92,9 @@ TEST_F(KeyerThreadTest, TheLeadInHoldsTheFirstElementThenClearsItsReason)
     Send("E", 30);
     while (!engine.KeyDown() && clock.elapsed() < 3000) {
         engine.Tick();
-        if (!engine.KeyDown())
+        if (!engine.KeyDown()) {
             EXPECT_TRUE(ptt.Reasons() & kLeadIn);
+        }
         ::usleep(2000);
     }
     EXPECT_GE(clock.elapsed(), 30);
@@ -116,19 +117,19 @@ TEST_F(KeyerThreadTest, PaddlesKeyDotsDashesAlternationAndMemories)
     };
     for (const TCase& c : held) {
         lpt.Paddles(c.dot, c.dash);
-        EXPECT_EQ(Run(engine, c.ticks), QString::fromLatin1(c.keyed)) << c.what;
+        EXPECT_EQ(TickKey(engine, c.ticks), QString::fromLatin1(c.keyed)) << c.what;
         lpt.Paddles(false, false);
-        Run(engine, 8);  // let the elements in memory run out
-        EXPECT_EQ(Run(engine, 2), "__") << c.what;
+        TickKey(engine, 8);  // let the elements in memory run out
+        EXPECT_EQ(TickKey(engine, 2), "__") << c.what;
     }
 
     // A dash touched during a dot is remembered and follows it.
     lpt.Paddles(true, false);
-    EXPECT_EQ(Run(engine, 1), "#");
+    EXPECT_EQ(TickKey(engine, 1), "#");
     lpt.Paddles(false, true);
-    EXPECT_EQ(Run(engine, 1), "_");
+    EXPECT_EQ(TickKey(engine, 1), "_");
     lpt.Paddles(false, false);
-    EXPECT_EQ(Run(engine, 6), "###___");
+    EXPECT_EQ(TickKey(engine, 6), "###___");
 }
 
 TEST_F(KeyerThreadTest, APaddleBreaksIntoTextWithinOneTickAndPttDropsWhenItRests)
@@ -136,12 +137,12 @@ TEST_F(KeyerThreadTest, APaddleBreaksIntoTextWithinOneTickAndPttDropsWhenItRests
     TFakeLpt lpt;
     engine.SetPaddlePort(1);
     Send("TTTTTT");
-    EXPECT_EQ(Run(engine, 7), "###___#");  // T, then the second T begins
+    EXPECT_EQ(TickKey(engine, 7), "###___#");  // T, then the second T begins
     lpt.Paddles(true, false);
-    EXPECT_EQ(Run(engine, 3), "#_#");  // the paddle's dots from here on
+    EXPECT_EQ(TickKey(engine, 3), "#_#");  // the paddle's dots from here on
     lpt.Paddles(false, false);
     EXPECT_EQ(ptt.Reasons(), kCw);
-    EXPECT_EQ(Run(engine, 6), "______");  // the text is gone
+    EXPECT_EQ(TickKey(engine, 6), "______");  // the text is gone
     EXPECT_EQ(ptt.Reasons(), 0);
     EXPECT_FALSE(engine.IsBusy());
 }
@@ -150,7 +151,7 @@ TEST_F(KeyerThreadTest, WithoutAPaddlePortOnlyTheQueueMovesTheKey)
 {
     TFakeLpt lpt;
     lpt.Paddles(true, true);
-    EXPECT_EQ(Run(engine, 4), "____");
+    EXPECT_EQ(TickKey(engine, 4), "____");
     EXPECT_TRUE(lpt.writes.empty());
 }
 
@@ -162,9 +163,9 @@ TEST_F(KeyerThreadTest, APrinterPortKeysBitThreeAndLeavesTheOtherBits)
     engine.DrivePtt(true);
     EXPECT_EQ(lpt.control, 0x0F);  // (register AND 03) OR 0D: PTT on, key up
     Send("E");
-    Run(engine, 1);
+    TickKey(engine, 1);
     EXPECT_EQ(lpt.control, 0x07);  // bit 3 clear: key down, PTT kept
-    Run(engine, 1);
+    TickKey(engine, 1);
     EXPECT_EQ(lpt.control, 0x0F);
     engine.DrivePtt(false);
     EXPECT_EQ(lpt.control, 0x0B);  // (register AND 03) OR 08

@@ -26,7 +26,7 @@ inline QString Timeline(const std::string& elements)
 }
 
 // The key after each of ticks ticks, drawn.
-inline QString Run(TKeyerThread& engine, int ticks)
+inline QString TickKey(TKeyerThread& engine, int ticks)
 {
     QString out;
     for (int i = 0; i < ticks; ++i) {
