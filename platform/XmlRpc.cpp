@@ -109,7 +109,10 @@ bool ReadValue(QXmlStreamReader& r, QVariant& out, int depth)
                 }
                 out = map;
             } else {
-                const QString content = r.readElementText(QXmlStreamReader::SkipChildElements).trimmed();
+                // A string keeps its spaces and line ends (received text is made of them); only the
+                // other types' texts are trimmed.
+                const QString raw = r.readElementText(QXmlStreamReader::SkipChildElements);
+                const QString content = type == "string" ? raw : raw.trimmed();
                 bool ok = true;
                 if (type == "int" || type == "i4" || type == "i8")
                     out = content.toLongLong(&ok);
