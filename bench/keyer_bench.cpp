@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cmath>
 #include <thread>
+#include <vector>
 
 namespace vexta::bench {
 namespace {
@@ -99,13 +100,20 @@ void BM_EdgeError(benchmark::State& state)
         const double period = double(engine.PeriodNs());
         const size_t n = lines.Count();
         double sum = 0, worst = 0;
+        std::vector<double> errors;
         const std::int64_t t0 = n ? lines.Edge(0).ns : 0;
         for (size_t i = 1; i < n; ++i) {
             const double offset = double(lines.Edge(i).ns - t0);
             const double error = std::fabs(offset - std::round(offset / period) * period);
             sum += error;
             worst = std::max(worst, error);
+            errors.push_back(error);
         }
+        std::sort(errors.begin(), errors.end());
+        // How many edges a stall of the machine moved by more than a millisecond, and the 99th percentile.
+        state.counters["late_edges"] =
+            double(errors.end() - std::upper_bound(errors.begin(), errors.end(), 1e6));
+        state.counters["p99_ms"] = errors.empty() ? 0 : errors[errors.size() * 99 / 100] / 1e6;
         state.counters["edges"] = double(n);
         state.counters["mean_ms"] = n > 1 ? sum / double(n - 1) / 1e6 : 0;
         state.counters["max_ms"] = worst / 1e6;

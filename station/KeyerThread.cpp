@@ -112,11 +112,15 @@ void TKeyerThread::Run()
         if (!running_)
             break;
         Tick();
-        // Fallen behind by more than a period (the machine was suspended): a fresh grid from now.
+        // Fallen behind by more than a period (a stalled or suspended machine): the ticks missed are
+        // skipped, never caught up in a burst, and the grid keeps its phase, so every later edge is
+        // again a whole number of units from the first.
         const std::int64_t now = NowNs();
-        if (now - (std::int64_t(next.tv_sec) * 1'000'000'000 + next.tv_nsec) > period) {
-            next.tv_sec = time_t(now / 1'000'000'000);
-            next.tv_nsec = long(now % 1'000'000'000);
+        std::int64_t at = std::int64_t(next.tv_sec) * 1'000'000'000 + next.tv_nsec;
+        if (now - at > period) {
+            at += (now - at) / period * period;
+            next.tv_sec = time_t(at / 1'000'000'000);
+            next.tv_nsec = long(at % 1'000'000'000);
         }
     }
 }
