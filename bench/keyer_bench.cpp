@@ -99,12 +99,22 @@ void BM_EdgeError(benchmark::State& state)
 
         const double period = double(engine.PeriodNs());
         const size_t n = lines.Count();
+        // The ideal grid: the period, at the phase most edges share (the median; the first edge may
+        // itself be late).
+        std::vector<double> residuals;
+        const std::int64_t t0 = n ? lines.Edge(0).ns : 0;
+        for (size_t i = 0; i < n; ++i) {
+            const double offset = double(lines.Edge(i).ns - t0);
+            residuals.push_back(offset - std::round(offset / period) * period);
+        }
+        std::vector<double> sorted = residuals;
+        std::sort(sorted.begin(), sorted.end());
+        const double phase = sorted.empty() ? 0 : sorted[sorted.size() / 2];
         double sum = 0, worst = 0;
         std::vector<double> errors;
-        const std::int64_t t0 = n ? lines.Edge(0).ns : 0;
-        for (size_t i = 1; i < n; ++i) {
-            const double offset = double(lines.Edge(i).ns - t0);
-            const double error = std::fabs(offset - std::round(offset / period) * period);
+        for (double r : residuals) {
+            double error = std::fabs(r - phase);
+            error = std::min(error, period - error);
             sum += error;
             worst = std::max(worst, error);
             errors.push_back(error);
@@ -115,7 +125,7 @@ void BM_EdgeError(benchmark::State& state)
             double(errors.end() - std::upper_bound(errors.begin(), errors.end(), 1e6));
         state.counters["p99_ms"] = errors.empty() ? 0 : errors[errors.size() * 99 / 100] / 1e6;
         state.counters["edges"] = double(n);
-        state.counters["mean_ms"] = n > 1 ? sum / double(n - 1) / 1e6 : 0;
+        state.counters["mean_ms"] = n ? sum / double(n) / 1e6 : 0;
         state.counters["max_ms"] = worst / 1e6;
         state.counters["realtime"] = granted ? 1 : 0;
         state.SetLabel("load " + LoadAverage().toStdString());
