@@ -3,8 +3,7 @@
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QHostAddress>
 #include <QStandardPaths>
 
@@ -198,10 +197,19 @@ void TFldigiEngine::Stop()
         Call("main.rx");
         if (ours_)
             Call("fldigi.terminate", {0});
-        QElapsedTimer clock;
-        clock.start();
-        while (client_.Pending() > 0 && clock.elapsed() < 1500)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        // A local loop that sleeps between replies (processEvents with a time limit would spin).
+        QEventLoop loop;
+        QTimer deadline, beat;
+        deadline.setSingleShot(true);
+        connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+        connect(&beat, &QTimer::timeout, &loop, [&] {
+            if (client_.Pending() == 0)
+                loop.quit();
+        });
+        deadline.start(1500);
+        beat.start(10);
+        if (client_.Pending() > 0)
+            loop.exec();
     }
     running_ = false;
     transmitting_ = false;
