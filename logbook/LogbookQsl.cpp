@@ -101,11 +101,11 @@ bool TLogbookQsl::ReadLogForTrackers(const std::vector<int>& kinds, std::vector<
     if (!logbook_.CheckLogReady())
         return false;
     const TLogTrackerLinks links = Links();
-    QString name = QStringLiteral("All");
-    if (kinds.size() == 1)
-        name = links.Scans ? links.Scans->GetTrackerName(kinds.front()) : QString();
+    QString text = QStringLiteral("Trackers: Reading data from logbook");
+    if (kinds.size() == 1 && links.Scans)
+        text = links.Scans->GetTrackerName(kinds.front()) + " Tracker: Reading data from logbook";
     TLogTrackerScan scan(logbook_.CurrentFrame(), links);
-    const bool read = scan.ReadLogForTrackers(kinds, lists, name + " Tracker: Reading data from logbook");
+    const bool read = scan.ReadLogForTrackers(kinds, lists, text);
     logbook_.UpdateStatus();  // the filter is gone
     return read;
 }
