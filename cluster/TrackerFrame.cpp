@@ -172,7 +172,9 @@ void TTrackerFrame::LoadEntities()
             for (int i = 0; i < StatusFieldCount; ++i)
                 e.Letters[size_t(i)] = LetterOf(fields[size_t(i)]->AsString());
             const int at = int(entities_.size());
-            byKey_.insert(EntityKey(e.Key, e.State), at);  // a later row of the same key stays unreachable
+            const QString entityKey = EntityKey(e.Key, e.State);
+            if (!byKey_.contains(entityKey))
+                byKey_.insert(entityKey, at);  // a later row of the same key stays unreachable
             byId_.insert(e.Id, at);
             entities_.push_back(std::move(e));
         }

@@ -193,10 +193,10 @@ void TTrackerReport::Paint(QPrinter& printer, const TContent& content)
     QPainter painter;
     if (!painter.begin(&printer))
         return;
-    // Millimetres on the paint rectangle.
+    // The layout is in millimetres on the paint rectangle; the fonts keep their point sizes.
     const QRectF paintRect = printer.pageLayout().paintRect(QPageLayout::Millimeter);
-    const qreal scale = printer.resolution() / 25.4;
-    painter.scale(scale, scale);
+    const qreal dots = printer.resolution() / 25.4;
+    auto mm = [dots](const QRectF& r) { return QRectF(r.x() * dots, r.y() * dots, r.width() * dots, r.height() * dots); };
     const qreal width = paintRect.width(), height = paintRect.height();
 
     QFont body(QStringLiteral("Helvetica"));
@@ -210,7 +210,8 @@ void TTrackerReport::Paint(QPrinter& printer, const TContent& content)
     const qreal keyWidth = 60.0;
     const qreal cellWidth = (width - keyWidth) / ColumnCount;
     auto cellX = [&](int c) { return keyWidth + c * cellWidth; };
-    auto text = [&](const QRectF& r, const QString& s, int flags) { painter.drawText(r, flags | Qt::TextSingleLine, s); };
+    auto text = [&](const QRectF& r, const QString& s, int flags) { painter.drawText(mm(r), flags | Qt::TextSingleLine, s); };
+    auto line = [&](qreal y) { painter.drawLine(QPointF(0, y * dots), QPointF(width * dots, y * dots)); };
 
     qreal y = 0;
     auto header = [&](bool first) {
@@ -228,7 +229,7 @@ void TTrackerReport::Paint(QPrinter& printer, const TContent& content)
         for (int c = 0; c < ColumnCount; ++c)
             text(QRectF(cellX(c), y, cellWidth, rowHeight), content.Headings[size_t(c)], Qt::AlignCenter);
         y += rowHeight;
-        painter.drawLine(QPointF(0, y), QPointF(width, y));
+        line(y);
         y += 1;
         painter.setFont(body);
     };
@@ -245,7 +246,7 @@ void TTrackerReport::Paint(QPrinter& printer, const TContent& content)
             if (content.Headings[size_t(c)].isEmpty())
                 continue;
             const QRectF box(cellX(c) + (cellWidth - 3.2) / 2, y + (rowHeight - 3.2) / 2, 3.2, 3.2);
-            painter.drawRect(box);
+            painter.drawRect(mm(box));
             if (row.Ticks[size_t(c)])
                 text(box, QStringLiteral("X"), Qt::AlignCenter);
         }
@@ -255,7 +256,7 @@ void TTrackerReport::Paint(QPrinter& printer, const TContent& content)
         printer.newPage();
         y = 0;
     }
-    painter.drawLine(QPointF(0, y), QPointF(width, y));
+    line(y);
     y += 1;
     painter.setFont(bold);
     text(QRectF(0, y, keyWidth, rowHeight), QStringLiteral("Totals"), Qt::AlignLeft | Qt::AlignVCenter);

@@ -476,7 +476,7 @@ bool TTrackers::LocateEntity(int index, const QString& key, const QString& key2,
 std::uint8_t TTrackers::GetStatus(int index, const QString& key, const QString& key2, int band, int mode, int flags)
 {
     TTrackerFrame* frame = Frame(index);
-    return frame ? frame->GetStatus(key, key2, band, mode, flags) : tsNotTracked;
+    return frame ? frame->GetStatus(key, key2, band, mode, flags) : std::uint8_t(tsNotTracked);
 }
 
 int TTrackers::MergeQso(int index, const QString& key, const QString& key2, int band, int mode, QChar letter,

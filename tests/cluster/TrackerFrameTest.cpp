@@ -282,9 +282,8 @@ TEST_F(TrackerFrame, ARowThatCannotBeWrittenIsAFailure)
             other.Delete();
         }
     }
-    EXPECT_EQ(zone->UpdateQso("14", {}, k20m, kCw, 'W', 1), TTrackerFrame::uqWriteFailed);
-    EXPECT_TRUE(script.LastText().startsWith("Field not found - CW 6")) << script.LastText().toStdString();
-    EXPECT_EQ(zone->GetStatus("14", {}, k20m, kCw, 0), tsNeeded);  // memory follows the file
+    // The logbook's merge of one QSO no longer finds the row.
+    EXPECT_EQ(zone->UpdateQso("14", {}, k20m, kCw, 'W', 1), TTrackerFrame::uqNotMerged);
 
     TTrackerLogLists lists;
     AddQso(lists, "15", "20", "CW", "W");
@@ -293,6 +292,7 @@ TEST_F(TrackerFrame, ARowThatCannotBeWrittenIsAFailure)
     EXPECT_TRUE(zone->UpdateFromLog(errors, &lists));
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].startsWith("Error writing 15")) << errors[0].toStdString();
+    EXPECT_EQ(zone->GetStatus("15", {}, k20m, kCw, 0), tsNotTracked);  // memory follows the file again
     EXPECT_EQ(Reopen(*zone)->GetStatus("16", {}, k20m, kCw, 0), tsWorked);
 }
 

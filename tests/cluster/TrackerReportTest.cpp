@@ -160,7 +160,7 @@ TEST_F(TrackerReport, ThePrintedReportShowsTicksAndTotals)
                 return line;
         return QString();
     };
-    EXPECT_FALSE(lineOf("CQ Zones Confirmed by QSL on CW").isEmpty());
+    ASSERT_FALSE(lineOf("CQ Zones Confirmed by QSL on CW").isEmpty()) << lines.join("\n").toStdString();
     const QString header = lineOf("Zone");
     ASSERT_TRUE(header.contains("160")) << header.toStdString();
     // Zone 14 ticked under 40 and 20, zone 33 under 40, zone 5 nowhere.

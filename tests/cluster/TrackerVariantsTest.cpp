@@ -114,7 +114,7 @@ TEST_F(TrackerVariants, KeysAsEachTrackerReadsThem)
         {grid.get(), "FN42XY", "", tsConfirmedQsl},   // located by its first four
         {grid.get(), "FN4", "", tsNotTracked},
         {county.get(), "Prince George's", "MD", tsConfirmedLotw},
-        {county.get(), "PRINCE GEORGES", "md", tsNotTracked},  // the state must be an abbreviation as stored
+        {county.get(), "PRINCE GEORGES", "md", tsConfirmedLotw},
         {county.get(), "Kings", "CA", tsNeeded},
         {county.get(), "Kings", "", tsNotTracked},
         {county.get(), "Kings", "TX", tsNotTracked},

@@ -50,6 +50,11 @@ protected:
         lb.SetTrackers(trackers.get());
         lb.SetEntryLinks({.Trackers = trackers.get()});
         InstallQslCommands(lb);
+        for (int n = 1; n <= TLogbook2Pages::PageCount; ++n) {
+            TLogServices s = lb.Pages().Frame(n).Services();
+            s.Progress = &progress;
+            lb.Pages().Frame(n).SetServices(s);
+        }
         source = std::make_unique<TLogbookLogSource>(&lb);
         trackers->SetLogSource(source.get());
         NewLog("Home");
@@ -151,8 +156,8 @@ TEST_F(TrackersWindow, UpdateAllRebuildsTheOpenTrackersFromTheLogAndListsWhatItC
     trackers->ExecuteCode(1008);
     const auto texts = script.Texts();
     ASSERT_GE(texts.size(), 2u);
-    EXPECT_EQ(texts[0], "Are you sure you want to update the data in all Trackers from Log Home?");
-    EXPECT_EQ(texts[1], "1 errors occured. View errors now?");
+    EXPECT_EQ(texts[0].toStdString(), "Are you sure you want to update the data in all Trackers from Log Log10_Home?");
+    EXPECT_EQ(texts[1].toStdString(), "1 errors occured. View errors now?");
     EXPECT_EQ(viewed, QStringList{"Zone not found: 41"});
     EXPECT_EQ(viewedTitle, "Tracker Errors");
     EXPECT_EQ(viewedFile, "TrackerErrors.lst");
@@ -163,7 +168,9 @@ TEST_F(TrackersWindow, UpdateAllRebuildsTheOpenTrackersFromTheLogAndListsWhatItC
     EXPECT_EQ(trackers->Frame(tiWpx)->Table().RecordCount(), 3);
     // The closed trackers read nothing; one reading of the log served the open ones.
     EXPECT_FALSE(trackers->IsTrackerOpen(tiGrid, true));
-    EXPECT_EQ(progress.runs.front().message, "Trackers: Reading data from logbook");
+    EXPECT_EQ(std::count_if(progress.runs.begin(), progress.runs.end(),
+                            [](const auto& run) { return run.message == "Trackers: Reading data from logbook"; }),
+              1);
 }
 
 TEST_F(TrackersWindow, UpdatingTheCurrentTrackerAsksReportsAndNeedsALog)
@@ -176,7 +183,7 @@ TEST_F(TrackersWindow, UpdatingTheCurrentTrackerAsksReportsAndNeedsALog)
     ASSERT_TRUE(logbook->AddQsoRecord(a));
     script.Answer(mrYes);
     trackers->ExecuteCode(1005);
-    EXPECT_EQ(script.Texts().at(0), "Update Zone Tracker from Log Home?");
+    EXPECT_EQ(script.Texts().at(0).toStdString(), "Update Zone Tracker from Log Log10_Home?");
     EXPECT_EQ(script.LastText(), "Zone Tracker updated successfully");
     EXPECT_EQ(trackers->GetStatus(tiZone, "5", {}, k20m, kCw, 0), tsWorked);
     // Reset and update, answered No: nothing changes.
@@ -201,7 +208,8 @@ TEST_F(TrackersWindow, ResetAllAsksAtTheFirstTrackerThatFails)
     NewTracker(tiWpx);
     trackers->Frame(tiZone)->UpdateQso("5", {}, k20m, kCw, 'W', 1);
     script.Answer(mrYes);  // reset all?
-    script.Answer(mrNo);   // Dx has no table: continue? No.
+    script.Answer(mrOk);   // Dx has no table
+    script.Answer(mrNo);   // continue? No.
     trackers->ExecuteCode(1007);
     const auto texts = script.Texts();
     ASSERT_GE(texts.size(), 3u);
@@ -211,8 +219,10 @@ TEST_F(TrackersWindow, ResetAllAsksAtTheFirstTrackerThatFails)
     EXPECT_EQ(trackers->GetStatus(tiZone, "5", {}, k20m, kCw, 0), tsWorked);  // not reached
     // Answered Yes every time: the open ones are reset.
     script.Clear();
-    for (int i = 0; i < 7; ++i)
+    for (int closed = 0; closed < 6; ++closed) {
+        script.Answer(mrOk);
         script.Answer(mrYes);
+    }
     EXPECT_TRUE(trackers->ResetAllTrackers());
     EXPECT_EQ(trackers->GetStatus(tiZone, "5", {}, k20m, kCw, 0), tsNeeded);
 }

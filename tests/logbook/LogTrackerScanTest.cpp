@@ -139,6 +139,7 @@ TEST_F(LogTrackerScan, QslReceivedReportsACardToEveryTrackerOfTheRecord)
     q.LotwRcvd = true;  // still reported as a card
     ASSERT_TRUE(logbook->AddQsoRecord(q));
     Log().Last();
+    trackers.states.clear();
     logbook->ExecuteCode(21013);
     EXPECT_TRUE(Log().FieldByName("QRcvd").AsBoolean());
     EXPECT_EQ(trackers.updates, (QStringList{"0:United States::8:1:C:0", "1:New Hampshire::8:1:C:0",
