@@ -12,6 +12,7 @@
 #include "logbook/LogTrackerScan.h"
 #include "platform/TableTransaction.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <array>
@@ -133,14 +134,21 @@ struct TBench {
     }
 
     // What "Update All Trackers" does: one read of the log, then every tracker.
-    int RebuildAll()
+    int RebuildAll(double* readMs = nullptr, double* mergeMs = nullptr)
     {
+        QElapsedTimer clock;
+        clock.start();
         std::vector<int> kinds = {0, 1, 5, 2, 4, 3, 6, 7};
         std::vector<TTrackerLogLists> lists;
         TLogTrackerScan(frame, {}).ReadLogForTrackers(kinds, lists, "Trackers: Reading data from logbook");
+        const qint64 read = clock.nsecsElapsed();
         QStringList errors;
         for (size_t k = 0; k < kinds.size(); ++k)
             trackers[size_t(kinds[k])]->UpdateFromLog(errors, &lists[k]);
+        if (readMs)
+            *readMs += read / 1e6;
+        if (mergeMs)
+            *mergeMs += (clock.nsecsElapsed() - read) / 1e6;
         return int(errors.size());
     }
 };
@@ -155,15 +163,19 @@ void BM_RebuildAllEightTrackers(benchmark::State& state)
 {
     TBench& bench = Bench();
     int errors = 0;
+    double readMs = 0, mergeMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         for (auto& t : bench.trackers)
             t->ResetTracker();
         state.ResumeTiming();
-        errors = bench.RebuildAll();
+        errors = bench.RebuildAll(&readMs, &mergeMs);
     }
     state.counters["qsos"] = kQsos;
     state.counters["errors"] = errors;
+    // The two halves: reading the log once, then merging and writing the eight trackers.
+    state.counters["read_ms"] = readMs / double(state.iterations());
+    state.counters["merge_ms"] = mergeMs / double(state.iterations());
 }
 BENCHMARK(BM_RebuildAllEightTrackers)->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -171,6 +171,7 @@ void TTrackerFrame::LoadEntities()
                 e.State = state->AsString();
             for (int i = 0; i < StatusFieldCount; ++i)
                 e.Letters[size_t(i)] = LetterOf(fields[size_t(i)]->AsString());
+            e.Stored = e.Letters;
             const int at = int(entities_.size());
             const QString entityKey = EntityKey(e.Key, e.State);
             if (!byKey_.contains(entityKey))
@@ -193,9 +194,12 @@ void TTrackerFrame::LoadEntities()
 TTrackerFrame::TEntity* TTrackerFrame::FindEntityMutable(const QString& key, const QString& key2)
 {
     QString k = key, k2 = key2;
-    if (!CheckLocateKey(k, k2))
-        return nullptr;
-    const auto it = byKey_.constFind(EntityKey(k, k2));
+    return CheckLocateKey(k, k2) ? FindChecked(k, k2) : nullptr;
+}
+
+TTrackerFrame::TEntity* TTrackerFrame::FindChecked(const QString& key, const QString& key2)
+{
+    const auto it = byKey_.constFind(EntityKey(key, key2));
     return it == byKey_.cend() ? nullptr : &entities_[size_t(*it)];
 }
 
@@ -328,9 +332,19 @@ int TTrackerFrame::UpdateQso(const QString& key, const QString& key2, int band, 
     if (column == 0 || modeClass == 0)
         return uqNotMerged;
     QString k = key, k2 = key2;
-    if (!CheckLocateKey(k, k2) || !LocateEntity(key, key2, flags))
+    if (!CheckLocateKey(k, k2))
         return uqNotMerged;
-    TEntity* e = FindEntityMutable(key, key2);
+    TEntity* e = nullptr;
+    if (batch_) {
+        // A rebuild: the row in memory, added when missing, the table left alone.
+        e = FindChecked(k, k2);
+        if (!e && (flags & flAddMissing)) {
+            AddEntity(k, k2);
+            e = FindChecked(k, k2);
+        }
+    } else if (LocateEntity(key, key2, flags)) {
+        e = FindChecked(k, k2);
+    }
     if (!e)
         return uqNotMerged;
     const int field = StatusFieldNumber(column, modeClass);
@@ -365,6 +379,7 @@ bool TTrackerFrame::WriteLetter(TEntity& entity, int fieldNumber, QChar letter, 
         table_.FieldByName(StatusFieldName(fieldNumber)).SetAsString(QString(letter));
         table_.Post();
         entity.Letters[size_t(fieldNumber - 1)] = char(letter.unicode());
+        entity.Stored[size_t(fieldNumber - 1)] = char(letter.unicode());
         return true;
     } catch (const ETableError& e) {
         if (table_.State() == dsEdit || table_.State() == dsInsert)
@@ -412,6 +427,7 @@ void TTrackerFrame::AddEntity(const QString& key, const QString& key2)
             SetRowNeeded();
             table_.Post();
             e.Id = table_.CurrentRowId();
+            e.Stored = e.Letters;
         } catch (const ETableError&) {
             if (table_.State() == dsInsert)
                 table_.Cancel();
@@ -468,13 +484,17 @@ bool TTrackerFrame::FlushBatch(QStringList& errors)
         TField& keyField = table_.FieldByName(QStringLiteral("Country"));
         TField* stateField = KeyHasState() ? &table_.FieldByName(QStringLiteral("State")) : nullptr;
         const int first = StatusFieldIndexOffset();
+        // Only the fields the rebuild changed are set; a row it added gets every field.
         auto writeLetters = [&](const TEntity& e) {
             for (int i = 0; i < StatusFieldCount; ++i) {
-                TField& f = table_.Fields(first + i);
                 const char c = e.Letters[size_t(i)];
-                if (LetterOf(f.AsString()) != c)
-                    f.SetAsString(c ? QString(QChar(c)) : QString());
+                if (c != e.Stored[size_t(i)] || e.Id == 0)
+                    table_.Fields(first + i).SetAsString(c ? QString(QChar(c)) : QString());
             }
+        };
+        auto written = [](TEntity& e) {
+            e.Stored = e.Letters;
+            e.Dirty = false;
         };
         // Entities the rebuild added come first; they go where their key puts them.
         for (TEntity& e : entities_) {
@@ -488,7 +508,7 @@ bool TTrackerFrame::FlushBatch(QStringList& errors)
                 writeLetters(e);
                 table_.Post();
                 e.Id = table_.CurrentRowId();
-                e.Dirty = false;
+                written(e);
             } catch (const ETableError& err) {
                 if (table_.State() == dsInsert)
                     table_.Cancel();
@@ -511,7 +531,7 @@ bool TTrackerFrame::FlushBatch(QStringList& errors)
                 table_.Edit();
                 writeLetters(e);
                 table_.Post();
-                e.Dirty = false;
+                written(e);
             } catch (const ETableError& err) {
                 table_.Cancel();
                 errors << "Error writing " + e.Key + " to " + name_ + " Tracking table: " + err.Message();
@@ -527,7 +547,7 @@ bool TTrackerFrame::FlushBatch(QStringList& errors)
                     table_.Edit();
                     writeLetters(*e);
                     table_.Post();
-                    e->Dirty = false;
+                    written(*e);
                 } catch (const ETableError& err) {
                     table_.Cancel();
                     errors << "Error writing " + e->Key + " to " + name_ + " Tracking table: " + err.Message();
@@ -574,18 +594,14 @@ bool TTrackerFrame::UpdateFromLog(QStringList& errors, const TTrackerLogLists* l
         BeginBatch();
         const int flags = RebuildFlags();
         for (int i = 0; i < total; ++i) {
-            const int band = BandTextToCode(lists->Bands.value(i));
-            const int mode = ModeTextToCode(lists->Modes.value(i));
+            const TTrackerLogQso& qso = lists->Qsos[size_t(i)];
+            const int band = BandNumberToCode(qso.BandNumber);
             // A QSO on a band or mode no tracker column holds is not tracked, and so no error.
-            if (BandColumnOfBand(band) != 0 && TrackerModeClass(mode) != 0) {
-                const QString& key = lists->Keys[i];
-                const QString state = lists->States.value(i);
-                const QString letter = lists->Letters.value(i);
-                if (UpdateQso(key, state, band, mode, letter.isEmpty() ? QChar() : letter.front(), flags) != uqMerged
-                    && !key.isEmpty())
-                    errors << NotFoundText(key, state);
-                if (KeyHasState() && !state.isEmpty())
-                    lastState = state;
+            if (BandColumnOfBand(band) != 0 && TrackerModeClass(qso.Mode) != 0) {
+                if (UpdateQso(qso.Key, qso.State, band, qso.Mode, qso.Letter, flags) != uqMerged && !qso.Key.isEmpty())
+                    errors << NotFoundText(qso.Key, qso.State);
+                if (KeyHasState() && !qso.State.isEmpty())
+                    lastState = qso.State;
             }
             ++done;
             progress->StepIt();

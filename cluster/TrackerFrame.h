@@ -45,6 +45,7 @@ public:
         std::int64_t Id = 0;  // 0: added by a rebuild and not yet written
         QString Key, State;
         std::array<char, StatusFieldCount> Letters{};
+        std::array<char, StatusFieldCount> Stored{};  // what the file holds, as far as the frame knows
         bool Dirty = false;
         char Letter(int fieldNumber) const { return Letters[size_t(fieldNumber - 1)]; }
     };
@@ -181,6 +182,8 @@ private:
     void LoadEntities();
     void ClearEntities();
     TEntity* FindEntityMutable(const QString& key, const QString& key2);
+    // The row of a key that passed CheckLocateKey.
+    TEntity* FindChecked(const QString& key, const QString& key2);
     TEntity* EntityOfRow(std::int64_t rowId);
     void TableOpened();
     void AttachHook();

@@ -12,6 +12,8 @@
 #include "platform/MessageService.h"
 #include "platform/TableTransaction.h"
 
+#include <QHash>
+
 namespace vexta {
 
 namespace {
@@ -328,10 +330,8 @@ bool TLogTrackerScan::ReadLogForTrackers(const std::vector<int>& kinds, std::vec
                 log.SetRecNo(recNo);
         }
     } back{log, remembered};
-    for (TTrackerLogLists& l : lists) {
-        for (QStringList* list : {&l.Keys, &l.States, &l.Bands, &l.Modes, &l.Letters})
-            list->reserve(total);
-    }
+    for (TTrackerLogLists& l : lists)
+        l.Qsos.reserve(size_t(total));
     // One read transaction for the walk instead of one per record.
     TTableTransaction walk(log);
     TField& country = log.FieldByName("Country");
@@ -346,8 +346,12 @@ bool TLogTrackerScan::ReadLogForTrackers(const std::vector<int>& kinds, std::vec
     TField& mode = log.FieldByName("Mode");
     TField& qslRcvd = log.FieldByName("QRcvd");
     TField& lotwRcvd = log.FieldByName("LotwRcvd");
+    // A log holds a handful of mode texts: each is converted once.
+    QHash<QString, int> modeCodes;
+    QHash<int, QString> zones;
     for (log.First(); !log.Eof(); log.Next()) {
-        QString bandText, modeText, letter;
+        int bandNumber = 0, modeCode = 0;
+        QChar letter;
         bool shared = false;  // band, mode and letter are read once per record, when a kind wants them
         for (size_t k = 0; k < kinds.size(); ++k) {
             QString key, keyState;
@@ -364,7 +368,12 @@ bool TLogTrackerScan::ReadLogForTrackers(const std::vector<int>& kinds, std::vec
             case 2: {
                 const int z = zone.AsInteger();
                 qualifies = z >= 1;
-                key = QString::number(z);
+                if (qualifies) {
+                    auto it = zones.constFind(z);
+                    if (it == zones.cend())
+                        it = zones.insert(z, QString::number(z));
+                    key = *it;
+                }
                 break;
             }
             case 3:
@@ -396,17 +405,16 @@ bool TLogTrackerScan::ReadLogForTrackers(const std::vector<int>& kinds, std::vec
             if (!qualifies)
                 continue;
             if (!shared) {
-                bandText = QString::number(band.AsInteger());
-                modeText = mode.AsString();
-                letter = QString(QslLetter(qslRcvd.AsBoolean(), lotwRcvd.AsBoolean()));
+                bandNumber = band.AsInteger();
+                const QString modeText = mode.AsString();
+                auto it = modeCodes.constFind(modeText);
+                if (it == modeCodes.cend())
+                    it = modeCodes.insert(modeText, ModeTextToCode(modeText));
+                modeCode = *it;
+                letter = QslLetter(qslRcvd.AsBoolean(), lotwRcvd.AsBoolean());
                 shared = true;
             }
-            TTrackerLogLists& l = lists[k];
-            l.Keys.append(key);
-            l.States.append(keyState);
-            l.Bands.append(bandText);
-            l.Modes.append(modeText);
-            l.Letters.append(letter);
+            lists[k].Qsos.push_back({key, keyState, bandNumber, modeCode, letter});
         }
         progress->StepIt();
         if (progress->Cancelled())

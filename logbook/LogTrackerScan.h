@@ -20,12 +20,19 @@ class IQslList;
 class TLogInterface;
 struct TQSLData;
 
-// The parallel lists a tracker rebuilding itself reads from the log: entry i of each belongs to the same
-// QSO. States is filled for the county tracker and stays empty text for the others; Bands holds the
-// stored BandNumber as text, Letters the QSO's QSL letter.
+// One QSO as a tracker rebuilding itself merges it: the entity's key, the state (the county tracker's
+// second key; empty for the others), the stored BandNumber, the ModeCode and the QSO's QSL letter.
+struct TTrackerLogQso {
+    QString Key, State;
+    int BandNumber = 0;
+    int Mode = 0;
+    QChar Letter;
+};
+
+// What one tracker reads from the log: an entry per qualifying QSO, in log order.
 struct TTrackerLogLists {
-    QStringList Keys, States, Bands, Modes, Letters;
-    int Count() const { return int(Keys.size()); }
+    std::vector<TTrackerLogQso> Qsos;
+    int Count() const { return int(Qsos.size()); }
 };
 
 struct TLogTrackerLinks {

@@ -5,6 +5,7 @@
 #include "cluster/TrackerFrame.h"
 #include "cluster/Trackers.h"
 #include "core/AppState.h"
+#include "core/Modes.h"
 #include "logbook/LogTrackerScan.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessageService.h"
@@ -85,14 +86,12 @@ protected:
             file.write(line.toUtf8() + eol);
     }
 
-    static void AddQso(TTrackerLogLists& lists, const QString& key, const QString& band, const QString& mode,
+    // A QSO as the logbook reads it: the stored band number and mode text as the log holds them.
+    static void AddQso(TTrackerLogLists& lists, const QString& key, const QString& bandNumber, const QString& mode,
                        const QString& letter, const QString& state = {})
     {
-        lists.Keys << key;
-        lists.States << state;
-        lists.Bands << band;
-        lists.Modes << mode;
-        lists.Letters << letter;
+        lists.Qsos.push_back({key, state, bandNumber.toInt(), ModeTextToCode(mode),
+                              letter.isEmpty() ? QChar() : letter.front()});
     }
 
     ScriptedMessages script;

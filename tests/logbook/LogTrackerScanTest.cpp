@@ -293,30 +293,40 @@ TEST_F(LogTrackerScan, ReadingTheLogForEachKindOfTracker)
         {6, {"O'BRIEN"}},
         {7, {"Tokyo"}},
     };
+    auto keys = [](const TTrackerLogLists& lists) {
+        QStringList out;
+        for (const TTrackerLogQso& q : lists.Qsos)
+            out << q.Key;
+        return out;
+    };
     for (const auto& c : cases) {
         TTrackerLogLists lists;
         ASSERT_TRUE(qsl->ReadLogForTracker(c.kind, lists));
-        EXPECT_EQ(lists.Keys, c.keys) << c.kind;
-        EXPECT_EQ(lists.Bands.size(), lists.Keys.size());
-        EXPECT_EQ(lists.Modes.size(), lists.Keys.size());
-        EXPECT_EQ(lists.Letters.size(), lists.Keys.size());
-        EXPECT_EQ(lists.States.size(), lists.Keys.size());
+        EXPECT_EQ(keys(lists), c.keys) << c.kind;
     }
     EXPECT_EQ(Log().RecordCount(), 4);  // the whole log was read
     TTrackerLogLists dx;
     qsl->ReadLogForTracker(0, dx);
-    EXPECT_EQ(dx.Letters, (QStringList{"C", "L", "W"}));
-    EXPECT_EQ(dx.Bands, (QStringList{"20", "20", "20"}));
-    EXPECT_EQ(dx.Modes, (QStringList{"CW", "CW", "RTTY"}));
+    QString letters;
+    std::vector<int> bands, modes;
+    for (const TTrackerLogQso& q : dx.Qsos) {
+        letters += q.Letter;
+        bands.push_back(q.BandNumber);
+        modes.push_back(q.Mode);
+    }
+    EXPECT_EQ(letters, "CLW");
+    EXPECT_EQ(bands, (std::vector<int>{20, 20, 20}));
+    EXPECT_EQ(modes, (std::vector<int>{1, 1, 3}));
     TTrackerLogLists county;
     qsl->ReadLogForTracker(6, county);
-    EXPECT_EQ(county.States, QStringList{"NH"});
+    ASSERT_EQ(county.Count(), 1);
+    EXPECT_EQ(county.Qsos[0].State, "NH");
     EXPECT_EQ(progress.runs.back().message, "Other Tracker: Reading data from logbook");
     // Several kinds in one walk give the same lists.
     std::vector<TTrackerLogLists> all;
     ASSERT_TRUE(qsl->ReadLogForTrackers({5, 0}, all));
-    EXPECT_EQ(all[0].Keys, (QStringList{"FN42", "PM95"}));
-    EXPECT_EQ(all[1].Keys, dx.Keys);
+    EXPECT_EQ(keys(all[0]), (QStringList{"FN42", "PM95"}));
+    EXPECT_EQ(keys(all[1]), keys(dx));
 }
 
 TEST_F(LogTrackerScan, TheTrackersFollowTheRecordUnderTheCursor)
