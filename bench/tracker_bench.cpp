@@ -206,6 +206,22 @@ void BM_StatusLookUp(benchmark::State& state, int index)
     benchmark::DoNotOptimize(needed);
     state.counters["keys"] = double(keys.size());
 }
+// Opening a tracker reads its statuses into memory; the logbook opens the assigned trackers whenever
+// it opens a log or changes page.
+void BM_OpenTracker(benchmark::State& state, int index)
+{
+    TTrackerFrame& tracker = *Bench().trackers[size_t(index)];
+    const QString path = tracker.TableName();
+    for (auto _ : state) {
+        state.PauseTiming();
+        tracker.CloseTracker();
+        state.ResumeTiming();
+        tracker.OpenTrackerFile(path);
+    }
+    state.counters["rows"] = double(tracker.Entities().size());
+}
+BENCHMARK_CAPTURE(BM_OpenTracker, grid, int(tiGrid))->Unit(benchmark::kMillisecond);
+
 BENCHMARK_CAPTURE(BM_StatusLookUp, dxcc, int(tiDx))->Unit(benchmark::kNanosecond);
 BENCHMARK_CAPTURE(BM_StatusLookUp, grid, int(tiGrid))->Unit(benchmark::kNanosecond);
 BENCHMARK_CAPTURE(BM_StatusLookUp, county, int(tiCounty))->Unit(benchmark::kNanosecond);

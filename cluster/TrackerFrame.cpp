@@ -773,10 +773,15 @@ void TTrackerFrame::CloseTracker()
 
 void TTrackerFrame::OpenTrackerFile(const QString& path)
 {
-    CloseTracker();
-    if (path.isEmpty() || path.compare(QLatin1String("NONE"), Qt::CaseInsensitive) == 0)
+    const bool none = path.isEmpty() || path.compare(QLatin1String("NONE"), Qt::CaseInsensitive) == 0;
+    const QString file = none ? QString() : ResolveTrackerPath(path);
+    // The logbook assigns the trackers again on every page change: a table already open stays open (and
+    // where it stood) instead of being read in again.
+    if (!none && IsOpen() && QFileInfo(table_.FilePath()) == QFileInfo(ResolveInProgramDir(file)))
         return;
-    const QString file = ResolveTrackerPath(path);
+    CloseTracker();
+    if (none)
+        return;
     if (!QFileInfo::exists(ResolveInProgramDir(file)))
         return;
     try {

@@ -89,7 +89,9 @@ TEST_F(GridMap, DrawsTheGridTrackersStatusesAndShowsAClickedSquare)
     // A block missing from the tracker.
     grid.Table().Locate("Country", "GG00");
     grid.Table().Delete();
-    grid.OpenTrackerFile(grid.TableName());
+    const QString gridFile = grid.TableName();
+    grid.CloseTracker();
+    grid.OpenTrackerFile(gridFile);
     map.BlockEdit()->setText("GG");
     map.Refresh();
     EXPECT_EQ(script.LastText(), "Cannot retrieve data for block GG");

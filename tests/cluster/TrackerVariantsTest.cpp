@@ -164,7 +164,9 @@ TEST_F(TrackerVariants, FindersMoveToWhatTheyFindOrSayWhy)
     EXPECT_EQ(script.LastText(), "Invalid Grid");
     grid->Table().Locate("Country", "FN42");
     grid->Table().Delete();
-    grid->OpenTrackerFile(grid->TableName());
+    const QString gridFile = grid->TableName();
+    grid->CloseTracker();
+    grid->OpenTrackerFile(gridFile);
     g->FindGrid("fn42");
     EXPECT_EQ(script.LastText(), "Grid FN42 not found");
     i->FindIota("oc-001");
@@ -208,7 +210,9 @@ TEST_F(TrackerVariants, TheGridMatrixReadsTheHundredSquaresOfAField)
     // A field with a square missing is no complete block.
     grid->Table().Locate("Country", "FN37");
     grid->Table().Delete();
-    grid->OpenTrackerFile(grid->TableName());
+    const QString gridFile = grid->TableName();
+    grid->CloseTracker();
+    grid->OpenTrackerFile(gridFile);
     combined.clear();
     EXPECT_FALSE(g->GridInfo("FN", "50", combined, dig, ssb, cw));
 }

@@ -125,6 +125,10 @@ TEST_F(TrackersWindow, TheLogbookOpensTheTablesOfANineLineAssignment)
     EXPECT_FALSE(trackers->IsTrackerOpen(tiDx, true));
     EXPECT_EQ(trackers->Frame(tiGrid)->TableName(), grid);
     EXPECT_EQ(script.Count(), 0) << script.LastText().toStdString();
+    // Assigned again (the next page change): what is open stays open, where it stood.
+    ASSERT_TRUE(trackers->LocateEntity(tiZone, "14", {}, 0));
+    logbook->LoadTrackerAssignment();
+    EXPECT_EQ(trackers->Frame(tiZone)->Table().FieldByName("Country").AsString(), "14");
     // Eight lines are no assignment: every tracker closes.
     WriteTrk(log, {"None", "None", grid, zone, wpx, "None", "None", "None"}, "\n");
     logbook->LoadTrackerAssignment();
