@@ -18,17 +18,9 @@ void TCountyTrackerFrame::InitTracker(int index, const QString& name)
 
 bool TCountyTrackerFrame::FillEntities()
 {
-    QStringList lines;
-    ReadListFile(QStringLiteral("Counties.lst"), lines);
-    if (lines.isEmpty()) {
-        ShowError(QStringLiteral("File Counties.Lst not found"));
-        return false;
-    }
     std::vector<TFillRow> rows;
-    for (const QString& line : lines) {
-        const qsizetype comma = line.indexOf(QLatin1Char(','));
-        rows.push_back({line.left(comma).trimmed(), comma < 0 ? QString() : line.mid(comma + 1).trimmed()});
-    }
+    if (!ReadPairList(QStringLiteral("Counties.lst"), QStringLiteral("File Counties.Lst not found"), rows))
+        return false;
     TFillPlan plan;
     plan.ResetError = QStringLiteral("Cannot reset County Tracker");
     plan.ProgressText = QStringLiteral("Creating County Database");

@@ -234,6 +234,22 @@ bool TTrackerFrame::ReadListFile(const QString& name, QStringList& lines)
     return true;
 }
 
+bool TTrackerFrame::ReadPairList(const QString& name, const QString& missingMessage, std::vector<TFillRow>& rows)
+{
+    rows.clear();
+    QStringList lines;
+    ReadListFile(name, lines);
+    if (lines.isEmpty()) {
+        ShowError(missingMessage);
+        return false;
+    }
+    for (const QString& line : lines) {
+        const qsizetype comma = line.indexOf(QLatin1Char(','));
+        rows.push_back({line.left(comma).trimmed(), comma < 0 ? QString() : line.mid(comma + 1).trimmed()});
+    }
+    return true;
+}
+
 const TTrackerFrame::TEntity* TTrackerFrame::CurrentEntity() const
 {
     if (!IsOpen() || table_.IsEmpty())

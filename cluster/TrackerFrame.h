@@ -166,6 +166,9 @@ protected:
     // Closes, empties and reopens the table, then appends the rows in one transaction with every status
     // "N". False on a failure (reported) or Cancel.
     bool FillTable(const std::vector<TFillRow>& rows, const TFillPlan& plan);
+    // The rows of a "key,second" list file; an unreadable or empty file shows missingMessage and gives
+    // false.
+    static bool ReadPairList(const QString& name, const QString& missingMessage, std::vector<TFillRow>& rows);
     // The second field of the layout ("State", "Number"), empty when the base layout is used.
     virtual QString SecondFieldName() const { return QString(); }
     int StatusFieldIndexOffset() const { return SecondFieldName().isEmpty() ? 1 : 2; }
