@@ -169,10 +169,7 @@ void TDigitalTerminal::ToggleTx()
     case Receive:
         if (!CanTransmit())
             return;
-        RadioTransmit(true);
-        startMode_ = Manual;
-        state_ = Transmitting;
-        StartTransmit();
+        StartTyping();
         break;
     case Transmitting:
         returnCountdown_ = 0;
@@ -209,11 +206,16 @@ void TDigitalTerminal::BeginKeyboardTx()
     queue_.clear();
     if (!CanTransmit())
         return;
+    StartTyping();
+    emit DisplayChanged();
+}
+
+void TDigitalTerminal::StartTyping()
+{
     RadioTransmit(true);
     startMode_ = Manual;
     state_ = Transmitting;
     StartTransmit();
-    emit DisplayChanged();
 }
 
 void TDigitalTerminal::EndKeyboardTx()
@@ -476,12 +478,21 @@ void TDigitalTerminal::LoadOptions()
     ClickToWork = ini.ReadBool(Section(), "ClickToWork", false);
 }
 
-void TDigitalTerminal::SaveOptions(TIniFile& ini) const
+void TDigitalTerminal::SaveSettings(int top, int left)
 {
+    TIniFile ini(SettingsFileName());
+    ini.BeginUpdate();
+    ini.WriteString("RTTY", "MyCall", MyCall);
+    ini.WriteString("RTTY", "Exchange", Exchange);
+    SaveOwnSettings(ini);
     ini.WriteBool(Section(), "AutoLookup", AutoLookup);
     ini.WriteBool(Section(), "ClearAfterTx", ClearAfterTx);
     ini.WriteBool(Section(), "Scrollback", Scrollback);
     ini.WriteBool(Section(), "ClickToWork", ClickToWork);
+    ini.WriteInteger(Section(), "Top", top);
+    ini.WriteInteger(Section(), "Left", left);
+    if (!ini.Commit())
+        emit Message("Cannot write the settings file: " + ini.LastError());
 }
 
 // --- station info ------------------------------------------------------------------------------------

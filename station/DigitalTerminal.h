@@ -112,7 +112,8 @@ public:
 
     // The options of the terminal's section (AutoLookup, ClearAfterTx, Scrollback, ClickToWork).
     void LoadOptions();
-    void SaveOptions(TIniFile& ini) const;
+    // The station info, the options, the terminal's own settings and the window's place, in one write.
+    void SaveSettings(int top, int left);
     // [RTTY] MyCall and Exchange, shared by both terminals.
     void LoadStationInfo();
     void SaveStationInfo();
@@ -132,6 +133,8 @@ public:
     virtual void UpdateReceiveLed() {}
     virtual void SendCwId() {}
     virtual void AbortTransmit();
+    // The settings only this kind of terminal has (written with the others by SaveSettings).
+    virtual void SaveOwnSettings(TIniFile&) const {}
     // Whether a transmission may start now (checked before the radio is keyed).
     virtual bool CanTransmit() { return true; }
     // The mode code of a double-clicked call.
@@ -151,6 +154,8 @@ signals:
 
 protected:
     void RadioTransmit(bool on);
+    // PTT on through the radio and the engine keyed: the operator types from here.
+    void StartTyping();
     void SetDigitalPtt(bool on);
     void EndOfTransmission();
     void FlushQueue();

@@ -48,19 +48,10 @@ void TPskTerminal::LoadSettings()
     LoadOptions();
 }
 
-void TPskTerminal::SaveSettings(int top, int left)
+void TPskTerminal::SaveOwnSettings(TIniFile& ini) const
 {
-    TIniFile ini(SettingsFileName());
-    ini.BeginUpdate();
-    ini.WriteString("RTTY", "MyCall", MyCall);
-    ini.WriteString("RTTY", "Exchange", Exchange);
     ini.WriteInteger("PSK", "AFCRange", afcRange_);
     ini.WriteBool("PSK", "AFC", afc_);
-    SaveOptions(ini);
-    ini.WriteInteger("PSK", "Top", top);
-    ini.WriteInteger("PSK", "Left", left);
-    if (!ini.Commit())
-        emit Message("Cannot write the settings file: " + ini.LastError());
 }
 
 void TPskTerminal::SetMode(int index)

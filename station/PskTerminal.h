@@ -31,7 +31,7 @@ public:
     int SquelchLevel() const { return squelchBar_; }
 
     void LoadSettings();
-    void SaveSettings(int top, int left);
+    void SaveOwnSettings(TIniFile& ini) const override;
     void Show();
     void Close();
 

@@ -38,20 +38,11 @@ void TRttyTerminal::LoadSettings()
     LoadOptions();
 }
 
-void TRttyTerminal::SaveSettings(int top, int left)
+void TRttyTerminal::SaveOwnSettings(TIniFile& ini) const
 {
-    TIniFile ini(SettingsFileName());
-    ini.BeginUpdate();
-    ini.WriteString("RTTY", "MyCall", MyCall);
-    ini.WriteString("RTTY", "Exchange", Exchange);
     ini.WriteInteger("RTTY", "Mark", mark_);
     ini.WriteInteger("RTTY", "Shift", shift_);
     ini.WriteInteger("RTTY", "Baud", baud_);
-    SaveOptions(ini);
-    ini.WriteInteger("RTTY", "Top", top);
-    ini.WriteInteger("RTTY", "Left", left);
-    if (!ini.Commit())
-        emit Message("Cannot write the settings file: " + ini.LastError());
 }
 
 void TRttyTerminal::SetParameters(int markIndex, int shiftIndex, int baudIndex)

@@ -45,7 +45,7 @@ public:
     void TypeKey(QChar c);
 
     void LoadSettings();
-    void SaveSettings(int top, int left);
+    void SaveOwnSettings(TIniFile& ini) const override;
     // Shown: the engine gets the RTTY modem and the parameters, polling starts.
     void Show();
     void Close();

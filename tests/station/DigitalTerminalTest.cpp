@@ -10,6 +10,7 @@
 #include "station/PskTerminal.h"
 #include "station/RttyTerminal.h"
 #include "tests/station/FakeXmlRpcServer.h"
+#include "tests/station/KeyingTestSupport.h"
 #include "tests/station/StationTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -23,28 +24,14 @@ namespace {
 using namespace test;
 constexpr int kDigital = IKeyerLink::kPttDigital;
 
-// The keyer's slot as the terminals see it: only the PTT reasons matter here.
-struct TFakeKeyer : IBusWindow, IKeyerLink {
-    bool ExecuteAction(TCommandAction&) override { return false; }
-    void SendCw(QObject*, const QString&) override {}
-    bool AbortCw(bool) override { return false; }
-    void SetPttFlag(int reason, bool on) override { reasons = on ? reasons | reason : reasons & ~reason; }
-    void SendCwMessage(int, const QString&) override {}
-    int CwSpeed() override { return 25; }
-    int GetRepeatDelay() override { return 0; }
-    bool IsSending() override { return false; }
-    void StepSpeed(int) override {}
-    void StepRepeatDelay(int) override {}
-    int reasons = 0;
-};
 
 struct DigitalTerminalTest : ::testing::Test {
     void SetUp() override
     {
         AppRunning = true;
-        windows.SetCreator(TWindowId::Keyer, [] { return std::make_unique<TFakeKeyer>(); });
+        windows.SetCreator(TWindowId::Keyer, [] { return std::make_unique<TKeyerDouble>(); });
         windows.Create(TWindowId::Keyer);
-        keyer = dynamic_cast<TFakeKeyer*>(windows.Get(TWindowId::Keyer));
+        keyer = dynamic_cast<TKeyerDouble*>(windows.Get(TWindowId::Keyer));
         // fldigi's transmit text as it goes out: what was added comes back from tx.get_data once sent.
         fldigi.Handle("text.add_tx", [this](const QVariantList& p) {
             added += p.value(0).toString();
@@ -88,7 +75,7 @@ struct DigitalTerminalTest : ::testing::Test {
     TFakeXmlRpcServer fldigi;
     TFldigiEngine engine;
     TWindowRegistry windows;
-    TFakeKeyer* keyer = nullptr;
+    TKeyerDouble* keyer = nullptr;
     QString added;
     bool sendNow = false;
     int carrier = 1500;

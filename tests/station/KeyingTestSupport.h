@@ -3,6 +3,8 @@
 // PTT reasons.
 #pragma once
 
+#include "core/KeyingLinks.h"
+#include "core/WindowRegistry.h"
 #include "station/KeyerThread.h"
 #include "station/Morse.h"
 #include "station/ParallelPort.h"
@@ -52,6 +54,21 @@ struct TPttRecord : IKeyerPtt {
     std::mutex mutex;
     int reasons = 0;
     std::vector<std::pair<int, bool>> changes;
+};
+
+// The keyer's slot as the voice keyer and the digital terminals see it: the PTT reasons they set.
+struct TKeyerDouble : IBusWindow, IKeyerLink {
+    bool ExecuteAction(TCommandAction&) override { return false; }
+    void SendCw(QObject*, const QString&) override {}
+    bool AbortCw(bool) override { return false; }
+    void SetPttFlag(int reason, bool on) override { reasons = on ? reasons | reason : reasons & ~reason; }
+    void SendCwMessage(int, const QString&) override {}
+    int CwSpeed() override { return 20; }
+    int GetRepeatDelay() override { return 0; }
+    bool IsSending() override { return false; }
+    void StepSpeed(int) override {}
+    void StepRepeatDelay(int) override {}
+    int reasons = 0;
 };
 
 // Printer ports whose control writes are kept and whose status register (the paddles) the test sets.

@@ -8,6 +8,7 @@
 #include "station/Sidetone.h"
 #include "station/WaveFile.h"
 #include "tests/station/FakeAudio.h"
+#include "tests/station/KeyingTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -23,20 +24,6 @@ namespace {
 
 using namespace test;
 
-// The keyer's PTT reasons, as the voice keyer sets them.
-struct TKeyerDouble : IBusWindow, IKeyerLink {
-    bool ExecuteAction(TCommandAction&) override { return false; }
-    void SendCw(QObject*, const QString&) override {}
-    bool AbortCw(bool) override { return false; }
-    void SetPttFlag(int reason, bool on) override { reasons = on ? reasons | reason : reasons & ~reason; }
-    void SendCwMessage(int, const QString&) override {}
-    int CwSpeed() override { return 20; }
-    int GetRepeatDelay() override { return 0; }
-    bool IsSending() override { return false; }
-    void StepSpeed(int) override {}
-    void StepRepeatDelay(int) override {}
-    int reasons = 0;
-};
 
 // A tone as the fake sound card hears it: 48 kHz stereo 16-bit.
 QByteArray DeviceTone(int hz, int ms)
