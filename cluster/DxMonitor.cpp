@@ -35,7 +35,7 @@ enum : int {
 
 TDxMonitor::TDxMonitor(QWidget* parent)
     : QMainWindow(parent),
-      model_(new TDxMonitorModel(list_, this)),
+      model_(new TDxMonitorModel(this)),
       grid_(new QListView(this)),
       refreshTimer_(new QTimer(this)),
       sender_(TSenderKind::Local, this)
@@ -156,7 +156,7 @@ void TDxMonitor::Refresh()
 {
     refreshTimer_->stop();
     const int current = grid_->currentIndex().row();
-    model_->Refresh();
+    model_->Refresh(list_);
     if (current >= 0 && current < model_->rowCount())
         grid_->setCurrentIndex(model_->index(current));
     ScrollToNewest();
@@ -170,10 +170,8 @@ void TDxMonitor::ScrollToNewest()
 
 bool TDxMonitor::GetSelectedSpot(TCallBandMode& spot) const
 {
-    const QModelIndex index = grid_->currentIndex();
-    if (!index.isValid() || index.row() >= list_.RowCount())
-        return false;
-    if (!ParseSpotLine(list_.Row(index.row()).Line, spot))
+    const TDxMonitorRow* row = model_->Row(grid_->currentIndex().row());
+    if (!row || !ParseSpotLine(row->Line, spot))
         return false;
     // Tuning takes the Hz from the decimal frequency itself.
     spot.FreqHz = SpotFreqHz(spot.FreqText);
@@ -216,8 +214,8 @@ void TDxMonitor::AutoRotate()
 void TDxMonitor::RowClicked()
 {
     TCallBandMode spot;
-    const QModelIndex index = grid_->currentIndex();
-    if (!index.isValid() || !ParseSpotLine(list_.Row(index.row()).Line, spot) || spot.Call.isEmpty() || !CountryInfo)
+    const TDxMonitorRow* row = model_->Row(grid_->currentIndex().row());
+    if (!row || !ParseSpotLine(row->Line, spot) || spot.Call.isEmpty() || !CountryInfo)
         return;
     TCountryData data;
     CountryInfo->LookupCall(spot.Call, data);

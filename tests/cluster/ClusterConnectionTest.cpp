@@ -221,10 +221,11 @@ TEST_F(ClusterConnectionTest, PortsAreNumbersOrServiceNamesAndAnUnknownNameIsRep
         std::uint16_t p = 0;
         QString error;
         EXPECT_EQ(ResolveTelnetPort(text, p, &error), ok) << text;
-        if (ok)
+        if (ok) {
             EXPECT_EQ(p, port) << text;
-        else
+        } else {
             EXPECT_FALSE(error.isEmpty()) << text;
+        }
     }
 
     TComSettings s = Telnet(node.Port());

@@ -9,6 +9,7 @@
 #include "platform/MessageService.h"
 #include "platform/PasswordVault.h"
 #include "platform/ProgramDir.h"
+#include "platform/WinColor.h"
 
 #include <gtest/gtest.h>
 

@@ -144,8 +144,9 @@ TEST(ClusterLineBuffer, ANodeThatNeverAsksForAPasswordEndsTheLoginPhaseToo)
         Feed(buffer, "login call: ");
         Feed(buffer, c.afterCall);
         EXPECT_EQ(!buffer.LoginPhase(), c.phaseOver) << c.afterCall;
-        if (c.phaseOver)
+        if (c.phaseOver) {
             EXPECT_TRUE(Feed(buffer, "Talk: give me your password: ").Reply.isEmpty()) << c.afterCall;
+        }
     }
     // Before the call went out a prompt-like line ends nothing.
     TClusterLineBuffer early;

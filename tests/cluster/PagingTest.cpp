@@ -111,9 +111,10 @@ TEST_F(PagingTest, ANeededSpotIsMailedToTheLoopbackServerAndQueuedPagesGoOutInOr
     EXPECT_TRUE(messages[0].contains("ops@example.org"));
     EXPECT_TRUE(messages[0].contains("Dx  JA1XYZ  14025.0  cq up 2"));
     EXPECT_TRUE(messages[1].contains("Dx  VK2AA  7005.5  tnx"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !paging->Sending(); }, 10000));
-    EXPECT_NE(LampColor(paging->ServerLamp()), QColor(Qt::yellow));
+    // Back to the window colour once the last page went out.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return LampColor(paging->ServerLamp()) != QColor(Qt::yellow); }, 10000));
     EXPECT_NE(LampColor(paging->ServerLamp()), QColor(Qt::red));
+    EXPECT_FALSE(paging->Sending());
     QCoreApplication::processEvents();
     EXPECT_EQ(script.Count(), 0);
 }
@@ -126,8 +127,8 @@ TEST_F(PagingTest, AFailedPageShowsRedAndIsReportedOnceUntilAPageGoesOut)
     closed.close();  // nobody listens there now
     paging->PageSpot("JA1XYZ", kNeededSpot, 7);
     paging->PageSpot("JA1XYZ", kNeededSpot, 7);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !paging->Sending() && paging->Queued() == 0; }, 20000));
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return script.Count() > 0 && paging->Queued() == 0 && !paging->Sending(); }, 20000));
+    QTest::qWait(100);  // the second failure's answer
     EXPECT_EQ(LampColor(paging->ServerLamp()), QColor(Qt::red));
     EXPECT_EQ(clusterLamp, QColor(Qt::red));
     ASSERT_EQ(script.Count(), 1);
