@@ -6,7 +6,9 @@
 //   bench_cluster_flood [--seconds 60] [--rate 1000] [--show]
 // With --node PORT it is only the node, for trying the program by hand: it logs a station in and sends a
 // few realistic spots a second until stopped.
+#include "cluster/BandMapModel.h"
 #include "cluster/Cluster.h"
+#include "cluster/ClusterTerminal.h"
 #include "cluster/DxMonitor.h"
 #include "cluster/GenBandMap.h"
 #include "cluster/SpotFilters.h"
@@ -25,12 +27,13 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <atomic>
+#include <ctime>
 #include <cstdio>
 #include <future>
-#include <thread>
 
 using namespace vexta;
 using namespace vexta::test;
@@ -42,6 +45,51 @@ const char* kCalls[] = {"DL1ABC", "JA1XYZ", "VK2AA",  "K1ABC",  "G4ABC",  "ZS6XY
                         "SP9ABC", "OK1AB",  "YB0AB",  "4X1AB",  "A61AB",  "5B4AB", "CE3AB", "XE1AB"};
 const char* kSpotters[] = {"K1TTT", "W3LPL", "DK0WCY", "G3XYZ", "VE7CC", "JA1ZZZ"};
 const int kBandStarts[] = {1810, 3505, 7005, 10105, 14005, 18070, 21005, 24895, 28005, 50100};
+
+// The application that times every event it delivers on the GUI thread: how long our own handling kept
+// the loop from running, apart from the time a busy machine keeps the process off the processor.
+class TTimedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        if (depth_++ > 0 || QThread::currentThread() != thread()) {
+            const bool done = QApplication::notify(receiver, event);
+            --depth_;
+            return done;
+        }
+        QElapsedTimer wall;
+        wall.start();
+        const qint64 cpu0 = ThreadCpuNs();
+        const bool done = QApplication::notify(receiver, event);
+        const qint64 cpu = ThreadCpuNs() - cpu0, elapsed = wall.nsecsElapsed();
+        --depth_;
+        if (measuring) {
+            if (cpu > longestCpuNs)
+                longestWhat = QString(receiver->metaObject()->className()) +
+                              (receiver->parent() ? QString(" of ") + receiver->parent()->metaObject()->className() : "") +
+                              ", event " + QString::number(event->type());
+            longestCpuNs = std::max(longestCpuNs, cpu);
+            longestWallNs = std::max(longestWallNs, elapsed);
+            overFiftyMs += cpu > 50'000'000;
+        }
+        return done;
+    }
+    static qint64 ThreadCpuNs()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+    }
+
+    bool measuring = false;
+    qint64 longestCpuNs = 0, longestWallNs = 0;
+    QString longestWhat;
+    int overFiftyMs = 0;
+
+private:
+    int depth_ = 0;
+};
 
 long ResidentKb()
 {
@@ -156,7 +204,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home(QDir::tempPath() + "/vexta-flood-XXXXXX");
     qputenv("VEXTA_HOME", home.path().toUtf8());
-    QApplication app(argc, argv);
+    TTimedApplication app(argc, argv);
     ScriptedMessages messages;
 
     TCountryInfo countries;
@@ -173,11 +221,14 @@ int main(int argc, char** argv)
     std::atomic<quint64> sent{0};
     std::promise<quint16> portPromise;
     std::future<quint16> portFuture = portPromise.get_future();
-    std::thread nodeThread(RunNode, std::move(portPromise), std::ref(run), std::ref(sent), rate);
+    // A QThread, not a plain thread: the node's sockets need the thread's own event dispatcher.
+    std::unique_ptr<QThread> nodeThread(QThread::create(
+        [&, promise = std::move(portPromise)]() mutable { RunNode(std::move(promise), run, sent, rate); }));
+    nodeThread->start();
     const quint16 port = portFuture.get();
     if (port == 0) {
         run = false;
-        nodeThread.join();
+        nodeThread->wait();
         std::fprintf(stderr, "the node could not listen\n");
         return 1;
     }
@@ -229,6 +280,7 @@ int main(int argc, char** argv)
     QObject::connect(&probe, &QTimer::timeout, [&] {
         const qint64 gap = sinceProbe.restart();
         if (clock.elapsed() > 1000) {  // after the log-in
+            app.measuring = true;
             worst = std::max(worst, gap - 10);
             gaps.push_back(gap);
         }
@@ -248,8 +300,10 @@ int main(int argc, char** argv)
     QTimer::singleShot((seconds + 1) * 1000, &app, &QCoreApplication::quit);
     app.exec();
     run = false;
-    nodeThread.join();
+    nodeThread->wait();
 
+    if (qEnvironmentVariableIsSet("FLOOD_DEBUG"))
+        std::printf("terminal:\n%s\n", qPrintable(cluster.Terminal(1)->toPlainText().left(2000)));
     std::sort(gaps.begin(), gaps.end());
     const qint64 p99 = gaps.empty() ? 0 : gaps[gaps.size() * 99 / 100];
     std::printf("flood: %d s at %d lines/s, %llu lines sent, %llu spots delivered to the band map\n", seconds, rate,
@@ -257,8 +311,13 @@ int main(int argc, char** argv)
     std::printf("history %lld lines, band map %d spots, DX monitor %d rows, %d band-map redraws\n",
                 static_cast<long long>(cluster.Connection(1).History().size()), bandMap.List().Size(),
                 monitor.List().RowCount(), redraws);
-    std::printf("event loop: longest stall %lld ms, 99th percentile probe interval %lld ms (10 ms asked)\n",
+    std::printf("event loop: longest gap between 10 ms probes %lld ms over the asked interval, 99th percentile "
+                "interval %lld ms (wall clock: includes time a busy machine keeps the process waiting)\n",
                 static_cast<long long>(worst), static_cast<long long>(p99));
+    std::printf("longest single event handled on the GUI thread: %.1f ms of its own processor time (%.1f ms wall); "
+                "%d events over 50 ms (the longest: %s)\n",
+                double(app.longestCpuNs) / 1e6, double(app.longestWallNs) / 1e6, app.overFiftyMs,
+                qPrintable(app.longestWhat));
     std::printf("resident memory: %ld kB at 5 s, %ld kB at the end, %ld kB at most\n", rssStart, rssEnd, rssMax);
     return 0;
 }

@@ -34,7 +34,9 @@ void TClusterTerminal::Flush()
     const bool atEnd = bar->value() == bar->maximum();
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
+    cursor.beginEditBlock();  // one layout pass for the whole burst
     cursor.insertText(pending_);
+    cursor.endEditBlock();
     pending_.clear();
     if (atEnd)
         bar->setValue(bar->maximum());
