@@ -248,10 +248,11 @@ TEST_F(ClusterWindowTest, ColoursAndHistoryFollowTheConnectionShown)
     auto* viewer = qobject_cast<TPktHistory*>(Windows().Form(TWindowId::PktHistory));
     ASSERT_NE(viewer, nullptr);
     c.SetCurrentConnection(2);
-    EXPECT_EQ(c.ConfigureButton()->text(), "Configure Port 2");
+    const QString name = c.Connection(2).Settings().Name;  // "Port 2" unless an earlier test renamed it
+    EXPECT_EQ(c.ConfigureButton()->text(), "Configure " + name);
     c.Connection(2).SimulateLine("a line of connection 2");
     Run(101);
-    EXPECT_EQ(viewer->windowTitle(), "Port 2 History");
+    EXPECT_EQ(viewer->windowTitle(), name + " History");
     EXPECT_EQ(viewer->Memo()->toPlainText(), "a line of connection 2");
     EXPECT_EQ(viewer->Memo()->palette().color(QPalette::Base), QColor(Qt::yellow));
     Windows().DestroyAll();
