@@ -10,6 +10,7 @@
 
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 using namespace vexta;
 using namespace vexta::test;
