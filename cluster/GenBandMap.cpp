@@ -69,6 +69,9 @@ TGenBandMap::TGenBandMap(QWidget* parent)
     grid_->setShowGrid(false);
     grid_->setSelectionMode(QAbstractItemView::NoSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The marker columns and the colour strip are narrower than a header section may be by default.
+    grid_->horizontalHeader()->setMinimumSectionSize(4);
+    grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid_->setColumnWidth(TBandMapModel::colRadio1, 12);
     grid_->setColumnWidth(TBandMapModel::colRadio2, 12);
     grid_->setColumnWidth(TBandMapModel::colFreq, 75);
