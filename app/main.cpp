@@ -1,4 +1,5 @@
 // Vexta: a station log for radio amateurs.
+#include "cluster/ClusterWindows.h"
 #include "cluster/TrackerWindows.h"
 #include "core/CountryWindows.h"
 #include "core/LaunchProgram.h"
@@ -19,5 +20,6 @@ int main(int argc, char** argv)
         vexta::RegisterLogbook(windows);
         vexta::RegisterTrackers(windows);
         vexta::RegisterStation(windows);
+        vexta::RegisterCluster(windows);
     });
 }

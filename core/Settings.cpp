@@ -113,6 +113,9 @@ void TSettings::LoadEmailSettings()
     // login, which tells the user to enter it again.
     TPasswordVault::Unprotect(ini.ReadString("EMail", "Password", ""), email_.Password);
     email_.Authenticate = ini.ReadBool("EMail", "Authenticate", false);
+    email_.Port = ini.ReadInteger("EMail", "Port", 25);
+    if (email_.Port < 1 || email_.Port > 65535)
+        email_.Port = 25;
 }
 
 bool TSettings::SaveEmailSettings(const TEmailData& data)
@@ -130,6 +133,7 @@ bool TSettings::SaveEmailSettings(const TEmailData& data)
     ini.WriteString("EMail", "Username", data.Username);
     ini.WriteString("EMail", "Password", sealed);
     ini.WriteBool("EMail", "Authenticate", data.Authenticate);
+    ini.WriteInteger("EMail", "Port", data.Port);
     const bool ok = Finish(ini);
     LoadEmailSettings();
     return ok;

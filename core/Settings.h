@@ -22,6 +22,7 @@ namespace vexta {
 struct TEmailData {
     QString Host, Address, Username, Password;
     bool Authenticate = false;
+    int Port = 25;  // [EMail] Port; the SMTP port of Host
 };
 
 struct TGenCwMessage {

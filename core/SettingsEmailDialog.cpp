@@ -8,6 +8,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace vexta {
@@ -19,14 +20,17 @@ TEMailSettings::TEMailSettings(TSettings& settings, QWidget* parent)
       address_(new QLineEdit(this)),
       username_(new QLineEdit(this)),
       password_(new QLineEdit(this)),
-      authenticate_(new QCheckBox("Use Authentication", this))
+      authenticate_(new QCheckBox("Use Authentication", this)),
+      port_(new QSpinBox(this))
 {
+    port_->setRange(1, 65535);
     setWindowTitle("Email settings");
     // Masked, and a masked edit lets nothing be copied out of it.
     password_->setEchoMode(QLineEdit::Password);
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     form->addRow("Outgoing mail server", host_);
+    form->addRow("Port", port_);
     form->addRow("My email address", address_);
     form->addRow("User name", username_);
     form->addRow("Password", password_);
@@ -44,6 +48,7 @@ TEMailSettings::TEMailSettings(TSettings& settings, QWidget* parent)
     username_->setText(data.Username);
     password_->setText(data.Password);
     authenticate_->setChecked(data.Authenticate);
+    port_->setValue(data.Port);
     RouteFocusColouring(this);
 }
 
@@ -55,6 +60,7 @@ void TEMailSettings::accept()
     data.Username = username_->text().trimmed();
     data.Password = password_->text();
     data.Authenticate = authenticate_->isChecked();
+    data.Port = port_->value();
     if (settings_.SaveEmailSettings(data))
         QDialog::accept();
 }

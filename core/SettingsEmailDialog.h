@@ -5,6 +5,7 @@
 
 class QCheckBox;
 class QLineEdit;
+class QSpinBox;
 
 namespace vexta {
 
@@ -20,6 +21,7 @@ public:
     QLineEdit* Username() const { return username_; }
     QLineEdit* Password() const { return password_; }
     QCheckBox* Authenticate() const { return authenticate_; }
+    QSpinBox* Port() const { return port_; }
 
     void accept() override;
 
@@ -27,6 +29,7 @@ private:
     TSettings& settings_;
     QLineEdit *host_, *address_, *username_, *password_;
     QCheckBox* authenticate_;
+    QSpinBox* port_;
 };
 
 }  // namespace vexta

@@ -1,0 +1,72 @@
+#include "cluster/ClusterTerminal.h"
+
+#include <QFontDatabase>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace vexta {
+
+TClusterTerminal::TClusterTerminal(QWidget* parent) : QPlainTextEdit(parent), flush_(new QTimer(this))
+{
+    setReadOnly(true);
+    setUndoRedoEnabled(false);
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setMaximumBlockCount(kScrollBack);
+    setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    flush_->setSingleShot(true);
+    flush_->setInterval(kFlushMs);
+    connect(flush_, &QTimer::timeout, this, &TClusterTerminal::Flush);
+}
+
+void TClusterTerminal::Append(const QString& text)
+{
+    pending_ += text;
+    if (!flush_->isActive())
+        flush_->start();
+}
+
+void TClusterTerminal::Flush()
+{
+    flush_->stop();
+    if (pending_.isEmpty())
+        return;
+    QScrollBar* bar = verticalScrollBar();
+    const bool atEnd = bar->value() == bar->maximum();
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.beginEditBlock();  // one layout pass for the whole burst
+    cursor.insertText(pending_);
+    cursor.endEditBlock();
+    pending_.clear();
+    if (atEnd)
+        bar->setValue(bar->maximum());
+}
+
+void TClusterTerminal::SetColors(const QColor& background, const QColor& text)
+{
+    QPalette p = palette();
+    if (background.isValid())
+        p.setColor(QPalette::Base, background);
+    if (text.isValid())
+        p.setColor(QPalette::Text, text);
+    setPalette(p);
+}
+
+QColor TClusterTerminal::Background() const
+{
+    return palette().color(QPalette::Base);
+}
+
+QColor TClusterTerminal::TextColor() const
+{
+    return palette().color(QPalette::Text);
+}
+
+QSize TClusterTerminal::sizeHint() const
+{
+    const QFontMetrics metrics(font());
+    return {metrics.horizontalAdvance(QString(70, u'M')) + 2 * frameWidth() + verticalScrollBar()->sizeHint().width(),
+            metrics.lineSpacing() * 20 + 2 * frameWidth()};
+}
+
+}  // namespace vexta

@@ -1,0 +1,266 @@
+#include "cluster/DxMonitor.h"
+
+#include "cluster/ClusterUi.h"
+#include "cluster/DxMonitorModel.h"
+#include "cluster/SpotText.h"
+#include "core/AppState.h"
+#include "core/CountryInfo.h"
+#include "core/StationLinks.h"
+#include "core/SubBand.h"
+#include "platform/Help.h"
+#include "platform/MessageService.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+
+namespace vexta {
+
+namespace {
+
+const QString kSection = QStringLiteral("DxMonitor");
+
+enum : int {
+    cmdClear = 1102, cmdDefaultSize = 1103, cmdTuneCurrent = 1203, cmdTune1 = 1204, cmdTune2 = 1205,
+    cmdStartQso = 1206, cmdStartQso1 = 1207, cmdStartQso2 = 1208, cmdAutoRotate = 1209, cmdAutoScroll = 1301,
+    cmdHelp = 1401, cmdColorsChanged = 20033, cmdShowMonitor = 20025
+};
+
+}  // namespace
+
+TDxMonitor::TDxMonitor(QWidget* parent)
+    : QMainWindow(parent),
+      model_(new TDxMonitorModel(this)),
+      grid_(new QListView(this)),
+      refreshTimer_(new QTimer(this)),
+      sender_(TSenderKind::Local, this)
+{
+    setWindowTitle("DX Monitor");
+    links_ = ProgramSpotViewLinks();
+    grid_->setModel(model_);
+    grid_->setUniformItemSizes(true);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPixelSize(11);
+    grid_->setFont(font);
+    grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+    grid_->installEventFilter(this);
+    setCentralWidget(grid_);
+    connect(grid_, &QListView::clicked, this, &TDxMonitor::RowClicked);
+    connect(grid_, &QListView::doubleClicked, this, [this] { sender_.SendMsg(cmdStartQso); });
+
+    BuildMenus();
+    refreshTimer_->setSingleShot(true);
+    refreshTimer_->setInterval(kRefreshMs);
+    connect(refreshTimer_, &QTimer::timeout, this, &TDxMonitor::Refresh);
+
+    RestorePosition(this, kSection, QSize(660, 300));
+    if (WasVisible(kSection))
+        show();
+}
+
+TDxMonitor::~TDxMonitor() = default;
+
+void TDxMonitor::BuildMenus()
+{
+    QMenu* monitor = menuBar()->addMenu("&Monitor");
+    AddCommands(monitor, {{"Clear Monitor", cmdClear, ""}, {"Default Window Size", cmdDefaultSize, ""}}, sender_);
+    autoScrollItem_ = AddCommand(monitor, "Auto Scroll", cmdAutoScroll, sender_);
+    autoScrollItem_->setCheckable(true);
+    autoScrollItem_->setChecked(true);
+
+    QMenu* radio = menuBar()->addMenu("&Radio");
+    AddCommands(radio,
+                {{"Goto Freq on Current Radio", cmdTuneCurrent, ""},
+                 {"Goto Freq Radio 1   <1>", cmdTune1, "Shift+F1"},
+                 {"Goto Freq Radio 2   <2>", cmdTune2, "Shift+F2"},
+                 {nullptr, 0, ""},
+                 {"Start Qso on Current Radio   <Enter>", cmdStartQso, ""},
+                 {"Start Qso on Radio 1", cmdStartQso1, ""},
+                 {"Start Qso on Radio 2", cmdStartQso2, ""},
+                 {nullptr, 0, ""},
+                 {"Auto Rotate", cmdAutoRotate, "F11"},
+                 {nullptr, 0, ""}},
+                sender_);
+    AddRadioCommands(radio, sender_);
+
+    QMenu* view = menuBar()->addMenu("&View");
+    AddCommands(view, {{"Status Colors", 20908, ""}, {"Spot Filters", 20005, ""}, {"Rotor &Control", 20038, ""}},
+                sender_);
+    AddCommand(menuBar()->addMenu("&Help"), "Dx Monitor", cmdHelp, sender_, QKeySequence(Qt::Key_F1));
+    for (QAction* action : radio->actions())
+        action->setShortcutContext(Qt::WindowShortcut);
+
+    auto* popup = new QMenu(this);
+    AddCommands(popup,
+                {{"Clear Display", cmdClear, ""},
+                 {nullptr, 0, ""},
+                 {"Start Qso on Current Radio", cmdStartQso, ""},
+                 {"Start Qso on Radio 1", cmdStartQso1, ""},
+                 {"Start Qso on Radio 2", cmdStartQso2, ""},
+                 {nullptr, 0, ""},
+                 {"Goto Freq on Current Radio", cmdTuneCurrent, ""},
+                 {"Goto Freq on Radio 1", cmdTune1, ""},
+                 {"Goto Freq on Radio 2", cmdTune2, ""},
+                 {nullptr, 0, ""},
+                 {"Auto Rotate", cmdAutoRotate, ""}},
+                sender_);
+    connect(grid_, &QWidget::customContextMenuRequested, this, [this, popup](const QPoint& at) {
+        const QModelIndex index = grid_->indexAt(at);
+        if (index.isValid())
+            grid_->setCurrentIndex(index);
+        popup->exec(grid_->viewport()->mapToGlobal(at));
+    });
+}
+
+bool TDxMonitor::ExecuteAction(TCommandAction& action)
+{
+    switch (action.Tag) {
+    case cmdClear:
+        list_.Clear();
+        Refresh();
+        grid_->scrollToTop();
+        break;
+    case cmdDefaultSize: resize(660, 300); break;
+    case cmdTuneCurrent: Tune(3); break;
+    case cmdTune1: Tune(1); break;
+    case cmdTune2: Tune(2); break;
+    case cmdStartQso: StartQso(3); break;
+    case cmdStartQso1: StartQso(1); break;
+    case cmdStartQso2: StartQso(2); break;
+    case cmdAutoRotate: AutoRotate(); break;
+    case cmdAutoScroll:
+        autoScroll_ = !autoScroll_;
+        autoScrollItem_->setChecked(autoScroll_);
+        break;
+    case cmdHelp: ShowHelpTopic("DxMonitor"); break;
+    case cmdColorsChanged: model_->Recolour(); break;
+    default: break;
+    }
+    return false;
+}
+
+void TDxMonitor::AddSpot(const TCallBandMode&, int status, const QString& line)
+{
+    if (list_.AddSpot(line, status) && !refreshTimer_->isActive())
+        refreshTimer_->start();
+}
+
+void TDxMonitor::Refresh()
+{
+    refreshTimer_->stop();
+    const int current = grid_->currentIndex().row();
+    model_->Refresh(list_);
+    if (current >= 0 && current < model_->rowCount())
+        grid_->setCurrentIndex(model_->index(current));
+    ScrollToNewest();
+}
+
+void TDxMonitor::ScrollToNewest()
+{
+    if (autoScroll_ && model_->rowCount() > 0)
+        grid_->scrollTo(model_->index(model_->rowCount() - 1), QAbstractItemView::PositionAtBottom);
+}
+
+bool TDxMonitor::GetSelectedSpot(TCallBandMode& spot) const
+{
+    const TDxMonitorRow* row = model_->Row(grid_->currentIndex().row());
+    if (!row || !ParseSpotLine(row->Line, spot))
+        return false;
+    // Tuning takes the Hz from the decimal frequency itself.
+    spot.FreqHz = SpotFreqHz(spot.FreqText);
+    return !spot.FreqHz.isEmpty();
+}
+
+void TDxMonitor::Tune(int radio)
+{
+    TCallBandMode spot;
+    if (!GetSelectedSpot(spot))
+        return;
+    if (IRadioLink* link = links_.Radio ? links_.Radio() : nullptr)
+        link->TuneRadio(spot, radio);
+}
+
+void TDxMonitor::StartQso(int radio)
+{
+    TCallBandMode spot;
+    if (!GetSelectedSpot(spot))
+        return;
+    Tune(radio);
+    if (links_.RouteCall)
+        links_.RouteCall(spot, radio);
+}
+
+void TDxMonitor::AutoRotate()
+{
+    TCallBandMode spot;
+    if (!GetSelectedSpot(spot))
+        return;
+    TCountryData data;
+    if (!CountryInfo || CountryInfo->LookupCall(spot.Call, data) != 1) {
+        ShowError("No heading determined");
+        return;
+    }
+    if (IRotorLink* rotor = links_.Rotor ? links_.Rotor() : nullptr)
+        rotor->PointRotor(data.Heading, spot.Band);
+}
+
+void TDxMonitor::RowClicked()
+{
+    TCallBandMode spot;
+    const TDxMonitorRow* row = model_->Row(grid_->currentIndex().row());
+    if (!row || !ParseSpotLine(row->Line, spot) || spot.Call.isEmpty() || !CountryInfo)
+        return;
+    TCountryData data;
+    CountryInfo->LookupCall(spot.Call, data);
+    if (links_.ShowCountry)
+        links_.ShowCountry(data);
+    if (links_.EnableDxccControls)
+        links_.EnableDxccControls();
+    if (links_.LocateDxcc)
+        links_.LocateDxcc(data.Country);
+    show();
+}
+
+bool TDxMonitor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == grid_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            sender_.SendMsg(cmdStartQso);
+            return true;
+        }
+        if (key->modifiers() == Qt::NoModifier && (key->key() == Qt::Key_1 || key->key() == Qt::Key_2)) {
+            sender_.SendMsg(key->key() == Qt::Key_1 ? cmdTune1 : cmdTune2);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TDxMonitor::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    ScrollToNewest();
+}
+
+void TDxMonitor::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        sender_.SendMsg(cmdShowMonitor);
+    QMainWindow::changeEvent(event);
+}
+
+void TDxMonitor::closeEvent(QCloseEvent* event)
+{
+    SavePosition(this, kSection, true);
+    QMainWindow::closeEvent(event);
+}
+
+}  // namespace vexta

@@ -1,0 +1,358 @@
+#include "cluster/GenBandMap.h"
+
+#include "cluster/BandMapModel.h"
+#include "cluster/ClusterUi.h"
+#include "core/AppState.h"
+#include "core/CountryInfo.h"
+#include "core/Settings.h"
+#include "core/SubBand.h"
+#include "core/TextUtils.h"
+#include "platform/Help.h"
+#include "platform/IniFile.h"
+#include "platform/MessageService.h"
+#include "platform/ProgramDir.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTableView>
+#include <QTimer>
+
+namespace vexta {
+
+namespace {
+
+const QString kSection = QStringLiteral("GenBandMap");
+
+// Codes of the window's own commands.
+enum : int {
+    cmdDeleteSpot = 1002, cmdClear = 1003, cmdSpotTimeout = 1004, cmdTuneCurrent = 1303, cmdTune1 = 1304,
+    cmdTune2 = 1305, cmdStartQso = 1306, cmdStartQso1 = 1307, cmdStartQso2 = 1308, cmdRotate = 1321,
+    cmdAutoRoute = 1331, cmdHelp = 1401, cmdColorsChanged = 20033, cmdShowBandMap = 20020
+};
+
+TSubBandClassifier SubBands()
+{
+    return [](int kHz) { return SubBand ? int(SubBand->FreqToSubBand(kHz)) : 0; };
+}
+
+}  // namespace
+
+TGenBandMap::TGenBandMap(QWidget* parent)
+    : QMainWindow(parent),
+      model_(new TBandMapModel(this)),
+      grid_(new QTableView(this)),
+      redrawTimer_(new QTimer(this)),
+      ageTimer_(new QTimer(this)),
+      sender_(TSenderKind::Local, this)
+{
+    setWindowTitle("General Band Map <Ctrl-A>");
+    links_ = ProgramSpotViewLinks();
+    nowMs_ = [] { return QDateTime::currentMSecsSinceEpoch(); };
+    timeoutMinutes_ = [] {
+        auto* settings = Windows().As<TSettings>(TWindowId::Settings);
+        return settings ? settings->GetSpotTimeout() : 15;
+    };
+
+    grid_->setModel(model_);
+    grid_->horizontalHeader()->hide();
+    grid_->verticalHeader()->hide();
+    grid_->verticalHeader()->setMinimumSectionSize(8);
+    grid_->verticalHeader()->setDefaultSectionSize(12);
+    QFont font = grid_->font();
+    font.setPixelSize(10);
+    grid_->setFont(font);
+    grid_->setShowGrid(false);
+    grid_->setSelectionMode(QAbstractItemView::NoSelection);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The marker columns and the colour strip are narrower than a header section may be by default.
+    grid_->horizontalHeader()->setMinimumSectionSize(4);
+    grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid_->setColumnWidth(TBandMapModel::colRadio1, 12);
+    grid_->setColumnWidth(TBandMapModel::colRadio2, 12);
+    grid_->setColumnWidth(TBandMapModel::colFreq, 75);
+    grid_->setColumnWidth(TBandMapModel::colStrip, 6);
+    grid_->horizontalHeader()->setStretchLastSection(true);
+    grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+    grid_->installEventFilter(this);
+    setCentralWidget(grid_);
+    connect(grid_, &QTableView::clicked, this, &TGenBandMap::RowClicked);
+    connect(grid_, &QTableView::doubleClicked, this, [this] { sender_.SendMsg(cmdStartQso); });
+
+    BuildMenus();
+
+    redrawTimer_->setSingleShot(true);
+    redrawTimer_->setInterval(kRedrawMs);
+    connect(redrawTimer_, &QTimer::timeout, this, &TGenBandMap::Redraw);
+    ageTimer_->setInterval(kAgeOutMs);
+    connect(ageTimer_, &QTimer::timeout, this, [this] {
+        if (AppRunning)
+            AgeOut();
+    });
+    ageTimer_->start();
+
+    const TIniFile ini(SettingsFileName());
+    autoRoute_ = ini.ReadBool(kSection, "AutoRoute", true);
+    autoRouteItem_->setChecked(autoRoute_);
+    RestorePosition(this, kSection, QSize(258, 393));
+    if (WasVisible(kSection))
+        show();
+}
+
+TGenBandMap::~TGenBandMap() = default;
+
+void TGenBandMap::BuildMenus()
+{
+    QMenu* spots = menuBar()->addMenu("&Spots");
+    AddCommands(spots,
+                {{"Goto Freq on Current Radio", cmdTuneCurrent, ""},
+                 {"Goto Freq && Start Qso   <Enter>", cmdStartQso, ""},
+                 {"Start Qso on Radio 1", cmdStartQso1, ""},
+                 {"Start Qso on Radio 2", cmdStartQso2, ""},
+                 {nullptr, 0, ""},
+                 {"Rotate Antenna", cmdRotate, "F11"},
+                 {nullptr, 0, ""},
+                 {"Delete Spot", cmdDeleteSpot, "Del"},
+                 {"Clear Display", cmdClear, ""},
+                 {"Set Spot Timeout", cmdSpotTimeout, ""}},
+                sender_);
+    autoRouteItem_ = AddCommand(spots, "Auto Route", cmdAutoRoute, sender_);
+    autoRouteItem_->setCheckable(true);
+
+    QMenu* radio = menuBar()->addMenu("&Radio");
+    AddCommands(radio, {{"Goto Freq Radio 1   <1>", cmdTune1, "1"}, {"Goto Freq Radio 2   <2>", cmdTune2, "2"},
+                        {nullptr, 0, ""}},
+                sender_);
+    AddRadioCommands(radio, sender_);
+
+    QMenu* view = menuBar()->addMenu("&View");
+    AddCommands(view,
+                {{"Status Colors", 20908, ""},
+                 {"Spot Filters", 20005, ""},
+                 {nullptr, 0, ""},
+                 {"C&ontesting", 20021, ""},
+                 {"D&x Cluster", 20002, ""},
+                 {"&Grid Matrix", 20006, ""},
+                 {"Psk / &Rtty", 20003, ""},
+                 {"&Trackers", 20007, ""},
+                 {"Dx &Monitor", 20025, ""},
+                 {"Co&untry Data", 20022, ""},
+                 {"Radio &Display", 20023, ""},
+                 {"&Sunrise / Sunset", 20024, ""},
+                 {"Cw Keyboard", 20035, ""},
+                 {nullptr, 0, ""},
+                 {"&Address Lookup", 20036, ""},
+                 {"Qrz Lookup", 21036, ""},
+                 {"&Country / Grid Info", 20037, ""}},
+                sender_);
+    AddCommand(menuBar()->addMenu("&Help"), "General Band Map", cmdHelp, sender_, QKeySequence(Qt::Key_F1));
+
+    for (QAction* action : spots->actions() + radio->actions())
+        action->setShortcutContext(Qt::WindowShortcut);
+
+    connect(grid_, &QWidget::customContextMenuRequested, this, [this, spots](const QPoint& at) {
+        const QModelIndex index = grid_->indexAt(at);
+        if (index.isValid())
+            grid_->setCurrentIndex(index);
+        spots->exec(grid_->viewport()->mapToGlobal(at));
+    });
+}
+
+bool TGenBandMap::ExecuteAction(TCommandAction& action)
+{
+    switch (action.Tag) {
+    case cmdDeleteSpot: DeleteSelected(); break;
+    case cmdClear:
+        list_.Clear();
+        Redraw();
+        break;
+    case cmdSpotTimeout:
+        if (auto* settings = Windows().As<TSettings>(TWindowId::Settings))
+            settings->ShowSpotTimeout();
+        break;
+    case cmdTuneCurrent: Tune(3); break;
+    case cmdTune1: Tune(1); break;
+    case cmdTune2: Tune(2); break;
+    case cmdStartQso: StartQso(3); break;
+    case cmdStartQso1: StartQso(1); break;
+    case cmdStartQso2: StartQso(2); break;
+    case cmdRotate: RotateAntenna(); break;
+    case cmdAutoRoute:
+        autoRoute_ = !autoRoute_;
+        autoRouteItem_->setChecked(autoRoute_);
+        break;
+    case cmdHelp: ShowHelpTopic("GeneralBandMap"); break;
+    case cmdColorsChanged: model_->Recolour(); break;
+    default: break;
+    }
+    return false;
+}
+
+// --- Spots ---------------------------------------------------------------------------------------------------
+
+void TGenBandMap::AddSpot(const TCallBandMode& spot, int status, const QString&)
+{
+    if (list_.AddSpot(spot, status, nowMs_()))
+        ScheduleRedraw();
+}
+
+void TGenBandMap::ScheduleRedraw()
+{
+    if (!redrawTimer_->isActive())
+        redrawTimer_->start();
+}
+
+bool TGenBandMap::RedrawPending() const
+{
+    return redrawTimer_->isActive();
+}
+
+void TGenBandMap::Redraw()
+{
+    redrawTimer_->stop();
+    const int current = grid_->currentIndex().row();
+    model_->SetRows(list_.Entries());
+    if (current >= 0 && current < model_->rowCount())
+        grid_->setCurrentIndex(model_->index(current, TBandMapModel::colCall));
+    UpdateMarkers();
+}
+
+void TGenBandMap::UpdateMarkers()
+{
+    const auto& rows = model_->Rows();
+    model_->SetMarkers(radio1KHz_ > 0 ? TBandMapList::MarkerRow(rows, radio1KHz_) : -1,
+                       radio2KHz_ > 0 ? TBandMapList::MarkerRow(rows, radio2KHz_) : -1);
+}
+
+void TGenBandMap::SetRadioFrequency(const TRadioData& data)
+{
+    if (!data.Connected || !IsWholeNumber(data.FreqHz))
+        return;
+    const double kHz = data.FreqHz.toDouble() / 1000.0;
+    if (data.RadioNumber == 1)
+        radio1KHz_ = kHz;
+    else if (data.RadioNumber == 2)
+        radio2KHz_ = kHz;
+    else
+        return;
+    UpdateMarkers();
+}
+
+void TGenBandMap::AgeOut()
+{
+    const qint64 timeoutMs = qint64(timeoutMinutes_()) * 60 * 1000;
+    if (list_.AgeOut(nowMs_(), timeoutMs) > 0)
+        Redraw();
+}
+
+void TGenBandMap::StopTimer()
+{
+    ageTimer_->stop();
+    redrawTimer_->stop();
+}
+
+void TGenBandMap::DeleteSelected()
+{
+    const QModelIndex index = grid_->currentIndex();
+    if (!index.isValid())
+        return;
+    const TBandMapEntry row = model_->Rows()[size_t(index.row())];
+    if (list_.DeleteSpot(row.Call, row.FreqText))
+        Redraw();
+}
+
+// --- Acting on a row -------------------------------------------------------------------------------------------
+
+bool TGenBandMap::GetSelectedSpot(TCallBandMode& spot) const
+{
+    const QModelIndex index = grid_->currentIndex();
+    if (!index.isValid() || index.row() >= int(model_->Rows().size()))
+        return false;
+    const TBandMapEntry& row = model_->Rows()[size_t(index.row())];
+    return TBandMapList::SpotOfRow(row.Call, row.FreqText, SubBands(), spot);
+}
+
+void TGenBandMap::Tune(int radio)
+{
+    TCallBandMode spot;
+    if (!GetSelectedSpot(spot))
+        return;
+    IRadioLink* link = links_.Radio ? links_.Radio() : nullptr;
+    if (!link)
+        return;
+    if (radio == 3)
+        link->TuneBandRadio(spot, autoRoute_);
+    else
+        link->TuneRadio(spot, radio);
+}
+
+void TGenBandMap::StartQso(int radio)
+{
+    TCallBandMode spot;
+    if (!GetSelectedSpot(spot))
+        return;
+    Tune(radio);
+    if (links_.RouteCall)
+        links_.RouteCall(spot, radio);
+}
+
+void TGenBandMap::RotateAntenna()
+{
+    TCallBandMode spot;
+    if (!GetSelectedSpot(spot))
+        return;
+    const std::optional<QString> heading = links_.StationHeading ? links_.StationHeading() : std::nullopt;
+    if (!heading) {
+        ShowError("No heading determined");
+        return;
+    }
+    if (IRotorLink* rotor = links_.Rotor ? links_.Rotor() : nullptr)
+        rotor->PointRotor(*heading, spot.Band);
+}
+
+void TGenBandMap::RowClicked()
+{
+    TCallBandMode spot;
+    if (!GetSelectedSpot(spot) || !CountryInfo)
+        return;
+    TCountryData data;
+    CountryInfo->LookupCall(spot.Call, data);
+    if (links_.ShowCountry)
+        links_.ShowCountry(data);
+    if (links_.LocateDxcc)
+        links_.LocateDxcc(data.Country);
+}
+
+// --- Window ------------------------------------------------------------------------------------------------------
+
+bool TGenBandMap::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == grid_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            sender_.SendMsg(cmdStartQso);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TGenBandMap::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        sender_.SendMsg(cmdShowBandMap);
+    QMainWindow::changeEvent(event);
+}
+
+void TGenBandMap::closeEvent(QCloseEvent* event)
+{
+    SavePosition(this, kSection, true);
+    TIniFile(SettingsFileName()).WriteBool(kSection, "AutoRoute", autoRoute_);
+    QMainWindow::closeEvent(event);
+}
+
+}  // namespace vexta

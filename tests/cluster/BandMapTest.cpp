@@ -1,0 +1,246 @@
+#include "tests/cluster/ClusterTestSupport.h"
+
+#include "cluster/BandMapList.h"
+#include "cluster/BandMapModel.h"
+#include "cluster/GenBandMap.h"
+#include "core/Bands.h"
+#include "platform/MessageService.h"
+
+#include <gtest/gtest.h>
+
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+using namespace vexta;
+using namespace vexta::test;
+
+namespace {
+
+TCallBandMode Spot(const QString& call, const QString& freq)
+{
+    TCallBandMode s;
+    s.Call = call;
+    s.FreqText = freq;
+    return s;
+}
+
+QStringList Rows(const std::vector<TBandMapEntry>& entries)
+{
+    QStringList rows;
+    for (const TBandMapEntry& e : entries)
+        rows << e.FreqText + " " + e.Call;
+    return rows;
+}
+
+constexpr qint64 kMinute = 60 * 1000;
+
+}  // namespace
+
+TEST(BandMapList, SpotsStandInFrequencyOrderAndOneFrequencyTextHoldsTheNewestSpot)
+{
+    TBandMapList list;
+    list.AddSpot(Spot("DL1ABC", "14025.0"), 7, 0);
+    list.AddSpot(Spot("JA1XYZ", "14010.5"), 8, 0);
+    list.AddSpot(Spot("K1ABC", "14025"), 3, 0);      // another text at the same place: both stay
+    list.AddSpot(Spot("VK2AA", "7005.0"), 3, 0);
+    EXPECT_EQ(Rows(list.Entries()), (QStringList{"7005.0 VK2AA", "14010.5 JA1XYZ", "14025.0 DL1ABC", "14025 K1ABC"}));
+
+    list.AddSpot(Spot("G4ABC", "14025.0"), 3, 0);  // same text, another call: replaces
+    EXPECT_EQ(Rows(list.Entries()), (QStringList{"7005.0 VK2AA", "14010.5 JA1XYZ", "14025 K1ABC", "14025.0 G4ABC"}));
+
+    list.AddSpot(Spot("JA1XYZ", "21020.0"), 3, 0);  // a call moves on: both entries stay
+    EXPECT_EQ(list.Size(), 5);
+    // A spot landing on a listed text takes the call's first entry with it.
+    list.AddSpot(Spot("JA1XYZ", "7005.0"), 3, 0);
+    EXPECT_EQ(Rows(list.Entries()), (QStringList{"7005.0 JA1XYZ", "14025 K1ABC", "14025.0 G4ABC", "21020.0 JA1XYZ"}));
+
+    EXPECT_FALSE(list.AddSpot(Spot("W1AW", "abc"), 3, 0));
+    EXPECT_FALSE(list.DeleteSpot("JA1XYZ", "21020.0"));  // its first entry stands elsewhere
+    EXPECT_TRUE(list.DeleteSpot("JA1XYZ", "7005.0"));
+    EXPECT_EQ(list.Size(), 3);
+}
+
+TEST(BandMapList, AgeOutRemovesSpotsOlderThanTheTimeOut)
+{
+    TBandMapList list;
+    list.AddSpot(Spot("DL1ABC", "14025.0"), 3, 0);
+    list.AddSpot(Spot("JA1XYZ", "14010.5"), 3, 5 * kMinute);
+    EXPECT_EQ(list.AgeOut(15 * kMinute, 15 * kMinute), 0);  // exactly 15 minutes old stays
+    EXPECT_EQ(list.AgeOut(15 * kMinute + 1, 15 * kMinute), 1);
+    EXPECT_EQ(Rows(list.Entries()), QStringList{"14010.5 JA1XYZ"});
+    EXPECT_EQ(list.AgeOut(6 * kMinute + 10000, kMinute), 1);  // a one-minute time-out
+}
+
+TEST(BandMapList, ARadioMarksTheRowAtOrJustBelowItsFrequency)
+{
+    TBandMapList list;
+    list.AddSpot(Spot("JA1XYZ", "14010.5"), 3, 0);
+    list.AddSpot(Spot("DL1ABC", "14025.0"), 3, 0);
+    const std::pair<double, int> cases[] = {
+        {14012.0, 0}, {14010.5, 0}, {14025.0, 1}, {14020.0, 0}, {14000.0, 0}, {14030.0, -1},
+    };
+    for (const auto& [kHz, row] : cases)
+        EXPECT_EQ(TBandMapList::MarkerRow(list.Entries(), kHz), row) << kHz;
+    EXPECT_EQ(TBandMapList::MarkerRow({}, 14000.0), -1);
+}
+
+TEST(BandMapList, ARowGivesTheStationWithHzFromTheDecimalTextAndBandAndModeBySubBand)
+{
+    TCountryServices services;
+    const auto subBands = [](int kHz) { return int(SubBand->FreqToSubBand(kHz)); };
+    struct Case {
+        const char* freq;
+        const char* hz;
+        int band, mode;
+    };
+    const Case cases[] = {
+        {"14025.5", "14025500", bc20m, 1},  // CW
+        {"14025", "14025000", bc20m, 1},    // no point: still kHz
+        {"14195.0", "14195000", bc20m, 6},  // SSB above 40 m: USB
+        {"3790.0", "3790000", bc80m, 5},    // LSB
+        {"50110.0", "50110000", bc6m, 0},
+        {"5357.0", "5357000", bc60m, 0},
+    };
+    for (const Case& c : cases) {
+        TCallBandMode spot;
+        ASSERT_TRUE(TBandMapList::SpotOfRow("DL1ABC", c.freq, subBands, spot));
+        EXPECT_EQ(spot.FreqHz, c.hz) << c.freq;
+        EXPECT_EQ(spot.Band, c.band) << c.freq;
+        EXPECT_EQ(spot.Mode, c.mode) << c.freq;
+        EXPECT_EQ(spot.Call, "DL1ABC");
+    }
+    TCallBandMode none;
+    EXPECT_FALSE(TBandMapList::SpotOfRow("", "", subBands, none));
+}
+
+namespace {
+
+class GenBandMapTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        map = std::make_unique<TGenBandMap>();
+        TSpotViewLinks links;
+        links.Radio = [this] { return &radio; };
+        links.Rotor = [this] { return &rotor; };
+        links.RouteCall = [this](const TCallBandMode& call, int which) { routed << call.Call + " " + QString::number(which); };
+        links.StationHeading = [this]() -> std::optional<QString> { return heading; };
+        map->SetLinks(links);
+        map->SetNow([this] { return now; });
+        map->SetTimeoutSource([] { return 15; });
+    }
+    void Add(const QString& call, const QString& freq, int status = 3)
+    {
+        TCallBandMode spot = Spot(call, freq);
+        map->AddSpot(spot, status, QString());
+    }
+    void Select(int row) { map->Grid()->setCurrentIndex(map->Model()->index(row, TBandMapModel::colCall)); }
+    void Run(int code)
+    {
+        TCommandAction action{code};
+        map->ExecuteAction(action);
+    }
+
+    TCountryServices services;
+    ScriptedMessages script;
+    TRadioDouble radio;
+    TRotorDouble rotor;
+    QStringList routed;
+    std::optional<QString> heading;
+    qint64 now = 1'700'000'000'000;
+    std::unique_ptr<TGenBandMap> map;
+};
+
+}  // namespace
+
+TEST_F(GenBandMapTest, ManySpotsMakeOneRedrawAndTheMarkersFollowTheRadios)
+{
+    for (int i = 0; i < 300; ++i)
+        Add("K" + QString::number(i) + "AB", QString::number(14000 + i) + ".0");
+    EXPECT_EQ(map->List().Size(), 300);
+    EXPECT_EQ(map->Model()->rowCount(), 0);
+    EXPECT_TRUE(map->RedrawPending());
+    QTest::qWait(TGenBandMap::kRedrawMs + 50);
+    EXPECT_FALSE(map->RedrawPending());
+    EXPECT_EQ(map->Model()->rowCount(), 300);
+
+    TRadioData r1;
+    r1.Connected = true;
+    r1.RadioNumber = 1;
+    r1.FreqHz = "14012500";
+    map->SetRadioFrequency(r1);
+    TRadioData r2 = r1;
+    r2.RadioNumber = 2;
+    r2.FreqHz = "14400000";  // above every spot
+    map->SetRadioFrequency(r2);
+    TRadioData silent;
+    silent.RadioNumber = 1;
+    map->SetRadioFrequency(silent);  // a silent radio moves nothing
+    EXPECT_EQ(map->Model()->Radio1Row(), 12);
+    EXPECT_EQ(map->Model()->Radio2Row(), -1);
+    EXPECT_EQ(map->Model()->data(map->Model()->index(12, TBandMapModel::colRadio1), Qt::DisplayRole), ">");
+    EXPECT_EQ(map->Model()->data(map->Model()->index(12, TBandMapModel::colRadio1), Qt::BackgroundRole).value<QColor>(),
+              QColor(Qt::green));
+}
+
+TEST_F(GenBandMapTest, RowsTuneStartQsosTurnTheAntennaAndDelete)
+{
+    Add("DL1ABC", "14025.5", 7);
+    Add("JA1XYZ", "3790.0");
+    map->Redraw();
+    Select(1);  // 14025.5
+    Run(1304);
+    Run(1303);
+    Run(1331);  // auto route off
+    Run(1306);
+    ASSERT_EQ(radio.tunes.size(), 3u);
+    EXPECT_EQ(radio.tunes[0].FreqHz, "14025500");
+    EXPECT_EQ(radio.tunes[0].Which, 1);
+    EXPECT_EQ(radio.tunes[1].Which, 3);
+    EXPECT_TRUE(radio.tunes[1].AutoRoute);
+    EXPECT_FALSE(radio.tunes[2].AutoRoute);
+    EXPECT_EQ(routed, QStringList{"DL1ABC 3"});
+    Run(1308);
+    EXPECT_EQ(radio.tunes.back().Which, 2);
+    EXPECT_EQ(routed.last(), "DL1ABC 2");
+
+    Run(1321);
+    EXPECT_EQ(script.LastText(), "No heading determined");
+    heading = "45";
+    Run(1321);
+    EXPECT_EQ(rotor.pointed, QStringList{"45 8"});
+
+    EXPECT_EQ(map->Model()->data(map->Model()->index(1, TBandMapModel::colCall), Qt::BackgroundRole).value<QColor>(),
+              StatusColorNeeded);
+    StatusColorNeeded = QColor(1, 2, 3);
+    Run(20033);
+    EXPECT_EQ(map->Model()->data(map->Model()->index(1, TBandMapModel::colCall), Qt::BackgroundRole).value<QColor>(),
+              QColor(1, 2, 3));
+
+    Run(1002);
+    EXPECT_EQ(Rows(map->List().Entries()), QStringList{"3790.0 JA1XYZ"});
+    EXPECT_EQ(map->Model()->rowCount(), 1);
+    map->Grid()->setCurrentIndex(QModelIndex());
+    const size_t tunes = radio.tunes.size();
+    Run(1306);  // no row: nothing
+    EXPECT_EQ(radio.tunes.size(), tunes);
+    Run(1003);
+    EXPECT_EQ(map->Model()->rowCount(), 0);
+}
+
+TEST_F(GenBandMapTest, TheAgeOutPassForgetsSpotsByTheirUtcAge)
+{
+    Add("DL1ABC", "14025.0");
+    map->Redraw();
+    now += 15 * kMinute;
+    map->AgeOut();
+    EXPECT_EQ(map->Model()->rowCount(), 1);
+    now += 10000;
+    map->AgeOut();
+    EXPECT_EQ(map->Model()->rowCount(), 0);
+    EXPECT_EQ(map->AgeOutTimer()->interval(), 10000);
+    EXPECT_TRUE(map->AgeOutTimer()->isActive());
+    map->StopTimer();
+    EXPECT_FALSE(map->AgeOutTimer()->isActive());
+}

@@ -1,0 +1,8 @@
+// libFuzzer entry of the cluster line buffer, raw telnet bytes in (built by build.sh, not by the project).
+#include "tests/cluster/fuzz/ClusterFuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    vexta::test::FuzzLineBuffer(data, size);
+    return 0;
+}
