@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/WindowRegistry.h"
+#include "core/WindowRegistryFacades.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -11,13 +12,14 @@ class QPlainTextEdit;
 
 namespace vexta {
 
-class TPktHistory : public QDialog, public IBusWindow {
+class TPktHistory : public QDialog, public IBusWindow, public IPktHistoryFacade {
     Q_OBJECT
 public:
     explicit TPktHistory(QWidget* parent = nullptr);
 
     // Shows a copy of lines, caption title + " History", not modal.
-    void ShowHistory(const QStringList& lines, const QColor& background, const QColor& text, const QString& title);
+    void ShowHistory(const QStringList& lines, const QColor& background, const QColor& text,
+                     const QString& title) override;
 
     QWidget* Form() override { return this; }
     bool ExecuteAction(TCommandAction&) override { return false; }

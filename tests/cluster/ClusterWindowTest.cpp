@@ -248,6 +248,8 @@ TEST_F(ClusterWindowTest, ColoursAndHistoryFollowTheConnectionShown)
     Windows().Create(TWindowId::PktHistory);
     auto* viewer = qobject_cast<TPktHistory*>(Windows().Form(TWindowId::PktHistory));
     ASSERT_NE(viewer, nullptr);
+    // The digital terminals reach the same viewer through its facade.
+    EXPECT_EQ(Windows().As<IPktHistoryFacade>(TWindowId::PktHistory), viewer);
     c.SetCurrentConnection(2);
     const QString name = c.Connection(2).Settings().Name;  // "Port 2" unless an earlier test renamed it
     EXPECT_EQ(c.ConfigureButton()->text(), "Configure " + name);
