@@ -1,4 +1,5 @@
 // Vexta: a station log for radio amateurs.
+#include "contest/ContestWindows.h"
 #include "core/CountryWindows.h"
 #include "core/LaunchProgram.h"
 #include "core/SettingsWindows.h"
@@ -15,5 +16,6 @@ int main(int argc, char** argv)
         vexta::RegisterSettingsWindows(windows);
         vexta::RegisterCountryWindows(windows);
         vexta::RegisterLogbook(windows);
+        vexta::RegisterContestWindows(windows);
     });
 }
