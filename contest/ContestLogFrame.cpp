@@ -193,6 +193,7 @@ bool TContestLogFrame::LoadContestLog()
         if (multWalk)
             multWalk->Commit();
         logWalk.Commit();
+        log_->Last();
     } catch (const ETableError& e) {
         if (log_->Active() && log_->State() != dsBrowse)
             log_->Cancel();
@@ -205,8 +206,6 @@ bool TContestLogFrame::LoadContestLog()
     mults_.SetTableControlsEnabled(true);
     ComputeScoreTable();
     loading_ = false;
-    if (ok && log_->Active())
-        log_->Last();
     if (unread > 0)
         ShowError(QStringLiteral("%1 QSOs of %2 could not be read and were left out of the counts (%3)")
                       .arg(unread)
