@@ -1,7 +1,6 @@
 #include "contest/ContestBackupFormat.h"
 
-#include "core/Bands.h"
-#include "core/Modes.h"
+#include "contest/ContestQsoValues.h"
 #include "logbook/exchange/AdifReader.h"
 
 #include <QStringList>
@@ -142,30 +141,8 @@ QString TContestBackupFormat::FormatRecord(const TContestData& d, bool escaped)
     add(DayFraction(d.Time));
     add(d.Call);
     add(QString::number(d.Qso));
-    add(BandCodeToNumberText(d.Band));
-    add(ModeCodeToText(d.Mode));
-    add(d.Sent);
-    add(d.Rcvd);
-    add(d.Prefix);
-    add(d.Country);
-    add(QString::number(d.DxccNumber));
-    add(d.NewZone ? QStringLiteral("Y") : QStringLiteral("N"));
-    add(d.NewMult ? QStringLiteral("Y") : QStringLiteral("N"));
-    add(QString::number(d.Points));
-    add(QString::number(d.Radio));
-    add(d.Frequency);
-    add(d.Operator);
-    add(d.Sync);
-    add(d.Field1);
-    add(d.Field2);
-    add(d.Field3);
-    add(d.Field4);
-    add(d.Multiplier1);
-    add(d.Multiplier2);
-    add(d.Notes);
-    add(QString::number(d.Number));
-    add(d.Zone);
-    add(d.UserInfo);
+    for (const QString& value : SharedQsoValues(d))
+        add(value);
     return out;
 }
 
@@ -189,42 +166,15 @@ TContestBackupFormat::TParse TContestBackupFormat::ParseRecord(const QString& li
         why = QStringLiteral("the time \"%1\" is not a day fraction").arg(v[1].left(40));
         return prBad;
     }
-    struct TNumber {
-        int column;
-        int bits;
-        int* value;
-        const char* name;
-    };
-    const TNumber numbers[] = {{3, 16, &data.Qso, "QSO number"},   {10, 32, &data.DxccNumber, "DXCC number"},
-                               {13, 16, &data.Points, "points"},    {14, 32, &data.Radio, "radio"},
-                               {25, 16, &data.Number, "number"}};
-    for (const TNumber& n : numbers) {
-        if (!ReadFieldNumber(v[n.column].trimmed(), n.bits, *n.value)) {
-            why = QStringLiteral("the %1 %2 is out of range").arg(QLatin1String(n.name), v[n.column].left(40));
-            return prBad;
-        }
+    int qso = 0;
+    if (!ReadFieldNumber(v[3].trimmed(), 16, qso)) {
+        why = QStringLiteral("the QSO number %1 is out of range").arg(v[3].left(40));
+        return prBad;
     }
+    data.Qso = qso;
     data.Call = v[2];
-    data.Band = std::uint8_t(BandTextToCode(v[4]));
-    data.Mode = std::uint8_t(ModeTextToCode(v[5]));
-    data.Sent = v[6];
-    data.Rcvd = v[7];
-    data.Prefix = v[8];
-    data.Country = v[9];
-    data.NewZone = v[11] == u"Y";
-    data.NewMult = v[12] == u"Y";
-    data.Frequency = v[15];
-    data.Operator = v[16];
-    data.Sync = v[17];
-    data.Field1 = v[18];
-    data.Field2 = v[19];
-    data.Field3 = v[20];
-    data.Field4 = v[21];
-    data.Multiplier1 = v[22];
-    data.Multiplier2 = v[23];
-    data.Notes = v[24];
-    data.Zone = v[26];
-    data.UserInfo = v[27];
+    if (!ReadSharedQsoValues(v, data, why))
+        return prBad;
     if (count < ValueCount) {
         why = QStringLiteral("only %1 of %2 values").arg(count).arg(ValueCount);
         return prShort;

@@ -18,8 +18,6 @@
 #include "platform/TableField.h"
 #include "platform/TableTransaction.h"
 
-#include <QTimeZone>
-
 #include <optional>
 
 namespace vexta {
@@ -33,7 +31,7 @@ QString ZoneText(const TField& field)
 
 QDateTime RowDateTime(const TContestData& data)
 {
-    return QDateTime(data.Date, data.Time.isValid() ? data.Time : QTime(0, 0), QTimeZone::UTC);
+    return QDateTime(data.Date, data.Time.isValid() ? data.Time : QTime(0, 0), Qt::UTC);
 }
 
 }  // namespace
@@ -130,6 +128,14 @@ bool TContestLogFrame::LoadContestLog()
     TBusyScope busy(*this);
     loading_ = true;
     ClearState();
+    // A reload reads the file as it is now.
+    try {
+        log_->Refresh();
+    } catch (const ETableError& e) {
+        loading_ = false;
+        ShowError("Cannot open " + fileName_ + ": " + e.Message());
+        return false;
+    }
     if (!config_.ZoneMapTitle.isEmpty())
         mults_.LoadMultTable(fileName_);
     mults_.SetTableControlsEnabled(false);
@@ -153,12 +159,19 @@ bool TContestLogFrame::LoadContestLog()
             ++row;
             const std::int64_t rowId = log_->CurrentRowId();
             TContestData data;
+            QString why;
             try {
                 ReadCurrent(data);
+                // Date and time are its key: a row without them was never written as a QSO.
+                if (!data.Date.isValid() || !data.Time.isValid())
+                    why = QStringLiteral("it has no date or time");
             } catch (const ETableError& e) {
+                why = e.Message();
+            }
+            if (!why.isEmpty()) {
                 // The row keeps its place, so the record numbers after it still match their rows.
                 if (unread++ == 0)
-                    firstUnread = QStringLiteral("row %1: %2").arg(row).arg(e.Message());
+                    firstUnread = QStringLiteral("row %1: %2").arg(row).arg(why);
                 TIndexRow blank;
                 blank.Call = blank.Band = blank.Mode = blank.Mult1 = blank.Mult2 = IndexBlank;
                 blank.Time = lastTime;

@@ -1,16 +1,14 @@
 #include "contest/ContestQsoText.h"
 
-#include "core/Bands.h"
-#include "core/Modes.h"
+#include "contest/ContestQsoValues.h"
 
 #include <QStringList>
-
 
 namespace vexta {
 
 namespace {
 
-constexpr int kValueCount = 28;
+constexpr int kValueCount = QsoValueCount;
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 const QString kTimeFormat = QStringLiteral("HH:mm:ss");
 
@@ -51,16 +49,6 @@ QStringList SplitValues(const QString& line, qsizetype start)
     return values;
 }
 
-bool Read16(const QString& text, int& value)
-{
-    return ReadFieldNumber(text, 16, value);
-}
-
-bool Read32(const QString& text, int& value)
-{
-    return ReadFieldNumber(text, 32, value);
-}
-
 }  // namespace
 
 QString ContestQsoText(const TContestData& d)
@@ -70,30 +58,8 @@ QString ContestQsoText(const TContestData& d)
     Append(out, d.Date.toString(kDateFormat));
     Append(out, d.Time.toString(kTimeFormat));
     Append(out, d.Call);
-    Append(out, BandCodeToNumberText(d.Band));
-    Append(out, ModeCodeToText(d.Mode));
-    Append(out, d.Sent);
-    Append(out, d.Rcvd);
-    Append(out, d.Prefix);
-    Append(out, d.Country);
-    Append(out, QString::number(d.DxccNumber));
-    Append(out, d.NewZone ? QStringLiteral("Y") : QStringLiteral("N"));
-    Append(out, d.NewMult ? QStringLiteral("Y") : QStringLiteral("N"));
-    Append(out, QString::number(d.Points));
-    Append(out, QString::number(d.Radio));
-    Append(out, d.Frequency);
-    Append(out, d.Operator);
-    Append(out, d.Sync);
-    Append(out, d.Field1);
-    Append(out, d.Field2);
-    Append(out, d.Field3);
-    Append(out, d.Field4);
-    Append(out, d.Multiplier1);
-    Append(out, d.Multiplier2);
-    Append(out, d.Notes);
-    Append(out, QString::number(d.Number));
-    Append(out, d.Zone);
-    Append(out, d.UserInfo);
+    for (const QString& value : SharedQsoValues(d))
+        Append(out, value);
     out += u'>';
     return out;
 }
@@ -112,30 +78,10 @@ bool ParseNetworkQso(TContestData& data, const QString& line)
     d.Time = QTime::fromString(v[2], kTimeFormat);
     if (!d.Date.isValid() || !d.Time.isValid())
         return false;
-    if (!Read16(v[0], d.Qso) || !Read32(v[10], d.DxccNumber) || !Read16(v[13], d.Points) ||
-        !Read32(v[14], d.Radio) || !Read16(v[25], d.Number))
+    QString why;
+    if (!ReadFieldNumber(v[0], 16, d.Qso) || !ReadSharedQsoValues(v, d, why))
         return false;
     d.Call = v[3];
-    d.Band = std::uint8_t(BandTextToCode(v[4]));
-    d.Mode = std::uint8_t(ModeTextToCode(v[5]));
-    d.Sent = v[6];
-    d.Rcvd = v[7];
-    d.Prefix = v[8];
-    d.Country = v[9];
-    d.NewZone = v[11] == u"Y";
-    d.NewMult = v[12] == u"Y";
-    d.Frequency = v[15];
-    d.Operator = v[16];
-    d.Sync = v[17];
-    d.Field1 = v[18];
-    d.Field2 = v[19];
-    d.Field3 = v[20];
-    d.Field4 = v[21];
-    d.Multiplier1 = v[22];
-    d.Multiplier2 = v[23];
-    d.Notes = v[24];
-    d.Zone = v[26];
-    d.UserInfo = v[27];
     data = std::move(d);
     return true;
 }

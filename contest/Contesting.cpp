@@ -215,11 +215,7 @@ void TContesting::OnPositionChanged()
     if (filling_)
         return;
     const QString message = defaults_.SetPositionNumber(position_->value());
-    if (message.isEmpty())
-        return;
-    ShowError(message);
-    const QSignalBlocker block(position_);
-    position_->setValue(defaults_.GetPositionNumber());
+    KeepInBounds(position_, message, defaults_.GetPositionNumber());
 }
 
 void TContesting::OnCountChanged()
@@ -227,11 +223,16 @@ void TContesting::OnCountChanged()
     if (filling_)
         return;
     const QString message = defaults_.SetPositionCount(count_->value());
+    KeepInBounds(count_, message, defaults_.GetPositionCount());
+}
+
+void TContesting::KeepInBounds(QSpinBox* box, const QString& message, int value)
+{
     if (message.isEmpty())
         return;
     ShowError(message);
-    const QSignalBlocker block(count_);
-    count_->setValue(defaults_.GetPositionCount());
+    const QSignalBlocker block(box);
+    box->setValue(value);
 }
 
 }  // namespace vexta

@@ -67,6 +67,8 @@ private:
     void OnSetCountry();
     void OnPositionChanged();
     void OnCountChanged();
+    // Shows the position rule's message and puts the box back to the value it allows.
+    void KeepInBounds(QSpinBox* box, const QString& message, int value);
 
     TContestDefaults defaults_;
     std::array<QLineEdit*, 7> boxes_{};

@@ -18,7 +18,9 @@ TEST(ContestFuzzReplay, SeedsAndSavedCrashInputsKeepTheReadersPromises)
             QFile f(info.filePath());
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
             const QByteArray bytes = f.readAll();
-            for (const QByteArray& piece : bytes.split('\n') << bytes) {
+            QList<QByteArray> pieces = bytes.split('\n');
+            pieces << bytes;
+            for (const QByteArray& piece : std::as_const(pieces)) {
                 const auto* data = reinterpret_cast<const std::uint8_t*>(piece.constData());
                 vexta::test::FuzzBackupLine(data, size_t(piece.size()));
                 vexta::test::FuzzNetworkQso(data, size_t(piece.size()));

@@ -254,7 +254,7 @@ TEST_F(ContestLog, RatesAndTheirThresholds)
 {
     Create();
     for (int i = 0; i < 10; ++i)
-        Add(Qso(QString("K%1AA").arg(i), bc20m, mdCW, T(10, 0, i * 20)));
+        Add(Qso(QString("K%1AA").arg(i), bc20m, mdCW, T(10, 0).addSecs(i * 20)));
     int hour = -1, ten = -1;
     EXPECT_FALSE(frame.ComputeRates(10, hour, ten)) << "ten QSOs show nothing";
     Add(Qso("K0ZZ", bc20m, mdCW, T(10, 4)));
@@ -355,6 +355,48 @@ TEST_F(ContestLog, LoadingRescoresWritesTheFlagsAndRefusesWritesMeanwhile)
     EXPECT_EQ(all[3].Mults, 1);
     EXPECT_EQ(all[2].Mults, 1);
     EXPECT_EQ(all[2].Qsos, 1);
+}
+
+TEST_F(ContestLog, ARowThatDoesNotReadKeepsItsPlace)
+{
+    Create();
+    Add(Qso("K1A", bc20m, mdCW, T(8, 0)));
+    Add(Qso("K1B", bc40m, mdCW, T(8, 1)));
+    {
+        // Written past the log, as another program or a damaged file leaves it: no date, no time.
+        TTable raw;
+        raw.SetTableName(LogPath());
+        raw.Open();
+        raw.Append();
+        raw.FieldByName("Call").SetAsString("BROKEN");
+        raw.FieldByName("Band").SetAsString("20");
+        raw.Post();
+    }
+    ScriptedMessages messages;
+    ASSERT_TRUE(frame.LoadContestLog());
+    ASSERT_EQ(frame.GetQsoCount(), 3);
+    EXPECT_EQ(List(ikCalls), (QStringList{" ", "K1A", "K1B"})) << "record numbers still match their rows";
+    EXPECT_TRUE(frame.IsDupe("K1B", bc40m, false, mdCW));
+    EXPECT_EQ(frame.GetRecordNumber(), 3);
+    EXPECT_EQ(messages.LastText(), "1 QSOs of " + LogPath() + " could not be read and were left out of the counts "
+                                   "(row 1: it has no date or time)");
+}
+
+TEST_F(ContestLog, ALogFileCutShortIsReportedNotLoaded)
+{
+    Create();
+    for (int i = 0; i < 300; ++i)
+        Add(Qso(QString("K%1X").arg(i), bc20m, mdCW, QTime(0, 0).addSecs(i * 20)));
+    frame.CloseContestLog();
+    QFile file(LogPath());
+    const qint64 size = file.size();
+    ASSERT_TRUE(file.resize(size / 2));
+    ScriptedMessages messages;
+    const bool opened = frame.OpenLogTable(LogPath(), QString());
+    const bool loaded = opened && frame.LoadContestLog();
+    EXPECT_FALSE(loaded);
+    EXPECT_TRUE(messages.LastText().startsWith("Cannot open " + LogPath())) << messages.LastText().toStdString();
+    EXPECT_FALSE(frame.IsBusy());
 }
 
 TEST_F(ContestLog, OpeningByFieldCount)

@@ -11,7 +11,7 @@ runs=${1:-10000000}
 mkdir -p "$out"
 flags="-std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address -I$root $(pkg-config --cflags Qt6Core Qt6Gui)"
 libs="$(pkg-config --libs Qt6Core Qt6Gui)"
-srcs="$root/contest/ContestBackupFormat.cpp $root/contest/ContestQsoText.cpp $root/contest/ContestData.cpp
+srcs="$root/contest/ContestBackupFormat.cpp $root/contest/ContestQsoText.cpp $root/contest/ContestData.cpp $root/contest/ContestQsoValues.cpp
   $root/core/Bands.cpp $root/core/Modes.cpp $root/core/TextUtils.cpp $root/logbook/exchange/AdifReader.cpp"
 for target in cbu netqso; do
   clang++ $flags "$here/${target}_fuzzer.cc" $srcs $libs -o "$out/${target}_fuzzer"
