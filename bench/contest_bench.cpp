@@ -10,6 +10,7 @@
 #include "core/Modes.h"
 #include "core/UsStates.h"
 #include "platform/ProgramDir.h"
+#include "platform/Table.h"
 #include "platform/TableTransaction.h"
 
 #include <QFile>
@@ -127,33 +128,67 @@ void BM_Keystroke(benchmark::State& state)
 }
 BENCHMARK(BM_Keystroke)->Unit(benchmark::kMicrosecond);
 
+// A copy of the log, loaded, and an empty real-time backup of it, for the logging benchmarks.
+struct TLoggingContest : TContest {
+    QString backup = ResolveInProgramDir("Bench.CBU");
+    int next = kQsos;
+
+    TLoggingContest()
+    {
+        const QString copy = ResolveInProgramDir("BenchLog_C8.db");
+        TTable::DeleteTable(copy);
+        TTable::CopyTable(LogPath(), copy);
+        frame.OpenLogTable(copy, QString());
+        frame.LoadContestLog();
+        QFile file(backup);
+        file.open(QIODevice::WriteOnly);
+        file.write((TContestBackupFormat::NameLine(copy) + "\r\n").toUtf8());
+    }
+    // A new QSO after every QSO of the log.
+    TContestData NextQso()
+    {
+        TContestData d = BenchQso(next);
+        d.Date = QDate(2024, 11, 5);
+        d.Time = QTime(0, 0).addSecs(next++ - kQsos);
+        return d;
+    }
+};
+
 // One QSO on disk (the log's commit) and its line in the real-time backup (flushed and synced).
 void BM_LogQsoWithRealTimeBackup(benchmark::State& state)
 {
     BuildLog();
-    TContest contest;
-    const QString copy = ResolveInProgramDir("BenchLog_C8.db");
-    QFile::remove(copy);
-    QFile::copy(LogPath(), copy);
-    contest.frame.OpenLogTable(copy, QString());
-    contest.frame.LoadContestLog();
-    const QString backup = ResolveInProgramDir("Bench.CBU");
-    QFile file(backup);
-    file.open(QIODevice::WriteOnly);
-    file.write((TContestBackupFormat::NameLine(copy) + "\r\n").toUtf8());
-    file.close();
-    int i = kQsos;
+    TLoggingContest contest;
     for (auto _ : state) {
-        TContestData d = BenchQso(i);
-        d.Date = QDate(2024, 11, 5);
-        d.Time = QTime(0, 0).addSecs(i - kQsos);
-        if (!contest.frame.WriteContestRecord(0, TContestLogFrame::waInsert, d) ||
-            !contest.frame.AppendBackupLine(backup, contest.frame.GetRecordNumber(), nullptr))
+        if (!contest.frame.WriteContestRecord(0, TContestLogFrame::waInsert, contest.NextQso()) ||
+            !contest.frame.AppendBackupLine(contest.backup, contest.frame.GetRecordNumber(), nullptr))
             state.SkipWithError("the QSO was not logged");
-        ++i;
     }
 }
 BENCHMARK(BM_LogQsoWithRealTimeBackup)->Unit(benchmark::kMillisecond);
+
+// The two halves of it.
+void BM_LogQsoOnly(benchmark::State& state)
+{
+    BuildLog();
+    TLoggingContest contest;
+    for (auto _ : state) {
+        if (!contest.frame.WriteContestRecord(0, TContestLogFrame::waInsert, contest.NextQso()))
+            state.SkipWithError("the QSO was not logged");
+    }
+}
+BENCHMARK(BM_LogQsoOnly)->Unit(benchmark::kMillisecond);
+
+void BM_RealTimeBackupLineOnly(benchmark::State& state)
+{
+    BuildLog();
+    TLoggingContest contest;
+    for (auto _ : state) {
+        if (!contest.frame.AppendBackupLine(contest.backup, kQsos, nullptr))
+            state.SkipWithError("the line was not written");
+    }
+}
+BENCHMARK(BM_RealTimeBackupLineOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -170,7 +170,7 @@ bool TContestBackup::AppendLine(const QString& backupFile, int recordNumber, QSt
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return fail(backupFile + ": " + file.errorString());
     // The QSO is on disk when this returns: a crash loses at most the QSO being entered.
-    if (file.write(line) != line.size() || !file.flush() || ::fsync(file.handle()) != 0)
+    if (file.write(line) != line.size() || !file.flush() || ::fdatasync(file.handle()) != 0)
         return fail(backupFile + ": " + (file.error() != QFileDevice::NoError ? file.errorString()
                                                                                : QStringLiteral("cannot sync")));
     return true;
