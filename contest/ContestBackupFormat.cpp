@@ -37,6 +37,22 @@ void Append(QString& out, const QString& value, bool escaped)
 QStringList SplitValues(const QString& line, bool escaped, int limit)
 {
     QStringList values;
+    values.reserve(limit);
+    if (!escaped || !line.contains(u'\\')) {
+        // Nothing to unescape: the values are slices between the stars.
+        qsizetype start = 0;
+        while (values.size() < limit) {
+            const qsizetype star = line.indexOf(u'*', start);
+            if (star < 0) {
+                if (start < line.size())
+                    values << line.mid(start);
+                break;
+            }
+            values << line.mid(start, star - start);
+            start = star + 1;
+        }
+        return values;
+    }
     QString value;
     bool pending = false;
     for (qsizetype i = 0; i < line.size(); ++i) {

@@ -48,7 +48,9 @@ std::uint8_t ContestModeFromText(const QString& text)
     // Both separators: names that came from the older program carry "\".
     const qsizetype slash = std::max(text.lastIndexOf(u'/'), text.lastIndexOf(u'\\'));
     const QString name = slash >= 0 ? text.mid(slash + 1) : text;
-    const QString base = QFileInfo(name).completeBaseName().isEmpty() ? name : QFileInfo(name).completeBaseName();
+    QString base = QFileInfo(name).completeBaseName();
+    if (base.isEmpty())
+        base = name;
     if (base.contains(QLatin1String("CW")))
         return mdCW;
     if (base.contains(QLatin1String("SSB")))

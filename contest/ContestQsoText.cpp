@@ -26,6 +26,24 @@ void Append(QString& out, const QString& value)
 QStringList SplitValues(const QString& line, qsizetype start)
 {
     QStringList values;
+    values.reserve(kValueCount);
+    if (line.indexOf(u'\\', start) < 0) {
+        // Nothing escaped: the values are slices between the stars, up to the ">".
+        qsizetype end = line.indexOf(u'>', start);
+        if (end < 0)
+            end = line.size();
+        while (values.size() < kValueCount) {
+            const qsizetype star = line.indexOf(u'*', start);
+            if (star < 0 || star >= end) {
+                if (start < end)
+                    values << line.mid(start, end - start);
+                break;
+            }
+            values << line.mid(start, star - start);
+            start = star + 1;
+        }
+        return values;
+    }
     QString value;
     bool any = false;
     for (qsizetype i = start; i < line.size() && values.size() < kValueCount; ++i) {

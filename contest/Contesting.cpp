@@ -33,7 +33,7 @@ TContesting::TContesting(TContestDefaults::TCountryLookup lookup, QWidget* paren
     setWindowTitle("Contest Defaults");
     auto* layout = new QVBoxLayout(this);
 
-    auto* station = new QGroupBox("Station", this);
+    auto* station = new QGroupBox("Own Station", this);
     auto* form = new QFormLayout(station);
     auto edit = [&](const char* caption, bool upper, int maxLength = 0) {
         auto* e = new QLineEdit(station);
