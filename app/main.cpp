@@ -1,6 +1,7 @@
 // Vexta: a station log for radio amateurs.
 #include "cluster/ClusterWindows.h"
 #include "cluster/TrackerWindows.h"
+#include "contest/ContestWindows.h"
 #include "core/CountryWindows.h"
 #include "core/LaunchProgram.h"
 #include "core/SettingsWindows.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
         vexta::RegisterSettingsWindows(windows);
         vexta::RegisterCountryWindows(windows);
         vexta::RegisterLogbook(windows);
+        vexta::RegisterContestWindows(windows);
         vexta::RegisterTrackers(windows);
         vexta::RegisterStation(windows);
         vexta::RegisterCluster(windows);

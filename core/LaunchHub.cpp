@@ -245,6 +245,11 @@ void TLaunchHub::OwnPart(TCommandAction& action)
             spot->Execute();
         break;
     case 29001: StartDxAtlas(); break;
+    case 40102:
+        // While a contest runs, its window opens the Contest Defaults itself.
+        if (!ContestActive)
+            ShowModal(Contesting);
+        break;
     case 60000:
         if (auto* about = dynamic_cast<TAboutBox*>(windows_.Get(AboutBox)))
             about->ShowModalBox();

@@ -1,0 +1,30 @@
+// The field tables of the contest log ("_C8.db") and of its previous layout, and the texts the log
+// stores for bands and modes.
+#pragma once
+
+#include "platform/TableTypes.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace vexta {
+
+// The 28 fields of a contest log, in table order. Band is 5 wide so that "10000" and "24000" fit.
+const std::vector<TFieldDef>& ContestLogFields();
+// Its primary index, "Date;Time;Call".
+const std::vector<TIndexDef>& ContestLogIndexes();
+constexpr int ContestLogFieldCount = 28;
+
+// The previous layout: 31 fields, read only, converted on opening.
+const std::vector<TFieldDef>& OldContestLogFields();
+constexpr int OldContestLogFieldCount = 31;
+
+// The name a previous-layout log is converted into: its extension replaced by "_C8.db"
+// (CQWW_2000.db -> CQWW_2000_C8.db).
+QString ConvertedLogName(const QString& oldFileName);
+
+// The mode text as the in-memory index keeps it: "RTT", "RTY" and "DIG" become "RTTY".
+QString IndexModeText(const QString& modeText);
+
+}  // namespace vexta

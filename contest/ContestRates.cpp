@@ -1,0 +1,52 @@
+#include "contest/ContestRates.h"
+
+#include <cstddef>
+
+namespace vexta {
+
+namespace {
+
+constexpr double kHour = 0.04167;
+constexpr double kTenMinutes = 0.00694;
+
+}  // namespace
+
+bool ComputeRates(const std::vector<double>& times, int upToRow, int& hourCount, int& tenMinuteCount)
+{
+    hourCount = 0;
+    tenMinuteCount = 0;
+    if (times.size() <= 10 || upToRow < 1 || upToRow > int(times.size()))
+        return false;
+    const double reference = times[size_t(upToRow - 1)];
+    for (int i = upToRow - 1; i >= 0; --i) {
+        const double difference = reference - times[size_t(i)];
+        if (difference > kHour)
+            break;
+        ++hourCount;
+        if (difference < kTenMinutes)
+            ++tenMinuteCount;
+    }
+    return true;
+}
+
+void TOperatingTime::Reset()
+{
+    reference_ = 0;
+    operating_ = 0;
+}
+
+void TOperatingTime::Add(double time)
+{
+    if (reference_ == 0) {
+        reference_ = time;
+        return;
+    }
+    if (time < reference_)
+        return;
+    const double gap = time - reference_;
+    if (threshold_ == 0 || gap < threshold_)
+        operating_ += gap;
+    reference_ = time;
+}
+
+}  // namespace vexta

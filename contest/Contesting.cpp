@@ -1,0 +1,238 @@
+#include "contest/Contesting.h"
+
+#include "contest/UpperCaseValidator.h"
+#include "core/AppState.h"
+#include "core/WindowUtils.h"
+#include "platform/Help.h"
+#include "platform/MessageService.h"
+#include "platform/WinColor.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace vexta {
+
+namespace {
+
+const QColor kMarkColor = WinColorToQColor(clAqua);
+
+}  // namespace
+
+TContesting::TContesting(TContestDefaults::TCountryLookup lookup, QWidget* parent)
+    : QDialog(parent), defaults_(std::move(lookup))
+{
+    setObjectName("Contesting");
+    setWindowTitle("Contest Defaults");
+    auto* layout = new QVBoxLayout(this);
+
+    auto* station = new QGroupBox("Own Station", this);
+    auto* form = new QFormLayout(station);
+    auto edit = [&](const char* caption, bool upper, int maxLength = 0) {
+        auto* e = new QLineEdit(station);
+        if (upper)
+            TUpperCaseValidator::Install(e);
+        if (maxLength > 0)
+            e->setMaxLength(maxLength);
+        form->addRow(caption, e);
+        return e;
+    };
+    using B = TContestDefaults;
+    boxes_[B::bxCall] = edit("Callsign", true);
+    boxes_[B::bxState] = edit("State", true);
+    boxes_[B::bxSection] = edit("Section", true);
+    boxes_[B::bxStation] = edit("Station", true);
+    boxes_[B::bxCqZone] = edit("CQ Zone", false, 2);
+    boxes_[B::bxItuZone] = edit("ITU Zone", false, 2);
+    name_ = edit("Name:", false);
+    address_ = edit("Address:", false);
+    club_ = edit("Club:", false);
+    auto* countryRow = new QHBoxLayout;
+    boxes_[B::bxCountry] = new QLineEdit(station);
+    boxes_[B::bxCountry]->setReadOnly(true);
+    setCountry_ = new QPushButton("Set Country", station);
+    countryRow->addWidget(boxes_[B::bxCountry]);
+    countryRow->addWidget(setCountry_);
+    form->addRow("Country:", countryRow);
+    boxes_[B::bxCall]->setObjectName("MyCall");
+    boxes_[B::bxState]->setObjectName("MyState");
+    boxes_[B::bxSection]->setObjectName("MySection");
+    boxes_[B::bxCqZone]->setObjectName("MyCQZone");
+    boxes_[B::bxItuZone]->setObjectName("MyITUZone");
+    boxes_[B::bxCountry]->setObjectName("MyCountry");
+    layout->addWidget(station);
+
+    auto* network = new QGroupBox("Network", this);
+    auto* netForm = new QFormLayout(network);
+    mode_ = new QComboBox(network);
+    mode_->addItems({"Normal", "Slave", "Master"});
+    position_ = new QSpinBox(network);
+    position_->setRange(1, TContestDefaults::MaxPositions);
+    server_ = new QLineEdit(network);
+    count_ = new QSpinBox(network);
+    count_->setRange(1, TContestDefaults::MaxPositions);
+    netForm->addRow("Mode:", mode_);
+    netForm->addRow("Position Nr:", position_);
+    netForm->addRow("Master Address:", server_);
+    netForm->addRow("Total Positions:", count_);
+    layout->addWidget(network);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &TContesting::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &TContesting::reject);
+    connect(buttons, &QDialogButtonBox::helpRequested, this, [] { ShowHelpTopic("ContestDefaults"); });
+    layout->addWidget(buttons);
+
+    connect(setCountry_, &QPushButton::clicked, this, &TContesting::OnSetCountry);
+    connect(position_, &QSpinBox::valueChanged, this, &TContesting::OnPositionChanged);
+    connect(count_, &QSpinBox::valueChanged, this, &TContesting::OnCountChanged);
+    RouteFocusColouring(this);
+    LoadDefaults();
+}
+
+void TContesting::LoadDefaults()
+{
+    defaults_.Load();
+    BoxesFromDefaults();
+}
+
+void TContesting::BoxesFromDefaults()
+{
+    filling_ = true;
+    using B = TContestDefaults;
+    boxes_[B::bxCall]->setText(defaults_.Call);
+    boxes_[B::bxState]->setText(defaults_.State);
+    boxes_[B::bxSection]->setText(defaults_.Section);
+    boxes_[B::bxStation]->setText(defaults_.Station);
+    boxes_[B::bxCqZone]->setText(defaults_.CqZone);
+    boxes_[B::bxItuZone]->setText(defaults_.ItuZone);
+    boxes_[B::bxCountry]->setText(defaults_.Country);
+    name_->setText(defaults_.Name);
+    address_->setText(defaults_.Address);
+    club_->setText(defaults_.Club);
+    server_->setText(defaults_.ServerAddress);
+    mode_->setCurrentIndex(defaults_.NetworkMode);
+    count_->setValue(defaults_.GetPositionCount());
+    position_->setValue(defaults_.GetPositionNumber());
+    filling_ = false;
+}
+
+void TContesting::DefaultsFromBoxes()
+{
+    using B = TContestDefaults;
+    defaults_.Call = boxes_[B::bxCall]->text();
+    defaults_.State = boxes_[B::bxState]->text();
+    defaults_.Section = boxes_[B::bxSection]->text();
+    defaults_.Station = boxes_[B::bxStation]->text();
+    defaults_.CqZone = boxes_[B::bxCqZone]->text();
+    defaults_.ItuZone = boxes_[B::bxItuZone]->text();
+    defaults_.Name = name_->text();
+    defaults_.Address = address_->text();
+    defaults_.Club = club_->text();
+    defaults_.ServerAddress = server_->text();
+    defaults_.NetworkMode = std::max(0, mode_->currentIndex());
+}
+
+bool TContesting::IsMarked(const QLineEdit* box)
+{
+    return box->palette().color(QPalette::Base) == kMarkColor;
+}
+
+void TContesting::MarkBoxes(const QSet<int>& failed)
+{
+    for (int b = 0; b < int(boxes_.size()); ++b) {
+        QLineEdit* box = boxes_[size_t(b)];
+        QPalette palette = box->palette();
+        palette.setColor(QPalette::Base, failed.contains(b) ? kMarkColor : QApplication::palette().color(QPalette::Base));
+        box->setPalette(palette);
+    }
+}
+
+TContestDefaults::TValidation TContesting::Check()
+{
+    DefaultsFromBoxes();
+    const TContestDefaults::TValidation result = defaults_.Validate();
+    if (!result.Error.isEmpty()) {
+        ShowError(result.Error);
+        return result;
+    }
+    boxes_[TContestDefaults::bxSection]->setText(defaults_.Section);
+    MarkBoxes(result.Failed);
+    return result;
+}
+
+bool TContesting::ValidateDefaults()
+{
+    return Check().Ok;
+}
+
+void TContesting::accept()
+{
+    const TContestDefaults::TValidation result = Check();
+    if (!result.Ok) {
+        if (result.Error.isEmpty())
+            ShowError(QStringLiteral("The blue fields have invalid data"));
+        return;
+    }
+    MarkBoxes({});
+    QString error;
+    if (!defaults_.Save(&error)) {
+        ShowError(error);
+        return;
+    }
+    if (ContestActive && defaults_.NetworkChanged())
+        ShowMessageBox(QStringLiteral("Network settings will be applied until contest module is restarted"), mtWarning,
+                       mbOK);
+    LoadDefaults();
+    QDialog::accept();
+}
+
+void TContesting::reject()
+{
+    MarkBoxes({});
+    LoadDefaults();
+    QDialog::reject();
+}
+
+void TContesting::OnSetCountry()
+{
+    if (!PickCountry)
+        return;
+    DefaultsFromBoxes();
+    if (defaults_.SetCountry(PickCountry()))
+        BoxesFromDefaults();
+}
+
+void TContesting::OnPositionChanged()
+{
+    if (filling_)
+        return;
+    const QString message = defaults_.SetPositionNumber(position_->value());
+    KeepInBounds(position_, message, defaults_.GetPositionNumber());
+}
+
+void TContesting::OnCountChanged()
+{
+    if (filling_)
+        return;
+    const QString message = defaults_.SetPositionCount(count_->value());
+    KeepInBounds(count_, message, defaults_.GetPositionCount());
+}
+
+void TContesting::KeepInBounds(QSpinBox* box, const QString& message, int value)
+{
+    if (message.isEmpty())
+        return;
+    ShowError(message);
+    const QSignalBlocker block(box);
+    box->setValue(value);
+}
+
+}  // namespace vexta
