@@ -1,4 +1,5 @@
 // Vexta: a station log for radio amateurs.
+#include "contest/Contest.h"
 #include "contest/ContestWindows.h"
 #include "core/CountryWindows.h"
 #include "core/LaunchProgram.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
         vexta::RegisterCountryWindows(windows);
         vexta::RegisterLogbook(windows);
         vexta::RegisterContestWindows(windows);
+        vexta::RegisterContest(windows);
         vexta::RegisterStation(windows);
     });
 }
