@@ -180,6 +180,9 @@ void TContestForm::PrepareForExit()
 
 TContestForm::~TContestForm()
 {
+    // The lines' inputs may still lose their focus while the window goes; they ask no one then.
+    entry1_->SetOwner(nullptr, 1);
+    entry2_->SetOwner(nullptr, 2);
     // The grid's model reads the log's table; it goes first.
     if (grid_)
         grid_->SetTableModel(nullptr);
@@ -731,6 +734,11 @@ void TContestForm::ClassifySpotBase(const TCallBandMode& spot, const QString& li
 }
 
 bool TContestForm::IsLogOpen() const { return log_.IsLogOpen(); }
+
+bool TContestForm::HasPreviousQso(const QString& call) const
+{
+    return log_.FindLastQso(StripCallSuffix(call)) > 0;
+}
 
 bool TContestForm::SkipReports() const { return Ticked(1406); }
 

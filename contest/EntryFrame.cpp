@@ -288,7 +288,8 @@ bool TEntryFrame::ShowPreviousMark(const QString& call)
 {
     if (dupe_)
         return false;
-    if (!call.isEmpty() && form_->LookupPreviousExchange(call, entry_)) {
+    // The index alone: no table read on the way of a keystroke.
+    if (!call.isEmpty() && form_->HasPreviousQso(call)) {
         SetBoxColor(call_, Qt::cyan);
         return true;
     }
@@ -469,6 +470,8 @@ void TEntryFrame::CallExit()
     }
     if (call_->text().isEmpty())
         return;
+    if (CountryInfo && entry_.Call != call_->text())
+        CountryInfo->LookupCall(call_->text(), country_);
     if (country_.Kind == 0)
         ShowError("Cannot determine country");
     if (!editing_ && opMode_ == omSearchAndPounce)
@@ -686,10 +689,13 @@ bool TEntryFrame::eventFilter(QObject* watched, QEvent* event)
             return CallKeyPress(key);
         }
         case QEvent::KeyRelease: CallKeyUp(static_cast<QKeyEvent*>(event)); break;
-        case QEvent::FocusOut:
-            if (!leaving_)
+        case QEvent::FocusOut: {
+            // Only a move inside the window leaves the call box; another window taking over does not.
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            if (!leaving_ && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
                 CallExit();
             break;
+        }
         default: break;
         }
         return false;

@@ -147,7 +147,8 @@ void TMultStatusFrame::UpdateStatus(const QString& call, const QString& multipli
         const QString cut = StripCallSuffix(call);
         boxes_[bxStation].box->setTitle(cut);
         for (int i = 0; i < calls.size(); ++i) {
-            if (calls[i] != IndexBlank && StripCallSuffix(calls[i]) == cut)
+            // The cut call is the start of the logged one, which spares the cut for most rows.
+            if (calls[i].startsWith(cut) && StripCallSuffix(calls[i]) == cut)
                 Mark(bxStation, bands[i], modes[i]);
         }
     }
