@@ -20,6 +20,7 @@
 #include <memory>
 
 class QAction;
+class QGroupBox;
 class QLabel;
 class QLCDNumber;
 class QListWidget;
@@ -233,7 +234,8 @@ private:
     QLineEdit* userInfo_ = nullptr;
     QListWidget* needed_ = nullptr;
     QWidget *serialBox_ = nullptr, *timePanel_ = nullptr, *buttonPanel_ = nullptr, *scoreBox_ = nullptr,
-            *rateBox_ = nullptr, *neededPanel_ = nullptr;
+            *rateBox_ = nullptr;
+    QGroupBox* neededPanel_ = nullptr;
     QTimer* timer_ = nullptr;
     std::map<int, QAction*> actions_;
 

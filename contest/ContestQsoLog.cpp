@@ -9,6 +9,7 @@
 #include "core/Bands.h"
 #include "core/CountryInfo.h"
 #include "core/DBGridOD.h"
+#include "core/KeyingLinks.h"
 #include "core/Modes.h"
 #include "core/TextUtils.h"
 #include "platform/MessageService.h"
