@@ -1,5 +1,7 @@
 #include "contest/ContestRates.h"
 
+#include <cstddef>
+
 namespace vexta {
 
 namespace {
