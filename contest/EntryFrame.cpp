@@ -1,5 +1,6 @@
 #include "contest/EntryFrame.h"
 
+#include "contest/ContestChecks.h"
 #include "contest/ContestForm.h"
 #include "contest/UpperCaseValidator.h"
 #include "core/AppState.h"
@@ -8,6 +9,7 @@
 #include "core/CountryInfo.h"
 #include "core/Modes.h"
 #include "core/ShowCountryInfo.h"
+#include "core/StationLinks.h"
 #include "core/TextUtils.h"
 #include "platform/MessageService.h"
 
