@@ -10,6 +10,7 @@
 
 #include <QPointer>
 #include <QProgressBar>
+#include <QRadioButton>
 #include <QTimer>
 
 namespace vexta::test {

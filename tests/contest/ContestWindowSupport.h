@@ -104,8 +104,9 @@ protected:
             },
             links);
         form->StartModule();
-        if (create && !form->IsLogOpen())
+        if (create && !form->IsLogOpen()) {
             ASSERT_TRUE(form->NewContestLog(LogPath())) << messages.LastText().toStdString();
+        }
         TContestMessages& m = form->Messages();
         m.SetMessage(1, "CQ TEST DL1XX");
         m.SetMessage(2, "@ 5NN #");
