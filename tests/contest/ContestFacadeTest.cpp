@@ -55,7 +55,7 @@ protected:
         defaults.Station = "DL1XX";
         defaults.CqZone = "14";
         defaults.ItuZone = "28";
-        ASSERT_TRUE(defaults.SetCountry("Germany"));
+        ASSERT_TRUE(defaults.SetCountry("Fed. Rep. of Germany"));
         ASSERT_TRUE(defaults.Save());
     }
     // Answers the Select Contest dialog when it shows.

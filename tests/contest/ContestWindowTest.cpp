@@ -51,7 +51,7 @@ TEST_F(ContestWindow, ManualQsoIsSavedWithSerialScoreAndRealTimeBackup)
     EXPECT_EQ(d.Qso, 1);
     EXPECT_EQ(d.Points, 1);
     EXPECT_EQ(d.Multiplier1, "DL");
-    EXPECT_EQ(d.Country, "Germany");
+    EXPECT_EQ(d.Country, "Fed. Rep. of Germany");
     EXPECT_TRUE(d.NewMult);
     EXPECT_TRUE(d.Sync.startsWith("1-"));
     EXPECT_EQ(form->SerialLabel()->text(), "2");
@@ -71,7 +71,7 @@ TEST_F(ContestWindow, ManualQsoIsSavedWithSerialScoreAndRealTimeBackup)
     EXPECT_EQ(form->ScoreLabel()->text(), "Score: 1");
 
     QFile backup(QDir(Folders.ContestBackupsDir).filePath("CQWPX_CW_2024_C8.CBU"));
-    ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(backup.open(QIODevice::ReadOnly)) << messages.LastText().toStdString() << " " << backup.fileName().toStdString();
     const QByteArray text = backup.readAll();
     EXPECT_TRUE(text.contains("DL1ABC")) << text.toStdString();
     EXPECT_TRUE(text.endsWith("\r\n"));
@@ -181,7 +181,7 @@ TEST_F(ContestWindow, ATypedCallNeedsABandAndShiftedKeysWaitForTheNextRelease)
     QTest::keyClick(Line().CallBox(), Qt::Key_D, Qt::ShiftModifier);
     EXPECT_TRUE(Line().CountryBox()->text().isEmpty()) << "no lookup while Shift is held";
     Type("L1A");
-    EXPECT_EQ(Line().CountryBox()->text(), "Germany");
+    EXPECT_EQ(Line().CountryBox()->text(), "Fed. Rep. of Germany");
 }
 
 TEST_F(ContestWindow, LeavingTheCallBoxAfterASpaceStillProcessesTheCall)
