@@ -14,7 +14,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QTest>
+#include <QKeyEvent>
 
 #include <benchmark/benchmark.h>
 
@@ -106,7 +106,11 @@ void BM_CallBoxKeystroke(benchmark::State& state)
     for (auto _ : state) {
         const QString text = Call((i * 7) % (kCalls * 2));
         for (QChar c : text) {
-            QTest::keyClick(call, c.toLatin1());
+            const int key = c.isDigit() ? Qt::Key_0 + c.digitValue() : Qt::Key_A + (c.toLatin1() - 'A');
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(call, &press);
+            QApplication::sendEvent(call, &release);
             ++keys;
         }
         state.PauseTiming();

@@ -6,6 +6,7 @@
 #include "contest/SerialContestRules.h"
 #include "core/AppState.h"
 #include "core/Bands.h"
+#include "core/Modes.h"
 #include "core/StationLinks.h"
 #include "platform/MessageService.h"
 
@@ -202,6 +203,12 @@ void TContest::UpdateFromRadio(int radioNumber)
         if (line->BandSourceBox()->currentIndex() != radioNumber)
             continue;
         line->SelectBandText(BandCodeToNumberText(data.Band));
+        if (data.Mode == mdCW)
+            line->SelectModeText("CW");
+        else if (IsPhoneMode(data.Mode))
+            line->SelectModeText("SSB");
+        else if (IsDigitalMode(data.Mode))
+            line->SelectModeText("RTTY");
         line->SetFrequency(data.DisplayFreq);
         if (line == module_->ActiveEntry())
             module_->ShowRadioFrequency(data.DisplayFreq, QString());

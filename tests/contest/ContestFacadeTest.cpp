@@ -130,6 +130,27 @@ TEST_F(ContestFacade, TheChosenContestStartsAndAClosedWindowIsDroppedThenFreed)
     EXPECT_TRUE(contest->Module()->IsLogOpen());
 }
 
+TEST_F(ContestFacade, LinesFollowTheirRadioAndDigitalTextWaitsForRtty)
+{
+    radio.radio1.Connected = true;
+    radio.radio1.Band = bc40m;
+    radio.radio1.Mode = mdUSB;
+    radio.radio1.DisplayFreq = "7055.0";
+    TContestForm* form = contest->StartModule(9);
+    ASSERT_TRUE(contest->IsContestActive());
+    EXPECT_EQ(form->Identity().ContestName, "CQ Worldwide");
+    TEntryFrame* line1 = form->EntryLine(1);
+    EXPECT_EQ(line1->BandSourceBox()->currentText(), "Radio 1") << "radio 1 is connected";
+    EXPECT_EQ(form->EntryLine(2)->BandSourceBox()->currentText(), "Manual");
+    contest->UpdateFromRadio(1);
+    EXPECT_EQ(line1->BandBox()->currentText(), "40");
+    EXPECT_EQ(line1->ModeBox()->currentText(), "SSB");
+    EXPECT_EQ(line1->Frequency(), "7055.0");
+    EXPECT_EQ(contest->GetContestMode(), mdSSB);
+    contest->ForwardDigitalText("K1ABC");
+    EXPECT_TRUE(line1->CallBox()->text().isEmpty());
+}
+
 TEST_F(ContestFacade, CancelInSelectContestChangesNothing)
 {
     ValidDefaults();

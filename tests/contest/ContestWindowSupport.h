@@ -44,9 +44,14 @@ struct TRecordingKeyer : IKeyerLink {
 
 struct TRadioDouble : IRadioLink {
     QStringList tuned;
+    TRadioData radio1;
     int CurrentRadio() override { return 1; }
     void CurrentRadioData(TRadioData&) override {}
-    void GetRadioData(int, TRadioData&) override {}
+    void GetRadioData(int which, TRadioData& data) override
+    {
+        if (which == 1)
+            data = radio1;
+    }
     void TuneRadio(const TCallBandMode&, int) override {}
     int TuneBandRadio(const TCallBandMode&, bool) override { return 3; }
     bool TuneToText(const QString& text, int) override
