@@ -44,7 +44,7 @@ void TContest::SetModuleCreator(int index, TContestForm::TRulesCreator creator)
 bool TContest::ExecuteAction(TCommandAction& action)
 {
     if (action.Tag != 0 && IsContestActive())
-        module_->ExecuteAction(action.Tag);
+        module_->ExecuteBusAction(action.Tag);
     return false;
 }
 

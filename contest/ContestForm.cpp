@@ -23,6 +23,8 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
+#include <QSet>
 #include <QDateTime>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -503,7 +505,10 @@ bool TContestForm::ExecuteAction(int code)
         break;
     case 22211: SelectEntryLine(1); break;
     case 22212: SelectEntryLine(2); break;
-    case 40102: PostCommand(40102); break;
+    case 40102:
+        if (auto* defaults = qobject_cast<QDialog*>(Windows().Form(TWindowId::Contesting)))
+            defaults->exec();
+        break;
     default:
         if (code >= 1701 && code <= 1710) {
             SetRepeatState(0);
@@ -518,6 +523,15 @@ bool TContestForm::ExecuteAction(int code)
         }
     }
     return true;
+}
+
+void TContestForm::ExecuteBusAction(int code)
+{
+    // Codes of the control panel's broadcast: the window's own and the few bus codes it takes. Any
+    // other code from 10000 up came from the control panel and is not handed back to it.
+    static const QSet<int> busCodes{21229, 22003, 22004, 22211, 22212, 40102};
+    if (code > 0 && (code < 10000 || busCodes.contains(code)))
+        ExecuteAction(code);
 }
 
 void TContestForm::PostCommand(int code)

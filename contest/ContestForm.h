@@ -94,6 +94,8 @@ public:
 
     // Commands of the window (codes below 10000 and the bus codes it takes); true when handled.
     bool ExecuteAction(int code);
+    // A code of the control panel's broadcast.
+    void ExecuteBusAction(int code);
 
     // --- IContestWindow -----------------------------------------------------------------------------
     std::uint8_t GetCurrentBand() override;

@@ -24,6 +24,7 @@ protected:
     TRotorDouble rotor;
     std::unique_ptr<TCountryInfo> countries;
     std::unique_ptr<TContest> contest;
+    std::vector<int> panel;
 
     void SetUp() override
     {
@@ -37,7 +38,7 @@ protected:
         links.Radio = &radio;
         links.Rotor = &rotor;
         links.Keyer = &keyer;
-        links.ControlPanel = [](int) {};
+        links.ControlPanel = [this](int code) { panel.push_back(code); };
         contest = std::make_unique<TContest>(links);
         ContestActive = false;
     }
@@ -108,6 +109,9 @@ TEST_F(ContestFacade, TheChosenContestStartsAndAClosedWindowIsDroppedThenFreed)
     TCommandAction cq{1402};
     contest->ExecuteAction(cq);
     EXPECT_EQ(form->ActiveEntry()->OpMode(), TEntryFrame::omCq);
+    TCommandAction fromPanel{20021};
+    contest->ExecuteAction(fromPanel);
+    EXPECT_TRUE(panel.empty()) << "a control-panel code of the broadcast does not go back to it";
     contest->ShowPowerBar(200, 120);
     EXPECT_EQ(form->PowerGauge()->value(), 120);
 
