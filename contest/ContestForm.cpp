@@ -700,7 +700,7 @@ void TContestForm::BuildScoreGrid()
     for (int r = 0; r < rows.size(); ++r)
         for (int c = 0; c < columns.size(); ++c)
             score_->setItem(r, c, new QTableWidgetItem);
-    score_->setMinimumHeight(int(rows.size()) * 15 + 30);
+    score_->setMinimumHeight(int(rows.size()) * 17 + 30);
 }
 
 void TContestForm::UpdateCaption()
