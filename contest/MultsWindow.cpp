@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace vexta {
@@ -22,6 +23,9 @@ namespace {
 
 const QString kSection = QStringLiteral("NeededMults");
 constexpr int kDefaultHeight = 410;
+// Wide enough for "X" and "160"; the entry column takes the rest, so all six bands show at once.
+constexpr int kBandColumnWidth = 36;
+constexpr int kEntryColumnWidth = 80;
 // The any-mode marks the grid shows.
 const QStringList kBandFields = {"160", "80", "40", "20", "15", "10"};
 
@@ -73,6 +77,7 @@ TMultsWindow::~TMultsWindow() = default;
 void TMultsWindow::SetGridDataSource()
 {
     grid_->SetTableModel(model_);
+    SizeColumns();
 }
 
 void TMultsWindow::SetMapTitle(const QString& title)
@@ -83,6 +88,25 @@ void TMultsWindow::SetMapTitle(const QString& title)
     QStringList fields = kBandFields;
     fields.prepend(QStringLiteral("Entry"));
     model_->SetColumns(fields, headers);
+    SizeColumns();
+}
+
+void TMultsWindow::SizeColumns()
+{
+    QHeaderView* header = grid_->horizontalHeader();
+    if (header->count() <= int(kBandFields.size()))
+        return;  // not attached yet
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column <= int(kBandFields.size()); ++column) {
+        header->setSectionResizeMode(column, QHeaderView::Fixed);
+        header->resizeSection(column, kBandColumnWidth);
+    }
+}
+
+int TMultsWindow::GridWidth() const
+{
+    return kEntryColumnWidth + int(kBandFields.size()) * kBandColumnWidth +
+           grid_->verticalScrollBar()->sizeHint().width() + 2 * grid_->frameWidth();
 }
 
 void TMultsWindow::SetTableControlsEnabled(bool enabled)
@@ -122,7 +146,7 @@ void TMultsWindow::ReadPosition()
 {
     TIniFile ini(SettingsFileName());
     const int height = ini.ReadInteger(kSection, "Height", kDefaultHeight);
-    const int width = std::max(sizeHint().width(), 240);
+    const int width = GridWidth();
     const int top = ini.ReadInteger(kSection, "Top", WorkAreaTop + (WorkAreaHeight - height) / 2);
     const int left = ini.ReadInteger(kSection, "Left", WorkAreaLeft + (WorkAreaWidth - width) / 2);
     setGeometry(left, top, width, height);

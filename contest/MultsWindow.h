@@ -43,6 +43,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The width that shows the entry column and all six band columns without a horizontal scroll.
+    int GridWidth() const;
+    void SizeColumns();
     void ReadPosition();
     void SavePosition();
 

@@ -255,6 +255,10 @@ TEST_F(ContestDialogs, ZonesWorkedShowsTheTableAndSendsItsMenu)
     EXPECT_EQ(model->data(model->index(1, 3)).toString(), "X");
     EXPECT_EQ(model->data(model->index(1, 4)).toString(), "");
     EXPECT_EQ(window.Grid()->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QApplication::processEvents();
+    EXPECT_LE(window.Grid()->columnViewportPosition(6) + window.Grid()->columnWidth(6),
+              window.Grid()->viewport()->width())
+        << "the six bands show without scrolling";
 
     std::vector<int> codes;
     TRecordingPanel panel;
