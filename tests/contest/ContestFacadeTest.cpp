@@ -16,37 +16,22 @@
 namespace vexta::test {
 namespace {
 
-class ContestFacade : public ::testing::Test {
+class ContestFacade : public TContestStationFixture {
 protected:
-    ScriptedMessages messages;
-    TRecordingKeyer keyer;
-    TRadioDouble radio;
-    TRotorDouble rotor;
-    std::unique_ptr<TCountryInfo> countries;
     std::unique_ptr<TContest> contest;
-    std::vector<int> panel;
 
     void SetUp() override
     {
-        ASSERT_TRUE(InitDataFolders());
-        ASSERT_TRUE(InstallSuppliedFile("CountryList.db"));
+        TContestStationFixture::SetUp();
         ASSERT_TRUE(InstallSuppliedFile("Section.lst"));
-        countries = std::make_unique<TCountryInfo>();
-        ASSERT_TRUE(countries->OpenTable("CountryList.db"));
-        CountryInfo = countries.get();
-        TContestLinks links;
-        links.Radio = &radio;
-        links.Rotor = &rotor;
-        links.Keyer = &keyer;
-        links.ControlPanel = [this](int code) { panel.push_back(code); };
-        contest = std::make_unique<TContest>(links);
+        contest = std::make_unique<TContest>(Links());
         ContestActive = false;
     }
     void TearDown() override
     {
         contest.reset();
-        CountryInfo = nullptr;
         ContestActive = false;
+        TContestStationFixture::TearDown();
     }
     void ValidDefaults()
     {
@@ -111,7 +96,7 @@ TEST_F(ContestFacade, TheChosenContestStartsAndAClosedWindowIsDroppedThenFreed)
     EXPECT_EQ(form->ActiveEntry()->OpMode(), TEntryFrame::omCq);
     TCommandAction fromPanel{20021};
     contest->ExecuteAction(fromPanel);
-    EXPECT_TRUE(panel.empty()) << "a control-panel code of the broadcast does not go back to it";
+    EXPECT_TRUE(panelCodes.empty()) << "a control-panel code of the broadcast does not go back to it";
     contest->ShowPowerBar(200, 120);
     EXPECT_EQ(form->PowerGauge()->value(), 120);
 

@@ -67,15 +67,15 @@ struct TRotorDouble : IRotorLink {
     void FollowBand(int) override {}
 };
 
-class TContestWindowFixture : public ::testing::Test {
+// What surrounds a contest window: the program folders, the supplied country table and the doubles.
+class TContestStationFixture : public ::testing::Test {
 protected:
     ScriptedMessages messages;
-    TContestConfig config;
     TRecordingKeyer keyer;
     TRadioDouble radio;
     TRotorDouble rotor;
     std::unique_ptr<TCountryInfo> countries;
-    std::unique_ptr<TContestForm> form;
+    std::vector<int> panelCodes;
 
     void SetUp() override
     {
@@ -84,12 +84,33 @@ protected:
         countries = std::make_unique<TCountryInfo>();
         ASSERT_TRUE(countries->OpenTable("CountryList.db"));
         CountryInfo = countries.get();
+    }
+    void TearDown() override { CountryInfo = nullptr; }
+    TContestLinks Links()
+    {
+        TContestLinks links;
+        links.Radio = &radio;
+        links.Rotor = &rotor;
+        links.Keyer = &keyer;
+        links.ControlPanel = [this](int code) { panelCodes.push_back(code); };
+        return links;
+    }
+};
+
+class TContestWindowFixture : public TContestStationFixture {
+protected:
+    TContestConfig config;
+    std::unique_ptr<TContestForm> form;
+
+    void SetUp() override
+    {
+        TContestStationFixture::SetUp();
         Open();
     }
     void TearDown() override
     {
         form.reset();
-        CountryInfo = nullptr;
+        TContestStationFixture::TearDown();
     }
     static QString LogPath() { return QDir(Folders.ContestLogsDir).filePath("CQWPX_CW_2024_C8.db"); }
 
@@ -97,17 +118,12 @@ protected:
     void Open(bool create = true)
     {
         form.reset();
-        TContestLinks links;
-        links.Radio = &radio;
-        links.Rotor = &rotor;
-        links.Keyer = &keyer;
-        links.ControlPanel = [this](int code) { panelCodes.push_back(code); };
         form = std::make_unique<TContestForm>(
             config,
             [](TContestForm& f) -> std::unique_ptr<IContestRules> {
                 return std::make_unique<TSerialContestRules>(f, "CQ WPX");
             },
-            links);
+            Links());
         form->StartModule();
         if (create && !form->IsLogOpen()) {
             ASSERT_TRUE(form->NewContestLog(LogPath())) << messages.LastText().toStdString();
@@ -168,7 +184,6 @@ protected:
         ASSERT_TRUE(form->LogFrame().WriteContestRecord(0, TContestLogFrame::waInsert, d))
             << form->LogFrame().LastError().toStdString();
     }
-    std::vector<int> panelCodes;
 };
 
 }  // namespace vexta::test
