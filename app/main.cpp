@@ -1,4 +1,5 @@
 // Vexta: a station log for radio amateurs.
+#include "cluster/TrackerWindows.h"
 #include "contest/Contest.h"
 #include "contest/ContestWindows.h"
 #include "core/CountryWindows.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
         vexta::RegisterLogbook(windows);
         vexta::RegisterContestWindows(windows);
         vexta::RegisterContest(windows);
+        vexta::RegisterTrackers(windows);
         vexta::RegisterStation(windows);
     });
 }
