@@ -1,6 +1,7 @@
 // Vexta: a station log for radio amateurs.
 #include "cluster/ClusterWindows.h"
 #include "cluster/TrackerWindows.h"
+#include "contest/Contest.h"
 #include "contest/ContestWindows.h"
 #include "core/CountryWindows.h"
 #include "core/LaunchProgram.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
         vexta::RegisterCountryWindows(windows);
         vexta::RegisterLogbook(windows);
         vexta::RegisterContestWindows(windows);
+        vexta::RegisterContest(windows);
         vexta::RegisterTrackers(windows);
         vexta::RegisterStation(windows);
         vexta::RegisterCluster(windows);

@@ -1,0 +1,141 @@
+// Speed of the contest window offscreen on a 10,000-QSO log with 3,000 different calls: the whole
+// key-release path of the call box (country lookup, multipliers, dupe colouring with the grid move, the
+// multiplier status frame, the previous exchange) per keystroke, and opening the window with that log.
+#include "bench/BenchSupport.h"
+#include "contest/ContestForm.h"
+#include "contest/EntryFrame.h"
+#include "contest/SerialContestRules.h"
+#include "core/AppState.h"
+#include "core/Bands.h"
+#include "core/Modes.h"
+#include "platform/Table.h"
+#include "platform/TableTransaction.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QKeyEvent>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace vexta;
+using namespace vexta::bench;
+
+constexpr int kQsos = 10000;
+constexpr int kCalls = 3000;
+constexpr int kBands[] = {bc160m, bc80m, bc40m, bc20m, bc15m, bc10m};
+
+QString LogPath() { return ResolveInProgramDir("BenchWindow_C8.db"); }
+
+std::unique_ptr<TContestForm> MakeWindow(TContestConfig& config)
+{
+    auto form = std::make_unique<TContestForm>(config, [](TContestForm& f) -> std::unique_ptr<IContestRules> {
+        return std::make_unique<TSerialContestRules>(f, "Bench Contest");
+    });
+    form->StartModule();
+    return form;
+}
+
+void BuildLog()
+{
+    static bool built = false;
+    if (built)
+        return;
+    built = true;
+    SuppliedCountries().InstallAsProgramService();
+    TContestConfig config;
+    auto form = MakeWindow(config);
+    form->NewContestLog(LogPath());
+    TContestLogFrame& log = form->LogFrame();
+    {
+        TTableTransaction walk(log.Log());
+        for (int i = 0; i < kQsos; ++i) {
+            TContestData d;
+            d.Date = QDate(2024, 11, 2).addDays(i / 5000);
+            d.Time = QTime(0, 0).addSecs((i % 5000) * 17);
+            d.Call = Call(i % kCalls);
+            d.Band = std::uint8_t(kBands[i % 6]);
+            d.Mode = std::uint8_t(i % 2 ? mdSSB : mdCW);
+            d.Sent = d.Rcvd = "599";
+            d.Points = 1;
+            d.Qso = i + 1;
+            d.Field1 = QString::number(i + 1);
+            d.Multiplier1 = d.Call.left(2);
+            d.Sync = "1-" + QString::number(i);
+            log.WriteContestRecord(0, TContestLogFrame::waInsert, d);
+        }
+        walk.Commit();
+    }
+    form->close();
+}
+
+void BM_OpenWindowWithLog(benchmark::State& state)
+{
+    BuildLog();
+    for (auto _ : state) {
+        TContestConfig config;
+        auto form = MakeWindow(config);
+        form->show();
+        QApplication::processEvents();
+        if (form->LogFrame().GetQsoCount() != kQsos)
+            state.SkipWithError("the log did not open");
+        state.PauseTiming();
+        form->close();
+        form.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenWindowWithLog)->Unit(benchmark::kMillisecond);
+
+// One released key of the call box, typing a logged call letter by letter, then clearing it.
+void BM_CallBoxKeystroke(benchmark::State& state)
+{
+    BuildLog();
+    TContestConfig config;
+    auto form = MakeWindow(config);
+    form->show();
+    form->activateWindow();
+    QApplication::processEvents();
+    TEntryFrame* line = form->ActiveEntry();
+    line->BandBox()->setCurrentIndex(3);
+    QLineEdit* call = line->CallBox();
+    call->setFocus();
+    int i = 0, keys = 0;
+    for (auto _ : state) {
+        const QString text = Call((i * 7) % (kCalls * 2));
+        for (QChar c : text) {
+            const int key = c.isDigit() ? Qt::Key_0 + c.digitValue() : Qt::Key_A + (c.toLatin1() - 'A');
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(call, &press);
+            QApplication::sendEvent(call, &release);
+            ++keys;
+        }
+        state.PauseTiming();
+        call->clear();
+        ++i;
+        state.ResumeTiming();
+    }
+    // Seconds per released key.
+    state.counters["s_per_key"] = benchmark::Counter(double(keys), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_CallBoxKeystroke)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir home(QDir::tempPath() + "/vexta-bench-XXXXXX");
+    qputenv("VEXTA_HOME", home.path().toUtf8());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    vexta::InitDataFolders();
+    vexta::ScriptedMessages messages;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,1056 @@
+#include "contest/ContestForm.h"
+
+#include "contest/ContestChecks.h"
+#include "contest/EntryFrame.h"
+#include "contest/MultStatusFrame.h"
+#include "contest/PickContest.h"
+#include "core/AppState.h"
+#include "core/Bands.h"
+#include "core/Calls.h"
+#include "core/CommandBusSender.h"
+#include "core/DBGridOD.h"
+#include "core/KeyingLinks.h"
+#include "core/Modes.h"
+#include "core/StationLinks.h"
+#include "core/WindowRegistry.h"
+#include "core/WindowUtils.h"
+#include "platform/IniFile.h"
+#include "platform/MessageService.h"
+#include "platform/ProgramDir.h"
+#include "platform/Table.h"
+#include "platform/TableModel.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QSet>
+#include <QDateTime>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLCDNumber>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace vexta {
+namespace {
+
+const char* const kSection = "Contesting";
+
+template <class TLink>
+TLink* LinkOr(TLink* given, TWindowId id)
+{
+    return given ? given : Windows().As<TLink>(id);
+}
+
+// The design columns of the QSO grid, in order, with their titles; hidden ones are left out.
+const QStringList kGridFields{"Qso", "Band", "Mode", "Date", "Time", "Call", "Sent", "Rcvd", "Field1", "Field2",
+                              "Field3", "Field4", "NewMult", "Points", "Country", "Frequency", "Operator", "Sync",
+                              "Multiplier1", "Notes", "Number", "UserInfo", "Prefix"};
+const QStringList kGridTitles{"Qso", "Band", "Mode", "Date", "Time", "Call", "Sent", "Rcvd", "Field1", "Field2",
+                              "Field3", "Field4", "NM", "Pts", "Country", "Freq", "Operator", "Sync",
+                              "Multiplier1", "Notes", "Number", "UserInfo", "Prefix"};
+
+}  // namespace
+
+QString SafeContestName(const QString& name)
+{
+    QString safe = name;
+    safe.replace("..", "_");
+    for (QChar c : {QChar('/'), QChar('\\'), QChar(']'), QChar('[')})
+        safe.replace(c, '_');
+    return safe;
+}
+
+QString ContestCaption(const QString& contestName, const QString& logFile, int networkMode, int position,
+                       int positionCount)
+{
+    QString caption = contestName;
+    if (logFile.isEmpty()) {
+        caption += " - No Log Open";
+    } else {
+        switch (ContestModeFromText(logFile)) {
+        case 1: caption += " - CW"; break;
+        case 2: caption += " - Phone"; break;
+        case 3: caption += " - RTTY"; break;
+        default: break;
+        }
+    }
+    caption += " <Ctrl-O>";
+    if (networkMode == 1)
+        caption += " - Position " + QString::number(position);
+    else if (networkMode == 2)
+        caption += " - Position " + QString::number(position) + " - Servers running: " +
+                   QString::number(positionCount);
+    return caption;
+}
+
+QStringList ScoreGridRows(const std::bitset<16>& rows, const QStringList& contestBands)
+{
+    QStringList titles;
+    if (rows.test(7))
+        titles << contestBands;
+    for (auto [bit, title] : std::initializer_list<std::pair<int, const char*>>{
+             {0, "QSOs"}, {1, "CW"}, {2, "SSB"}, {6, "Total"}, {4, "Mults"}}) {
+        if (rows.test(size_t(bit)))
+            titles << title;
+    }
+    return titles;
+}
+
+QStringList ScoreGridColumns(const std::bitset<16>& columns)
+{
+    QStringList titles;
+    for (auto [bit, title] : std::initializer_list<std::pair<int, const char*>>{
+             {0, "QSOs"}, {1, "CW"}, {2, "SSB"}, {3, "DIG"}, {4, "Mults"}, {8, "Ctrys"}, {9, "Zones"}, {5, "Pnts"}}) {
+        if (columns.test(size_t(bit)))
+            titles << title;
+    }
+    return titles;
+}
+
+TContestForm::TContestForm(TContestConfig& config, TRulesCreator rules, TContestLinks links, QWidget* parent)
+    : QMainWindow(parent), config_(config), mults_(config), log_(config, mults_), links_(std::move(links))
+{
+    setObjectName("ContestForm");
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    QFont font("Arial");
+    font.setPixelSize(13);
+    setFont(font);
+    if (!links_.ControlPanel)
+        links_.ControlPanel = [](int code) { TWindowSender().SendMsg(code); };
+    ResetContestConfig(config_);
+    config_.HqFieldId = 0;
+    BuildWindow();
+    BuildMenus();
+    entry1_->SetOwner(this, 1);
+    entry2_->SetOwner(this, 2);
+    active_ = entry1_;
+    entry2_->setEnabled(false);
+    statusPanels_[0]->setText("STD");
+    serial_->clear();
+    BuildScoreGrid();
+    log_.SetOffTime(config_.OffTimeMinutes);
+    timer_ = new QTimer(this);
+    timer_->setInterval(250);
+    connect(timer_, &QTimer::timeout, this, [this] {
+        if (++ticks_ % 4 == 0)
+            TimerTick();
+        if (repeatMessage_ > 0) {
+            if (repeatCountdown_ > 0)
+                --repeatCountdown_;
+            else if (IKeyerLink* keyer = KeyerLink(); !keyer || !keyer->IsSending())
+                FormatMessage(repeatMessage_);
+        }
+    });
+    timer_->start();
+    resize(770, 562);
+    // The module's own creation: it fills the configuration and its identity.
+    rules_ = rules ? rules(*this) : nullptr;
+    if (!rules_)
+        rules_ = std::make_unique<TContestRules>(config_, mults_, this);
+    log_.SetRules(rules_.get());
+    log_.SetWindow(this);
+}
+
+void TContestForm::StartModule()
+{
+    rules_->InitContest();
+    ApplyContestConfig();
+    BuildScoreGrid();
+    if (!identity_.LastLogFile.isEmpty() && QFileInfo::exists(identity_.LastLogFile))
+        OpenContestLog(identity_.LastLogFile);
+    active_->CallBox()->setFocus();
+}
+
+void TContestForm::PrepareForExit()
+{
+    timer_->stop();
+}
+
+TContestForm::~TContestForm()
+{
+    // The lines' inputs may still lose their focus while the window goes; they ask no one then.
+    entry1_->SetOwner(nullptr, 1);
+    entry2_->SetOwner(nullptr, 2);
+    // The grid's model reads the log's table; it goes first.
+    if (grid_)
+        grid_->SetTableModel(nullptr);
+    model_.reset();
+}
+
+void TContestForm::BuildWindow()
+{
+    auto* tools = addToolBar("Tools");
+    tools->setMovable(false);
+    tools->setFocusPolicy(Qt::NoFocus);
+    auto tool = [&](const QString& text, int code) {
+        QAction* a = tools->addAction(text);
+        connect(a, &QAction::triggered, this, [this, code] { ExecuteAction(code); });
+    };
+    tool("&New Contest Log", 1001);
+    tool("&Open Contest Log", 1002);
+    tool("&Close Contest Log", 1003);
+    tool("&Edit Qso", 1201);
+    speed_ = new QLabel("0", this);
+    repeat_ = new QLabel(this);
+    spotLamp_ = new QLabel("Spot", this);
+    spotLamp_->setAutoFillBackground(true);
+    scoreLabel_ = new QLabel(this);
+    tools->addWidget(speed_);
+    tools->addWidget(repeat_);
+    tools->addWidget(spotLamp_);
+    tools->addWidget(scoreLabel_);
+    auto lcd = [&](int digits, const QString& hint) {
+        auto* l = new QLCDNumber(digits, this);
+        l->setSegmentStyle(QLCDNumber::Flat);
+        l->setToolTip(hint);
+        tools->addWidget(l);
+        return l;
+    };
+    freqLcd_ = lcd(9, "Current Radio Frequency");
+    modeLcd_ = lcd(4, "Current Radio Mode");
+    headingLcd_ = lcd(3, "Current Band Antenna Heading");
+    power_ = new QProgressBar(this);
+    power_->setTextVisible(false);
+    power_->setMaximumWidth(80);
+    tools->addWidget(power_);
+    powerLcd_ = lcd(4, "Power");
+    swrLcd_ = lcd(4, "SWR");
+
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(4, 4, 4, 4);
+    dateLabel_ = new QLabel(central);
+    QFont bold = dateLabel_->font();
+    bold.setBold(true);
+    bold.setPixelSize(16);
+    dateLabel_->setFont(bold);
+    column->addWidget(dateLabel_);
+
+    auto* top = new QHBoxLayout;
+    neededPanel_ = new QGroupBox("Needed Multipliers", central);
+    auto* neededLayout = new QVBoxLayout(neededPanel_);
+    needed_ = new QListWidget(neededPanel_);
+    needed_->setFocusPolicy(Qt::NoFocus);
+    neededLayout->addWidget(needed_);
+    neededPanel_->setMaximumWidth(120);
+    neededPanel_->hide();
+    top->addWidget(neededPanel_);
+    grid_ = new TDBGridOD(central);
+    grid_->setObjectName("QsoGrid");
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->installEventFilter(this);
+    top->addWidget(grid_, 1);
+    column->addLayout(top, 1);
+
+    auto* middle = new QHBoxLayout;
+    serialBox_ = new QGroupBox("Qso #:", central);
+    auto* serialLayout = new QVBoxLayout(serialBox_);
+    serial_ = new QLabel(serialBox_);
+    QFont big = serial_->font();
+    big.setPixelSize(24);
+    serial_->setFont(big);
+    serialLayout->addWidget(serial_);
+    middle->addWidget(serialBox_);
+    status_ = new TMultStatusFrame(central);
+    middle->addWidget(status_);
+    middle->addStretch(1);
+    column->addLayout(middle);
+
+    timePanel_ = new QWidget(central);
+    auto* timeLayout = new QHBoxLayout(timePanel_);
+    timeLayout->setContentsMargins(0, 0, 0, 0);
+    heading_ = new QLabel("Hdg:", timePanel_);
+    onBand_ = new QLabel("On band:", timePanel_);
+    utc_ = new QLabel(timePanel_);
+    timeLayout->addWidget(heading_);
+    timeLayout->addWidget(onBand_);
+    timeLayout->addWidget(utc_);
+    timeLayout->addStretch(1);
+    column->addWidget(timePanel_);
+
+    auto* lines = new QHBoxLayout;
+    auto* entries = new QVBoxLayout;
+    entry1_ = new TEntryFrame(central);
+    entry1_->setObjectName("EntryFrame1");
+    entry2_ = new TEntryFrame(central);
+    entry2_->setObjectName("EntryFrame2");
+    entries->addWidget(entry1_);
+    entries->addWidget(entry2_);
+    buttonPanel_ = new QWidget(central);
+    auto* buttons = new QHBoxLayout(buttonPanel_);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    userInfoLabel_ = new QLabel(buttonPanel_);
+    userInfo_ = new QLineEdit(buttonPanel_);
+    userInfo_->setMaximumWidth(120);
+    rotorButton_ = new QPushButton("Rotor F11", buttonPanel_);
+    cancel_ = new QPushButton("Cancel", buttonPanel_);
+    enter_ = new QPushButton("Save Qso", buttonPanel_);
+    for (QPushButton* b : {rotorButton_, cancel_, enter_})
+        b->setFocusPolicy(Qt::NoFocus);
+    buttons->addWidget(userInfoLabel_);
+    buttons->addWidget(userInfo_);
+    buttons->addStretch(1);
+    buttons->addWidget(rotorButton_);
+    buttons->addWidget(cancel_);
+    buttons->addWidget(enter_);
+    entries->addWidget(buttonPanel_);
+    lines->addLayout(entries, 1);
+    auto* scoring = new QVBoxLayout;
+    scoreBox_ = new QGroupBox("Scoring", central);
+    auto* scoreLayout = new QVBoxLayout(scoreBox_);
+    score_ = new QTableWidget(scoreBox_);
+    score_->setObjectName("ScoreGrid");
+    score_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    score_->setFocusPolicy(Qt::NoFocus);
+    score_->verticalHeader()->setDefaultSectionSize(15);
+    score_->horizontalHeader()->setDefaultSectionSize(40);
+    scoreLayout->addWidget(score_);
+    scoring->addWidget(scoreBox_);
+    rateBox_ = new QGroupBox("Qso Rates", central);
+    auto* rates = new QHBoxLayout(rateBox_);
+    rate10_ = new QProgressBar(rateBox_);
+    rate10_->setMaximum(50);
+    rateHour_ = new QProgressBar(rateBox_);
+    rateHour_->setMaximum(300);
+    rates->addWidget(new QLabel("10 Min:", rateBox_));
+    rates->addWidget(rate10_);
+    rates->addWidget(new QLabel("Hour:", rateBox_));
+    rates->addWidget(rateHour_);
+    scoring->addWidget(rateBox_);
+    lines->addLayout(scoring);
+    column->addLayout(lines);
+    setCentralWidget(central);
+
+    for (int i = 0; i < 3; ++i) {
+        statusPanels_[size_t(i)] = new QLabel(this);
+        statusBar()->addWidget(statusPanels_[size_t(i)], i == 1 ? 1 : 0);
+    }
+    statusPanels_[0]->setMinimumWidth(50);
+    statusPanels_[0]->setAlignment(Qt::AlignCenter);
+    statusPanels_[2]->setMinimumWidth(125);
+
+    connect(enter_, &QPushButton::clicked, this, &TContestForm::EnterBtnClick);
+    connect(cancel_, &QPushButton::clicked, this, &TContestForm::CancelBtnClick);
+    connect(rotorButton_, &QPushButton::clicked, this, [this] { ExecuteAction(1801); });
+    for (TEntryFrame* line : {entry1_, entry2_}) {
+        for (QWidget* w : line->Inputs())
+            w->installEventFilter(this);
+    }
+    userInfo_->installEventFilter(this);
+}
+
+QAction* TContestForm::AddAction(QMenu* menu, const QString& text, int code, const QKeySequence& key,
+                                 bool checkable)
+{
+    QAction* action = menu->addAction(text);
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WindowShortcut);
+    action->setCheckable(checkable);
+    action->setData(code);
+    connect(action, &QAction::triggered, this, [this, code] { ExecuteAction(code); });
+    actions_[code] = action;
+    return action;
+}
+
+void TContestForm::BuildMenus()
+{
+    QMenu* file = menuBar()->addMenu("&File");
+    AddAction(file, "&New Contest Log", 1001);
+    AddAction(file, "&Open Contest Log", 1002);
+    AddAction(file, "&Close Contest Log", 1003);
+    QMenu* edit = menuBar()->addMenu("&Edit");
+    AddAction(edit, "&Edit Qso", 1201, QKeySequence("Ctrl+E"));
+    AddAction(edit, "&Band &Source", 1202, QKeySequence("Ctrl+S"));
+    AddAction(edit, "Change &Band", 1206, QKeySequence("Ctrl+B"));
+    AddAction(edit, "Change &Mode", 1207, QKeySequence("Ctrl+M"));
+    AddAction(edit, "Set Qso Number", 1209);
+    QMenu* options = menuBar()->addMenu("&Options");
+    AddAction(options, "&Manual Mode", 1401, {}, true);
+    AddAction(options, "C&Q Mode", 1402, QKeySequence("Ctrl+Q"), true);
+    AddAction(options, "Search and &Pounce Mode", 1403, {}, true);
+    AddAction(options, "&Enable Search and Pounce Mode", 1404, {}, true);
+    AddAction(options, "S&kip Signal Reports", 1406, {}, true);
+    AddAction(options, "&Real-Time Backup", 1408, {}, true);
+    AddAction(options, "Auto Spo&tting", 1409, QKeySequence("Ctrl+O"), true);
+    QMenu* send = menuBar()->addMenu("&Send");
+    for (int n = 1; n <= 10; ++n) {
+        const QString key = n <= 5 ? QString("F%1").arg(n) : QString("Ctrl+F%1").arg(n - 5);
+        AddAction(send, QString("Message #%1").arg(n), 1700 + n, QKeySequence(key));
+    }
+    for (int n = 1; n <= 5; ++n)
+        AddAction(send, QString("Auto Repeat Message #&%1").arg(n), 1730 + n,
+                  QKeySequence(QString("Ctrl+Shift+F%1").arg(n)));
+    AddAction(send, "&Abort Message", 23011, QKeySequence("F9"));
+    AddAction(send, "CW Speed &Up", 23012, QKeySequence("F8"));
+    AddAction(send, "CW Speed &Down", 23013, QKeySequence("F7"));
+    QMenu* radio = menuBar()->addMenu("&Radio/Rotors");
+    AddAction(radio, "&Auto", 1801, QKeySequence("F11"));
+    AddAction(radio, "&Manual", 1802, QKeySequence("Shift+F11"));
+    AddAction(radio, "Select Radio &1", 22202, QKeySequence("Shift+F1"));
+    AddAction(radio, "Select Radio &2", 22203, QKeySequence("Shift+F2"));
+    AddAction(radio, "&Toggle", 22205, QKeySequence("Insert"));
+    actions_[1402]->setText("C&Q Mode");
+}
+
+QAction* TContestForm::Action(int code) const
+{
+    auto it = actions_.find(code);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+bool TContestForm::Ticked(int code) const
+{
+    QAction* a = Action(code);
+    return a && a->isChecked();
+}
+
+QString TContestForm::StatusText(int panel) const { return statusPanels_[size_t(panel)]->text(); }
+
+IRadioLink* TContestForm::RadioLink() const { return LinkOr(links_.Radio, TWindowId::RadioControl); }
+IRotorLink* TContestForm::RotorLink() const { return LinkOr(links_.Rotor, TWindowId::RotorControl); }
+IKeyerLink* TContestForm::KeyerLink() const { return LinkOr(links_.Keyer, TWindowId::Keyer); }
+
+bool TContestForm::ExecuteAction(int code)
+{
+    switch (code) {
+    case 0: return false;
+    case 1001: NewContestLog(); break;
+    case 1002: {
+        const QString name = QFileDialog::getOpenFileName(this, "Open Contest Log", Folders.ContestLogsDir,
+                                                          identity_.LogFilter);
+        if (!name.isEmpty())
+            OpenContestLog(name);
+        break;
+    }
+    case 1003: CloseContestLog(); break;
+    case 1201: EditSelectedQso(); break;
+    case 1202: active_->CycleBandSource(); break;
+    case 1206:
+        active_->StepBand(true);
+        rules_->UpdateScore();
+        break;
+    case 1207: {
+        QString call;
+        if (active_->StepMode(true, call)) {
+            active_->CheckDupe();
+            active_->ProcessCall();
+        }
+        rules_->UpdateScore();
+        break;
+    }
+    case 1209: {
+        // The starting number is asked here only, never by the timer.
+        QString value = QString::number(nextSerial_);
+        if (InputQuery("Set Qso Number", "Next Qso number:", value)) {
+            bool ok = false;
+            const int n = value.toInt(&ok);
+            if (ok && n > 0) {
+                nextSerial_ = n;
+                StoreSerial();
+                ShowNextSerial();
+            } else {
+                ShowError("Qso number must be a whole number above 0");
+            }
+        }
+        break;
+    }
+    case 1401: SetOperatingMode(0); break;
+    case 1402: SetOperatingMode(1); break;
+    case 1403: SetOperatingMode(2); break;
+    case 1404: case 1406: case 1408: case 1409: break;  // the tick itself
+    case 1724: case 1725:
+        if (IKeyerLink* keyer = KeyerLink())
+            keyer->StepRepeatDelay(code == 1725 ? 1 : 0);
+        ExecuteAction(22004);
+        break;
+    case 1801:
+        if (!active_->CallBox()->text().isEmpty())
+            if (IRotorLink* rotor = RotorLink())
+                rotor->PointRotor(active_->CountryData().Heading, GetCurrentBand());
+        break;
+    case 1802:
+        if (IRotorLink* rotor = RotorLink())
+            rotor->FollowBand(GetCurrentBand());
+        PostCommand(20038);
+        break;
+    case 21229: TimerTick(); break;
+    case 22003:
+        if (IKeyerLink* keyer = KeyerLink())
+            speed_->setText(QString::number(keyer->CwSpeed()));
+        break;
+    case 22004:
+        if (IKeyerLink* keyer = KeyerLink())
+            repeat_->setText(QString::number(keyer->GetRepeatDelay() / 4.0, 'f', 1));
+        break;
+    case 22205:
+        // In the QSO grid as well: the radios switch through the control panel, no cell edit starts.
+        links_.ControlPanel(22205);
+        break;
+    case 22211: SelectEntryLine(1); break;
+    case 22212: SelectEntryLine(2); break;
+    case 40102:
+        if (auto* defaults = qobject_cast<QDialog*>(Windows().Form(TWindowId::Contesting)))
+            defaults->exec();
+        break;
+    default:
+        if (code >= 1701 && code <= 1710) {
+            SetRepeatState(0);
+            FormatMessage(code - 1700);
+        } else if (code >= 1731 && code <= 1735) {
+            repeatMessage_ = code - 1730;
+            FormatMessage(repeatMessage_);
+        } else if (code >= 10000) {
+            links_.ControlPanel(code);
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+void TContestForm::ExecuteBusAction(int code)
+{
+    // Codes of the control panel's broadcast: the window's own and the few bus codes it takes. Any
+    // other code from 10000 up came from the control panel and is not handed back to it.
+    static const QSet<int> busCodes{21229, 22003, 22004, 22211, 22212, 40102};
+    if (code > 0 && (code < 10000 || busCodes.contains(code)))
+        ExecuteAction(code);
+}
+
+void TContestForm::PostCommand(int code)
+{
+    if (code <= 0)
+        return;
+    if (code < 10000) {
+        // After the handler on the stack has finished.
+        QTimer::singleShot(0, this, [this, code] { ExecuteAction(code); });
+        return;
+    }
+    links_.ControlPanel(code);
+}
+
+std::uint8_t TContestForm::GetCurrentBand() { return active_->GetBand(); }
+std::uint8_t TContestForm::GetCurrentMode() { return active_->GetMode(); }
+
+void TContestForm::UpdateMultStatus(const QString& call, const QString& mult)
+{
+    status_->UpdateStatus(call, mult, log_.GetIndexLists());
+}
+
+bool TContestForm::LookupPreviousExchange(const QString& call, TContestData& data)
+{
+    const int recNo = log_.FindLastQso(StripCallSuffix(call));
+    if (recNo <= 0)
+        return false;
+    TContestData previous;
+    if (!log_.ReadContestRecord(recNo, previous))
+        return false;
+    data.Field1 = previous.Field1;
+    data.Field2 = previous.Field2;
+    data.Field3 = previous.Field3;
+    data.Field4 = previous.Field4;
+    return true;
+}
+
+void TContestForm::InitContestBase()
+{
+    ArrangePanelsBase();
+    config_.RoverAllowed = false;
+    mults_.ClearValidMults();
+    if (config_.UseStates) {
+        QStringList states{"AL", "AK", "AZ", "AR", "CA", "CO", "CT", "DE", "FL", "GA", "HI", "ID", "IL", "IN",
+                           "IA", "KS", "KY", "LA", "ME", "MD", "MA", "MI", "MN", "MS", "MO", "MT", "NE", "NV",
+                           "NH", "NJ", "NM", "NY", "NC", "ND", "OH", "OK", "OR", "PA", "RI", "SC", "SD", "TN",
+                           "TX", "UT", "VT", "VA", "WA", "WV", "WI", "WY"};
+        if (config_.ExcludeAKHI) {
+            states.removeAll("AK");
+            states.removeAll("HI");
+        }
+        mults_.SetValidMults(states);
+    } else if (config_.UseSections) {
+        mults_.LoadValidMults("Section.lst");
+    }
+    if (config_.IncludeDC)
+        mults_.AddValidMult("DC");
+    if (config_.ExtraMultCount > 0)
+        rules_->LoadExtraMultipliers();
+    if (config_.CountyCount > 0)
+        rules_->LoadCountyList();
+    mults_.ResetNeededLists();
+    ReadSettings();
+    messages_.Load(SafeContestName(identity_.ContestName));
+    BuildScoreGrid();
+    UpdateCaption();
+    for (int radio : {1, 2}) {
+        TRadioData data;
+        if (IRadioLink* link = RadioLink())
+            link->GetRadioData(radio, data);
+        EntryLine(radio)->BandSourceBox()->setCurrentIndex(data.Connected ? radio : 0);
+    }
+    ApplyEntryLayout();
+}
+
+void TContestForm::ReadSettings()
+{
+    TIniFile ini(SettingsFileName());
+    const QString section = SafeContestName(identity_.ContestName);
+    identity_.LastLogFile = ini.ReadString(section, "Filename", identity_.LastLogFile);
+    const int width = ini.ReadInteger(section, "Width", 770);
+    const int height = ini.ReadInteger(section, "Height", 562);
+    resize(width, height);
+    if (ini.ValueExists(kSection, "Left"))
+        move(ini.ReadInteger(kSection, "Left", 0), ini.ReadInteger(kSection, "Top", 0));
+    for (auto [code, key] : std::initializer_list<std::pair<int, const char*>>{
+             {1406, "AutoSkip"}, {1404, "EnableSP"}, {1408, "RealTimeBackup"}})
+        actions_[code]->setChecked(ini.ReadBool(kSection, key, false));
+    userInfo_->setText(ini.ReadString(section, "UserInfo", QString()));
+    ini.WriteBool("Options", "ContestResize", false);
+}
+
+void TContestForm::SaveSettings()
+{
+    TIniFile ini(SettingsFileName());
+    const QString section = SafeContestName(identity_.ContestName);
+    ini.BeginUpdate();
+    ini.WriteString(section, "Filename", log_.GetLogFileName());
+    ini.WriteInteger(kSection, "Top", y());
+    ini.WriteInteger(kSection, "Left", x());
+    ini.WriteInteger(section, "Width", width());
+    ini.WriteInteger(section, "Height", height());
+    for (auto [code, key] : std::initializer_list<std::pair<int, const char*>>{
+             {1406, "AutoSkip"}, {1404, "EnableSP"}, {1408, "RealTimeBackup"}})
+        ini.WriteBool(kSection, key, Ticked(code));
+    ini.WriteString(section, "UserInfo", userInfo_->text());
+    if (!ini.Commit())
+        ShowError(ini.LastError());
+}
+
+void TContestForm::LoadSerial()
+{
+    TIniFile ini(SettingsFileName());
+    nextSerial_ = ini.ReadInteger(SafeContestName(identity_.ContestName), "QsoNumber", log_.GetRecordCount() + 1);
+    if (nextSerial_ < 1)
+        nextSerial_ = 1;
+}
+
+void TContestForm::StoreSerial()
+{
+    TIniFile ini(SettingsFileName());
+    ini.WriteInteger(SafeContestName(identity_.ContestName), "QsoNumber", nextSerial_);
+}
+
+void TContestForm::ApplyContestConfig()
+{
+    status_->Configure(config_.BandSet, config_.MultTitle, config_.MultModes, GetCurrentMode());
+    UpdateCaption();
+    for (TEntryFrame* line : {entry1_, entry2_}) {
+        line->FillBandList(config_.BandSet);
+        line->FillModeList(config_.ModeSet);
+    }
+    mults_.ResetNeededLists();
+    ClearEntry();
+}
+
+void TContestForm::ApplyEntryLayout()
+{
+    userInfoLabel_->setText(config_.MyExchangeLabel);
+    userInfoLabel_->setVisible(!config_.MyExchangeLabel.isEmpty());
+    userInfo_->setVisible(!config_.MyExchangeLabel.isEmpty());
+    neededPanel_->setTitle(config_.NeededTitle);
+    neededPanel_->setVisible(!config_.NeededTitle.isEmpty());
+    serialBox_->setVisible(config_.SerialNumbers);
+    for (TEntryFrame* line : {entry1_, entry2_})
+        line->ConfigureFields(config_.Entry, config_.ModeSet);
+}
+
+void TContestForm::ArrangePanelsBase()
+{
+    // The layouts keep the panels' relations; the frames of the aids come with their windows.
+}
+
+void TContestForm::BuildScoreGrid()
+{
+    RebuildContestLists(config_);
+    if (identity_.ScoreRows.none() && identity_.ScoreColumns.none())
+        return;
+    const QStringList rows = ScoreGridRows(identity_.ScoreRows, config_.ContestBands);
+    const QStringList columns = ScoreGridColumns(identity_.ScoreColumns);
+    score_->clear();
+    score_->setRowCount(int(rows.size()));
+    score_->setColumnCount(int(columns.size()));
+    score_->setVerticalHeaderLabels(rows);
+    score_->setHorizontalHeaderLabels(columns);
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < columns.size(); ++c)
+            score_->setItem(r, c, new QTableWidgetItem);
+    score_->setMinimumHeight(int(rows.size()) * 17 + 30);
+}
+
+void TContestForm::UpdateCaption()
+{
+    const QString file = log_.IsLogOpen() ? log_.GetLogFileName() : QString();
+    setWindowTitle(ContestCaption(identity_.ContestName, file, 0, 0, 0));
+    statusPanels_[1]->setText(file);
+}
+
+void TContestForm::ShowMultiplierStatusBase()
+{
+    TContestData& data = active_->Record();
+    if (data.Mult1Field == fcMultBox)
+        active_->MultBox()->setText(data.Multiplier1);
+    else if (data.Mult2Field == fcMultBox)
+        active_->MultBox()->setText(data.Multiplier2);
+    const QString call = active_->CallBox()->text();
+    auto show = [&](const QString& mult, int field, std::uint8_t kind) {
+        if (kind == MultKindValidOnly && !mults_.IsValidMult(mult)) {
+            UpdateMultStatus(call, mult);
+        } else if (kind == MultKindValidOnly || field != 0) {
+            active_->HighlightField(!mult.isEmpty() && mults_.IsNewMult(mult, GetCurrentBand(), GetCurrentMode()),
+                                    field);
+            UpdateMultStatus(call, mult);
+        }
+    };
+    show(data.Multiplier1, data.Mult1Field, data.Mult1Kind);
+    if (data.Mult2Kind == MultKindValidOnly || data.Mult2Field != 0)
+        show(data.Multiplier2, data.Mult2Field, data.Mult2Kind);
+}
+
+void TContestForm::ClassifySpotBase(const TCallBandMode& spot, const QString& line)
+{
+    // The spot views (contest spots, band maps) come with their windows; the classification is kept
+    // here so that they get it without processing window events.
+    if (!config_.BandSet.test(spot.Band & 0x7f))
+        return;
+    if (config_.ContestMode == 0 ? !config_.ModeSet.test(spot.Mode & 0x7f) : spot.Mode != GetCurrentMode())
+        return;
+    TContestData record;
+    if (!rules_->GetCallMultipliers(spot.Call, record))
+        return;
+    const QString comment = line.mid(39).trimmed().section(' ', 0, 0).toUpper();
+    if (!comment.isEmpty() && mults_.IsValidMult(comment))
+        record.Multiplier1 = comment;
+}
+
+bool TContestForm::IsLogOpen() const { return log_.IsLogOpen(); }
+
+bool TContestForm::HasPreviousQso(const QString& call) const
+{
+    return log_.FindLastQso(StripCallSuffix(call)) > 0;
+}
+
+bool TContestForm::SkipReports() const { return Ticked(1406); }
+
+void TContestForm::SetEnterCaption(const QString& caption) { enter_->setText(caption); }
+
+void TContestForm::FocusGrid() { grid_->setFocus(); }
+
+void TContestForm::SetHeadingText(const QString& heading)
+{
+    heading_->setText(heading.isEmpty() ? "Hdg:" : "Hdg: " + heading);
+}
+
+void TContestForm::ShowNextSerial()
+{
+    serial_->setText(IsLogOpen() && config_.SerialNumbers ? QString::number(nextSerial_) : "0");
+}
+
+void TContestForm::TimerTick()
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    dateLabel_->setText(QLocale::c().toString(now.date(), "dd-MMM-yyyy"));
+    utc_->setText(now.time().toString("HH:mm:ss") + "Z");
+    onBand_->setText("On band: " + QTime(0, 0).addSecs(int(log_.GetTimeOnBand() * 86400)).toString("HH:mm"));
+    // The stored number only: the starting number is never asked from here.
+    ShowNextSerial();
+    ShowElapsed();
+    QPalette p = spotLamp_->palette();
+    p.setColor(QPalette::Window, Ticked(1409) ? QColor(Qt::red) : PanelColor);
+    spotLamp_->setPalette(p);
+}
+
+void TContestForm::ShowElapsed()
+{
+    const int minutes = int(log_.GetOperatingTime() * 24 * 60 + 0.5);
+    statusPanels_[2]->setText(QString("  Elapsed: %1:%2").arg(minutes / 60).arg(minutes % 60, 2, 10, QChar('0')));
+}
+
+void TContestForm::ShowRates()
+{
+    int hour = 0, ten = 0;
+    if (log_.GetQsoCount() > 0 && log_.ComputeRates(log_.GetQsoCount() - 1, hour, ten)) {
+        rate10_->setValue(std::min(ten, 50));
+        rateHour_->setValue(std::min(hour, 300));
+    }
+}
+
+void TContestForm::ShowPowerSwr(const QString& power, const QString& swr)
+{
+    powerLcd_->display(power);
+    swrLcd_->display(swr);
+}
+
+void TContestForm::ShowPowerBar(int maximum, int value)
+{
+    power_->setMaximum(maximum);
+    power_->setValue(value);
+}
+
+void TContestForm::ShowRotorHeading(const QString& heading)
+{
+    if (headingLcd_->intValue() != heading.toInt() || headingLcd_->value() == 0)
+        headingLcd_->display(heading);
+}
+
+void TContestForm::ShowRadioFrequency(const QString& freq, const QString& mode)
+{
+    freqLcd_->display(freq);
+    modeLcd_->display(mode);
+}
+
+void TContestForm::SelectEntryLine(int radio)
+{
+    TEntryFrame* line = EntryLine(radio);
+    if (line == active_)
+        return;
+    active_->setEnabled(false);
+    active_ = line;
+    active_->setEnabled(true);
+    active_->CallBox()->setFocus();
+    rules_->UpdateScore();
+}
+
+void TContestForm::SetRepeatState(int value)
+{
+    if (value != 0)
+        repeatCountdown_ = value;
+    else
+        repeatMessage_ = 0;
+}
+
+void TContestForm::SetOperatingMode(int kind)
+{
+    for (int code : {1401, 1402, 1403})
+        actions_[code]->setChecked(code - 1401 == kind);
+    switch (kind) {
+    case 0:
+        active_->SetOpMode(TEntryFrame::omManual);
+        actions_[1409]->setChecked(autoSpotSaved_);
+        break;
+    case 1:
+        autoSpotSaved_ = Ticked(1409);
+        actions_[1409]->setChecked(false);
+        if (active_->OpMode() == TEntryFrame::omCq) {
+            SetOperatingMode(2);
+            return;
+        }
+        active_->SetOpMode(TEntryFrame::omCq);
+        break;
+    default:
+        active_->SetOpMode(Ticked(1404) ? TEntryFrame::omSearchAndPounce : TEntryFrame::omManual);
+        actions_[1409]->setChecked(autoSpotSaved_);
+        break;
+    }
+}
+
+void TContestForm::SendCwText(const QString& text)
+{
+    if (IKeyerLink* keyer = KeyerLink())
+        keyer->SendCw(this, text);
+}
+
+void TContestForm::SendRoleMessage(TContestMessages::TRole role, const QString& prefix)
+{
+    const int n = messages_.Role(role);
+    if (n > 0)
+        FormatMessage(n, prefix);
+}
+
+void TContestForm::FormatMessage(int n, const QString& prefix, const QString& suffix)
+{
+    const int mode = GetCurrentMode();
+    if (repeatMessage_ > 0)
+        if (IKeyerLink* keyer = KeyerLink())
+            repeatCountdown_ = keyer->GetRepeatDelay();
+    if (IsPhoneMode(mode)) {
+        if (n >= 1 && n <= 7)
+            if (auto* voice = LinkOr(links_.Voice, TWindowId::VoiceKeyer))
+                voice->PlayMessage(QDir(Folders.WaveDir).filePath(QString("%1Msg%2.wav").arg(identity_.LogPrefix).arg(n)));
+        return;
+    }
+    if (n < 1 || n > 10)
+        return;
+    const QString message = messages_.GetMessage(n);
+    const QString call = active_->CallBox()->text();
+    QString text;
+    for (QChar c : message) {
+        if (c == '#') {
+            QString number = serial_->text();
+            if (mode == mdRTTY)
+                number = number.rightJustified(3, '0');
+            text += number;
+        } else if (c == '&') {
+            if (active_->OpMode() == TEntryFrame::omCq)
+                text += call;
+        } else if (c == '@') {
+            text += call;
+        } else if (c == '^') {
+            if (fixedTime_.isEmpty())
+                fixedTime_ = QDateTime::currentDateTimeUtc().toString("HHmm");
+            text += fixedTime_;
+        } else {
+            text += c;
+        }
+    }
+    text = prefix + text + suffix;
+    if (mode == mdCW) {
+        SendCwText(text);
+    } else if (mode == mdRTTY || IsDigitalMode(mode)) {
+        IDigitalTerminalLink* digital = links_.Digital;
+        if (!digital && DigitalMode == 3)
+            digital = Windows().As<IDigitalTerminalLink>(TWindowId::MRTTY);
+        else if (!digital && DigitalMode == 10)
+            digital = Windows().As<IDigitalTerminalLink>(TWindowId::PSK);
+        if (digital)
+            digital->TransmitText(text);
+    }
+}
+
+bool TContestForm::IsGridFocused() const { return grid_->hasFocus(); }
+
+bool TContestForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QMainWindow::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (enter && key->modifiers() == Qt::NoModifier) {
+        EnterBtnClick();
+        return true;
+    }
+    if (key->key() == Qt::Key_Escape) {
+        CancelBtnClick();
+        return true;
+    }
+    if (watched == grid_) {
+        if (key->key() == Qt::Key_Delete) {
+            DeleteSelectedQso();
+            return true;
+        }
+        if (key->text() == ",") {
+            ExecuteAction(22205);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TContestForm::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    rules_->ArrangePanels();
+}
+
+void TContestForm::closeEvent(QCloseEvent* event)
+{
+    if (!closing_) {
+        closing_ = true;
+        timer_->stop();
+        SaveSettings();
+        CloseContestLog();
+        identity_.ContestName.clear();
+        ContestActive = false;
+    }
+    event->accept();
+}
+
+void TContestForm::BindGrid()
+{
+    grid_->SetTableModel(nullptr);
+    model_.reset();
+    if (!log_.IsLogOpen())
+        return;
+    model_ = std::make_unique<TTableModel>(&log_.Log());
+    model_->SetColumns(kGridFields, kGridTitles);
+    grid_->SetTableModel(model_.get());
+}
+
+bool TContestForm::OpenContestLog(const QString& fileName)
+{
+    CloseContestLog();
+    if (!log_.OpenLogTable(fileName, config_.ZoneMapTitle) || !log_.LoadContestLog()) {
+        ShowError(log_.LastError().isEmpty() ? "Cannot open " + fileName : log_.LastError());
+        UpdateCaption();
+        return false;
+    }
+    rules_->SetupForLogMode();
+    ApplyContestConfig();
+    BindGrid();
+    identity_.LastLogFile = log_.GetLogFileName();
+    LoadSerial();
+    ShowNextSerial();
+    SaveSettings();
+    UpdateCaption();
+    ShowElapsed();
+    ShowRates();
+    rules_->UpdateScore();
+    log_.LastQso();
+    return true;
+}
+
+bool TContestForm::NewContestLog(const QString& fileName)
+{
+    QString name = fileName;
+    if (name.isEmpty()) {
+        TGetModeYear ask(this);
+        const QString proposed = ask.AskNewLogName(identity_.LogPrefix, config_.LogNameModes);
+        if (proposed.isEmpty())
+            return false;
+        CloseContestLog();
+        name = QFileDialog::getSaveFileName(this, "Create " + identity_.ContestName + " Log",
+                                            QDir(Folders.ContestLogsDir).filePath(proposed), identity_.LogFilter,
+                                            nullptr, QFileDialog::DontConfirmOverwrite);
+        if (name.isEmpty())
+            return false;
+        if (QFileInfo::exists(name) &&
+            ShowMessageBox("File already exists. OVERWRITE?", mtWarning, mbYes | mbNo) != mbYes)
+            return false;
+    }
+    CloseContestLog();
+    if (!log_.CreateContestLog(name, config_.ZoneMapTitle)) {
+        ShowError(log_.LastError());
+        return false;
+    }
+    log_.CloseContestLog();
+    // A new log starts at number 1.
+    TIniFile(SettingsFileName()).WriteInteger(SafeContestName(identity_.ContestName), "QsoNumber", 1);
+    return OpenContestLog(name);
+}
+
+void TContestForm::CloseContestLog()
+{
+    if (!log_.IsLogOpen())
+        return;
+    grid_->SetTableModel(nullptr);
+    model_.reset();
+    log_.CloseContestLog();
+    UpdateCaption();
+}
+
+}  // namespace vexta

@@ -1,0 +1,253 @@
+// The contest window: the common window of every contest module. It holds the contest log, the
+// multipliers, the rule module, the two entry lines, the multiplier status frame, the score grid and
+// the QSO grid, and runs the save path of a contest QSO (Enter, Escape, edit, void) with the CQ and S&P
+// message sequences. The rule module changes it only through the contest configuration and the rule
+// interface; the radio, rotor, keyer, voice keyer and digital terminals are reached through their links.
+#pragma once
+
+#include "contest/ContestLogFrame.h"
+#include "contest/ContestMessages.h"
+#include "contest/ContestRules.h"
+#include "contest/ContestWindow.h"
+#include "contest/Mults.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <bitset>
+#include <functional>
+#include <map>
+#include <memory>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QLCDNumber;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QLineEdit;
+class QTableWidget;
+class QTimer;
+
+namespace vexta {
+
+class IDigitalTerminalLink;
+class IKeyerLink;
+class IRadioLink;
+class IRotorLink;
+class IVoiceKeyerLink;
+class TDBGridOD;
+class TEntryFrame;
+class TMultStatusFrame;
+class TTableModel;
+
+// The station windows the contest window works with; a missing one is looked up in the window registry.
+struct TContestLinks {
+    IRadioLink* Radio = nullptr;
+    IRotorLink* Rotor = nullptr;
+    IKeyerLink* Keyer = nullptr;
+    IVoiceKeyerLink* Voice = nullptr;
+    IDigitalTerminalLink* Digital = nullptr;
+    // Codes from 10000 up, for the control panel (the program's sender by default).
+    std::function<void(int)> ControlPanel;
+};
+
+// What a module sets about itself when it is created.
+struct TContestIdentity {
+    QString ContestName, LogPrefix, LogFilter = "Contest logs (*_C8.db)", RulesFile, LastLogFile;
+    // Score-grid rows (7 bands, 0 QSOs, 1 CW, 2 SSB, 6 Total, 4 Mults) and columns (0 QSOs, 1 CW, 2 SSB,
+    // 3 DIG, 4 Mults, 8 Ctrys, 9 Zones, 5 Pnts).
+    std::bitset<16> ScoreRows, ScoreColumns;
+};
+
+// A contest name made safe for a file name and an INI section.
+QString SafeContestName(const QString& name);
+// The caption of the window (without the window's own state).
+QString ContestCaption(const QString& contestName, const QString& logFile, int networkMode, int position,
+                       int positionCount);
+// Row and column titles of the score grid, in order.
+QStringList ScoreGridRows(const std::bitset<16>& rows, const QStringList& contestBands);
+QStringList ScoreGridColumns(const std::bitset<16>& columns);
+
+class TContestForm : public QMainWindow, public IContestWindow {
+    Q_OBJECT
+public:
+    using TRulesCreator = std::function<std::unique_ptr<IContestRules>(TContestForm&)>;
+
+    // The module's rules are made by rules (the common rules without); the module then fills the
+    // configuration and identity and calls InitContest.
+    TContestForm(TContestConfig& config, TRulesCreator rules, TContestLinks links = {}, QWidget* parent = nullptr);
+    ~TContestForm() override;
+
+    // After creation: the window set up for the module (InitContest, the configuration applied) and
+    // its last log opened.
+    void StartModule();
+    void PrepareForExit();
+
+    TContestConfig& Config() { return config_; }
+    TMults& Mults() { return mults_; }
+    TContestLogFrame& LogFrame() { return log_; }
+    IContestRules& Rules() { return *rules_; }
+    TContestIdentity& Identity() { return identity_; }
+    TContestMessages& Messages() { return messages_; }
+
+    // Commands of the window (codes below 10000 and the bus codes it takes); true when handled.
+    bool ExecuteAction(int code);
+    // A code of the control panel's broadcast.
+    void ExecuteBusAction(int code);
+
+    // --- IContestWindow -----------------------------------------------------------------------------
+    std::uint8_t GetCurrentBand() override;
+    std::uint8_t GetCurrentMode() override;
+    void UpdateMultStatus(const QString& call, const QString& mult) override;
+    bool LookupPreviousExchange(const QString& call, TContestData& data) override;
+    void GetMasterField(int, QString&) override {}
+    void ClearEntry() override;
+    void ApplyContestConfig() override;
+    void ApplyEntryLayout() override;
+    bool OpenContestLog(const QString& fileName) override;
+    void PostCommand(int code) override;
+    void AddCabrilloField(int, int) override {}
+    void AddCabrilloText(const QString&, int) override {}
+    void WriteCabrilloLog() override {}
+    void InitContestBase() override;
+    void ArrangePanelsBase() override;
+    void ShowMultiplierStatusBase() override;
+    void ClassifySpotBase(const TCallBandMode& spot, const QString& line) override;
+    void LogAfterScroll() override {}
+    void ShowBandMap() override {}
+    void ShowContestSpots() override {}
+    void ShowPartials() override {}
+
+    // --- The save path --------------------------------------------------------------------------------
+    void EnterBtnClick();
+    void CancelBtnClick();
+    void EditSelectedQso();
+    // Asks first; refused while a line edits.
+    void DeleteSelectedQso();
+    void VoidContestQso(bool network);
+    bool AddContestQso(TContestData& data);
+    void PromoteNextMultiplier(const TContestData& data, int recordNumber);
+    void PromoteNextZone(const TContestData& data, int recordNumber);
+    // Creates a log (the name asked with the "Create Contest Database" dialog unless given) and opens it.
+    bool NewContestLog(const QString& fileName = {});
+    void CloseContestLog();
+
+    // --- Messages and operating modes -----------------------------------------------------------------
+    void FormatMessage(int n, const QString& prefix = {}, const QString& suffix = {});
+    void SendRoleMessage(TContestMessages::TRole role, const QString& prefix = {});
+    void SendCwText(const QString& text);
+    void SetRepeatState(int value);
+    void SetOperatingMode(int kind);
+    // The active line switches to radio 1 or 2.
+    void SelectEntryLine(int radio);
+
+    // --- What the entry lines ask -----------------------------------------------------------------------
+    TEntryFrame* ActiveEntry() const { return active_; }
+    TEntryFrame* EntryLine(int radio) const { return radio == 2 ? entry2_ : entry1_; }
+    bool IsLogOpen() const;
+    // Whether the log holds a QSO of the call (cut at its suffix), from the index.
+    bool HasPreviousQso(const QString& call) const;
+    bool SkipReports() const;
+    void SetEnterCaption(const QString& caption);
+    void FocusGrid();
+    void SetHeadingText(const QString& heading);
+    void ShowNextSerial();
+    int NextSerial() const { return nextSerial_; }
+    void UpdatePartials(const QString&) {}
+    IRadioLink* RadioLink() const;
+    IRotorLink* RotorLink() const;
+    IKeyerLink* KeyerLink() const;
+
+    // --- Displays of the tool bar -------------------------------------------------------------------
+    void ShowPowerSwr(const QString& power, const QString& swr);
+    void ShowPowerBar(int maximum, int value);
+    void ShowRotorHeading(const QString& heading);
+    void ShowRadioFrequency(const QString& freq, const QString& mode);
+    void UpdateCaption();
+    void BuildScoreGrid();
+    void SaveSettings();
+    // The timer's one-second work, for the tests.
+    void TimerTick();
+
+    // Widgets, for the tests and the module.
+    TDBGridOD* QsoGrid() const { return grid_; }
+    TTableModel* QsoModel() const { return model_.get(); }
+    TMultStatusFrame* MultStatus() const { return status_; }
+    QTableWidget* ScoreGrid() const { return score_; }
+    QLabel* ScoreLabel() const { return scoreLabel_; }
+    QPushButton* EnterButton() const { return enter_; }
+    QLineEdit* UserInfoBox() const { return userInfo_; }
+    QLabel* SerialLabel() const { return serial_; }
+    QLabel* HeadingLabel() const { return heading_; }
+    QLCDNumber* FrequencyDisplay() const { return freqLcd_; }
+    QLCDNumber* HeadingDisplay() const { return headingLcd_; }
+    QProgressBar* PowerGauge() const { return power_; }
+    QAction* Action(int code) const;
+    QString StatusText(int panel) const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildWindow();
+    void BuildMenus();
+    QAction* AddAction(class QMenu* menu, const QString& text, int code, const QKeySequence& key = {},
+                       bool checkable = false);
+    void ReadSettings();
+    void LoadSerial();
+    void StoreSerial();
+    bool Ticked(int code) const;
+    void ShowRates();
+    bool SaveEntry();
+    void ShowElapsed();
+    void BindGrid();
+    void SetGridColumns();
+    bool IsGridFocused() const;
+    // Rebuilds the bookings and the NewMult / NewZone flags of the named multipliers and zone in the
+    // scope of a QSO (band, mode) from the live rows of the log.
+    void RecountScope(const QStringList& mults, const QString& zone, int band, int mode);
+    QString BackupFileName() const;
+
+    TContestConfig& config_;
+    TMults mults_;
+    TContestLogFrame log_;
+    std::unique_ptr<IContestRules> rules_;
+    TContestLinks links_;
+    TContestIdentity identity_;
+    TContestMessages messages_;
+
+    TEntryFrame *entry1_ = nullptr, *entry2_ = nullptr, *active_ = nullptr;
+    TDBGridOD* grid_ = nullptr;
+    std::unique_ptr<TTableModel> model_;
+    TMultStatusFrame* status_ = nullptr;
+    QTableWidget* score_ = nullptr;
+    QLabel *scoreLabel_ = nullptr, *dateLabel_ = nullptr, *serial_ = nullptr, *heading_ = nullptr,
+           *onBand_ = nullptr, *utc_ = nullptr, *speed_ = nullptr, *repeat_ = nullptr, *spotLamp_ = nullptr,
+           *userInfoLabel_ = nullptr, *neededLabel_ = nullptr;
+    std::array<QLabel*, 3> statusPanels_{};
+    QLCDNumber *freqLcd_ = nullptr, *modeLcd_ = nullptr, *headingLcd_ = nullptr, *powerLcd_ = nullptr,
+               *swrLcd_ = nullptr;
+    QProgressBar *power_ = nullptr, *rate10_ = nullptr, *rateHour_ = nullptr;
+    QPushButton *enter_ = nullptr, *cancel_ = nullptr, *rotorButton_ = nullptr;
+    QLineEdit* userInfo_ = nullptr;
+    QListWidget* needed_ = nullptr;
+    QWidget *serialBox_ = nullptr, *timePanel_ = nullptr, *buttonPanel_ = nullptr, *scoreBox_ = nullptr,
+            *rateBox_ = nullptr;
+    QGroupBox* neededPanel_ = nullptr;
+    QTimer* timer_ = nullptr;
+    std::map<int, QAction*> actions_;
+
+    int ticks_ = 0;
+    int nextSerial_ = 1;
+    int repeatMessage_ = 0, repeatCountdown_ = 0;
+    int pendingCommand_ = 0;
+    bool autoSpotSaved_ = false;
+    QString fixedTime_;
+    bool closing_ = false;
+};
+
+}  // namespace vexta

@@ -1,0 +1,442 @@
+// The save path of the contest window: Enter and Escape with the CQ and S&P sequences, storing a QSO,
+// editing and voiding one, and the recount of multipliers and zones that follows an edit or a void.
+#include "contest/ContestChecks.h"
+#include "contest/ContestForm.h"
+#include "contest/ContestLogFields.h"
+#include "contest/EntryFrame.h"
+#include "contest/MultStatusFrame.h"
+#include "core/AppState.h"
+#include "core/Bands.h"
+#include "core/CountryInfo.h"
+#include "core/DBGridOD.h"
+#include "core/KeyingLinks.h"
+#include "core/Modes.h"
+#include "core/TextUtils.h"
+#include "platform/MessageService.h"
+#include "platform/TableModel.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace vexta {
+
+void TContestForm::EnterBtnClick()
+{
+    if (IsGridFocused()) {
+        EditSelectedQso();
+        return;
+    }
+    TEntryFrame* line = active_;
+    QLineEdit* call = line->CallBox();
+    if (IsDecimal(call->text())) {
+        line->TuneOrTurn();
+        return;
+    }
+    if (!IsLogOpen()) {
+        ShowError("No log file open");
+        return;
+    }
+    if (!line->IsEditing()) {
+        const int mode = line->OpMode();
+        if (call->hasFocus()) {
+            if (!call->text().isEmpty()) {
+                if (mode == TEntryFrame::omCq) {
+                    SendRoleMessage(TContestMessages::rlExchange);
+                    SetRepeatState(0);
+                    line->LeaveCall();
+                    return;
+                }
+                if (mode == TEntryFrame::omSearchAndPounce) {
+                    if (!line->IsDupeShown()) {
+                        SendRoleMessage(TContestMessages::rlCall);
+                        SetRepeatState(0);
+                    }
+                    return;
+                }
+            } else {
+                if (mode == TEntryFrame::omCq) {
+                    SendRoleMessage(TContestMessages::rlCq);
+                    SetRepeatState(0);
+                }
+                return;
+            }
+        } else if (mode == TEntryFrame::omSearchAndPounce && line->CallLeftInSp()) {
+            SendRoleMessage(TContestMessages::rlExchange, "TU");
+            line->ClearCallLeftInSp();
+            SetRepeatState(0);
+            return;
+        }
+    }
+    SaveEntry();
+}
+
+bool TContestForm::SaveEntry()
+{
+    TEntryFrame* line = active_;
+    const QString call = line->CallBox()->text();
+    if (call.size() <= 2)
+        return false;
+    const std::uint8_t band = line->GetBand();
+    const std::uint8_t mode = line->GetMode();
+    if (mode == 0 && line->ModeBox()->isVisible()) {
+        ShowError("No Mode Selected");
+        line->ModeBox()->setFocus();
+        return false;
+    }
+    if (band == 0 && line->BandBox()->isVisible()) {
+        ShowError("No band selected");
+        return false;
+    }
+    if (config_.Entry.ShowReports) {
+        const int check = CheckContestRst(line->SentBox()->text(), line->RcvdBox()->text(), mode);
+        if (check == 1) {
+            line->RcvdBox()->setFocus();
+            return false;
+        }
+        if (check == 2) {
+            line->SentBox()->setFocus();
+            return false;
+        }
+    }
+    TContestData data = line->Record();
+    data.Call = call;
+    data.Band = band;
+    data.Mode = mode;
+    data.Sent = line->SentBox()->text();
+    data.Rcvd = line->RcvdBox()->text();
+    data.Prefix = line->CountryData().Kind == 1 ? line->CountryData().Prefix : QString();
+    data.DxccNumber = line->CountryData().Kind == 1 ? line->CountryData().DxccNumber : 0;
+    data.Country = line->CountryBox()->text();
+    data.Field1 = line->ExchangeBox(1)->text();
+    data.Field2 = line->ExchangeBox(2)->text();
+    data.Field3 = line->ExchangeBox(3)->text();
+    data.Field4 = line->ExchangeBox(4)->text();
+    data.UserInfo = userInfo_->text();
+    data.Radio = line->Radio();
+    const bool editing = line->IsEditing();
+    if (editing) {
+        const TContestData& edited = line->EditedRecord();
+        data.Qso = edited.Qso;
+        data.Date = edited.Date;
+        data.Time = edited.Time;
+        data.Frequency = edited.Frequency;
+        data.Sync = edited.Sync;
+        data.Notes = edited.Notes;
+        data.Operator = edited.Operator;
+        data.Number = edited.Number;
+    } else {
+        data.Qso = config_.SerialNumbers ? nextSerial_ : log_.GetRecordCount() + 1;
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        data.Date = now.date();
+        data.Time = QTime(now.time().hour(), now.time().minute(), now.time().second());
+        data.Frequency = line->Frequency();
+    }
+    if (mode == mdSSB)
+        config_.LastSentPhone = data.Sent;
+    else
+        config_.LastSentCw = data.Sent;
+    if (!rules_->ValidateExchange(data))
+        return false;
+    if (line->IsDupeShown())
+        data.Points = 0;
+    // Decided now, booked once the QSO is on disk.
+    data.NewMult = (!data.Multiplier1.isEmpty() && mults_.IsNewMult(data.Multiplier1, band, mode)) ||
+                   (!data.Multiplier2.isEmpty() && mults_.IsNewMult(data.Multiplier2, band, mode));
+    data.NewZone = config_.ZoneCount > 0 && !data.Zone.isEmpty() && mults_.IsNewZone(data.Zone, band, mode);
+    const bool cq = line->OpMode() == TEntryFrame::omCq;
+    if (!AddContestQso(data))
+        return false;
+    if (!editing) {
+        if (cq) {
+            SendRoleMessage(TContestMessages::rlTu);
+            SetRepeatState(0);
+        }
+        if (config_.SerialNumbers) {
+            nextSerial_ = data.Qso + 1;
+            StoreSerial();
+        }
+        ShowNextSerial();
+    }
+    ShowRates();
+    fixedTime_.clear();
+    if ((config_.ContestId == ContestIdFieldDay || config_.ContestId == ContestIdRttyRoundup) && pendingCommand_ > 0)
+        PostCommand(pendingCommand_);
+    pendingCommand_ = 0;
+    return true;
+}
+
+QString TContestForm::BackupFileName() const
+{
+    return QDir(Folders.ContestBackupsDir).filePath(QFileInfo(log_.GetLogFileName()).completeBaseName() + ".CBU");
+}
+
+bool TContestForm::AddContestQso(TContestData& data)
+{
+    if (data.Call.size() <= 2 || !IsLogOpen())
+        return false;
+    TEntryFrame* line = active_;
+    const bool editing = line->IsEditing();
+    TContestData before;
+    int recNo = 0;
+    if (editing) {
+        // By the QSO's identity: a QSO inserted since the edit began moves the record numbers.
+        recNo = log_.FindIndexEntry(ikSyncs, line->EditedRecord().Sync) + 1;
+        if (recNo <= 0 || !log_.ReadContestRecord(recNo, before)) {
+            ShowError("The edited Qso is no longer in the log");
+            return false;
+        }
+    } else {
+        data.Sync = QString::number(1) + "-" +
+                    QString::number(QsoDayNumber(QDate::currentDate(), QTime::currentTime()), 'f', 8);
+    }
+    if (!log_.WriteContestRecord(recNo, editing ? TContestLogFrame::waEdit : TContestLogFrame::waInsert, data)) {
+        ShowError("The Qso was not saved: " + log_.LastError());
+        return false;
+    }
+    if (editing) {
+        // The old and the new multipliers of the row are recounted from the live rows.
+        RecountScope({before.Multiplier1, before.Multiplier2}, before.Zone, before.Band, before.Mode);
+        RecountScope({data.Multiplier1, data.Multiplier2}, data.Zone, data.Band, data.Mode);
+    } else {
+        for (const QString& mult : {data.Multiplier1, data.Multiplier2}) {
+            if (!mult.isEmpty() && mults_.IsNewMult(mult, data.Band, data.Mode))
+                mults_.MarkMult(mult, data.Band, data.Mode, TMults::maBook);
+        }
+        if (data.NewZone)
+            mults_.MarkZone(data.Zone, data.Band, data.Mode, TMults::maBook);
+    }
+    if (Ticked(1408)) {
+        // The first QSO after the tick starts the backup with the whole log.
+        QString error;
+        const int row = log_.FindIndexEntry(ikSyncs, data.Sync) + 1;
+        const QString file = BackupFileName();
+        const bool written = QFileInfo::exists(file) ? log_.AppendBackupLine(file, row, &error) : log_.BackupLog(file);
+        if (!written)
+            ShowError("The real-time backup was not written: " + (error.isEmpty() ? file : error));
+    }
+    log_.ComputeScoreTable();
+    rules_->UpdateScore();
+    if (editing)
+        line->RestoreBandMode();
+    line->SetEditing(false);
+    ShowElapsed();
+    ClearEntry();
+    return true;
+}
+
+void TContestForm::RecountScope(const QStringList& mults, const QString& zone, int band, int mode)
+{
+    const TContestLogIndex::TLists& lists = log_.GetIndexLists();
+    const bool bandFilter = !(config_.IsSingleBand() || config_.MultRule == 1);
+    const bool modeFilter = !(config_.MultRule == 2 || config_.ContestMode != 0);
+    const QString bandText = BandCodeToNumberText(band);
+    const QString modeText = IndexModeText(ModeCodeToText(mode));
+    std::vector<int> scope;
+    for (int i = 0; i < lists[ikCalls].size(); ++i) {
+        if (lists[ikCalls][i] == IndexBlank)
+            continue;
+        if (bandFilter && lists[ikBands][i] != bandText)
+            continue;
+        if (modeFilter && lists[ikModes][i] != modeText)
+            continue;
+        scope.push_back(i);
+    }
+    QHash<QString, int> first;
+    for (int i : scope) {
+        for (int kind : {ikMult1s, ikMult2s}) {
+            const QString& name = lists[size_t(kind)][i];
+            if (name != IndexBlank && !first.contains(name))
+                first.insert(name, i);
+        }
+    }
+    auto rewrite = [this](int row, auto change) {
+        TContestData rec;
+        if (!log_.ReadContestRecord(row + 1, rec))
+            return;
+        TContestData changed = rec;
+        change(changed);
+        if (changed != rec && !log_.WriteContestRecord(row + 1, TContestLogFrame::waEdit, changed))
+            ShowError(log_.LastError());
+    };
+    log_.SetLogControlsEnabled(false);
+    log_.SaveLogPosition();
+    for (const QString& name : mults) {
+        if (name.isEmpty())
+            continue;
+        const bool held = first.contains(name);
+        if (!held) {
+            mults_.MarkMult(name, band, mode, TMults::maRelease);
+            continue;
+        }
+        if (mults_.IsNewMult(name, band, mode))
+            mults_.MarkMult(name, band, mode, TMults::maBook);
+        for (int i : scope) {
+            const QString m1 = lists[ikMult1s][i], m2 = lists[ikMult2s][i];
+            if (m1 != name && m2 != name)
+                continue;
+            const bool flag = first.value(m1, -1) == i || first.value(m2, -1) == i;
+            rewrite(i, [flag](TContestData& d) { d.NewMult = flag; });
+        }
+    }
+    if (config_.ZoneCount > 0 && !zone.isEmpty()) {
+        const auto number = mults_.ZoneNumber(zone);
+        std::vector<int> holders;
+        for (int i : scope) {
+            TContestData rec;
+            if (log_.ReadContestRecord(i + 1, rec) && mults_.ZoneNumber(rec.Zone) == number)
+                holders.push_back(i);
+        }
+        if (holders.empty())
+            mults_.MarkZone(zone, band, mode, TMults::maRelease);
+        else if (mults_.IsNewZone(zone, band, mode))
+            mults_.MarkZone(zone, band, mode, TMults::maBook);
+        for (size_t k = 0; k < holders.size(); ++k)
+            rewrite(holders[k], [k](TContestData& d) { d.NewZone = k == 0; });
+    }
+    log_.RestoreLogPosition();
+    log_.SetLogControlsEnabled(true);
+}
+
+void TContestForm::PromoteNextMultiplier(const TContestData& data, int)
+{
+    RecountScope({data.Multiplier1, data.Multiplier2}, QString(), data.Band, data.Mode);
+}
+
+void TContestForm::PromoteNextZone(const TContestData& data, int)
+{
+    RecountScope({}, data.Zone, data.Band, data.Mode);
+}
+
+void TContestForm::CancelBtnClick()
+{
+    SetRepeatState(0);
+    if (IKeyerLink* keyer = KeyerLink(); keyer && keyer->AbortCw(true))
+        return;  // the first Escape only stops the sending
+    QWidget* focus = focusWidget();
+    TEntryFrame* line = active_;
+    if (focus == line->BandBox() || focus == line->ModeBox() || focus == userInfo_) {
+        line->CallBox()->setFocus();
+    } else {
+        if (line->IsEditing()) {
+            // The marks released when the edit began follow the log again.
+            const TContestData& edited = line->EditedRecord();
+            RecountScope({edited.Multiplier1, edited.Multiplier2}, edited.Zone, edited.Band, edited.Mode);
+            line->RestoreBandMode();
+            line->SetEditing(false);
+        }
+        ClearEntry();
+        line->SetValidStation(false);
+        line->SetEditing(false);
+    }
+    if (line->GetMode() == mdRTTY && pendingCommand_ > 0)
+        PostCommand(pendingCommand_);
+    pendingCommand_ = 0;
+}
+
+void TContestForm::ClearEntry()
+{
+    enter_->setText("Save Qso");
+    const bool editing = active_->IsEditing();
+    active_->ClearLine();
+    active_->SetEditing(editing);
+    status_->ClearStation();
+    status_->ClearMult();
+    if (!editing) {
+        const int mode = active_->GetMode();
+        if (mode == mdCW || mode == mdRTTY) {
+            active_->RcvdBox()->setText("599");
+            active_->SentBox()->setText(config_.LastSentCw.isEmpty() ? "599" : config_.LastSentCw);
+        } else if (mode == mdSSB) {
+            active_->RcvdBox()->setText("59");
+            active_->SentBox()->setText(config_.LastSentPhone.isEmpty() ? "59" : config_.LastSentPhone);
+        }
+    }
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    active_->CallBox()->setFocus();
+}
+
+void TContestForm::EditSelectedQso()
+{
+    if (!IsLogOpen() || !model_)
+        return;
+    const int row = model_->CurrentRow();
+    TContestData data;
+    if (row < 0 || !log_.ReadContestRecord(row + 1, data) || data.Points < 0)
+        return;
+    TEntryFrame* line = active_;
+    line->ClearLine();
+    line->EditedRecord() = data;
+    line->SetEditedRecordNumber(row + 1);
+    line->Record() = data;
+    line->RememberBandMode();
+    line->SetCountryText(data.Country);
+    line->CallBox()->setText(data.Call);
+    line->SentBox()->setText(data.Sent);
+    line->RcvdBox()->setText(data.Rcvd);
+    for (int n = 1; n <= 4; ++n)
+        line->ExchangeBox(n)->setText(std::array<QString, 4>{data.Field1, data.Field2, data.Field3, data.Field4}[size_t(n - 1)]);
+    line->MultBox()->setText(data.Multiplier1);
+    line->SelectBandText(BandCodeToNumberText(data.Band));
+    line->SelectModeText(data.Mode == mdCW ? "CW" : data.Mode == mdSSB ? "SSB" : "DIG");
+    if (data.Mode == mdRTTY)
+        line->SelectModeText("RTTY");
+    if (CountryInfo) {
+        TCountryData country;
+        CountryInfo->LookupCall(data.Call, country);
+        const_cast<TCountryData&>(line->CountryData()) = country;
+    }
+    if (data.NewMult)
+        mults_.MarkMult(data.Multiplier1, data.Band, data.Mode, TMults::maRelease);
+    if (data.NewZone)
+        mults_.MarkZone(data.Zone, data.Band, data.Mode, TMults::maRelease);
+    line->SetEditing(true);
+    line->CallBox()->setFocus();
+}
+
+void TContestForm::DeleteSelectedQso()
+{
+    if (entry1_->IsEditing() || entry2_->IsEditing()) {
+        ShowError("Cannot delete Qso while edit in progress");
+        return;
+    }
+    if (ShowMessageBox("Are you sure you wish to void this Qso?", mtConfirmation, mbYes | mbNo) == mbYes)
+        VoidContestQso(true);
+}
+
+void TContestForm::VoidContestQso(bool)
+{
+    if (entry1_->IsEditing() || entry2_->IsEditing()) {
+        ShowError("Cannot delete Qso while edit in progress");
+        return;
+    }
+    if (!IsLogOpen() || !model_)
+        return;
+    const int row = model_->CurrentRow();
+    TContestData data;
+    if (row < 0 || !log_.ReadContestRecord(row + 1, data))
+        return;
+    if (data.Points < 0) {
+        ShowError("This Qso has already been voided");
+        return;
+    }
+    TContestData voided = data;
+    voided.Points = -1;
+    voided.NewMult = false;
+    voided.NewZone = false;
+    if (!log_.WriteContestRecord(row + 1, TContestLogFrame::waEdit, voided)) {
+        ShowError("The Qso was not voided: " + log_.LastError());
+        return;
+    }
+    log_.VoidIndexEntry(row);
+    RecountScope({data.Multiplier1, data.Multiplier2}, data.Zone, data.Band, data.Mode);
+    log_.ComputeScoreTable();
+    rules_->UpdateScore();
+    active_->CallBox()->setFocus();
+}
+
+}  // namespace vexta

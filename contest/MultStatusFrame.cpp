@@ -1,0 +1,203 @@
+#include "contest/MultStatusFrame.h"
+
+#include "core/AppState.h"
+#include "core/Bands.h"
+#include "core/Calls.h"
+#include "core/CountryData.h"
+#include "core/CountryInfo.h"
+#include "core/Modes.h"
+
+#include <QGroupBox>
+#include <QLabel>
+
+namespace vexta {
+namespace {
+
+constexpr std::array<int, TMultStatusFrame::ColumnCount> kColumnBands{
+    bc160m, bc80m, bc40m, bc20m, bc15m, bc10m, bc6m, bc2m, bc222, bc432, bc902, bc1296, bc2304, bc3456, bc5760,
+    bc10G, bc24G};
+constexpr int kCellWidth = 24, kCellHeight = 12, kCellLeft = 40;
+constexpr std::array<int, 3> kRowTops{26, 38, 50};
+
+QString ColumnLabel(int band)
+{
+    switch (band) {
+    case bc1296: return QStringLiteral("1.2");
+    case bc2304: return QStringLiteral("2.4");
+    case bc3456: return QStringLiteral("3.4");
+    case bc5760: return QStringLiteral("5.7");
+    case bc10G: return QStringLiteral("10G");
+    case bc24G: return QStringLiteral("24G");
+    default: return BandCodeToNumberText(band);
+    }
+}
+
+int RowOfMode(const QString& modeText)
+{
+    switch (ModeTextToCode(modeText)) {
+    case mdCW: return TMultStatusFrame::rwCw;
+    case mdSSB: return TMultStatusFrame::rwSsb;
+    case mdNone: return -1;
+    default: return IsDigitalMode(ModeTextToCode(modeText)) ? TMultStatusFrame::rwDig : -1;
+    }
+}
+
+}  // namespace
+
+TMultStatusFrame::TMultStatusFrame(QWidget* parent) : QFrame(parent)
+{
+    static const char* rowTexts[] = {"CW:", "SSB:", "DIG:"};
+    for (int b = 0; b < 2; ++b) {
+        TBoxWidgets& w = boxes_[size_t(b)];
+        w.box = new QGroupBox(b == bxStation ? "Station" : "Mult", this);
+        for (int r = 0; r < 3; ++r) {
+            w.rowLabels[size_t(r)] = new QLabel(rowTexts[r], w.box);
+            w.rowLabels[size_t(r)]->setGeometry(6, kRowTops[size_t(r)], 32, kCellHeight);
+        }
+        for (int c = 0; c < ColumnCount; ++c) {
+            auto* label = new QLabel(w.box);
+            label->setAlignment(Qt::AlignCenter);
+            label->setGeometry(kCellLeft + kCellWidth * c, 12, kCellWidth, kCellHeight);
+            label->hide();
+            w.columnLabels[size_t(c)] = label;
+            for (int r = 0; r < 3; ++r) {
+                auto* cell = new QLabel(w.box);
+                cell->setAutoFillBackground(true);
+                cell->setFrameShape(QFrame::Box);
+                cell->setGeometry(kCellLeft + kCellWidth * c, kRowTops[size_t(r)], kCellWidth, kCellHeight);
+                cell->hide();
+                w.cells[size_t(r)][size_t(c)] = cell;
+            }
+        }
+    }
+}
+
+void TMultStatusFrame::Configure(const TBandSet& bandSet, const QString& multTitle, const TModeSet& multModes,
+                                 int currentMode)
+{
+    if (multModes.none()) {
+        hide();
+        return;
+    }
+    rows_ = {multModes.test(1), multModes.test(2), multModes.test(3)};
+    if (multModes.test(ContestModeFromLogName)) {
+        if (currentMode == mdCW)
+            rows_[rwCw] = true;
+        else if (currentMode == mdSSB)
+            rows_[rwSsb] = true;
+        else if (currentMode != 0)
+            rows_[rwDig] = true;
+    }
+    ClearStation();
+    ClearMult();
+    boxes_[bxStation].box->setTitle("Station");
+    bands_.clear();
+    QStringList labels;
+    for (int band : kColumnBands) {
+        if (bandSet.test(size_t(band))) {
+            bands_ << BandCodeToNumberText(band);
+            labels << ColumnLabel(band);
+        }
+    }
+    const int width = int(bands_.size()) * kCellWidth + 49;
+    const int height = kRowTops[2] + kCellHeight + 6;
+    for (int b = 0; b < 2; ++b) {
+        TBoxWidgets& w = boxes_[size_t(b)];
+        w.box->setGeometry(b == bxStation ? 0 : width + 8, 0, width, height);
+        for (int r = 0; r < 3; ++r)
+            w.rowLabels[size_t(r)]->setVisible(rows_[size_t(r)]);
+        for (int c = 0; c < ColumnCount; ++c) {
+            const bool used = c < bands_.size();
+            w.columnLabels[size_t(c)]->setVisible(used);
+            if (used)
+                w.columnLabels[size_t(c)]->setText(labels[c]);
+            for (int r = 0; r < 3; ++r)
+                w.cells[size_t(r)][size_t(c)]->setVisible(used && rows_[size_t(r)]);
+        }
+    }
+    boxes_[bxMult].box->setTitle(multTitle);
+    boxes_[bxMult].box->setVisible(!multTitle.isEmpty());
+    setFixedSize(multTitle.isEmpty() ? width + 8 : 2 * width + 12, height);
+    show();
+}
+
+void TMultStatusFrame::UpdateStatus(const QString& call, const QString& multiplier,
+                                    const TContestLogIndex::TLists& lists)
+{
+    ClearMult();
+    ClearStation();
+    QString mult = multiplier;
+    QString shown = multiplier;
+    bool isNumber = false;
+    const int dxcc = multiplier.toInt(&isNumber);
+    if (isNumber) {
+        TCountryData data;
+        if (CountryInfo && CountryInfo->LookupDxccNumber(dxcc, data)) {
+            mult = data.Country;
+            shown = data.Prefix;
+        } else {
+            mult.clear();
+            shown.clear();
+        }
+    }
+    const QStringList& calls = lists[ikCalls];
+    const QStringList& bands = lists[ikBands];
+    const QStringList& modes = lists[ikModes];
+    if (!call.isEmpty()) {
+        const QString cut = StripCallSuffix(call);
+        boxes_[bxStation].box->setTitle(cut);
+        for (int i = 0; i < calls.size(); ++i) {
+            // The cut call is the start of the logged one, which spares the cut for most rows.
+            if (calls[i].startsWith(cut) && StripCallSuffix(calls[i]) == cut)
+                Mark(bxStation, bands[i], modes[i]);
+        }
+    }
+    boxes_[bxMult].box->setTitle(shown);
+    if (!mult.isEmpty()) {
+        const QStringList& m1 = lists[ikMult1s];
+        const QStringList& m2 = lists[ikMult2s];
+        for (int i = 0; i < m1.size(); ++i) {
+            if (m1[i] == mult || m2.value(i) == mult)
+                Mark(bxMult, bands[i], modes[i]);
+        }
+    }
+    Paint(bxStation);
+    Paint(bxMult);
+}
+
+void TMultStatusFrame::Mark(TBox box, const QString& band, const QString& mode)
+{
+    const int column = int(bands_.indexOf(band));
+    const int row = RowOfMode(mode);
+    if (column >= 0 && row >= 0)
+        worked_[box][size_t(row)][size_t(column)] = true;
+}
+
+void TMultStatusFrame::Paint(TBox box)
+{
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < ColumnCount; ++c) {
+            QLabel* cell = boxes_[box].cells[size_t(r)][size_t(c)];
+            QPalette palette = cell->palette();
+            palette.setColor(QPalette::Window, worked_[box][size_t(r)][size_t(c)] ? QColor(Qt::green) : PanelColor);
+            cell->setPalette(palette);
+        }
+    }
+}
+
+void TMultStatusFrame::Clear(TBox box)
+{
+    for (auto& row : worked_[box])
+        row.fill(false);
+    boxes_[box].box->setTitle(QString());
+    Paint(box);
+}
+
+void TMultStatusFrame::ClearStation() { Clear(bxStation); }
+void TMultStatusFrame::ClearMult() { Clear(bxMult); }
+
+QString TMultStatusFrame::Caption(TBox box) const { return boxes_[box].box->title(); }
+
+bool TMultStatusFrame::IsMultBoxShown() const { return !boxes_[bxMult].box->isHidden(); }
+
+}  // namespace vexta

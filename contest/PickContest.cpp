@@ -1,0 +1,153 @@
+#include "contest/PickContest.h"
+
+#include "platform/MessageService.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDate>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace vexta {
+
+TPickContest::TPickContest(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle("Select Contest");
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel("Selection", this));
+    selection_ = new QComboBox(this);
+    selection_->addItems(ContestList());
+    selection_->setCurrentIndex(0);
+    layout->addWidget(selection_);
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton("Load Module", QDialogButtonBox::AcceptRole);
+    buttons->addButton(QDialogButtonBox::Cancel);
+    QPushButton* defaults = buttons->addButton("Set Contest Defaults", QDialogButtonBox::ActionRole);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(defaults, &QPushButton::clicked, this, [this] {
+        if (ShowDefaults)
+            ShowDefaults();
+    });
+}
+
+const QStringList& TPickContest::ContestList()
+{
+    static const QStringList list{"7QP",
+                                  "All Asian",
+                                  "Arrl 10",
+                                  "Arrl 160",
+                                  "Arrl International DX",
+                                  "Arrl Vhf Contests",
+                                  "BARTG HF Rtty",
+                                  "BARTG Sprint",
+                                  "California Qso Party",
+                                  "CQ Worldwide",
+                                  "CQ160",
+                                  "CQ WPX",
+                                  "CQ WPX RTTY",
+                                  "Field Day",
+                                  "IARU HF Championship",
+                                  "IOTA Contest",
+                                  "Japan International Dx",
+                                  "NA Sprint",
+                                  "NA Qso Party",
+                                  "Rtty Roundup",
+                                  "Russian Dx",
+                                  "Sweepstakes",
+                                  "Stew Perry",
+                                  "UK DX Rtty"};
+    return list;
+}
+
+int TPickContest::SelectedIndex() const { return selection_->currentIndex(); }
+
+TGetModeYear::TGetModeYear(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle("Create Contest Database");
+    auto* layout = new QVBoxLayout(this);
+    auto* modeBox = new QGroupBox("Mode", this);
+    auto* modeLayout = new QVBoxLayout(modeBox);
+    modes_ = new QButtonGroup(this);
+    for (auto [element, text] : std::initializer_list<std::pair<int, const char*>>{{1, "CW"}, {2, "SSB"}, {3, "RTTY"}}) {
+        auto* button = new QRadioButton(text, modeBox);
+        modes_->addButton(button, element);
+        modeLayout->addWidget(button);
+    }
+    layout->addWidget(modeBox);
+    auto* form = new QFormLayout;
+    year_ = new QLineEdit(this);
+    form->addRow("Year", year_);
+    month_ = new QComboBox(this);
+    month_->addItems({"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"});
+    month_->setCurrentIndex(-1);
+    monthLabel_ = new QLabel("Month:", this);
+    form->addRow(monthLabel_, month_);
+    layout->addLayout(form);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+QRadioButton* TGetModeYear::ModeButton(int element) const
+{
+    return qobject_cast<QRadioButton*>(modes_->button(element));
+}
+
+void TGetModeYear::SetChoices(const TModeSet& logNameModes)
+{
+    year_->setText(QString::number(QDate::currentDate().year()));
+    const bool month = logNameModes.test(15);
+    month_->setVisible(month);
+    monthLabel_->setVisible(month);
+    ModeButton(1)->setChecked(true);
+}
+
+QString TGetModeYear::BuildName(const QString& prefix, const TModeSet& logNameModes, QString& error) const
+{
+    error.clear();
+    QString name = prefix;
+    if (!logNameModes.test(0)) {
+        QAbstractButton* mode = modes_->checkedButton();
+        if (!mode) {
+            error = "No mode selected";
+            return {};
+        }
+        name += mode->text() + "_";
+    }
+    if (logNameModes.test(15)) {
+        if (month_->currentIndex() < 0) {
+            error = "No month selected";
+            return {};
+        }
+        name += month_->currentText() + "_";
+    }
+    const QString year = year_->text();
+    if (year.size() != 4 || !std::all_of(year.begin(), year.end(), [](QChar c) { return c >= '0' && c <= '9'; })) {
+        error = "Year must be 4 digits (0-9)";
+        return {};
+    }
+    return name + year + "_C8.db";
+}
+
+QString TGetModeYear::AskNewLogName(const QString& prefix, const TModeSet& logNameModes)
+{
+    SetChoices(logNameModes);
+    if (exec() != QDialog::Accepted)
+        return {};
+    QString error;
+    const QString name = BuildName(prefix, logNameModes, error);
+    if (!error.isEmpty())
+        ShowError(error);
+    return name;
+}
+
+}  // namespace vexta

@@ -1,0 +1,56 @@
+// The two small dialogs of a contest start: "Select Contest" (the contest list, whose index chooses the
+// module) and "Create Contest Database" (mode, year and month of a new contest log's name).
+#pragma once
+
+#include "contest/ContestConfig.h"
+
+#include <QDialog>
+#include <QStringList>
+
+#include <functional>
+
+class QButtonGroup;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+
+namespace vexta {
+
+class TPickContest : public QDialog {
+    Q_OBJECT
+public:
+    explicit TPickContest(QWidget* parent = nullptr);
+    static const QStringList& ContestList();
+    int SelectedIndex() const;
+    QComboBox* Selection() const { return selection_; }
+    // "Set Contest Defaults": the defaults dialog, without closing this one.
+    std::function<void()> ShowDefaults;
+
+private:
+    QComboBox* selection_ = nullptr;
+};
+
+class TGetModeYear : public QDialog {
+    Q_OBJECT
+public:
+    explicit TGetModeYear(QWidget* parent = nullptr);
+    void SetChoices(const TModeSet& logNameModes);
+    // The name of a new log from the prefix and the choices, asked in the dialog; empty (after the
+    // message) when the choices do not make one or the dialog was cancelled.
+    QString AskNewLogName(const QString& prefix, const TModeSet& logNameModes);
+    // The name from the choices as they stand; the message (empty when none) in error.
+    QString BuildName(const QString& prefix, const TModeSet& logNameModes, QString& error) const;
+
+    QLineEdit* Year() const { return year_; }
+    QComboBox* Month() const { return month_; }
+    QRadioButton* ModeButton(int element) const;
+
+private:
+    QButtonGroup* modes_ = nullptr;
+    QLineEdit* year_ = nullptr;
+    QComboBox* month_ = nullptr;
+    QLabel* monthLabel_ = nullptr;
+};
+
+}  // namespace vexta

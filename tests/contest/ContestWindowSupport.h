@@ -1,0 +1,189 @@
+// The real contest window offscreen with the plain serial-number module, over a contest log file of
+// the test's program folder and the supplied country table, wired to recording doubles of the radio,
+// the rotor and the CW keyer.
+#pragma once
+
+#include "contest/ContestForm.h"
+#include "contest/EntryFrame.h"
+#include "contest/SerialContestRules.h"
+#include "core/AppState.h"
+#include "core/Bands.h"
+#include "core/CountryInfo.h"
+#include "core/KeyingLinks.h"
+#include "core/Modes.h"
+#include "core/StationLinks.h"
+#include "core/SuppliedData.h"
+#include "platform/MessageService.h"
+#include "platform/ProgramDir.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace vexta::test {
+
+struct TRecordingKeyer : IKeyerLink {
+    QStringList sent;
+    bool sending = false;
+    void SendCw(QObject*, const QString& text) override { sent << text; }
+    bool AbortCw(bool) override { return false; }
+    void SetPttFlag(int, bool) override {}
+    void SendCwMessage(int, const QString&) override {}
+    int CwSpeed() override { return 28; }
+    int GetRepeatDelay() override { return 8; }
+    bool IsSending() override { return sending; }
+    void StepSpeed(int) override {}
+    void StepRepeatDelay(int) override {}
+};
+
+struct TRadioDouble : IRadioLink {
+    QStringList tuned;
+    TRadioData radio1;
+    int CurrentRadio() override { return 1; }
+    void CurrentRadioData(TRadioData&) override {}
+    void GetRadioData(int which, TRadioData& data) override
+    {
+        if (which == 1)
+            data = radio1;
+    }
+    void TuneRadio(const TCallBandMode&, int) override {}
+    int TuneBandRadio(const TCallBandMode&, bool) override { return 3; }
+    bool TuneToText(const QString& text, int) override
+    {
+        tuned << text;
+        return true;
+    }
+};
+
+struct TRotorDouble : IRotorLink {
+    QStringList pointed;
+    void PointRotor(const QString& heading, int band) override { pointed << heading + "@" + QString::number(band); }
+    void FollowBand(int) override {}
+};
+
+// What surrounds a contest window: the program folders, the supplied country table and the doubles.
+class TContestStationFixture : public ::testing::Test {
+protected:
+    ScriptedMessages messages;
+    TRecordingKeyer keyer;
+    TRadioDouble radio;
+    TRotorDouble rotor;
+    std::unique_ptr<TCountryInfo> countries;
+    std::vector<int> panelCodes;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(InitDataFolders());
+        ASSERT_TRUE(InstallSuppliedFile("CountryList.db"));
+        countries = std::make_unique<TCountryInfo>();
+        ASSERT_TRUE(countries->OpenTable("CountryList.db"));
+        CountryInfo = countries.get();
+    }
+    void TearDown() override { CountryInfo = nullptr; }
+    TContestLinks Links()
+    {
+        TContestLinks links;
+        links.Radio = &radio;
+        links.Rotor = &rotor;
+        links.Keyer = &keyer;
+        links.ControlPanel = [this](int code) { panelCodes.push_back(code); };
+        return links;
+    }
+};
+
+class TContestWindowFixture : public TContestStationFixture {
+protected:
+    TContestConfig config;
+    std::unique_ptr<TContestForm> form;
+
+    void SetUp() override
+    {
+        TContestStationFixture::SetUp();
+        Open();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        TContestStationFixture::TearDown();
+    }
+    static QString LogPath() { return QDir(Folders.ContestLogsDir).filePath("CQWPX_CW_2024_C8.db"); }
+
+    // The window of the plain module with its log; a second call reopens it as a new window.
+    void Open(bool create = true)
+    {
+        form.reset();
+        form = std::make_unique<TContestForm>(
+            config,
+            [](TContestForm& f) -> std::unique_ptr<IContestRules> {
+                return std::make_unique<TSerialContestRules>(f, "CQ WPX");
+            },
+            Links());
+        form->StartModule();
+        if (create && !form->IsLogOpen()) {
+            ASSERT_TRUE(form->NewContestLog(LogPath())) << messages.LastText().toStdString();
+        }
+        TContestMessages& m = form->Messages();
+        m.SetMessage(1, "CQ TEST DL1XX");
+        m.SetMessage(2, "@ 5NN #");
+        m.SetMessage(3, "TU DL1XX");
+        m.SetMessage(4, "DL1XX");
+        m.SetRole(TContestMessages::rlCq, 1);
+        m.SetRole(TContestMessages::rlExchange, 2);
+        m.SetRole(TContestMessages::rlTu, 3);
+        m.SetRole(TContestMessages::rlCall, 4);
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        SelectBand("20");
+        Line().CallBox()->setFocus();
+    }
+    TEntryFrame& Line() { return *form->ActiveEntry(); }
+    void SelectBand(const QString& band)
+    {
+        Line().BandBox()->setCurrentIndex(Line().BandBox()->findText(band));
+    }
+    QWidget* Focus() { return QApplication::focusWidget(); }
+    void Type(const QString& text) { QTest::keyClicks(Focus(), text); }
+    void Key(Qt::Key key) { QTest::keyClick(Focus(), key); }
+    // One whole QSO in manual operation: call, Space to the reports, two Spaces to the number, Enter.
+    void LogQso(const QString& call, const QString& number)
+    {
+        Line().CallBox()->setFocus();
+        Type(call);
+        for (int i = 0; i < 3; ++i)
+            Type(" ");
+        Type(number);
+        Key(Qt::Key_Return);
+    }
+    TContestData Row(int recNo)
+    {
+        TContestData d;
+        form->LogFrame().ReadContestRecord(recNo, d);
+        return d;
+    }
+    // The QSO of a network position, written straight into the log.
+    void Insert(const QString& call, const QTime& time, const QString& mult = "DL")
+    {
+        TContestData d;
+        d.Date = QDate::currentDate().addDays(-1);
+        d.Time = time;
+        d.Call = call;
+        d.Band = bc20m;
+        d.Mode = mdCW;
+        d.Sent = d.Rcvd = "599";
+        d.Points = 1;
+        d.Field1 = "7";
+        d.Multiplier1 = mult;
+        d.Sync = "2-" + call;
+        ASSERT_TRUE(form->LogFrame().WriteContestRecord(0, TContestLogFrame::waInsert, d))
+            << form->LogFrame().LastError().toStdString();
+    }
+};
+
+}  // namespace vexta::test
