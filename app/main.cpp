@@ -3,6 +3,7 @@
 #include "core/LaunchProgram.h"
 #include "core/SettingsWindows.h"
 #include "logbook/Logbook2.h"
+#include "logbook/exchange/LogbookExchange.h"
 
 #include <QApplication>
 
@@ -14,6 +15,6 @@ int main(int argc, char** argv)
     return vexta::RunProgram(app, [](vexta::TWindowRegistry& windows) {
         vexta::RegisterSettingsWindows(windows);
         vexta::RegisterCountryWindows(windows);
-        vexta::RegisterLogbook(windows);
+        vexta::RegisterLogbook(windows, [](vexta::TLogbook2& logbook) { vexta::InstallExchangeCommands(logbook); });
     });
 }

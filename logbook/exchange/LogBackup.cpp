@@ -6,10 +6,10 @@
 #include "logbook/exchange/ExchangeProgress.h"
 #include "logbook/exchange/LogBackupFormat.h"
 #include "platform/MessageService.h"
+#include "platform/SafeFile.h"
 #include "platform/TableTransaction.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace vexta {
 
@@ -47,9 +47,9 @@ bool TLogBackup::BackupLog(const QString& fileName)
 {
     TTable& log = frame_.Log();
     TExchangeProgress progress(frame_.Services().Progress);
-    QSaveFile file(fileName);
+    // The backup replaces an older one only once every line of it is on the disk.
+    TSafeFile file(fileName);
     bool cancelled = false;
-    bool ok = false;
     // Every record goes into the backup, so a filter is switched off for the walk.
     const bool filtered = log.Filtered();
     try {
@@ -57,12 +57,11 @@ bool TLogBackup::BackupLog(const QString& fileName)
         if (filtered)
             log.SetFiltered(false);
         progress.Start("Backing up log to " + fileName, log.RecordCount(), true);
-        if (!file.open(QIODevice::WriteOnly))
-            throw ETableError(file.errorString());
+        if (!file.Open())
+            throw ETableError(file.ErrorString());
         auto write = [&](const QString& line) {
-            const QByteArray bytes = line.toUtf8() + "\r\n";
-            if (file.write(bytes) != bytes.size())
-                throw ETableError(file.errorString());
+            if (!file.Write(line.toUtf8() + "\r\n"))
+                throw ETableError(file.ErrorString());
         };
         write(TLogBackupFormat::NameLine(frame_.GetTableName()));
         write(TLogBackupFormat::CountLine(log.RecordCount()));
@@ -72,6 +71,8 @@ bool TLogBackup::BackupLog(const QString& fileName)
             fields.push_back(&log.FieldByName(QLatin1String(col.Field)));
         TField& notes = log.FieldByName(QStringLiteral("Notes"));
         TBackupRecord record;
+        // One read transaction for the walk: a snapshot, so the count line holds for every line.
+        TTableTransaction walk(log);
         for (log.First(); !log.Eof(); log.Next()) {
             record.Values.clear();
             for (TField* f : fields)
@@ -84,16 +85,15 @@ bool TLogBackup::BackupLog(const QString& fileName)
                 break;
             }
         }
+        walk.Commit();
         if (filtered)
             log.SetFiltered(true);
         if (cancelled)
-            file.cancelWriting();
-        else
-            ok = file.commit();
-        if (!cancelled && !ok)
-            throw ETableError(file.errorString());
+            file.Discard();
+        else if (!file.Commit())
+            throw ETableError(file.ErrorString());
     } catch (const ETableError& e) {
-        file.cancelWriting();
+        file.Discard();
         if (filtered && !log.Filtered())
             log.SetFiltered(true);
         progress.Close();
@@ -101,9 +101,11 @@ bool TLogBackup::BackupLog(const QString& fileName)
         return false;
     }
     progress.Close();
-    if (cancelled)
+    if (cancelled) {
         ShowMessage(QStringLiteral("Backup cancelled. No file created"));
-    return ok;
+        return false;
+    }
+    return true;
 }
 
 bool TLogBackup::RestoreLog(const QString& fileName)

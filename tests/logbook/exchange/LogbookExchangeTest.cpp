@@ -187,3 +187,30 @@ TEST_F(LogbookExchange, BackupAndRestoreOntoTheCurrentPage)
     EXPECT_TRUE(lb.Status()->PanelText(TLogbook2Status::Log).endsWith("Log10_Back.db"));
     EXPECT_TRUE(TIniFile(SettingsFileName()).ReadString("Logbook1", "Tablename", "").endsWith("Log10_Back.db"));
 }
+
+TEST(LogbookExchangeWiring, TheProgramsWiringPutsTheExchangeCommandsIntoTheLogbook)
+{
+    // The logbook knows nothing of the exchange: alone it does nothing on the command; the wiring the
+    // program registers it with installs the commands.
+    ASSERT_TRUE(InitDataFolders());
+    ScriptedMessages messages;
+    ScriptedFileDialogs files;
+    for (const bool wired : {false, true}) {
+        TWindowRegistry windows;
+        if (wired)
+            RegisterLogbook(windows, [](TLogbook2& logbook) { InstallExchangeCommands(logbook); });
+        else
+            RegisterLogbook(windows);
+        windows.Create(TWindowId::Logbook2);
+        auto* logbook = windows.As<TLogbook2>(TWindowId::Logbook2);
+        ASSERT_NE(logbook, nullptr);
+        logbook->ExecuteCode(1012);
+        if (wired) {
+            ASSERT_EQ(files.Log().size(), 1u);
+            EXPECT_EQ(files.Log()[0].caption, "Open ADIF File");  // cancelled: nothing more
+        } else {
+            EXPECT_TRUE(files.Log().empty());
+        }
+        windows.DestroyAll();
+    }
+}

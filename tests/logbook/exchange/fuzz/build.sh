@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the two fuzz targets with clang, libFuzzer and AddressSanitizer and runs each for RUNS
 # executions (default 10 million), seeded with the exchange fixtures. Crash inputs land in
-# regressions/, which the normal test run replays.
+# regressions/, which the normal test run replays. TARGETS picks the targets (default "adif lbu").
 #   tests/logbook/exchange/fuzz/build.sh [runs]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -9,10 +9,14 @@ root=$(cd "$here/../../../.." && pwd)
 out=${FUZZ_DIR:-$root/build-fuzz}
 runs=${1:-10000000}
 mkdir -p "$out"
-flags="-std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address -I$root $(pkg-config --cflags Qt6Core)"
-libs="$(pkg-config --libs Qt6Core)"
-srcs="$root/logbook/exchange/AdifReader.cpp $root/logbook/exchange/LogBackupFormat.cpp $here/ExchangeFuzz.cpp"
-for target in adif lbu; do
+flags="-std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address -I$root $(pkg-config --cflags Qt6Core Qt6Gui)"
+libs="$(pkg-config --libs Qt6Core Qt6Gui)"
+# The record reader, the QSO reader that imports its records, and the band, mode and call codes it uses.
+srcs="$root/logbook/exchange/AdifReader.cpp $root/logbook/exchange/AdifQsoReader.cpp
+  $root/logbook/exchange/AdifCodes.cpp $root/logbook/exchange/LogBackupFormat.cpp $root/logbook/QsoData.cpp
+  $root/core/Bands.cpp $root/core/Modes.cpp $root/core/Calls.cpp $root/core/UsStates.cpp $root/core/TextUtils.cpp
+  $here/ExchangeFuzz.cpp"
+for target in ${TARGETS:-adif lbu}; do
   clang++ $flags "$here/${target}_fuzzer.cc" $srcs $libs -o "$out/${target}_fuzzer"
   corpus="$out/${target}_corpus"
   mkdir -p "$corpus"
