@@ -566,7 +566,7 @@ QStringList TTable::FieldTexts(const QString& fieldName)
     const int index = field.Index();
     QStringList texts;
     texts.reserve(qsizetype(view_.size()));
-    TTableSql stmt(db_, QStringLiteral("SELECT id,") + TTableFilter::Column(index) + QStringLiteral(" FROM data") +
+    TTableSql stmt(db_, QStringLiteral("SELECT id,") + Col(index) + QStringLiteral(" FROM data") +
                             ViewOrder());
     if (!stmt)
         Fail(QStringLiteral("Cannot read %1: %2").arg(FilePath(), SqliteError()));

@@ -7,17 +7,36 @@
 #include "logbook/exchange/LogBackupFormat.h"
 #include "platform/MessageService.h"
 #include "platform/SafeFile.h"
+#include "platform/TableReplacement.h"
 #include "platform/TableTransaction.h"
 
 #include <QFile>
+#include <QFileInfo>
+
+#include <optional>
 
 namespace vexta {
 
 namespace {
 
-QString ReadLine(QFile& file)
+// No record of a log comes near this; a longer line is never held whole.
+constexpr qint64 kMaxLine = 1 << 20;
+
+// One line without its line end; a line longer than kMaxLine is skipped to its end and reads as
+// empty with tooLong set.
+QString ReadLine(QFile& file, bool* tooLong = nullptr)
 {
-    QByteArray line = file.readLine();
+    QByteArray line = file.readLine(kMaxLine + 1);
+    if (line.size() > kMaxLine && !line.endsWith('\n')) {
+        while (!file.atEnd()) {
+            const QByteArray rest = file.readLine(64 * 1024);
+            if (rest.isEmpty() || rest.endsWith('\n'))
+                break;
+        }
+        if (tooLong)
+            *tooLong = true;
+        return {};
+    }
     while (line.endsWith('\n') || line.endsWith('\r'))
         line.chop(1);
     return TAdifReader::DecodeValue(line);
@@ -108,12 +127,11 @@ bool TLogBackup::BackupLog(const QString& fileName)
     return true;
 }
 
-bool TLogBackup::RestoreLog(const QString& fileName)
+bool TLogBackup::RestoreLog(const QString& fileName, const QString& tableName)
 {
-    TTable& log = frame_.Log();
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
-        ShowError("Error restoring " + frame_.GetTableName() + ": " + file.errorString());
+        ShowError("Error restoring " + tableName + ": " + file.errorString());
         return false;
     }
     ReadLine(file);  // the old table's name
@@ -121,15 +139,25 @@ bool TLogBackup::RestoreLog(const QString& fileName)
     bool escaped = false;
     TLogBackupFormat::ParseCountLine(ReadLine(file), count, escaped);
 
+    std::optional<TTableReplacement> build;
+    try {
+        build.emplace(tableName, frame_.FieldDefinitions());
+    } catch (const ETableError& e) {
+        ShowError("Unable to create " + tableName + ": " + e.Message());
+        return false;
+    }
+    TTable log;
     TExchangeProgress progress(frame_.Services().Progress);
     progress.Start("Restoring from " + fileName, count, true);
     const auto& columns = TLogBackupFormat::Columns();
     int lineNo = 2;
+    int restored = 0;
     int badLines = 0;
     QString firstBad;
-    bool ok = true;
+    bool cancelled = false;
     try {
-        THandlersOff handlersOff(frame_);
+        log.SetTableName(build->TempFileName());
+        log.Open(frame_.FieldDefinitions());
         TTableTransaction walk(log);
         std::vector<TField*> fields;
         for (const auto& col : columns)
@@ -137,8 +165,14 @@ bool TLogBackup::RestoreLog(const QString& fileName)
         TField& notes = log.FieldByName(QStringLiteral("Notes"));
         TBackupRecord record;
         while (!file.atEnd()) {
-            const QString line = ReadLine(file);
+            bool tooLong = false;
+            const QString line = ReadLine(file, &tooLong);
             ++lineNo;
+            if (tooLong) {
+                if (badLines++ == 0)
+                    firstBad = QString("line %1: longer than any record").arg(lineNo);
+                continue;
+            }
             if (line.trimmed().isEmpty())
                 continue;
             QString why;
@@ -160,6 +194,7 @@ bool TLogBackup::RestoreLog(const QString& fileName)
                     memo += n + '\n';
                 notes.SetAsString(memo);
                 log.Post();
+                ++restored;
             } catch (const ETableError& e) {
                 // A record the table refuses is reported with the lines that do not read.
                 if (log.State() == dsInsert)
@@ -173,29 +208,52 @@ bool TLogBackup::RestoreLog(const QString& fileName)
                 if (ShowMessageBox(QStringLiteral("Cancelling will result in an incomplete log restoration. "
                                                   "Cancel anyway?"),
                                    mtConfirmation, mbYesNo) == mrYes) {
-                    ok = false;
+                    cancelled = true;
                     break;
                 }
                 progress.Resume();
             }
         }
+        if (file.error() != QFileDevice::NoError)
+            throw ETableError(file.errorString());
         walk.Commit();
-        log.Refresh();
+        log.Close();
     } catch (const ETableError& e) {
-        if (log.State() == dsInsert)
-            log.Cancel();
-        ShowError("Error restoring " + frame_.GetTableName() + ": " + e.Message());
-        ok = false;
+        progress.Close();
+        // Nothing is put in place: an existing log stays as it was.
+        log.Close();
+        ShowError("Error restoring " + tableName + ": " + e.Message());
+        return false;
     }
     progress.Close();
-    frame_.BuildCallIndex();
-    if (badLines > 0) {
-        ShowError(QString("%1 lines of the backup could not be read and were not restored (%2)")
-                      .arg(badLines)
-                      .arg(firstBad));
-        ok = false;
+
+    // A backup cut short, or lines that do not read: the user decides before an older log is replaced.
+    const bool complete = !cancelled && badLines == 0 && restored == count;
+    if (!cancelled && !complete) {
+        QString question = QStringLiteral("The backup %1 names %2 QSOs, but %3 were read from it")
+                               .arg(QFileInfo(fileName).fileName())
+                               .arg(count)
+                               .arg(restored);
+        if (badLines > 0)
+            question += QStringLiteral("; %1 lines could not be read (%2)").arg(badLines).arg(firstBad);
+        else if (restored < count)
+            question += QStringLiteral(": it may have been cut short");
+        question += QStringLiteral(".\nRestore the %1 QSOs read?").arg(restored);
+        if (ShowMessageBox(question, mtWarning, mbYesNo) != mrYes)
+            return false;
     }
-    return ok;
+    try {
+        build->Commit();
+    } catch (const ETableError& e) {
+        ShowError("Unable to restore " + tableName + ": " + e.Message());
+        return false;
+    }
+    // Opening checks the whole call index, so one left by an older log of that name is rebuilt.
+    if (!frame_.OpenLog(tableName)) {
+        ShowError("Unable to open " + tableName + (frame_.LastError().isEmpty() ? QString() : ": " + frame_.LastError()));
+        return false;
+    }
+    return complete;
 }
 
 }  // namespace vexta

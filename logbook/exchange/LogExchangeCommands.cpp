@@ -120,14 +120,13 @@ void TLogExchangeCommands::RestoreLogFile()
                                          QStringLiteral("Log Files (*.db)"));
     if (!logFile)
         return;
+    // As New Log: a log that another page has open is not replaced under it.
+    if (host_.RefuseOpenElsewhere(*logFile))
+        return;
     if (QFile::exists(*logFile) &&
         ShowMessageBox(QStringLiteral("Log file already exists. OVERWRITE?"), mtWarning, mbYesNo) != mrYes)
         return;
-    if (!frame.CreateLog(*logFile)) {
-        ShowError("Unable to create " + *logFile);
-        return;
-    }
-    TLogBackup(frame).RestoreLog(*backup);
+    TLogBackup(frame).RestoreLog(*backup, *logFile);
     host_.LogChanged();
 }
 

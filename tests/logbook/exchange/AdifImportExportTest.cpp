@@ -4,6 +4,7 @@
 #include "logbook/exchange/AdifWriter.h"
 #include "logbook/exchange/ExchangeFiles.h"
 #include "platform/MessageService.h"
+#include "platform/SafeFile.h"
 
 #include "tests/logbook/exchange/ExchangeTestSupport.h"
 #include "tests/support/TestHome.h"
@@ -12,6 +13,8 @@
 
 #include <QDir>
 #include <QFile>
+
+#include <cerrno>
 
 using namespace vexta;
 using vexta::test::CancellingProgress;
@@ -285,6 +288,26 @@ TEST_F(AdifImportExport, ExportMatchesTheExactBytesAndReadsBackThroughTheImport)
     EXPECT_EQ(b.rows[0]["Time"], "14:02:00");  // the export writes hours and minutes
     EXPECT_EQ(b.rows[1]["Band"], "10007");     // 138.006 MHz lies outside every band: SWL
     EXPECT_EQ(b.rows[1]["Freq"], "138006");
+}
+
+TEST_F(AdifImportExport, AFullDiskFailsTheExportAndKeepsTheOlderFile)
+{
+    AppendKnownQsos();
+    const QString file = AdifFolder() + "/full.adi";
+    QFile older(file);
+    ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+    older.write("older export\r\n");
+    older.close();
+    TAdifExport exporter(frame, {});
+    TSafeFile::SetFaultHookForTests([](const QString& name, qint64 bytes) {
+        return name.endsWith("full.adi") && bytes > 60 ? ENOSPC : 0;
+    });
+    EXPECT_EQ(exporter.ExportAdifFile(file, false), -1);
+    TSafeFile::SetFaultHookForTests({});
+    EXPECT_TRUE(messages.LastText().startsWith("Error writing ADIF file. Cannot write " + file))
+        << messages.LastText().toStdString();
+    EXPECT_TRUE(messages.LastText().endsWith("ADIF file not created"));
+    EXPECT_EQ(ReadBytes(file), QByteArray("older export\r\n"));
 }
 
 TEST_F(AdifImportExport, LotwModeMarksQsosOnlyOnceTheFileIsWritten)

@@ -28,12 +28,19 @@ public:
         return importPage.CreateLog(name + ".db") ? &importPage : nullptr;
     }
     void CloseLog() override { current.CloseLog(); }
+    bool RefuseOpenElsewhere(const QString& fileName) override
+    {
+        refusedOpen << fileName;
+        return fileName == openElsewhere;
+    }
     void LogChanged() override { ++changes; }
 
     TLogInterface current, importPage;
     bool pending = false;
     int cancels = 0, changes = 0;
     QStringList importNames;
+    QStringList refusedOpen;
+    QString openElsewhere;
 };
 
 }  // namespace
