@@ -1,5 +1,6 @@
-// Speed of the log store on a 100,000-QSO log: opening with the full call index check, the fast call
-// search (exact and partial) and appending one durable QSO.
+// Speed of the log store on a 100,000-QSO log: opening with the full call index check (and the table
+// alone, for the share of the check), the fast call search (exact and partial) and appending one
+// durable QSO.
 #include "bench/BenchSupport.h"
 #include "logbook/LogInterface.h"
 #include "platform/MessageService.h"
@@ -64,6 +65,22 @@ void BM_OpenAndCheckCallIndex(benchmark::State& state)
     }
 }
 BENCHMARK(BM_OpenAndCheckCallIndex)->Unit(benchmark::kMillisecond);
+
+// The table alone, without the call index: what opening costs before the index is looked at.
+void BM_OpenTableOnly(benchmark::State& state)
+{
+    BuildLog();
+    TTable table;
+    table.SetTableName(LogPath());
+    for (auto _ : state) {
+        table.Open();
+        benchmark::DoNotOptimize(table.RecordCount());
+        state.PauseTiming();
+        table.Close();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenTableOnly)->Unit(benchmark::kMillisecond);
 
 void BM_FastCallSearch(benchmark::State& state, const QString& call, bool partial)
 {

@@ -578,12 +578,19 @@ QStringList TTable::FieldTexts(const QString& fieldName)
         ~Restore() { t->active_ = saved; }
     } restore{this, active_};
     active_ = &row;
+    // A text column's text is its stored value: no conversion needed.
+    const bool text = field.DataType() == ftString || field.DataType() == ftMemo;
     size_t next = 0;
     while (next < view_.size() && sqlite3_step(stmt.get()) == SQLITE_ROW) {
         if (sqlite3_column_int64(stmt.get(), 0) != view_[next])
             continue;
-        row[size_t(index)] = TTableSql::Column(stmt.get(), 1);
-        texts.append(field.AsString());
+        if (text && sqlite3_column_type(stmt.get(), 1) == SQLITE_TEXT) {
+            texts.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 1)),
+                                           sqlite3_column_bytes(stmt.get(), 1)));
+        } else {
+            row[size_t(index)] = TTableSql::Column(stmt.get(), 1);
+            texts.append(field.AsString());
+        }
         ++next;
     }
     if (next < view_.size())

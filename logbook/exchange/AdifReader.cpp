@@ -1,6 +1,5 @@
 #include "logbook/exchange/AdifReader.h"
 
-#include <QBuffer>
 #include <QIODevice>
 #include <QStringDecoder>
 
@@ -111,7 +110,9 @@ QString TAdifRecord::OneLineText() const
     return TAdifReader::DecodeValue(OneLineBytes());
 }
 
-TAdifReader::TAdifReader(QIODevice& device) : device_(device) {}
+TAdifReader::TAdifReader(QIODevice& device) : device_(&device) {}
+
+TAdifReader::TAdifReader(QByteArray text) : buffer_(std::move(text)), read_(buffer_.size()), eof_(true) {}
 
 QString TAdifReader::DecodeValue(const QByteArray& bytes)
 {
@@ -132,7 +133,7 @@ QString TAdifReader::DecodeValue(const QByteArray& bytes)
 
 bool TAdifReader::Fill()
 {
-    if (eof_)
+    if (eof_ || !device_)
         return false;
     // Keep only the current record's text; everything before it is done with.
     if (start_ > 0) {
@@ -141,11 +142,11 @@ bool TAdifReader::Fill()
         start_ = 0;
     }
     // No bigger read-ahead than what is left of a file or buffer.
-    const qint64 left = device_.isSequential() ? kChunk : device_.bytesAvailable();
+    const qint64 left = device_->isSequential() ? kChunk : device_->bytesAvailable();
     const qint64 chunk = std::clamp<qint64>(left, 1, kChunk);
     const qsizetype old = buffer_.size();
     buffer_.resize(old + chunk);
-    const qint64 n = device_.read(buffer_.data() + old, chunk);
+    const qint64 n = device_->read(buffer_.data() + old, chunk);
     buffer_.resize(old + std::max<qint64>(n, 0));
     if (n < 0)
         failed_ = true;
@@ -273,6 +274,13 @@ bool TAdifReader::Next(TAdifRecord& record)
                 start_ = pos_;
                 continue;
             }
+            if (pos_ - begin > MaxRecordBytes) {
+                // Found in one read, but longer than any record is allowed to be.
+                record.Text = buffer_.mid(begin, BrokenHeadBytes);
+                record.Error = QStringLiteral("RECORD TOO LONG: ");
+                start_ = pos_;
+                return true;
+            }
             const bool isRecord = ReadFields(begin, lt, gt + 1, record);
             start_ = pos_;
             if (isRecord)
@@ -310,10 +318,7 @@ bool TAdifReader::Next(TAdifRecord& record)
 
 QList<TAdifRecord> TAdifReader::ReadAll(const QByteArray& text)
 {
-    QByteArray copy = text;
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    TAdifReader reader(buffer);
+    TAdifReader reader(text);
     QList<TAdifRecord> records;
     TAdifRecord record;
     while (reader.Next(record))

@@ -55,6 +55,8 @@ public:
 
     // Reads from an open device; the device stays the caller's.
     explicit TAdifReader(QIODevice& device);
+    // Reads a text the caller holds already.
+    explicit TAdifReader(QByteArray text);
 
     // The next record, well-formed or broken; false at the end of the data. Text after the last <EOR>
     // is a record only when it holds a field (a last record cut short, reported broken).
@@ -82,7 +84,7 @@ private:
     // no field at all.
     bool ReadFields(qsizetype begin, qsizetype stop, qsizetype end, TAdifRecord& record) const;
 
-    QIODevice& device_;
+    QIODevice* device_ = nullptr;
     QByteArray buffer_;
     qsizetype pos_ = 0;     // scan position in buffer_
     qsizetype start_ = 0;   // start of the current record's text in buffer_

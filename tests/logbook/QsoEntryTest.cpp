@@ -132,6 +132,8 @@ protected:
 TEST_F(QsoEntryTest, TheCallFieldTakesAFrequencyOrAHeading)
 {
     TLogbook2& lb = Open();
+    // The band the entry shows before a call is taken: the current QSO's (20 m).
+    ASSERT_TRUE(lb.AddQsoRecord(MakeQso("K1ABC", QDate(2024, 1, 10))));
     lb.ExecuteCode(1101);
     QLineEdit* call = Panel().CallEdit();
     ASSERT_TRUE(call->hasFocus());
@@ -144,7 +146,6 @@ TEST_F(QsoEntryTest, TheCallFieldTakesAFrequencyOrAHeading)
     EXPECT_EQ(call->text(), "");
     EXPECT_FALSE(Panel().EnterButton()->isEnabled());
 
-    Choose(Panel().BandList(), "20");
     QTest::keyClicks(call, "270");
     QTest::keyClick(call, Qt::Key_Return);
     EXPECT_EQ(radio.tuned.size(), 1);  // three characters do not tune

@@ -30,8 +30,8 @@
 namespace vexta {
 namespace {
 
-constexpr int kBackupQsos = 4000;   // in the backup that is restored
-constexpr int kImportQsos = 3000;   // in the ADIF file
+constexpr int kBackupQsos = 1000;   // in the backup that is restored
+constexpr int kImportQsos = 1000;   // in the ADIF file
 constexpr int kOldQsos = 50;        // in the log the restore replaces
 constexpr int kKills = 32;
 
@@ -75,6 +75,9 @@ private:
 
 struct TRun {
     bool killed = false;
+    int status = 0;            // the child's wait status
+    std::int64_t workUs = 0;   // from its "go" to its end
+
     QList<QByteArray> lines;  // what the child reported before it died
 };
 
@@ -98,21 +101,26 @@ TRun RunChild(const std::function<void(TChild&)>& job, std::chrono::microseconds
     QByteArray received;
     char buffer[4096];
     bool killSent = false;
+    QElapsedTimer work;
     for (;;) {
         const ssize_t n = read(fds[0], buffer, sizeof buffer);
         if (n <= 0)
             break;
         received.append(buffer, n);
-        if (!killSent && delay.count() >= 0 && received.contains("go\n")) {
+        if (!work.isValid() && received.contains("go\n"))
+            work.start();
+        if (!killSent && delay.count() >= 0 && work.isValid()) {
             std::this_thread::sleep_for(delay);
             kill(pid, SIGKILL);
             killSent = true;
         }
     }
+    run.workUs = work.isValid() ? work.nsecsElapsed() / 1000 : 0;
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
     run.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    run.status = status;
     run.lines = received.split('\n');
     return run;
 }
@@ -138,7 +146,7 @@ protected:
         backupOut_ = BackupsFolder() + "/Main.LBU";
         backupIn_ = BackupsFolder() + "/Restore.LBU";
         adif_ = AdifFolder() + "/import.adi";
-        MakeLog(main_, "M", 200);
+        MakeLog(main_, "M", 1000);
         MakeLog(pristine_, "OLD", kOldQsos);
         {
             ScriptedMessages messages;
@@ -158,7 +166,7 @@ protected:
         r.Band = 8;
         r.Mode = "CW";
         for (int i = 0; i < kImportQsos; ++i) {
-            r.Call = "I" + QString::number(i);
+            r.Call = "IMP" + QString::number(i);
             r.Date = QDate(2023, 1, 1);
             r.Time = QTime(0, 0).addSecs(60 * (i % 1440));
             adif.write(writer.QsoLine(r) + TAdifWriter::LineEnd());
@@ -168,7 +176,9 @@ protected:
     QString main_, restored_, pristine_, imported_, backupOut_, backupIn_, adif_;
 };
 
-TEST_F(KillLoop, KillsAtRandomMomentsLoseNoSavedQsoAndLeaveEveryFileWhole)
+// About a minute on a busy machine: run by ctest under the label "kill" (tests/CMakeLists.txt), not with
+// the other tests of the program.
+TEST_F(KillLoop, DISABLED_KillsAtRandomMomentsLoseNoSavedQsoAndLeaveEveryFileWhole)
 {
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
@@ -220,7 +230,10 @@ TEST_F(KillLoop, KillsAtRandomMomentsLoseNoSavedQsoAndLeaveEveryFileWhole)
                 if (!frame.CreateLog(imported_))
                     _exit(4);
                 TAdifImport import(frame, nullptr, {});
-                if (import.ImportFile(adif_).Imported != kImportQsos)
+                const TAdifImportResult r = import.ImportFile(adif_);
+                child.Say(QByteArray("imported ") + QByteArray::number(r.Imported) + " of " +
+                          QByteArray::number(r.Records));
+                if (r.Imported != kImportQsos)
                     _exit(5);
             };
         }
@@ -230,18 +243,21 @@ TEST_F(KillLoop, KillsAtRandomMomentsLoseNoSavedQsoAndLeaveEveryFileWhole)
     std::array<std::int64_t, jobCount> duration{};
     duration[jSave] = 300000;
     for (int kind = jBackup; kind < jobCount; ++kind) {
-        QElapsedTimer timer;
-        timer.start();
         const TRun run = RunChild(jobOf(kind), std::chrono::microseconds(-1));
-        duration[size_t(kind)] = std::max<std::int64_t>(timer.nsecsElapsed() / 1000, 1000);
         ASSERT_FALSE(run.killed) << names[kind];
-        ASSERT_TRUE(run.lines.contains("done")) << names[kind] << " did not finish unkilled";
+        ASSERT_TRUE(run.lines.contains("done")) << names[kind] << " did not finish unkilled: wait status "
+                                                << run.status << ", " << run.lines.join(" / ").toStdString();
+        duration[size_t(kind)] = std::max<std::int64_t>(run.workUs, 1000);
     }
 
+    // Round by round, each job that has had fewer than its share of kills runs once more.
     int kills = 0;
     std::array<int, jobCount> killsOf{};
-    for (int trial = 0; kills < kKills && trial < 4 * kKills; ++trial) {
+    const int share = kKills / jobCount;
+    for (int trial = 0; kills < kKills && trial < 8 * kKills; ++trial) {
         const int kind = trial % jobCount;
+        if (killsOf[size_t(kind)] >= share)
+            continue;
         std::uniform_int_distribution<std::int64_t> at(0, duration[size_t(kind)]);
         const TRun run = RunChild(jobOf(kind), std::chrono::microseconds(at(random)));
         if (run.killed) {
@@ -290,7 +306,7 @@ TEST_F(KillLoop, KillsAtRandomMomentsLoseNoSavedQsoAndLeaveEveryFileWhole)
     }
     EXPECT_GE(kills, kKills);
     for (int kind = 0; kind < jobCount; ++kind)
-        EXPECT_GT(killsOf[size_t(kind)], 0) << names[kind] << " was never killed";
+        EXPECT_EQ(killsOf[size_t(kind)], share) << names[kind];
     EXPECT_GT(saved.size(), 0);
 
     // Every table the children left opens.

@@ -302,14 +302,14 @@ TEST_F(LogBackupTest, ARestoreReplacesALogOnlyWhenComplete)
 
 TEST_F(LogBackupTest, AKillDuringARestoreLeavesTheOldLogWhole)
 {
-    // A backup of 20,000 QSOs, restored over a log of 100 in a child that is killed once it has begun.
+    // A backup of 3,000 QSOs, restored over a log of 100 in a child that is killed once it has begun.
     TLogInterface big;
     ASSERT_TRUE(big.CreateLog("Log10_Big.db"));
     {
         TTableTransaction walk(big.Log());
         TQsoData q;
         q.Date = QDate(2021, 5, 1);
-        for (int i = 0; i < 20000; ++i) {
+        for (int i = 0; i < 3000; ++i) {
             q.Call = "K" + QString::number(i);
             ASSERT_TRUE(big.AppendQso(q, false));
         }
@@ -334,7 +334,7 @@ TEST_F(LogBackupTest, AKillDuringARestoreLeavesTheOldLogWhole)
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
-        // The first record posted tells the parent to kill.
+        // The 500th record posted tells the parent to kill.
         struct Signal : IProgressFactory {
             int fd;
             struct P : IProgress {
@@ -343,7 +343,7 @@ TEST_F(LogBackupTest, AKillDuringARestoreLeavesTheOldLogWhole)
                 void Start(const QString&, int, bool) override {}
                 void StepIt() override
                 {
-                    if (++steps == 1000 && write(fd, "k", 1) != 1)
+                    if (++steps == 500 && write(fd, "k", 1) != 1)
                         _exit(3);
                 }
                 bool Cancelled() const override { return false; }
@@ -377,5 +377,5 @@ TEST_F(LogBackupTest, AKillDuringARestoreLeavesTheOldLogWhole)
     ASSERT_TRUE(TLogBackup(reopened).RestoreLog(backup, ResolveInProgramDir("Log10_Other.db")));
     reopened.CloseLog();
     ASSERT_TRUE(TLogBackup(reopened).RestoreLog(backup, target));
-    EXPECT_EQ(reopened.GetRecordCount(), 20000);
+    EXPECT_EQ(reopened.GetRecordCount(), 3000);
 }

@@ -16,8 +16,25 @@ srcs="$root/logbook/exchange/AdifReader.cpp $root/logbook/exchange/AdifQsoReader
   $root/logbook/exchange/AdifCodes.cpp $root/logbook/exchange/LogBackupFormat.cpp $root/logbook/QsoData.cpp
   $root/core/Bands.cpp $root/core/Modes.cpp $root/core/Calls.cpp $root/core/UsStates.cpp $root/core/TextUtils.cpp
   $here/ExchangeFuzz.cpp"
+# Each source is compiled once into $out/obj, and again only when a file it includes is newer.
+stale() {
+  [ -f "$1" ] && [ -f "$1.d" ] || return 0
+  for dep in $(sed -e 's/^[^:]*://' -e 's/\\$//' "$1.d"); do
+    [ "$dep" -nt "$1" ] && return 0
+  done
+  return 1
+}
+mkdir -p "$out/obj"
+objs=""
+for src in $srcs; do
+  obj="$out/obj/$(echo "${src#$root/}" | tr / _).o"
+  if stale "$obj"; then
+    clang++ $flags -MMD -MF "$obj.d" -c "$src" -o "$obj"
+  fi
+  objs="$objs $obj"
+done
 for target in ${TARGETS:-adif lbu}; do
-  clang++ $flags "$here/${target}_fuzzer.cc" $srcs $libs -o "$out/${target}_fuzzer"
+  clang++ $flags "$here/${target}_fuzzer.cc" $objs $libs -o "$out/${target}_fuzzer"
   corpus="$out/${target}_corpus"
   mkdir -p "$corpus"
   cp "$root"/tests/logbook/exchange/fixtures/* "$corpus"/
