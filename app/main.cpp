@@ -4,6 +4,7 @@
 #include "core/SettingsWindows.h"
 #include "logbook/Logbook2.h"
 #include "logbook/exchange/LogbookExchange.h"
+#include "station/StationWindows.h"
 
 #include <QApplication>
 
@@ -16,5 +17,6 @@ int main(int argc, char** argv)
         vexta::RegisterSettingsWindows(windows);
         vexta::RegisterCountryWindows(windows);
         vexta::RegisterLogbook(windows, [](vexta::TLogbook2& logbook) { vexta::InstallExchangeCommands(logbook); });
+        vexta::RegisterStation(windows);
     });
 }

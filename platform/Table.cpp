@@ -222,10 +222,11 @@ void TTable::OpenFile()
     for (int k : keyFields_)
         keys << Col(k);
     const QString colList = cols.join(QLatin1Char(','));
-    bool ok = stmts->select.Prepare(db, QStringLiteral("SELECT %1 FROM data WHERE id = ?").arg(colList))
-        && stmts->insert.Prepare(db, QStringLiteral("INSERT INTO data(%1) VALUES(%2)").arg(colList, marks.join(QLatin1Char(','))))
+    // Through a view (a read-only file of the older form) there is nothing to write with.
+    bool ok = stmts->select.Prepare(db, QStringLiteral("SELECT %1 FROM data WHERE id = ?").arg(colList));
+    ok = ok && (c.ThroughView() || (stmts->insert.Prepare(db, QStringLiteral("INSERT INTO data(%1) VALUES(%2)").arg(colList, marks.join(QLatin1Char(','))))
         && stmts->update.Prepare(db, QStringLiteral("UPDATE data SET %1 WHERE id = ?").arg(sets.join(QLatin1Char(','))))
-        && stmts->remove.Prepare(db, QStringLiteral("DELETE FROM data WHERE id = ?"));
+        && stmts->remove.Prepare(db, QStringLiteral("DELETE FROM data WHERE id = ?"))));
     if (ok && !keys.isEmpty())
         ok = stmts->selectKey.Prepare(db, QStringLiteral("SELECT %1 FROM data WHERE id = ?").arg(keys.join(QLatin1Char(','))));
     if (!ok)

@@ -77,6 +77,11 @@ int LockCommand(int cmd)
     }
 }
 
+bool ReadOnly(int fd)
+{
+    return (realFcntl(fd, F_GETFL, 0) & O_ACCMODE) == O_RDONLY;
+}
+
 int Lock(int fd, int cmd, struct flock* lock)
 {
     struct stat st {};
@@ -92,6 +97,27 @@ int Lock(int fd, int cmd, struct flock* lock)
             holders.erase(key);
             return -1;
         }
+    } else if (lock->l_type == F_WRLCK && ReadOnly(holder.fd) && !ReadOnly(fd)) {
+        // A read-only connection made the holder; a write lock needs a descriptor open for writing. Its
+        // locks can only be read locks: take them again through the new one, then let the old one go.
+        const int writable = realFcntl(fd, F_DUPFD_CLOEXEC, 0);
+        if (writable < 0)
+            return -1;
+        for (const auto& [start, end] : holder.ranges) {
+            struct flock again {};
+            again.l_type = F_RDLCK;
+            again.l_whence = SEEK_SET;
+            again.l_start = start;
+            again.l_len = end == off_t(LLONG_MAX) ? 0 : end - start;
+            if (realFcntl(writable, F_OFD_SETLK, &again) != 0) {
+                const int err = errno;
+                ::close(writable);
+                errno = err;
+                return -1;
+            }
+        }
+        ::close(holder.fd);
+        holder.fd = writable;
     }
     struct flock ofd = *lock;
     ofd.l_pid = 0;

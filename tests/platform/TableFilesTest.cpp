@@ -12,6 +12,8 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -159,20 +161,34 @@ TEST(TableFiles, NumberedColumnsAreNamedOnOpenInOneStep)
 
 TEST(TableFiles, AReadOnlyNumberedFileIsReadWithoutChangingIt)
 {
-    const QString path = MakeNumberedTable("OldReadOnly.db", false);
+    // Read in a child that is not root (root would write to a read-only file regardless).
+    const QString dir = ProgramDir() + "/ro";
+    QDir().mkpath(dir);
+    QFile::setPermissions(ProgramDir(), QFile::permissions(ProgramDir()) | QFile::ExeOther);
+    QFile::setPermissions(dir, QFile::Permissions(0x7777));
+    const QString path = MakeNumberedTable("ro/OldReadOnly.db", false);
     Sql(path, "PRAGMA journal_mode=DELETE");
     const QByteArray before = Digest(path);
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup);
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes to read-only files";
-    TTable t;
-    t.SetTableName(path);
-    t.Open();
-    EXPECT_TRUE(t.ReadOnly());
-    EXPECT_EQ(t.RecordCount(), 2);
-    EXPECT_TRUE(t.Locate("Call", "K1ABC"));
-    EXPECT_EQ(t.FieldByName("Band").AsInteger(), 20);
-    t.Close();
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(2);
+        try {
+            TTable t;
+            t.SetTableName(path);
+            t.Open();
+            const bool ok = t.ReadOnly() && t.RecordCount() == 2 && t.Locate("Call", "K1ABC")
+                && t.FieldByName("Band").AsInteger() == 20;
+            _exit(ok ? 0 : 3);
+        } catch (const ETableError& e) {
+            fprintf(stderr, "%s\n", qPrintable(e.Message()));
+            _exit(4);
+        }
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
     EXPECT_EQ(Digest(path), before);
 }
 

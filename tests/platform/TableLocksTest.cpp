@@ -230,3 +230,33 @@ TEST(TableLocks, ALogShownInFileDialogsLosesNoRecordToAnotherProgram)
 
 }  // namespace
 }  // namespace vexta
+
+namespace vexta {
+namespace {
+
+TEST(TableLocks, AReadingConnectionFirstDoesNotKeepAWriterOut)
+{
+    // A file in rollback mode (as a table stands right after it was put in place): a connection that
+    // can only read takes the first lock; a writer beside it still reserves the file for writing.
+    const QString path = MakeLog("ReadFirst.db", {"K1AB"});
+    auto open = [&](int flags) {
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr), SQLITE_OK);
+        return db;
+    };
+    sqlite3* writer = open(SQLITE_OPEN_READWRITE);
+    ASSERT_EQ(sqlite3_exec(writer, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(writer);
+    sqlite3* reader = open(SQLITE_OPEN_READONLY);
+    ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM data", nullptr, nullptr, nullptr), SQLITE_OK);
+    writer = open(SQLITE_OPEN_READWRITE);
+    EXPECT_EQ(sqlite3_exec(writer, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(writer);
+    sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(reader);
+    sqlite3_close(writer);
+    EXPECT_EQ(CallsIn(path), QStringList({"K1AB"}));
+}
+
+}  // namespace
+}  // namespace vexta
