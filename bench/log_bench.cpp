@@ -1,6 +1,6 @@
-// Speed of the log store on a 100,000-QSO log: opening with the full call index check (and the table
-// alone, for the share of the check), the fast call search (exact and partial) and appending one
-// durable QSO.
+// Speed of the log store on a 100,000-QSO log: opening with the full call index check (a log unchanged
+// since its last open, and one changed since, whose table is read whole again; and the table alone, for
+// the share of the index check), the fast call search (exact and partial) and appending one durable QSO.
 #include "bench/BenchSupport.h"
 #include "logbook/LogInterface.h"
 #include "platform/MessageService.h"
@@ -8,9 +8,15 @@
 #include "platform/TableTransaction.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <ctime>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -51,9 +57,17 @@ void BuildLog()
     frame.CloseLog();
 }
 
+// Sets the log's modification time an hour (and seconds more) back: a log last written earlier.
+void AgeLog(int seconds = 0)
+{
+    const timespec times[2] = {{std::time(nullptr) - 3600 - seconds, 0}, {std::time(nullptr) - 3600 - seconds, 0}};
+    utimensat(AT_FDCWD, QFile::encodeName(LogPath()).constData(), times, 0);
+}
+
 void BM_OpenAndCheckCallIndex(benchmark::State& state)
 {
     BuildLog();
+    AgeLog();
     TLogInterface frame;
     for (auto _ : state) {
         if (!frame.OpenLog(LogPath()))
@@ -65,6 +79,26 @@ void BM_OpenAndCheckCallIndex(benchmark::State& state)
     }
 }
 BENCHMARK(BM_OpenAndCheckCallIndex)->Unit(benchmark::kMillisecond);
+
+// The first open after the log changed (here: its time of change moves each round).
+void BM_OpenChangedLog(benchmark::State& state)
+{
+    BuildLog();
+    TLogInterface frame;
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        AgeLog(++round);
+        state.ResumeTiming();
+        if (!frame.OpenLog(LogPath()))
+            state.SkipWithError("open failed");
+        benchmark::DoNotOptimize(frame.CallIndex().Count());
+        state.PauseTiming();
+        frame.CloseLog();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenChangedLog)->Unit(benchmark::kMillisecond);
 
 // The table alone, without the call index: what opening costs before the index is looked at.
 void BM_OpenTableOnly(benchmark::State& state)
