@@ -64,32 +64,20 @@ void AgeLog(int seconds = 0)
     utimensat(AT_FDCWD, QFile::encodeName(LogPath()).constData(), times, 0);
 }
 
-void BM_OpenAndCheckCallIndex(benchmark::State& state)
+// Changed: the first open after the log changed (here: its time of change moves each round), when the
+// table is read whole again.
+void BM_OpenAndCheckCallIndex(benchmark::State& state, bool changed)
 {
     BuildLog();
     AgeLog();
     TLogInterface frame;
-    for (auto _ : state) {
-        if (!frame.OpenLog(LogPath()))
-            state.SkipWithError("open failed");
-        benchmark::DoNotOptimize(frame.CallIndex().Count());
-        state.PauseTiming();
-        frame.CloseLog();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_OpenAndCheckCallIndex)->Unit(benchmark::kMillisecond);
-
-// The first open after the log changed (here: its time of change moves each round).
-void BM_OpenChangedLog(benchmark::State& state)
-{
-    BuildLog();
-    TLogInterface frame;
     int round = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        AgeLog(++round);
-        state.ResumeTiming();
+        if (changed) {
+            state.PauseTiming();
+            AgeLog(++round);
+            state.ResumeTiming();
+        }
         if (!frame.OpenLog(LogPath()))
             state.SkipWithError("open failed");
         benchmark::DoNotOptimize(frame.CallIndex().Count());
@@ -98,7 +86,8 @@ void BM_OpenChangedLog(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_OpenChangedLog)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OpenAndCheckCallIndex, unchanged, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OpenAndCheckCallIndex, changed, true)->Unit(benchmark::kMillisecond);
 
 // The table alone, without the call index: what opening costs before the index is looked at.
 void BM_OpenTableOnly(benchmark::State& state)
