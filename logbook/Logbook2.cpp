@@ -14,6 +14,7 @@
 #include "logbook/EntryHelpers.h"
 #include "logbook/LogColors.h"
 #include "logbook/LogInterfaceProgress.h"
+#include "logbook/LogbookQsl.h"
 #include "logbook/Logbook2Commands.h"
 #include "logbook/Logbook2EntryPanel.h"
 #include "logbook/Logbook2Pickers.h"
@@ -943,6 +944,7 @@ void RegisterLogbook(TWindowRegistry& windows, std::function<void(TLogbook2&)> c
 {
     windows.SetCreator(TWindowId::Logbook2, [complete = std::move(complete)] {
         auto logbook = std::make_unique<TLogbook2>();
+        InstallQslCommands(*logbook);
         if (complete)
             complete(*logbook);
         return logbook;
