@@ -7,6 +7,7 @@
 #include "core/LaunchProgram.h"
 #include "core/SettingsWindows.h"
 #include "logbook/Logbook2.h"
+#include "logbook/exchange/LogbookExchange.h"
 #include "station/StationWindows.h"
 
 #include <QApplication>
@@ -19,7 +20,7 @@ int main(int argc, char** argv)
     return vexta::RunProgram(app, [](vexta::TWindowRegistry& windows) {
         vexta::RegisterSettingsWindows(windows);
         vexta::RegisterCountryWindows(windows);
-        vexta::RegisterLogbook(windows);
+        vexta::RegisterLogbook(windows, [](vexta::TLogbook2& logbook) { vexta::InstallExchangeCommands(logbook); });
         vexta::RegisterContestWindows(windows);
         vexta::RegisterContest(windows);
         vexta::RegisterTrackers(windows);

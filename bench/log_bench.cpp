@@ -1,5 +1,6 @@
-// Speed of the log store on a 100,000-QSO log: opening with the full call index check, the fast call
-// search (exact and partial) and appending one durable QSO.
+// Speed of the log store on a 100,000-QSO log: opening with the full call index check (a log unchanged
+// since its last open, and one changed since, whose table is read whole again; and the table alone, for
+// the share of the index check), the fast call search (exact and partial) and appending one durable QSO.
 #include "bench/BenchSupport.h"
 #include "logbook/LogInterface.h"
 #include "platform/MessageService.h"
@@ -7,9 +8,15 @@
 #include "platform/TableTransaction.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <ctime>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -50,11 +57,27 @@ void BuildLog()
     frame.CloseLog();
 }
 
-void BM_OpenAndCheckCallIndex(benchmark::State& state)
+// Sets the log's modification time an hour (and seconds more) back: a log last written earlier.
+void AgeLog(int seconds = 0)
+{
+    const timespec times[2] = {{std::time(nullptr) - 3600 - seconds, 0}, {std::time(nullptr) - 3600 - seconds, 0}};
+    utimensat(AT_FDCWD, QFile::encodeName(LogPath()).constData(), times, 0);
+}
+
+// Changed: the first open after the log changed (here: its time of change moves each round), when the
+// table is read whole again.
+void BM_OpenAndCheckCallIndex(benchmark::State& state, bool changed)
 {
     BuildLog();
+    AgeLog();
     TLogInterface frame;
+    int round = 0;
     for (auto _ : state) {
+        if (changed) {
+            state.PauseTiming();
+            AgeLog(++round);
+            state.ResumeTiming();
+        }
         if (!frame.OpenLog(LogPath()))
             state.SkipWithError("open failed");
         benchmark::DoNotOptimize(frame.CallIndex().Count());
@@ -63,7 +86,24 @@ void BM_OpenAndCheckCallIndex(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_OpenAndCheckCallIndex)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OpenAndCheckCallIndex, unchanged, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OpenAndCheckCallIndex, changed, true)->Unit(benchmark::kMillisecond);
+
+// The table alone, without the call index: what opening costs before the index is looked at.
+void BM_OpenTableOnly(benchmark::State& state)
+{
+    BuildLog();
+    TTable table;
+    table.SetTableName(LogPath());
+    for (auto _ : state) {
+        table.Open();
+        benchmark::DoNotOptimize(table.RecordCount());
+        state.PauseTiming();
+        table.Close();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenTableOnly)->Unit(benchmark::kMillisecond);
 
 void BM_FastCallSearch(benchmark::State& state, const QString& call, bool partial)
 {

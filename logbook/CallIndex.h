@@ -1,8 +1,9 @@
 // The call index of a log: the call of every record in record order, kept in memory and in a text file
 // beside the table (the table's name with the extension ".idx"), one line per record.
 //
-// Line k (0-based) holds the `Call` of record k + 1 exactly as stored. The lookups walk these lines
-// and touch only the records that match, so they never scan the table.
+// Line k (0-based) holds the `Call` of record k + 1 exactly as stored; in the file a line break or a
+// backslash inside a call is written "\n", "\r" or "\\", so such a call still takes one line. The lookups
+// walk these lines and touch only the records that match, so they never scan the table.
 #pragma once
 
 #include <QString>
@@ -27,9 +28,15 @@ public:
     void Replace(int k, const QString& call);
     void Remove(int k);
 
-    // Reads the file; false (and the list empty) when it is missing or unreadable.
-    bool Load(const QString& fileName);
-    // Replaces the file atomically, so a crash never leaves half an index; false with ErrorString().
+    // No call of a log is longer than this; a longer line is a damaged file.
+    static constexpr qsizetype MaxLineBytes = 256;
+
+    // Reads the file; false (and the list empty) when it is missing, unreadable, not a regular file
+    // (a FIFO is never waited on), holds a line longer than MaxLineBytes or more than maxLines lines
+    // (when maxLines >= 0): the index of such a file cannot be the table's, and reading stops there.
+    bool Load(const QString& fileName, int maxLines = -1);
+    // Replaces the file atomically (platform/SafeFile.h), so a crash or a full disk never leaves half
+    // an index and the old file stays on failure; false with ErrorString().
     bool Save(const QString& fileName);
     QString ErrorString() const { return error_; }
 

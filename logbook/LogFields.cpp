@@ -4,77 +4,98 @@
 #include "core/TextUtils.h"
 
 #include <cmath>
+#include <string_view>
 
 namespace vexta {
 
 using K = TLogFieldKind;
 
+namespace {
+
+constexpr std::array<TLogFieldDef, LogFieldCount> kDefs{{
+    {"Date", K::Date, 0},
+    {"Time", K::Time, 0},
+    {"Call", K::Text, 15},
+    {"Band", K::SmallInt, 0},
+    {"Mode", K::Text, 10},
+    {"Power", K::SmallInt, 0},
+    {"Sent", K::Text, 3},
+    {"Rcvd", K::Text, 3},
+    {"QSent", K::Boolean, 0},
+    {"QRcvd", K::Boolean, 0},
+    {"Qth", K::Text, 40},
+    {"Name", K::Text, 20},
+    {"Route", K::Text, 50},
+    {"Grid", K::Text, 6},
+    {"Country", K::Text, 40},
+    {"Prefix", K::Text, 5},
+    {"CQ_Zone", K::SmallInt, 0},
+    {"ITU_Zone", K::SmallInt, 0},
+    {"State", K::Text, 2},
+    {"County", K::Text, 40},
+    {"OptionButtons1", K::SmallInt, 0},
+    {"OptionButtons2", K::SmallInt, 0},
+    {"OptionButtons3", K::SmallInt, 0},
+    {"OptionBox1", K::Boolean, 0},
+    {"OptionBox2", K::Boolean, 0},
+    {"OptionBox3", K::Boolean, 0},
+    {"OptionBox4", K::Boolean, 0},
+    {"OptionBox5", K::Boolean, 0},
+    {"OptionBox6", K::Boolean, 0},
+    {"OptionBox7", K::Boolean, 0},
+    {"OptionBox8", K::Boolean, 0},
+    {"OptionBox9", K::Boolean, 0},
+    {"OptionBox10", K::Boolean, 0},
+    {"OptionBox11", K::Boolean, 0},
+    {"OptionBox12", K::Boolean, 0},
+    {"OptionBox13", K::Boolean, 0},
+    {"OptionBox14", K::Boolean, 0},
+    {"OptionBox15", K::Boolean, 0},
+    {"OptionBox16", K::Boolean, 0},
+    {"Notes", K::Memo, 50},
+    {"WPX", K::Text, 5},
+    {"Freq", K::Integer, 0},
+    {"IOTA", K::Text, 8},
+    {"Operator", K::Text, 12},
+    {"DxccNumber", K::Integer, 0},
+    {"User1", K::Text, 20},
+    {"User2", K::Text, 20},
+    {"User3", K::Text, 20},
+    {"User4", K::Text, 20},
+    {"User5", K::Text, 20},
+    {"LotwSent", K::Boolean, 0},
+    {"LotwRcvd", K::Boolean, 0},
+    {"QslSentDate", K::Date, 0},
+    {"QslRcvdDate", K::Date, 0},
+    {"LotwSentDate", K::Date, 0},
+    {"LotwRcvdDate", K::Date, 0},
+    {"SatName", K::Text, 10},
+    {"SatMode", K::Text, 5},
+    {"PropMode", K::Text, 5},
+    {"NewBandMode", K::Boolean, 0},
+    {"Initial", K::Boolean, 0},
+}};
+
+constexpr bool Named(int position, std::string_view name)
+{
+    return std::string_view(kDefs[size_t(position)].Name) == name;
+}
+
+static_assert(Named(LogField::Date, "Date") && Named(LogField::Call, "Call") && Named(LogField::Prefix, "Prefix") &&
+              Named(LogField::ITU_Zone, "ITU_Zone") && Named(LogField::County, "County") &&
+              Named(LogField::WPX, "WPX") && Named(LogField::Operator, "Operator") &&
+              Named(LogField::LotwRcvdDate, "LotwRcvdDate") && Named(LogField::NewBandMode, "NewBandMode") &&
+              Named(LogField::OptionButtons1, "OptionButtons1") && Named(LogField::OptionBox1, "OptionBox1") &&
+              Named(LogField::Notes, "Notes") && Named(LogField::DxccNumber, "DxccNumber") &&
+              Named(LogField::User1, "User1") && Named(LogField::LotwSent, "LotwSent") &&
+              Named(LogField::QslSentDate, "QslSentDate") && Named(LogField::PropMode, "PropMode") &&
+              Named(LogField::Initial, "Initial") && LogField::Initial == LogFieldCount - 1);
+
+}  // namespace
+
 const std::array<TLogFieldDef, LogFieldCount>& LogFieldDefs()
 {
-    static const std::array<TLogFieldDef, LogFieldCount> defs{{
-        {"Date", K::Date, 0},
-        {"Time", K::Time, 0},
-        {"Call", K::Text, 15},
-        {"Band", K::SmallInt, 0},
-        {"Mode", K::Text, 10},
-        {"Power", K::SmallInt, 0},
-        {"Sent", K::Text, 3},
-        {"Rcvd", K::Text, 3},
-        {"QSent", K::Boolean, 0},
-        {"QRcvd", K::Boolean, 0},
-        {"Qth", K::Text, 40},
-        {"Name", K::Text, 20},
-        {"Route", K::Text, 50},
-        {"Grid", K::Text, 6},
-        {"Country", K::Text, 40},
-        {"Prefix", K::Text, 5},
-        {"CQ_Zone", K::SmallInt, 0},
-        {"ITU_Zone", K::SmallInt, 0},
-        {"State", K::Text, 2},
-        {"County", K::Text, 40},
-        {"OptionButtons1", K::SmallInt, 0},
-        {"OptionButtons2", K::SmallInt, 0},
-        {"OptionButtons3", K::SmallInt, 0},
-        {"OptionBox1", K::Boolean, 0},
-        {"OptionBox2", K::Boolean, 0},
-        {"OptionBox3", K::Boolean, 0},
-        {"OptionBox4", K::Boolean, 0},
-        {"OptionBox5", K::Boolean, 0},
-        {"OptionBox6", K::Boolean, 0},
-        {"OptionBox7", K::Boolean, 0},
-        {"OptionBox8", K::Boolean, 0},
-        {"OptionBox9", K::Boolean, 0},
-        {"OptionBox10", K::Boolean, 0},
-        {"OptionBox11", K::Boolean, 0},
-        {"OptionBox12", K::Boolean, 0},
-        {"OptionBox13", K::Boolean, 0},
-        {"OptionBox14", K::Boolean, 0},
-        {"OptionBox15", K::Boolean, 0},
-        {"OptionBox16", K::Boolean, 0},
-        {"Notes", K::Memo, 50},
-        {"WPX", K::Text, 5},
-        {"Freq", K::Integer, 0},
-        {"IOTA", K::Text, 8},
-        {"Operator", K::Text, 12},
-        {"DxccNumber", K::Integer, 0},
-        {"User1", K::Text, 20},
-        {"User2", K::Text, 20},
-        {"User3", K::Text, 20},
-        {"User4", K::Text, 20},
-        {"User5", K::Text, 20},
-        {"LotwSent", K::Boolean, 0},
-        {"LotwRcvd", K::Boolean, 0},
-        {"QslSentDate", K::Date, 0},
-        {"QslRcvdDate", K::Date, 0},
-        {"LotwSentDate", K::Date, 0},
-        {"LotwRcvdDate", K::Date, 0},
-        {"SatName", K::Text, 10},
-        {"SatMode", K::Text, 5},
-        {"PropMode", K::Text, 5},
-        {"NewBandMode", K::Boolean, 0},
-        {"Initial", K::Boolean, 0},
-    }};
-    return defs;
+    return kDefs;
 }
 
 namespace LogFieldText {

@@ -32,6 +32,17 @@ constexpr int HistoryCopyCount = 59;  // `Date` .. `PropMode`: what the lookups 
 // The layout of a log table, in its physical order.
 const std::array<TLogFieldDef, LogFieldCount>& LogFieldDefs();
 
+// Positions of the fields in that layout (0-based), for the writers that fill a whole record: an open
+// log's fields stand in this order, so they are reached without a look-up by name.
+namespace LogField {
+enum : int {
+    Date, Time, Call, Band, Mode, Power, Sent, Rcvd, QSent, QRcvd, Qth, Name, Route, Grid, Country, Prefix,
+    CQ_Zone, ITU_Zone, State, County, OptionButtons1, OptionBox1 = OptionButtons1 + 3, Notes = OptionBox1 + 16,
+    WPX, Freq, IOTA, Operator, DxccNumber, User1, LotwSent = User1 + 5, LotwRcvd, QslSentDate, QslRcvdDate,
+    LotwSentDate, LotwRcvdDate, SatName, SatMode, PropMode, NewBandMode, Initial
+};
+}  // namespace LogField
+
 // The display and edit conversions. A stored value arrives as a QVariant (null for an empty field);
 // a setter result without a value means the field keeps what it holds.
 namespace LogFieldText {

@@ -77,6 +77,7 @@ void TLogInterface::SetupFrame(int frameNo)
         return;
     try {
         history_->Open();
+        ApplyDateFormat(*history_);
         AttachBandFreq(*history_);
         history_->FieldByName("Time").SetDisplayFormat(QStringLiteral("HHmm"));
     } catch (const ETableError& e) {
@@ -292,8 +293,32 @@ void TLogInterface::RemoveLogHandlers()
     log.SetAfterScroll(nullptr);
 }
 
+void TLogInterface::SetDateFormat(const QString& pattern)
+{
+    dateFormat_ = pattern;
+    for (TTable* table : {log_.get(), history_.get()}) {
+        ApplyDateFormat(*table);
+        // The grids over the table drop the texts they hold and show the records again.
+        if (table->Active() && !table->ControlsDisabled()) {
+            table->DisableControls();
+            table->EnableControls();
+        }
+    }
+}
+
+void TLogInterface::ApplyDateFormat(TTable& table)
+{
+    if (dateFormat_.isEmpty())
+        return;
+    // The QSO date, the QSL dates and the dates typed into searches all follow the one format.
+    table.SetShortDateFormat(dateFormat_);
+    if (TField* date = table.FindField(QStringLiteral("Date")))
+        date->SetDisplayFormat(dateFormat_);
+}
+
 void TLogInterface::LogOpened()
 {
+    ApplyDateFormat(*log_);
     log_->SetOnPostError([](TTable&, const ETableError&, TDataAction& action) { action = daAbort; });
     if (handlersAttached_)
         AttachLogHandlers();
@@ -596,54 +621,58 @@ bool TLogInterface::AppendQso(const TQsoData& qso, bool showError)
     TTable& log = *log_;
     try {
         log.Append();
-        log.FieldByName("Date").SetAsDate(q.Date);
-        log.FieldByName("Time").SetAsTime(q.Time);
-        log.FieldByName("Call").SetAsString(q.Call);
+        // The open log's fields stand in the layout's order (OpenLog refuses any other): each is
+        // reached by its position, not looked up by name for every record.
+        auto f = [&log](int position) -> TField& { return log.Fields(position); };
+        namespace F = LogField;
+        f(F::Date).SetAsDate(q.Date);
+        f(F::Time).SetAsTime(q.Time);
+        f(F::Call).SetAsString(q.Call);
         // SWL has no band number of its own among the codes; the log keeps it as 10007.
-        log.FieldByName("Band").SetAsInteger(q.Band == bcSwl ? bnSwl : BandCodeToNumber(q.Band));
-        log.FieldByName("Mode").SetAsString(ModeCodeToText(q.Mode));
-        log.FieldByName("Power").SetAsInteger(q.Power);
-        log.FieldByName("Sent").SetAsString(q.Sent);
-        log.FieldByName("Rcvd").SetAsString(q.Rcvd);
-        log.FieldByName("QSent").SetAsBoolean(q.QSent);
-        log.FieldByName("QRcvd").SetAsBoolean(q.QRcvd);
-        log.FieldByName("Qth").SetAsString(q.Qth);
-        log.FieldByName("Name").SetAsString(q.Name);
-        log.FieldByName("Route").SetAsString(q.Route);
-        log.FieldByName("Grid").SetAsString(q.Grid);
-        log.FieldByName("Country").SetAsString(q.Country);
-        log.FieldByName("Prefix").SetAsString(q.Prefix);
+        f(F::Band).SetAsInteger(q.Band == bcSwl ? bnSwl : BandCodeToNumber(q.Band));
+        f(F::Mode).SetAsString(ModeCodeToText(q.Mode));
+        f(F::Power).SetAsInteger(q.Power);
+        f(F::Sent).SetAsString(q.Sent);
+        f(F::Rcvd).SetAsString(q.Rcvd);
+        f(F::QSent).SetAsBoolean(q.QSent);
+        f(F::QRcvd).SetAsBoolean(q.QRcvd);
+        f(F::Qth).SetAsString(q.Qth);
+        f(F::Name).SetAsString(q.Name);
+        f(F::Route).SetAsString(q.Route);
+        f(F::Grid).SetAsString(q.Grid);
+        f(F::Country).SetAsString(q.Country);
+        f(F::Prefix).SetAsString(q.Prefix);
         if (IsInteger(q.CQ_Zone))
-            log.FieldByName("CQ_Zone").SetAsString(q.CQ_Zone);
+            f(F::CQ_Zone).SetAsString(q.CQ_Zone);
         if (IsInteger(q.ITU_Zone))
-            log.FieldByName("ITU_Zone").SetAsString(q.ITU_Zone);
-        log.FieldByName("State").SetAsString(q.State);
-        log.FieldByName("County").SetAsString(q.County);
+            f(F::ITU_Zone).SetAsString(q.ITU_Zone);
+        f(F::State).SetAsString(q.State);
+        f(F::County).SetAsString(q.County);
         for (int i = 0; i < 3; ++i)
-            log.FieldByName("OptionButtons" + QString::number(i + 1)).SetAsInteger(q.OptionButtons[size_t(i)]);
+            f(F::OptionButtons1 + i).SetAsInteger(q.OptionButtons[size_t(i)]);
         for (int i = 0; i < 16; ++i)
-            log.FieldByName("OptionBox" + QString::number(i + 1)).SetAsBoolean(q.OptionBox[size_t(i)]);
+            f(F::OptionBox1 + i).SetAsBoolean(q.OptionBox[size_t(i)]);
         QString notes;
         for (const QString& line : std::as_const(q.Notes))
             notes += line + '\n';
-        log.FieldByName("Notes").SetAsString(notes);
-        log.FieldByName("WPX").SetAsString(q.WPX);
-        log.FieldByName("Freq").SetAsInteger(q.Freq);
-        log.FieldByName("IOTA").SetAsString(q.IOTA);
-        log.FieldByName("Operator").SetAsString(q.Operator);
-        log.FieldByName("DxccNumber").SetAsInteger(q.DxccNumber);
+        f(F::Notes).SetAsString(notes);
+        f(F::WPX).SetAsString(q.WPX);
+        f(F::Freq).SetAsInteger(q.Freq);
+        f(F::IOTA).SetAsString(q.IOTA);
+        f(F::Operator).SetAsString(q.Operator);
+        f(F::DxccNumber).SetAsInteger(q.DxccNumber);
         for (int i = 0; i < 5; ++i)
-            log.FieldByName("User" + QString::number(i + 1)).SetAsString(q.User[size_t(i)]);
-        log.FieldByName("LotwSent").SetAsBoolean(q.LotwSent);
-        log.FieldByName("LotwRcvd").SetAsBoolean(q.LotwRcvd);
-        log.FieldByName("QslSentDate").SetAsDate(q.QslSentDate);
-        log.FieldByName("QslRcvdDate").SetAsDate(q.QslRcvdDate);
-        log.FieldByName("LotwSentDate").SetAsDate(q.LotwSentDate);
-        log.FieldByName("LotwRcvdDate").SetAsDate(q.LotwRcvdDate);
-        log.FieldByName("SatMode").SetAsString(q.SatMode);
-        log.FieldByName("SatName").SetAsString(q.SatName);
-        log.FieldByName("PropMode").SetAsString(q.PropMode);
-        log.FieldByName("NewBandMode").SetAsBoolean(q.NewBandMode);
+            f(F::User1 + i).SetAsString(q.User[size_t(i)]);
+        f(F::LotwSent).SetAsBoolean(q.LotwSent);
+        f(F::LotwRcvd).SetAsBoolean(q.LotwRcvd);
+        f(F::QslSentDate).SetAsDate(q.QslSentDate);
+        f(F::QslRcvdDate).SetAsDate(q.QslRcvdDate);
+        f(F::LotwSentDate).SetAsDate(q.LotwSentDate);
+        f(F::LotwRcvdDate).SetAsDate(q.LotwRcvdDate);
+        f(F::SatMode).SetAsString(q.SatMode);
+        f(F::SatName).SetAsString(q.SatName);
+        f(F::PropMode).SetAsString(q.PropMode);
+        f(F::NewBandMode).SetAsBoolean(q.NewBandMode);
         log.Post();
         return true;
     } catch (const ETableError& e) {
@@ -669,29 +698,22 @@ bool TLogInterface::SaveCallIndex()
         return false;
     if (!index_.Save(CallIndexFileName())) {
         lastError_ = index_.ErrorString();
+        // Said once, not at every QSO while the disk stays full: the records are safe in the table
+        // and a stale index is rebuilt when the log is next opened.
+        if (!indexWriteFailed_)
+            ShowError(lastError_ + "\nThe QSOs are in the log; its call index is built again when the log is "
+                                   "next opened.");
+        indexWriteFailed_ = true;
         return false;
     }
+    indexWriteFailed_ = false;
     return true;
 }
 
-QStringList TLogInterface::ReadCalls(IProgress* progress)
+QStringList TLogInterface::ReadCalls()
 {
-    QStringList calls;
-    const int count = log_->RecordCount();
-    calls.reserve(count);
-    TField& call = log_->FieldByName("Call");
-    const int remembered = log_->RecNo();
-    // One read transaction for the walk instead of one per record; the cursor walk reuses its record
-    // buffer (the handlers and controls are off, so moving shows nothing).
-    TTableTransaction walk(*log_);
-    for (log_->First(); !log_->Eof(); log_->Next()) {
-        calls.append(call.AsString());
-        if (progress)
-            progress->StepIt();
-    }
-    if (remembered > 0)
-        log_->SetRecNo(remembered);
-    return calls;
+    // The one column in one pass over the file: no record is read whole.
+    return log_->FieldTexts(QStringLiteral("Call"));
 }
 
 void TLogInterface::CheckCallIndex()
@@ -699,22 +721,18 @@ void TLogInterface::CheckCallIndex()
     index_.Clear();
     if (!log_->Active())
         return;
-    const QString file = CallIndexFileName();
-    if (!QFile::exists(file) || !index_.Load(file)) {
-        BuildCallIndex();
-        return;
-    }
     // Every line is compared, not a sample: a damaged line anywhere would send lookups to the wrong
     // records.
     bool rebuild = false;
     try {
         THandlersOff off(*this);
         WithoutFilter([&] {
-            if (index_.Count() != log_->RecordCount()) {
+            // A file with more lines than the table has records is out of step, however long it is.
+            if (!index_.Load(CallIndexFileName(), log_->RecordCount()) || index_.Count() != log_->RecordCount()) {
                 rebuild = true;
                 return;
             }
-            QStringList calls = ReadCalls(nullptr);
+            QStringList calls = ReadCalls();
             if (index_.FirstMismatch(calls) >= 0) {
                 index_.Assign(std::move(calls));
                 SaveCallIndex();
@@ -738,7 +756,7 @@ void TLogInterface::BuildCallIndex()
         THandlersOff off(*this);
         WithoutFilter([&] {
             progress->Start(QStringLiteral("Building index"), log_->RecordCount(), false);
-            index_.Assign(ReadCalls(progress.get()));
+            index_.Assign(ReadCalls());
         });
     } catch (const ETableError& e) {
         lastError_ = e.Message();

@@ -67,6 +67,12 @@ public:
     // A log is open and no QSO entry is pending (asks to cancel a pending one).
     bool CheckLogReady();
 
+    // The program's date format (a Qt pattern, empty: the table's default) for the `Date` fields of the
+    // log and the history: how they are shown and typed, now and in every log opened later. Grids
+    // showing them are told to show their records again.
+    void SetDateFormat(const QString& pattern);
+    const QString& DateFormat() const { return dateFormat_; }
+
     // --- Conversions and controls -------------------------------------------------------------------
     void AttachFieldHandlers();
     void DetachFieldHandlers();
@@ -102,6 +108,7 @@ public:
     void CheckCallIndex();
     void BuildCallIndex();
     void UpdateCallIndex();  // after a post: the line of the current record
+    // Writes the index file; a failure (the old file stays) is shown once until a save succeeds again.
     bool SaveCallIndex();
     const TCallIndex& CallIndex() const { return index_; }
     QString CallIndexFileName() const;
@@ -130,6 +137,7 @@ private:
 
     void LogAfterScroll(TTable& table);
     void LogOpened();
+    void ApplyDateFormat(TTable& table);
     // Keeps the index line of a posted record (row 0: one appended at the end) and saves the index;
     // an index found out of step is rebuilt.
     void UpdateIndexLine(std::int64_t rowId);
@@ -151,7 +159,7 @@ private:
     std::unique_ptr<TTableTransaction> RestartHistory();
     void FinishHistory(std::unique_ptr<TTableTransaction> walk);
     // The `Call` of every record in physical order (the log's view must be unfiltered).
-    QStringList ReadCalls(IProgress* progress);
+    QStringList ReadCalls();
 
     TLogServices services_;
     int frameNo_ = 0;
@@ -161,9 +169,11 @@ private:
     TCallIndex index_;
     QTimer timer_;
     bool handlersAttached_ = false;
+    bool indexWriteFailed_ = false;  // the last save of the index failed (and was reported)
     int countdown_ = 0;
     QString pendingCall_;
     QString partialCallText_;
+    QString dateFormat_;
     QString lastError_;
 };
 

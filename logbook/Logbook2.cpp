@@ -21,7 +21,6 @@
 #include "logbook/Logbook2Status.h"
 #include "logbook/QsoEntry.h"
 #include "logbook/QsoHistory.h"
-#include "logbook/exchange/LogbookExchange.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramDir.h"
 #include "platform/TableModel.h"
@@ -526,8 +525,9 @@ bool TLogbook2::ExecuteCode(int code)
         else if (auto* options = Windows().As<TAppOptions>(TWindowId::AppOptions))
             format = options->GetQtDateFormat();
         if (!format.isEmpty()) {
-            if (TField* date = CurrentFrame().Log().FindField(QStringLiteral("Date")))
-                date->SetDisplayFormat(format);
+            // Every page, and the logs they open later, not only the page in front.
+            for (int n = 1; n <= TLogbook2Pages::PageCount; ++n)
+                pages_->Frame(n).SetDateFormat(format);
             entry_->SetDateCaption(format);
         }
         break;
@@ -940,12 +940,13 @@ void TLogbook2::showEvent(QShowEvent* event)
         info->show();
 }
 
-void RegisterLogbook(TWindowRegistry& windows)
+void RegisterLogbook(TWindowRegistry& windows, std::function<void(TLogbook2&)> complete)
 {
-    windows.SetCreator(TWindowId::Logbook2, [] {
+    windows.SetCreator(TWindowId::Logbook2, [complete = std::move(complete)] {
         auto logbook = std::make_unique<TLogbook2>();
-        InstallExchangeCommands(*logbook);
         InstallQslCommands(*logbook);
+        if (complete)
+            complete(*logbook);
         return logbook;
     });
 }

@@ -254,6 +254,9 @@ private:
 };
 
 // Puts the logbook into the window registry in place of its stand-in.
-void RegisterLogbook(TWindowRegistry& windows);
+// The logbook's slot in the registry. complete runs on the new window before anything uses it: the
+// program's wiring installs the commands of the subsystems built over the logbook there (the log
+// exchange's InstallExchangeCommands), so the logbook depends on none of them.
+void RegisterLogbook(TWindowRegistry& windows, std::function<void(TLogbook2&)> complete = {});
 
 }  // namespace vexta

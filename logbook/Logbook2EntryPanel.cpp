@@ -84,7 +84,9 @@ TLogbook2EntryPanel::TLogbook2EntryPanel(QWidget* parent) : QWidget(parent)
     callBox->addWidget(heading_);
     fields->addWidget(callLabel_, 0, 0);
     fields->addLayout(callBox, 1, 0);
-    entryControls_.removeAll(boundCall_);  // the bound call stays readable while browsing
+    // The bound call stays readable while browsing, but takes typing only while an entry is open.
+    entryControls_.removeAll(boundCall_);
+    boundCall_->setReadOnly(true);
     AddEdit(fields, 0, 1, QStringLiteral("Date"), QStringLiteral("Date"));
     dateLabel_ = labels_[QStringLiteral("Date")];
     AddEdit(fields, 0, 2, QStringLiteral("Time"), QStringLiteral("Time"));
@@ -285,6 +287,8 @@ void TLogbook2EntryPanel::BindTo(TTable* table)
 void TLogbook2EntryPanel::BindAll()
 {
     binder_ = std::make_unique<TRecordBinder>(table_);
+    // A QSO changes only in an entry the logbook opened (Add or Edit Qso), never by typing while browsing.
+    binder_->SetAutoEdit(false);
     connect(binder_.get(), &TRecordBinder::ChangeRefused, this, &TLogbook2EntryPanel::FieldRefused);
     connect(binder_.get(), &TRecordBinder::FieldChanged, this, &TLogbook2EntryPanel::FieldStored);
     for (const auto& [field, control] : fields_) {
@@ -435,6 +439,7 @@ void TLogbook2EntryPanel::SetEntryEnabled(bool enabled)
     entryEnabled_ = enabled;
     for (QWidget* w : std::as_const(entryControls_))
         w->setEnabled(enabled);
+    boundCall_->setReadOnly(!enabled);
 }
 
 QString TLogbook2EntryPanel::TypedCall() const

@@ -104,6 +104,9 @@ public:
 
     // The page (1..6) other than except whose open log is that file; 0 when none.
     int PageOfFile(const QString& fileName, int except) const;
+    // True, with "Log <file> is already open on page <n>", when a page other than the current one has
+    // that file open.
+    bool RefuseOpenElsewhere(const QString& fileName);
     // A name a log file can be made of: no "/", "\", "..", nor control characters.
     static bool ValidLogName(const QString& name);
     // "Log10_" + name with the extension ".db" in place of any other.
@@ -112,7 +115,6 @@ public:
 private:
     bool AskCancelEntry(const QString& question);
     void CloseSteps();
-    bool RefuseOpenElsewhere(const QString& fileName);
 
     ILogbook2View& view_;
     std::array<std::unique_ptr<TLogInterface>, PageCount> frames_;

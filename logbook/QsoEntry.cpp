@@ -134,6 +134,7 @@ void TQsoEntry::StartNewQso()
 void TQsoEntry::BeginCallEntry(bool focus)
 {
     editing_ = false;
+    refused_.clear();  // what another record's controls could not take never holds up this QSO
     QLineEdit* call = panel_.CallEdit();
     call->setEnabled(true);
     exitHandler_ = true;
@@ -663,6 +664,7 @@ void TQsoEntry::EditQso()
         return;
     if (!Frame().BeginEdit())
         return;
+    refused_.clear();
     logbook_.UpdateStatus();
     panel_.SetEntryEnabled(true);
     TTable& log = Log();

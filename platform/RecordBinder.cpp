@@ -92,6 +92,10 @@ void TRecordBinder::Store(QWidget* control, const QString& text)
     if (!b || !table_->Active())
         return;
     const QString fieldName = b->field;
+    if (table_->State() == dsBrowse && !autoEdit_) {
+        ShowBinding(*b);
+        return;
+    }
     try {
         TField& field = table_->FieldByName(fieldName);
         // The control being typed into keeps its text while the table changes state under it.

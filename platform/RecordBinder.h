@@ -1,8 +1,8 @@
 // Binds single-record controls to the fields of a table's current record: line edits, check boxes,
 // combo boxes and memo edits show the record and follow the cursor. A user change puts the table into
-// edit state (when browsing) and stores the control's text into its field at once (through the field's
-// text setter); Post and Cancel end the edit. Changes made by the program to a control (while the
-// binder shows a record) never start an edit.
+// edit state (when browsing, unless auto-edit is off) and stores the control's text into its field at
+// once (through the field's text setter); Post and Cancel end the edit. Changes made by the program to a
+// control (while the binder shows a record) never start an edit.
 #pragma once
 
 #include <QObject>
@@ -34,6 +34,10 @@ public:
     void Bind(QPlainTextEdit* edit, const QString& fieldName);
     void Unbind(QWidget* control);
 
+    // Off: a change made while the table is browsing is not taken (the control shows the record again);
+    // only an edit or insert the program started takes changes. On by default.
+    void SetAutoEdit(bool autoEdit) { autoEdit_ = autoEdit; }
+
     // Shows the current record in every control (also done on every move and change of the table).
     void ShowRecord();
     // Posts the pending edit (ETableError when it fails; the edit stays pending) / cancels it.
@@ -60,6 +64,7 @@ private:
     TTable* table_;
     std::vector<Binding> bindings_;
     bool showing_ = false;
+    bool autoEdit_ = true;
     QWidget* storing_ = nullptr;  // the control whose change is being stored: not re-shown meanwhile
     QString lastError_;
 };

@@ -560,6 +560,45 @@ bool TTable::WithRecord(int recNo, const std::function<void()>& body)
     return true;
 }
 
+QStringList TTable::FieldTexts(const QString& fieldName)
+{
+    RequireActive();
+    TField& field = FieldByName(fieldName);
+    const int index = field.Index();
+    QStringList texts;
+    texts.reserve(qsizetype(view_.size()));
+    TTableSql stmt(db_, QStringLiteral("SELECT id,") + Col(index) + QStringLiteral(" FROM data") +
+                            ViewOrder());
+    if (!stmt)
+        Fail(QStringLiteral("Cannot read %1: %2").arg(FilePath(), SqliteError()));
+    // The view is the file's records in this same order, less those a filter leaves out.
+    std::vector<QVariant> row(layout_.size());
+    struct Restore {
+        TTable* t;
+        const std::vector<QVariant>* saved;
+        ~Restore() { t->active_ = saved; }
+    } restore{this, active_};
+    active_ = &row;
+    // A text column's text is its stored value: no conversion needed.
+    const bool text = field.DataType() == ftString || field.DataType() == ftMemo;
+    size_t next = 0;
+    while (next < view_.size() && sqlite3_step(stmt.get()) == SQLITE_ROW) {
+        if (sqlite3_column_int64(stmt.get(), 0) != view_[next])
+            continue;
+        if (text && sqlite3_column_type(stmt.get(), 1) == SQLITE_TEXT) {
+            texts.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 1)),
+                                           sqlite3_column_bytes(stmt.get(), 1)));
+        } else {
+            row[size_t(index)] = TTableSql::Column(stmt.get(), 1);
+            texts.append(field.AsString());
+        }
+        ++next;
+    }
+    if (next < view_.size())
+        Fail(QStringLiteral("Cannot read %1: a record has gone from the file").arg(FilePath()));
+    return texts;
+}
+
 void TTable::Refresh()
 {
     if (!Active())

@@ -170,6 +170,9 @@ public:
     // Runs body with the fields reading row recNo (1-based) of the view, without moving the cursor or
     // firing events; the text handlers see that row. False when recNo is outside the view.
     bool WithRecord(int recNo, const std::function<void()>& body);
+    // One field's text (as TField::AsString gives it) for every record of the view, in view order,
+    // read in one pass that loads no whole record: a check of one column over a large table.
+    QStringList FieldTexts(const QString& fieldName);
     std::int64_t RowIdAt(int recNo) const;  // 0 outside the view
     std::int64_t CurrentRowId() const;      // 0 when none (or inserting)
 

@@ -14,7 +14,11 @@
 #include <cerrno>
 #include <cstring>
 
+#include <ctime>
+
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace vexta {
@@ -24,6 +28,29 @@ namespace {
 constexpr const char* kFormatMark = "Vexta table";
 // 1: columns c0, c1 ...; 2: columns named after the fields.
 constexpr const char* kFormatVersion = "2";
+
+// A file checked whole and not changed since (the same file, size and modification time, nothing
+// pending in its write-ahead log) is not read whole again: the last good check leaves this stamp in an
+// extended attribute of the file. It is left only on a file last modified a while ago, so that a change
+// within the same tick of the file system's clock cannot hide behind it.
+constexpr char kCheckedAttribute[] = "user.vexta.checked";
+constexpr std::time_t kSettledSeconds = 2;
+
+// Empty when the file cannot be trusted to a stamp now.
+QByteArray CheckStamp(const QByteArray& name)
+{
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return {};
+    struct stat wal {};
+    if (::stat((name + "-wal").constData(), &wal) == 0 && wal.st_size > 0)
+        return {};
+    if (std::time(nullptr) - st.st_mtim.tv_sec < kSettledSeconds)
+        return {};
+    return QByteArray("1 ") + QByteArray::number(qulonglong(st.st_dev)) + ' ' + QByteArray::number(qulonglong(st.st_ino))
+        + ' ' + QByteArray::number(qlonglong(st.st_size)) + ' ' + QByteArray::number(qlonglong(st.st_mtim.tv_sec)) + '.'
+        + QByteArray::number(qlonglong(st.st_mtim.tv_nsec));
+}
 
 int NoCaseCollation(void*, int aLength, const void* a, int bLength, const void* b)
 {
@@ -167,6 +194,14 @@ void TTableFile::ReadLayout(const QString& path, std::vector<TFieldDef>& fields,
 
 void TTableFile::CheckIntact(const QString& path)
 {
+    const QByteArray name = QFile::encodeName(path);
+    const QByteArray stamp = CheckStamp(name);
+    if (!stamp.isEmpty()) {
+        char last[128];
+        const ssize_t n = ::getxattr(name.constData(), kCheckedAttribute, last, sizeof last);
+        if (n == stamp.size() && std::memcmp(last, stamp.constData(), size_t(n)) == 0)
+            return;
+    }
     // Every page and record is read once (no index is compared with its table): damage that would
     // otherwise show as blank records, or break on the first write, is found before anything is shown.
     TTableSql check(db_, QStringLiteral("PRAGMA quick_check(1)"));
@@ -177,9 +212,11 @@ void TTableFile::CheckIntact(const QString& path)
         problem = QString::fromUtf8(sqlite3_errmsg(db_));
     else if (const QString result = TTableSql::Column(check.get(), 0).toString(); result != QLatin1String("ok"))
         problem = result;
-    else
-        return;
-    throw ETableError(DamagedMessage(path, problem));
+    if (!problem.isEmpty())
+        throw ETableError(DamagedMessage(path, problem));
+    // Where the stamp cannot be kept (no extended attributes, no write access) the next open checks again.
+    if (!stamp.isEmpty() && CheckStamp(name) == stamp)
+        (void)::setxattr(name.constData(), kCheckedAttribute, stamp.constData(), size_t(stamp.size()), 0);
 }
 
 QString TTableFile::DamagedMessage(const QString& path, const QString& problem)

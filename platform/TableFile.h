@@ -29,7 +29,8 @@ public:
     // fields, in one transaction; a read-only one is read through a view of those names instead.
     void NameColumns(const QString& path, const std::vector<TFieldDef>& fields);
     bool ThroughView() const { return throughView_; }
-    // PRAGMA quick_check: a damaged file gives ETableError with DamagedMessage.
+    // PRAGMA quick_check: a damaged file gives ETableError with DamagedMessage. A file unchanged since its
+    // last good check (stamped in its extended attribute "user.vexta.checked") is not read again.
     void CheckIntact(const QString& path);
     // "<file> is damaged (<what>) ...", with how to recover.
     static QString DamagedMessage(const QString& path, const QString& problem);

@@ -6,10 +6,10 @@
 #include "logbook/exchange/ExchangeFiles.h"
 #include "logbook/exchange/ExchangeProgress.h"
 #include "platform/MessageService.h"
+#include "platform/SafeFile.h"
 #include "platform/TableTransaction.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <unordered_set>
 
@@ -179,15 +179,16 @@ int TAdifExport::ExportAdifFile(const QString& fileName, bool lotwMode)
         return 0;
     }
 
-    QSaveFile file(fileName);
-    bool written = file.open(QIODevice::WriteOnly);
+    // Written whole or not at all: a full disk leaves an older file of that name as it was.
+    TSafeFile file(fileName);
+    bool written = file.Open();
     for (const QByteArray& line : std::as_const(lines)) {
         if (!written)
             break;
-        written = file.write(line + TAdifWriter::LineEnd()) == line.size() + 2;
+        written = file.Write(line) && file.Write(TAdifWriter::LineEnd());
     }
-    if (!written || !file.commit()) {
-        ShowError("Error writing ADIF file " + fileName + ": " + file.errorString());
+    if (!written || !file.Commit()) {
+        ShowError("Error writing ADIF file. " + file.ErrorString() + ". ADIF file not created");
         return -1;
     }
     if (lotwMode) {

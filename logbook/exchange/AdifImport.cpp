@@ -55,46 +55,70 @@ QString TAdifImport::ErrorFileName()
 TAdifImportResult TAdifImport::ImportFile(const QString& path)
 {
     TAdifImportResult result;
+    if (!Analyze(path, result))
+        return result;
+    return Import(path, result);
+}
+
+bool TAdifImport::Analyze(const QString& path, TAdifImportResult& result)
+{
+    result = TAdifImportResult();
     const QString name = QFileInfo(path).fileName();
     QFile file(path);
     const qint64 lines = file.open(QIODevice::ReadOnly) ? CountLines(file) : -1;
     if (lines < 0) {
         ShowError("Error reading ADIF file: " + path);
         result.Failed = true;
-        return result;
+        return false;
     }
     if (lines == 0) {
         ShowError(QStringLiteral("No Qsos found in ADIF file"));
-        return result;
+        return false;
     }
     if (ShowMessageBox(QString::number(lines) + " lines read from ADIF file", mtInformation, mbOKCancel) != mrOk) {
         result.Cancelled = true;
-        return result;
+        return false;
     }
 
     TExchangeProgress progress(frame_.Services().Progress);
-    // Pass 1: count the records.
     progress.Start("Analyzing ADIF data: " + name, int(std::min<qint64>(lines, INT_MAX)), true);
     file.seek(0);
-    {
-        TAdifReader reader(file);
-        reader.SetKeepFields(false);
-        TAdifRecord record;
-        while (reader.Next(record)) {
-            ++result.Records;
-            progress.StepIt(int(record.Text.count('\n')));
-            if (progress.Cancelled()) {
-                result.Cancelled = true;
-                return result;
-            }
-        }
-        if (reader.Failed()) {
-            progress.Close();
-            ShowError("Error reading ADIF file: " + path);
-            result.Failed = true;
-            return result;
+    TAdifReader reader(file);
+    reader.SetKeepFields(false);
+    TAdifRecord record;
+    while (reader.Next(record)) {
+        ++result.Records;
+        progress.StepIt(int(record.Text.count('\n')));
+        if (progress.Cancelled()) {
+            result.Cancelled = true;
+            return false;
         }
     }
+    progress.Close();
+    if (reader.Failed()) {
+        ShowError("Error reading ADIF file: " + path);
+        result.Failed = true;
+        return false;
+    }
+    if (result.Records == 0) {
+        ShowError(QStringLiteral("No Qsos found in ADIF file"));
+        return false;
+    }
+    return true;
+}
+
+TAdifImportResult TAdifImport::Import(const QString& path, TAdifImportResult analysed)
+{
+    TAdifImportResult result;
+    result.Records = analysed.Records;
+    const QString name = QFileInfo(path).fileName();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ShowError("Error reading ADIF file: " + path);
+        result.Failed = true;
+        return result;
+    }
+    TExchangeProgress progress(frame_.Services().Progress);
 
     // Pass 2: import.
     QFile errors(ErrorFileName());
@@ -118,7 +142,6 @@ TAdifImportResult TAdifImport::ImportFile(const QString& path)
         THandlersOff handlersOff(frame_);
         TTableTransaction walk(log);
         const TAdifQsoReader qsoReader(country_, userFieldNames_);
-        file.seek(0);
         TAdifReader reader(file);
         TAdifRecord record;
         TQsoData qso;

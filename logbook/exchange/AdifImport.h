@@ -2,6 +2,7 @@
 // reason to the error file "ADIF_Import.ERR" in the Adif folder.
 //
 // The file is read as a stream, twice: once to count its records (with Cancel), once to import them.
+// The count comes first, so a file without a single record makes no import log.
 #pragma once
 
 #include <QString>
@@ -27,7 +28,13 @@ public:
     // country may be null; userFieldNames are the ADIF tags of user fields 1..5 ([Adif] Field1..5).
     TAdifImport(TLogInterface& frame, IImportCountryService* country, std::array<QString, 5> userFieldNames);
 
-    // The import into the frame's open (new) log, with its messages and questions.
+    // The first pass: the file's lines ("<n> lines read from ADIF file", OK or Cancel) and its records,
+    // counted into result. False, having said why, when the file cannot be read or holds no record, and
+    // when the user cancels.
+    bool Analyze(const QString& path, TAdifImportResult& result);
+    // The second pass of an analysed file, into the frame's open (new) log.
+    TAdifImportResult Import(const QString& path, TAdifImportResult analysed);
+    // Both passes, with their messages and questions.
     TAdifImportResult ImportFile(const QString& path);
 
     // The import log's name for a file: "ADIF_" + the file name without folder and extension.

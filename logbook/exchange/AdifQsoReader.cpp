@@ -121,6 +121,10 @@ bool TAdifQsoReader::ReadAdifRecord(const TAdifRecord& record, QString& errorTex
         errorText = QLatin1String(reason) + record.OneLineText();
         return false;
     };
+    if (!record.Error.isEmpty()) {
+        errorText = record.Error + record.OneLineText();
+        return false;
+    }
     QString v;
 
     // 1-3: call, date, time.
@@ -261,6 +265,8 @@ bool TAdifQsoReader::ReadAdifRecord(const TAdifRecord& record, QString& errorTex
 
 bool TAdifQsoReader::ReadLotwRecord(const TAdifRecord& record, TLotwData& lotw)
 {
+    if (!record.Error.isEmpty())
+        return false;
     QString v;
     if (!record.Get(u"QSO_DATE"_s, v) || !AdifDateToDate(v.trimmed(), lotw.QsoDate))
         return false;

@@ -19,10 +19,11 @@ public:
     TAdifQsoReader(IImportCountryService* country, std::array<QString, 5> userFieldNames);
 
     // Fills a cleared qso from the record. False: errorText holds the reason ("INVALID CALL: " and the
-    // like) followed by the record on one line.
+    // like, or the reader's reason for a broken record) followed by the record on one line.
     bool ReadAdifRecord(const TAdifRecord& record, QString& errorText, TQsoData& qso) const;
 
-    // A record of a LoTW report; false when QSO_DATE, TIME_ON, CALL, MODE or BAND is missing.
+    // A record of a LoTW report; false for a broken record and when QSO_DATE, TIME_ON, CALL, MODE or
+    // BAND is missing.
     static bool ReadLotwRecord(const TAdifRecord& record, TLotwData& lotw);
 
     // The mode code of MODE and SUBMODE: a submode the program knows goes first; 0 when neither is known.

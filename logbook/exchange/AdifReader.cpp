@@ -1,6 +1,5 @@
 #include "logbook/exchange/AdifReader.h"
 
-#include <QBuffer>
 #include <QIODevice>
 #include <QStringDecoder>
 
@@ -15,6 +14,58 @@ constexpr qsizetype kMaxTag = 1024;
 bool IsTag(QByteArrayView inner, const char* name)
 {
     return inner.trimmed().compare(QByteArrayView(name), Qt::CaseInsensitive) == 0;
+}
+
+// Field names are printable ASCII without the characters that ADIF reserves.
+bool IsNameChar(char c)
+{
+    return c > ' ' && c < 127 && c != ',' && c != ':' && c != '<' && c != '>' && c != '{' && c != '}';
+}
+
+bool IsAlnum(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// A field tag's inside, "NAME:LENGTH[:TYPE]": anything else is text (or one of the end tags).
+struct TFieldTag {
+    QByteArrayView Name;
+    QByteArrayView Type;
+    qint64 Length = 0;
+};
+
+bool ParseFieldTag(QByteArrayView inner, TFieldTag& tag)
+{
+    const qsizetype colon = inner.indexOf(':');
+    if (colon <= 0)
+        return false;
+    tag.Name = inner.first(colon).trimmed();
+    if (tag.Name.isEmpty())
+        return false;
+    for (char c : tag.Name)
+        if (!IsNameChar(c))
+            return false;
+    qsizetype i = colon + 1;
+    const qsizetype digits = i;
+    tag.Length = 0;
+    while (i < inner.size() && inner[i] >= '0' && inner[i] <= '9') {
+        if (tag.Length < (qint64(1) << 40))
+            tag.Length = tag.Length * 10 + (inner[i] - '0');
+        ++i;
+    }
+    if (i == digits)
+        return false;
+    QByteArrayView rest = inner.sliced(i).trimmed();
+    tag.Type = {};
+    if (rest.isEmpty())
+        return true;
+    if (rest.front() != ':')
+        return false;
+    tag.Type = rest.sliced(1).trimmed();
+    for (char c : tag.Type)
+        if (!IsAlnum(c))
+            return false;
+    return true;
 }
 
 }  // namespace
@@ -59,7 +110,9 @@ QString TAdifRecord::OneLineText() const
     return TAdifReader::DecodeValue(OneLineBytes());
 }
 
-TAdifReader::TAdifReader(QIODevice& device) : device_(device) {}
+TAdifReader::TAdifReader(QIODevice& device) : device_(&device) {}
+
+TAdifReader::TAdifReader(QByteArray text) : buffer_(std::move(text)), read_(buffer_.size()), eof_(true) {}
 
 QString TAdifReader::DecodeValue(const QByteArray& bytes)
 {
@@ -80,7 +133,7 @@ QString TAdifReader::DecodeValue(const QByteArray& bytes)
 
 bool TAdifReader::Fill()
 {
-    if (eof_)
+    if (eof_ || !device_)
         return false;
     // Keep only the current record's text; everything before it is done with.
     if (start_ > 0) {
@@ -89,11 +142,11 @@ bool TAdifReader::Fill()
         start_ = 0;
     }
     // No bigger read-ahead than what is left of a file or buffer.
-    const qint64 left = device_.isSequential() ? kChunk : device_.bytesAvailable();
+    const qint64 left = device_->isSequential() ? kChunk : device_->bytesAvailable();
     const qint64 chunk = std::clamp<qint64>(left, 1, kChunk);
     const qsizetype old = buffer_.size();
     buffer_.resize(old + chunk);
-    const qint64 n = device_.read(buffer_.data() + old, chunk);
+    const qint64 n = device_->read(buffer_.data() + old, chunk);
     buffer_.resize(old + std::max<qint64>(n, 0));
     if (n < 0)
         failed_ = true;
@@ -104,113 +157,168 @@ bool TAdifReader::Fill()
     return n > 0;
 }
 
-bool TAdifReader::Next(TAdifRecord& record)
+TAdifReader::TScan TAdifReader::FindEnd(qsizetype& lt, qsizetype& gt)
 {
-    record.Fields.clear();
-    record.Text.clear();
-    pending_.clear();
     for (;;) {
-        const qsizetype lt = buffer_.indexOf('<', pos_);
+        lt = buffer_.indexOf('<', pos_);
         if (lt < 0) {
             pos_ = buffer_.size();
-            if (eof_) {
-                // Text after the last <EOR> is no record.
-                buffer_.clear();
-                pos_ = start_ = 0;
-                pending_.clear();
-                return false;
-            }
-            Fill();
-            continue;
+            return eof_ ? TScan::End : TScan::NeedMore;
         }
-        pos_ = lt;
         // The tag's end: a ">" before any further "<".
-        qsizetype gt = -1;
-        qsizetype nextLt = -1;
-        for (qsizetype i = lt + 1; i < buffer_.size() && i - lt <= kMaxTag; ++i) {
+        gt = -1;
+        qsizetype i = lt + 1;
+        for (; i < buffer_.size() && i - lt <= kMaxTag; ++i) {
             if (buffer_[i] == '>') {
                 gt = i;
                 break;
             }
-            if (buffer_[i] == '<') {
-                nextLt = i;
+            if (buffer_[i] == '<')
                 break;
-            }
         }
         if (gt < 0) {
-            if (nextLt < 0 && buffer_.size() - lt <= kMaxTag && !eof_) {
-                Fill();
-                continue;
+            if (i == buffer_.size() && i - lt <= kMaxTag && !eof_) {
+                pos_ = lt;  // the tag may go on in data not read yet
+                return TScan::NeedMore;
             }
             pos_ = lt + 1;  // a lone "<" is text
             continue;
         }
-        bool endOfRecord = false;
-        if (ParseTag(lt, gt, record, endOfRecord) && endOfRecord)
-            return true;
+        const QByteArrayView inner(buffer_.constData() + lt + 1, gt - lt - 1);
+        pos_ = gt + 1;
+        if (IsTag(inner, "EOR"))
+            return TScan::Eor;
+        if (inHeader_ && IsTag(inner, "EOH"))
+            return TScan::Eoh;
     }
 }
 
-// Handles the tag between buffer_[lt] and buffer_[gt] and moves pos_ past what it consumed. Returns false
-// when the scan must resume at pos_: the "<" was plain text, or the buffer moved while data was read.
-bool TAdifReader::ParseTag(qsizetype lt, qsizetype gt, TAdifRecord& record, bool& endOfRecord)
+bool TAdifReader::ReadFields(qsizetype begin, qsizetype stop, qsizetype end, TAdifRecord& record) const
 {
-    const QByteArrayView inner(buffer_.constData() + lt + 1, gt - lt - 1);
-    if (IsTag(inner, "EOR")) {
-        record.Fields = std::move(pending_);
-        pending_.clear();
-        record.Text = buffer_.mid(start_, gt + 1 - start_);
-        pos_ = start_ = gt + 1;
-        endOfRecord = true;
-        return true;
+    record.Fields.clear();
+    qsizetype textStart = begin;
+    bool anyField = false;
+    qsizetype i = begin;
+    while (i < stop) {
+        const qsizetype lt = buffer_.indexOf('<', i);
+        if (lt < 0 || lt >= stop)
+            break;
+        qsizetype gt = -1;
+        for (qsizetype j = lt + 1; j < stop && j - lt <= kMaxTag; ++j) {
+            if (buffer_[j] == '>') {
+                gt = j;
+                break;
+            }
+            if (buffer_[j] == '<')
+                break;
+        }
+        if (gt < 0) {
+            i = lt + 1;
+            continue;
+        }
+        const QByteArrayView inner(buffer_.constData() + lt + 1, gt - lt - 1);
+        if (IsTag(inner, "EOH")) {
+            // A second header (two files joined): what stood before it belongs to no record.
+            record.Fields.clear();
+            anyField = false;
+            textStart = i = gt + 1;
+            continue;
+        }
+        TFieldTag tag;
+        if (!ParseFieldTag(inner, tag)) {
+            i = lt + 1;
+            continue;
+        }
+        anyField = true;
+        const qsizetype dataStart = gt + 1;
+        if (tag.Length > stop - dataStart) {
+            // The data would run past the record's end: the length is wrong, not the records after it.
+            record.Error = QStringLiteral("INVALID FIELD LENGTH: ");
+            break;
+        }
+        if (keepFields_) {
+            TAdifField field;
+            field.Name = QString::fromLatin1(tag.Name).toUpper();
+            field.Type = tag.Type.toByteArray();
+            field.Value = DecodeValue(QByteArray(buffer_.constData() + dataStart, qsizetype(tag.Length)));
+            field.Offset = dataStart - textStart;
+            field.Size = qsizetype(tag.Length);
+            record.Fields.append(std::move(field));
+        }
+        i = dataStart + qsizetype(tag.Length);
     }
-    if (IsTag(inner, "EOH")) {
-        pending_.clear();
-        pos_ = start_ = gt + 1;
-        return true;
+    record.Text = buffer_.mid(textStart, end - textStart);
+    return anyField;
+}
+
+bool TAdifReader::Next(TAdifRecord& record)
+{
+    for (;;) {
+        record = TAdifRecord();
+        qsizetype lt = 0;
+        qsizetype gt = 0;
+        const TScan scan = FindEnd(lt, gt);
+        if (scan == TScan::Eor || scan == TScan::Eoh) {
+            inHeader_ = false;
+            const qsizetype begin = start_;
+            if (skipping_) {
+                skipping_ = false;
+                start_ = pos_;
+                if (scan == TScan::Eoh)
+                    continue;  // an over-long header
+                record = std::move(tooLong_);
+                tooLong_ = TAdifRecord();
+                return true;
+            }
+            if (scan == TScan::Eoh) {
+                start_ = pos_;
+                continue;
+            }
+            if (pos_ - begin > MaxRecordBytes) {
+                // Found in one read, but longer than any record is allowed to be.
+                record.Text = buffer_.mid(begin, BrokenHeadBytes);
+                record.Error = QStringLiteral("RECORD TOO LONG: ");
+                start_ = pos_;
+                return true;
+            }
+            const bool isRecord = ReadFields(begin, lt, gt + 1, record);
+            start_ = pos_;
+            if (isRecord)
+                return true;
+            continue;  // text without a single field is no record
+        }
+        if (scan == TScan::End) {
+            bool isRecord = true;
+            if (skipping_) {
+                record = std::move(tooLong_);
+                tooLong_ = TAdifRecord();
+                skipping_ = false;
+            } else {
+                isRecord = ReadFields(start_, buffer_.size(), buffer_.size(), record);
+                record.Error = QStringLiteral("INCOMPLETE RECORD: ");
+            }
+            buffer_.clear();
+            pos_ = start_ = 0;
+            if (!isRecord)
+                record = TAdifRecord();
+            return isRecord;
+        }
+        // More data is needed. A record that has not ended within the bound is not held any longer:
+        // its head is kept for the error line and the rest is dropped as it is read.
+        if (!skipping_ && pos_ - start_ > MaxRecordBytes) {
+            tooLong_.Text = buffer_.mid(start_, BrokenHeadBytes);
+            tooLong_.Error = QStringLiteral("RECORD TOO LONG: ");
+            skipping_ = true;
+        }
+        if (skipping_)
+            start_ = pos_;
+        Fill();
     }
-    const qsizetype colon = inner.indexOf(':');
-    qsizetype i = colon + 1;
-    qint64 length = 0;
-    bool digits = false;
-    while (colon > 0 && i < inner.size() && inner[i] >= '0' && inner[i] <= '9') {
-        digits = true;
-        if (length < (qint64(1) << 40))
-            length = length * 10 + (inner[i] - '0');
-        ++i;
-    }
-    const QByteArrayView name = colon > 0 ? inner.first(colon).trimmed() : QByteArrayView();
-    if (!digits || name.isEmpty()) {
-        pos_ = lt + 1;
-        return false;
-    }
-    const qsizetype dataStart = gt + 1;
-    if (!eof_ && buffer_.size() - dataStart < length) {
-        Fill();  // moves the buffer: the tag is read again from pos_
-        return false;
-    }
-    const qsizetype size = qsizetype(std::min<qint64>(length, buffer_.size() - dataStart));
-    pos_ = dataStart + size;
-    if (!keepFields_)
-        return true;
-    TAdifField field;
-    field.Name = QString::fromLatin1(name).toUpper();
-    const qsizetype typeColon = inner.indexOf(':', colon + 1);
-    if (typeColon > 0)
-        field.Type = inner.sliced(typeColon + 1).trimmed().toByteArray();
-    field.Value = DecodeValue(QByteArray(buffer_.constData() + dataStart, size));
-    field.Offset = dataStart - start_;
-    field.Size = size;
-    pending_.append(std::move(field));
-    return true;
 }
 
 QList<TAdifRecord> TAdifReader::ReadAll(const QByteArray& text)
 {
-    QByteArray copy = text;
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    TAdifReader reader(buffer);
+    TAdifReader reader(text);
     QList<TAdifRecord> records;
     TAdifRecord record;
     while (reader.Next(record))

@@ -1,9 +1,13 @@
 // Reads ADIF text (the <NAME:LENGTH[:TYPE]>DATA syntax that every logger writes) record by record.
 //
-// The reader tokenises: a record ends at every <EOR>, wherever it stands, and each field's data is
-// exactly LENGTH bytes after its tag, so a tag-like text inside a value, several records on one line and
-// values that hold line breaks all come through as written. Tag names match without regard to case.
-// Fields before <EOH> belong to the file header and to no record.
+// A record ends at its <EOR> (any case), whatever a field's length claims: a field whose data would run
+// past that <EOR> makes its record a broken one, and the records after it read as written. Inside a
+// record each field's data is exactly LENGTH bytes after its tag, so tag-like text in a value, several
+// records on one line and values holding line breaks come through as written. Tag names match without
+// regard to case. The file header (up to the first <EOH>) belongs to no record.
+//
+// Memory stays bounded on any input: a record longer than MaxRecordBytes is reported broken (with its
+// first bytes) and skipped up to its <EOR> without being held.
 #pragma once
 
 #include <QByteArray>
@@ -30,8 +34,13 @@ public:
     bool Has(const QString& name) const;
 
     QList<TAdifField> Fields;
-    // The record as it stood in the file, from the end of the previous record (or header) to its <EOR>.
+    // The record as it stood in the file, from the end of the previous record (or header) to its <EOR>;
+    // of a record too long to hold, its first bytes.
     QByteArray Text;
+    // Why the record does not read ("INVALID FIELD LENGTH: ", "RECORD TOO LONG: ", "INCOMPLETE RECORD: "),
+    // in the form of the import's error lines; empty for a well-formed record. A broken record keeps the
+    // fields read before the fault.
+    QString Error;
     // The record text on one line for error files: every line break turned into a blank (and blanks
     // trimmed at both ends), so each declared length still holds and the line reads back as the same
     // record.
@@ -41,10 +50,16 @@ public:
 
 class TAdifReader {
 public:
+    static constexpr qsizetype MaxRecordBytes = 1 << 20;
+    static constexpr qsizetype BrokenHeadBytes = 1024;  // what a too-long record keeps for its error line
+
     // Reads from an open device; the device stays the caller's.
     explicit TAdifReader(QIODevice& device);
+    // Reads a text the caller holds already.
+    explicit TAdifReader(QByteArray text);
 
-    // The next record; false at the end of the data (text after the last <EOR> is no record).
+    // The next record, well-formed or broken; false at the end of the data. Text after the last <EOR>
+    // is a record only when it holds a field (a last record cut short, reported broken).
     bool Next(TAdifRecord& record);
 
     // Bytes consumed so far, for progress over a file's size.
@@ -61,10 +76,15 @@ public:
     static QString DecodeValue(const QByteArray& bytes);
 
 private:
+    enum class TScan { Eor, Eoh, NeedMore, End };
     bool Fill();
-    bool ParseTag(qsizetype lt, qsizetype gt, TAdifRecord& record, bool& endOfRecord);
+    // Looks from pos_ for the tag that ends the current text; on Eor/Eoh, lt and gt bracket that tag.
+    TScan FindEnd(qsizetype& lt, qsizetype& gt);
+    // Reads the fields of buffer_[begin, stop) into record, whose text runs to end; false when there is
+    // no field at all.
+    bool ReadFields(qsizetype begin, qsizetype stop, qsizetype end, TAdifRecord& record) const;
 
-    QIODevice& device_;
+    QIODevice* device_ = nullptr;
     QByteArray buffer_;
     qsizetype pos_ = 0;     // scan position in buffer_
     qsizetype start_ = 0;   // start of the current record's text in buffer_
@@ -72,7 +92,9 @@ private:
     bool eof_ = false;
     bool failed_ = false;
     bool keepFields_ = true;
-    QList<TAdifField> pending_;
+    bool inHeader_ = true;  // no <EOR> or <EOH> seen yet: an <EOH> may still end the header
+    bool skipping_ = false; // inside a record too long to hold
+    TAdifRecord tooLong_;   // that record's head
 };
 
 }  // namespace vexta

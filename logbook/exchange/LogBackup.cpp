@@ -6,18 +6,37 @@
 #include "logbook/exchange/ExchangeProgress.h"
 #include "logbook/exchange/LogBackupFormat.h"
 #include "platform/MessageService.h"
+#include "platform/SafeFile.h"
+#include "platform/TableReplacement.h"
 #include "platform/TableTransaction.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+
+#include <optional>
 
 namespace vexta {
 
 namespace {
 
-QString ReadLine(QFile& file)
+// No record of a log comes near this; a longer line is never held whole.
+constexpr qint64 kMaxLine = 1 << 20;
+
+// One line without its line end; a line longer than kMaxLine is skipped to its end and reads as
+// empty with tooLong set.
+QString ReadLine(QFile& file, bool* tooLong = nullptr)
 {
-    QByteArray line = file.readLine();
+    QByteArray line = file.readLine(kMaxLine + 1);
+    if (line.size() > kMaxLine && !line.endsWith('\n')) {
+        while (!file.atEnd()) {
+            const QByteArray rest = file.readLine(64 * 1024);
+            if (rest.isEmpty() || rest.endsWith('\n'))
+                break;
+        }
+        if (tooLong)
+            *tooLong = true;
+        return {};
+    }
     while (line.endsWith('\n') || line.endsWith('\r'))
         line.chop(1);
     return TAdifReader::DecodeValue(line);
@@ -47,9 +66,9 @@ bool TLogBackup::BackupLog(const QString& fileName)
 {
     TTable& log = frame_.Log();
     TExchangeProgress progress(frame_.Services().Progress);
-    QSaveFile file(fileName);
+    // The backup replaces an older one only once every line of it is on the disk.
+    TSafeFile file(fileName);
     bool cancelled = false;
-    bool ok = false;
     // Every record goes into the backup, so a filter is switched off for the walk.
     const bool filtered = log.Filtered();
     try {
@@ -57,12 +76,11 @@ bool TLogBackup::BackupLog(const QString& fileName)
         if (filtered)
             log.SetFiltered(false);
         progress.Start("Backing up log to " + fileName, log.RecordCount(), true);
-        if (!file.open(QIODevice::WriteOnly))
-            throw ETableError(file.errorString());
+        if (!file.Open())
+            throw ETableError(file.ErrorString());
         auto write = [&](const QString& line) {
-            const QByteArray bytes = line.toUtf8() + "\r\n";
-            if (file.write(bytes) != bytes.size())
-                throw ETableError(file.errorString());
+            if (!file.Write(line.toUtf8() + "\r\n"))
+                throw ETableError(file.ErrorString());
         };
         write(TLogBackupFormat::NameLine(frame_.GetTableName()));
         write(TLogBackupFormat::CountLine(log.RecordCount()));
@@ -72,6 +90,8 @@ bool TLogBackup::BackupLog(const QString& fileName)
             fields.push_back(&log.FieldByName(QLatin1String(col.Field)));
         TField& notes = log.FieldByName(QStringLiteral("Notes"));
         TBackupRecord record;
+        // One read transaction for the walk: a snapshot, so the count line holds for every line.
+        TTableTransaction walk(log);
         for (log.First(); !log.Eof(); log.Next()) {
             record.Values.clear();
             for (TField* f : fields)
@@ -84,16 +104,15 @@ bool TLogBackup::BackupLog(const QString& fileName)
                 break;
             }
         }
+        walk.Commit();
         if (filtered)
             log.SetFiltered(true);
         if (cancelled)
-            file.cancelWriting();
-        else
-            ok = file.commit();
-        if (!cancelled && !ok)
-            throw ETableError(file.errorString());
+            file.Discard();
+        else if (!file.Commit())
+            throw ETableError(file.ErrorString());
     } catch (const ETableError& e) {
-        file.cancelWriting();
+        file.Discard();
         if (filtered && !log.Filtered())
             log.SetFiltered(true);
         progress.Close();
@@ -101,17 +120,18 @@ bool TLogBackup::BackupLog(const QString& fileName)
         return false;
     }
     progress.Close();
-    if (cancelled)
+    if (cancelled) {
         ShowMessage(QStringLiteral("Backup cancelled. No file created"));
-    return ok;
+        return false;
+    }
+    return true;
 }
 
-bool TLogBackup::RestoreLog(const QString& fileName)
+bool TLogBackup::RestoreLog(const QString& fileName, const QString& tableName)
 {
-    TTable& log = frame_.Log();
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
-        ShowError("Error restoring " + frame_.GetTableName() + ": " + file.errorString());
+        ShowError("Error restoring " + tableName + ": " + file.errorString());
         return false;
     }
     ReadLine(file);  // the old table's name
@@ -119,15 +139,25 @@ bool TLogBackup::RestoreLog(const QString& fileName)
     bool escaped = false;
     TLogBackupFormat::ParseCountLine(ReadLine(file), count, escaped);
 
+    std::optional<TTableReplacement> build;
+    try {
+        build.emplace(tableName, frame_.FieldDefinitions());
+    } catch (const ETableError& e) {
+        ShowError("Unable to create " + tableName + ": " + e.Message());
+        return false;
+    }
+    TTable log;
     TExchangeProgress progress(frame_.Services().Progress);
     progress.Start("Restoring from " + fileName, count, true);
     const auto& columns = TLogBackupFormat::Columns();
     int lineNo = 2;
+    int restored = 0;
     int badLines = 0;
     QString firstBad;
-    bool ok = true;
+    bool cancelled = false;
     try {
-        THandlersOff handlersOff(frame_);
+        log.SetTableName(build->TempFileName());
+        log.Open(frame_.FieldDefinitions());
         TTableTransaction walk(log);
         std::vector<TField*> fields;
         for (const auto& col : columns)
@@ -135,8 +165,14 @@ bool TLogBackup::RestoreLog(const QString& fileName)
         TField& notes = log.FieldByName(QStringLiteral("Notes"));
         TBackupRecord record;
         while (!file.atEnd()) {
-            const QString line = ReadLine(file);
+            bool tooLong = false;
+            const QString line = ReadLine(file, &tooLong);
             ++lineNo;
+            if (tooLong) {
+                if (badLines++ == 0)
+                    firstBad = QString("line %1: longer than any record").arg(lineNo);
+                continue;
+            }
             if (line.trimmed().isEmpty())
                 continue;
             QString why;
@@ -158,6 +194,7 @@ bool TLogBackup::RestoreLog(const QString& fileName)
                     memo += n + '\n';
                 notes.SetAsString(memo);
                 log.Post();
+                ++restored;
             } catch (const ETableError& e) {
                 // A record the table refuses is reported with the lines that do not read.
                 if (log.State() == dsInsert)
@@ -171,29 +208,52 @@ bool TLogBackup::RestoreLog(const QString& fileName)
                 if (ShowMessageBox(QStringLiteral("Cancelling will result in an incomplete log restoration. "
                                                   "Cancel anyway?"),
                                    mtConfirmation, mbYesNo) == mrYes) {
-                    ok = false;
+                    cancelled = true;
                     break;
                 }
                 progress.Resume();
             }
         }
+        if (file.error() != QFileDevice::NoError)
+            throw ETableError(file.errorString());
         walk.Commit();
-        log.Refresh();
+        log.Close();
     } catch (const ETableError& e) {
-        if (log.State() == dsInsert)
-            log.Cancel();
-        ShowError("Error restoring " + frame_.GetTableName() + ": " + e.Message());
-        ok = false;
+        progress.Close();
+        // Nothing is put in place: an existing log stays as it was.
+        log.Close();
+        ShowError("Error restoring " + tableName + ": " + e.Message());
+        return false;
     }
     progress.Close();
-    frame_.BuildCallIndex();
-    if (badLines > 0) {
-        ShowError(QString("%1 lines of the backup could not be read and were not restored (%2)")
-                      .arg(badLines)
-                      .arg(firstBad));
-        ok = false;
+
+    // A backup cut short, or lines that do not read: the user decides before an older log is replaced.
+    const bool complete = !cancelled && badLines == 0 && restored == count;
+    if (!cancelled && !complete) {
+        QString question = QStringLiteral("The backup %1 names %2 QSOs, but %3 were read from it")
+                               .arg(QFileInfo(fileName).fileName())
+                               .arg(count)
+                               .arg(restored);
+        if (badLines > 0)
+            question += QStringLiteral("; %1 lines could not be read (%2)").arg(badLines).arg(firstBad);
+        else if (restored < count)
+            question += QStringLiteral(": it may have been cut short");
+        question += QStringLiteral(".\nRestore the %1 QSOs read?").arg(restored);
+        if (ShowMessageBox(question, mtWarning, mbYesNo) != mrYes)
+            return false;
     }
-    return ok;
+    try {
+        build->Commit();
+    } catch (const ETableError& e) {
+        ShowError("Unable to restore " + tableName + ": " + e.Message());
+        return false;
+    }
+    // Opening checks the whole call index, so one left by an older log of that name is rebuilt.
+    if (!frame_.OpenLog(tableName)) {
+        ShowError("Unable to open " + tableName + (frame_.LastError().isEmpty() ? QString() : ": " + frame_.LastError()));
+        return false;
+    }
+    return complete;
 }
 
 }  // namespace vexta

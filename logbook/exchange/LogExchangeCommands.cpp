@@ -38,12 +38,17 @@ void TLogExchangeCommands::ImportAdifFile()
                                       QStringLiteral("ADIF Files (*.adi);;All Files (*)"));
     if (!path)
         return;
+    const std::array<QString, 5> userFields = userFieldNames_ ? userFieldNames_() : std::array<QString, 5>{};
+    // The file is read through before the import log is made: a file without a record leaves none.
+    TAdifImportResult analysed;
+    if (!TAdifImport(host_.CurrentFrame(), country_, userFields).Analyze(*path, analysed))
+        return;
     TLogInterface* frame = host_.CreateImportLog(TAdifImport::ImportLogName(*path));
     if (!frame)
         return;
-    TAdifImport import(*frame, country_, userFieldNames_ ? userFieldNames_() : std::array<QString, 5>{});
+    TAdifImport import(*frame, country_, userFields);
     import.ShowFile = ShowFile;
-    import.ImportFile(*path);
+    import.Import(*path, analysed);
     host_.LogChanged();
 }
 
@@ -115,14 +120,13 @@ void TLogExchangeCommands::RestoreLogFile()
                                          QStringLiteral("Log Files (*.db)"));
     if (!logFile)
         return;
+    // As New Log: a log that another page has open is not replaced under it.
+    if (host_.RefuseOpenElsewhere(*logFile))
+        return;
     if (QFile::exists(*logFile) &&
         ShowMessageBox(QStringLiteral("Log file already exists. OVERWRITE?"), mtWarning, mbYesNo) != mrYes)
         return;
-    if (!frame.CreateLog(*logFile)) {
-        ShowError("Unable to create " + *logFile);
-        return;
-    }
-    TLogBackup(frame).RestoreLog(*backup);
+    TLogBackup(frame).RestoreLog(*backup, *logFile);
     host_.LogChanged();
 }
 

@@ -28,6 +28,8 @@ public:
     virtual TLogInterface* CreateImportLog(const QString& logName) = 0;
     // Closes the current page's log as "&Close Log" does.
     virtual void CloseLog() = 0;
+    // True, having said on which page, when a page has that file open.
+    virtual bool RefuseOpenElsewhere(const QString& fileName) = 0;
     // Status bar and caption after a log changed.
     virtual void LogChanged() = 0;
 };

@@ -84,6 +84,11 @@ void TLogbookExchange::CloseLog()
     logbook_.Pages().CloseLog();
 }
 
+bool TLogbookExchange::RefuseOpenElsewhere(const QString& fileName)
+{
+    return logbook_.Pages().RefuseOpenElsewhere(fileName);
+}
+
 void TLogbookExchange::LogChanged()
 {
     logbook_.UpdateStatus();

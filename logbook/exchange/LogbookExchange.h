@@ -23,6 +23,7 @@ public:
     void CancelPendingQso() override;
     TLogInterface* CreateImportLog(const QString& logName) override;
     void CloseLog() override;
+    bool RefuseOpenElsewhere(const QString& fileName) override;
     void LogChanged() override;
 
 private:

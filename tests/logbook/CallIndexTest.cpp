@@ -2,9 +2,17 @@
 // the check and rebuild when a log is opened.
 #include "logbook/CallIndex.h"
 
+#include "platform/MessageService.h"
+#include "platform/SafeFile.h"
+
 #include "tests/logbook/LogTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <QFileInfo>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace vexta {
 namespace {
@@ -141,6 +149,9 @@ TEST(CallIndexCheck, RebuildsAMissingShortOrDamagedIndexOnOpen)
         // Line 57 is not one of the ten sample positions; every line is compared.
         {"one line changed", [&] { QStringList l = calls; l[57] = "XX9XX"; WriteFile(idx, lines(l)); }, false},
         {"case changed", [&] { QStringList l = calls; l[0] = l[0].toLower(); WriteFile(idx, lines(l)); }, false},
+        // Hostile files are read no further than a call's length or the table's record count.
+        {"200 MB of one line", [&] { QFile(idx).resize(200 << 20); }, true},
+        {"a line too many", [&] { WriteFile(idx, lines(calls + QStringList{"EXTRA"})); }, true},
     };
     for (const Case& c : cases) {
         WriteFile(idx, lines(calls));
@@ -154,6 +165,61 @@ TEST(CallIndexCheck, RebuildsAMissingShortOrDamagedIndexOnOpen)
         EXPECT_TRUE(f->FieldHandlersAttached()) << c.name;
         f->CloseLog();
     }
+}
+
+TEST(CallIndexCheck, ACallWithALineBreakKeepsItsOneLine)
+{
+    TFrameFixture f;
+    const QString table = Home("Log10_Breaks.db");
+    ASSERT_TRUE(f->CreateLog(table));
+    const QStringList calls = {"K1AB", "W1\nAW", "DL\\1\r", "\\n", "G3ZZ"};
+    for (const QString& call : calls)
+        ASSERT_TRUE(f->AppendQso(test::Qso(call), false));
+    f->BuildCallIndex();
+    EXPECT_EQ(test::IndexFileLines(*f).size(), calls.size());
+    f->CloseLog();
+    f.progress.runs.clear();
+    ASSERT_TRUE(f->OpenLog(table));
+    EXPECT_EQ(f->CallIndex().Lines(), calls);
+    EXPECT_TRUE(f.progress.runs.empty());  // in step: not rebuilt at every open
+    EXPECT_EQ(f->FastCallSearch("W1\nAW", false), 1);
+}
+
+TEST(CallIndexCheck, AFifoInPlaceOfTheIndexIsNotWaitedOn)
+{
+    TFrameFixture f;
+    const QString table = Home("Log10_Fifo.db");
+    ASSERT_TRUE(f->CreateLog(table));
+    ASSERT_TRUE(f->AppendQso(test::Qso("K1AB"), false));
+    const QString idx = f->CallIndexFileName();
+    f->CloseLog();
+    QFile::remove(idx);
+    ASSERT_EQ(mkfifo(QFile::encodeName(idx).constData(), 0600), 0);
+    ScriptedMessages messages;
+    ASSERT_TRUE(f->OpenLog(table));  // returns: nothing opens the FIFO for reading and waits
+    EXPECT_EQ(f->CallIndex().Lines(), QStringList{"K1AB"});
+    EXPECT_TRUE(messages.LastText().startsWith("Cannot write " + idx)) << messages.LastText().toStdString();
+    EXPECT_FALSE(QFileInfo(idx).isFile());  // the FIFO is left as it was
+    QFile::remove(idx);
+}
+
+TEST(CallIndexUpkeep, AFullDiskKeepsTheOldIndexAndSaysSoOnce)
+{
+    TFrameFixture f;
+    ASSERT_TRUE(f->CreateLog(Home("Log10_Full.db")));
+    test::AddQso(*f, test::Qso("K1AB"));
+    ScriptedMessages messages;
+    TSafeFile::SetFaultHookForTests([](const QString& name, qint64) { return name.endsWith(".idx") ? ENOSPC : 0; });
+    test::AddQso(*f, test::Qso("W1AW"));
+    test::AddQso(*f, test::Qso("DL1XX"));
+    TSafeFile::SetFaultHookForTests({});
+    EXPECT_EQ(messages.Texts().size(), 1u);  // once, not at every QSO
+    EXPECT_TRUE(messages.LastText().startsWith("Cannot write " + f->CallIndexFileName()));
+    EXPECT_EQ(test::IndexFileLines(*f), QStringList{"K1AB"});  // the old file, whole
+    EXPECT_EQ(f->CallIndex().Lines(), QStringList({"K1AB", "W1AW", "DL1XX"}));
+    test::AddQso(*f, test::Qso("G3ZZ"));
+    EXPECT_EQ(test::IndexFileLines(*f), QStringList({"K1AB", "W1AW", "DL1XX", "G3ZZ"}));
+    EXPECT_EQ(messages.Texts().size(), 1u);
 }
 
 }  // namespace

@@ -6,11 +6,13 @@
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTableView>
@@ -274,6 +276,48 @@ TEST_F(Logbook2Test, SettingsAreReadAtCreationButWrittenOnlyWhileRunning)
     EXPECT_TRUE(ini.ReadBool("Logbook", "AutoDateTime", false));
     EXPECT_TRUE(lb.OptionAction(TLogbook2Pages::DefaultPower)->isChecked());
     EXPECT_EQ(ini.ReadInteger("Logbook", "CurrentPage", -1), 0);
+}
+
+TEST_F(Logbook2Test, ANewDateFormatShowsAtOnceOnEveryPageAndInLogsOpenedLater)
+{
+    TLogbook2& lb = Make();
+    QString format = "MM/dd/yyyy";
+    lb.SetSettingsLinks({.DateFormat = [&] { return format; }});
+    lb.ExecuteCode(21229);
+    NewLog("ONE");
+    AddThree();
+    lb.SelectPage(1);
+    NewLog("TWO");
+    ASSERT_TRUE(lb.AddQsoRecord(MakeQso("K2AA", QDate(2024, 3, 5))));
+    lb.SelectPage(0);
+    lb.show();
+    // The first row's date as the grid of the page in front shows it.
+    auto gridDate = [&] {
+        QAbstractItemModel* model = lb.Grid()->model();
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (model->headerData(c, Qt::Horizontal).toString() == "Date")
+                return model->data(model->index(0, c)).toString();
+        return QString("<no Date column>");
+    };
+    EXPECT_EQ(gridDate(), "01/10/2024");
+
+    format = "dd.MM.yyyy";
+    lb.ExecuteCode(21229);
+    EXPECT_EQ(gridDate(), "10.01.2024");
+    EXPECT_EQ(lb.EntryPanel()->DateLabel()->text(), "dd.MM.yyyy");
+    // The entry's date field shows the current record in it too, and takes a date typed in it.
+    EXPECT_EQ(lb.EntryPanel()->Edit("Date")->text(), "01.02.2024");
+    lb.SelectPage(1);
+    EXPECT_EQ(gridDate(), "05.03.2024");
+    lb.SelectPage(2);
+    NewLog("THREE");
+    ASSERT_TRUE(lb.AddQsoRecord(MakeQso("K3BB", QDate(2024, 12, 31))));
+    EXPECT_EQ(gridDate(), "31.12.2024");
+    TTable& three = lb.CurrentFrame().Log();
+    three.Edit();
+    three.FieldByName("Date").SetText("24.12.2024");
+    three.Post();
+    EXPECT_EQ(three.FieldByName("Date").AsDate(), QDate(2024, 12, 24));
 }
 
 TEST_F(Logbook2Test, LogsReopenOnTheirPagesAndOneFileIsNeverOpenOnTwoPages)

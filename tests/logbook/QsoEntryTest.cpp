@@ -5,6 +5,7 @@
 #include "core/CallBandMode.h"
 #include "logbook/EntryHelpers.h"
 #include "logbook/Logbook2EntryPanel.h"
+#include "logbook/Logbook2Status.h"
 #include "logbook/QsoEntry.h"
 #include "platform/Table.h"
 
@@ -131,6 +132,8 @@ protected:
 TEST_F(QsoEntryTest, TheCallFieldTakesAFrequencyOrAHeading)
 {
     TLogbook2& lb = Open();
+    // The band the entry shows before a call is taken: the current QSO's (20 m).
+    ASSERT_TRUE(lb.AddQsoRecord(MakeQso("K1ABC", QDate(2024, 1, 10))));
     lb.ExecuteCode(1101);
     QLineEdit* call = Panel().CallEdit();
     ASSERT_TRUE(call->hasFocus());
@@ -143,7 +146,6 @@ TEST_F(QsoEntryTest, TheCallFieldTakesAFrequencyOrAHeading)
     EXPECT_EQ(call->text(), "");
     EXPECT_FALSE(Panel().EnterButton()->isEnabled());
 
-    Choose(Panel().BandList(), "20");
     QTest::keyClicks(call, "270");
     QTest::keyClick(call, Qt::Key_Return);
     EXPECT_EQ(radio.tuned.size(), 1);  // three characters do not tune
@@ -200,6 +202,51 @@ TEST_F(QsoEntryTest, SavingNeedsABandAndAModeAndThenStoresTheQsoItsIndexAndTrack
     EXPECT_TRUE(Panel().CallEdit()->isVisible());
     EXPECT_TRUE(Panel().CallEdit()->hasFocus());
     EXPECT_EQ(Panel().CallEdit()->text(), "");
+}
+
+TEST_F(QsoEntryTest, BrowsingTakesNoTypingAndTheFirstQsoOfAnEmptyLogSaves)
+{
+    TLogbook2& lb = Open();
+    QLineEdit* bound = Panel().BoundCallEdit();
+    auto typeWhileBrowsing = [&](const char* where) {
+        ASSERT_TRUE(bound->isVisible()) << where;
+        bound->setFocus();
+        bound->end(false);
+        QTest::keyClicks(bound, "X9");
+        QTest::keyClick(bound, Qt::Key_Backspace);
+        QTest::keyClick(bound, Qt::Key_Return);
+        EXPECT_EQ(Log().State(), dsBrowse) << where;
+        EXPECT_EQ(lb.Status()->PanelText(TLogbook2Status::State), "Browse") << where;
+    };
+    // The empty log: typing into its call field starts nothing.
+    typeWhileBrowsing("empty log");
+    EXPECT_EQ(bound->text(), "");
+
+    // The first QSO saves, although the call field was typed into before.
+    lb.ExecuteCode(1101);
+    TypeCall("W1AW");
+    Choose(Panel().BandList(), "20");
+    Choose(Panel().ModeList(), "CW");
+    Save();
+    ASSERT_EQ(Log().RecordCount(), 1);
+    EXPECT_EQ(lb.CurrentFrame().CallIndex().Lines(), QStringList{"W1AW"});
+
+    // Browsing the saved QSO: its call stays as saved.
+    QTest::mouseClick(Panel().CancelButton(), Qt::LeftButton);
+    typeWhileBrowsing("one QSO");
+    EXPECT_EQ(bound->text(), "W1AW");
+    Log().First();
+    EXPECT_EQ(Log().FieldByName("Call").AsString(), "W1AW");
+    EXPECT_EQ(lb.CurrentFrame().CallIndex().Lines(), QStringList{"W1AW"});
+
+    // Edit Qso opens the call for typing.
+    lb.ExecuteCode(1102);
+    EXPECT_FALSE(bound->isReadOnly());
+    QTest::keyClicks(bound, "/P");
+    Save();
+    Log().First();
+    EXPECT_EQ(Log().FieldByName("Call").AsString(), "W1AW/P");
+    EXPECT_TRUE(bound->isReadOnly());
 }
 
 TEST_F(QsoEntryTest, TheNextQsoTakesThePreviousDateTimeBandModeAndReportsWithoutAutoUpdate)

@@ -13,6 +13,10 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <ctime>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -239,6 +243,34 @@ TEST(TableFiles, ADamagedTableIsRefusedWithHowToRecover)
             EXPECT_TRUE(e.Message().contains(".recover")) << e.Message().toStdString();
         }
         EXPECT_FALSE(t.Active());
+    }
+}
+
+TEST(TableFiles, ATableDamagedAfterAGoodCheckIsCheckedAgain)
+{
+    // A log last written an hour ago opens (a good check), then a page is zeroed in place: same file,
+    // same size, only its modification time tells. Each way of opening it again refuses it.
+    const QString path = MakeTable("Checked.db", 300);
+    Sql(path, "PRAGMA journal_mode=DELETE");
+    const int page = int(Sql(path, "PRAGMA page_size").toInt());
+    const timespec old[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(path).constData(), old, 0), 0);
+    for (int pass = 0; pass < 2; ++pass) {
+        TTable t;
+        t.SetTableName(path);
+        ASSERT_NO_THROW(t.Open());
+        EXPECT_EQ(t.RecordCount(), 300);
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const qint64 middle = (f.size() / page / 2) * page;
+    ASSERT_TRUE(f.seek(middle));
+    f.write(QByteArray(page, 0));
+    f.close();
+    for (int pass = 0; pass < 2; ++pass) {
+        TTable t;
+        t.SetTableName(path);
+        EXPECT_THROW(t.Open(), ETableError) << "pass " << pass;
     }
 }
 

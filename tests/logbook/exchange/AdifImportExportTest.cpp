@@ -4,6 +4,7 @@
 #include "logbook/exchange/AdifWriter.h"
 #include "logbook/exchange/ExchangeFiles.h"
 #include "platform/MessageService.h"
+#include "platform/SafeFile.h"
 
 #include "tests/logbook/exchange/ExchangeTestSupport.h"
 #include "tests/support/TestHome.h"
@@ -12,6 +13,8 @@
 
 #include <QDir>
 #include <QFile>
+
+#include <cerrno>
 
 using namespace vexta;
 using vexta::test::CancellingProgress;
@@ -133,9 +136,10 @@ TEST_F(AdifImportExport, ImportsTheStylesOtherLoggersWriteWithValuesIntact)
     QStringList calls;
     for (const auto& row : log.rows)
         calls << row["Call"];
-    // FT8 of the one-line file is rejected; the rest is kept in file order.
-    EXPECT_EQ(calls, QStringList({"N0CALL/P", "DL1AB", "G4XY", "K1ABC", "VE3XYZ", "JA1XX", "ZL2AB", "HB9AA",
-                                  "OZ1AB", "UA3AA"}));
+    // FT8 of the one-line file is rejected, and so is JA1XX, whose comment claims a length past its
+    // record's <EOR>; the rest is kept in file order.
+    EXPECT_EQ(calls, QStringList({"N0CALL/P", "DL1AB", "G4XY", "K1ABC", "VE3XYZ", "ZL2AB", "HB9AA", "OZ1AB",
+                                  "UA3AA"}));
     const auto& k1 = log.rows[3];
     EXPECT_EQ(k1["Freq"], "7025");
     EXPECT_EQ(k1["County"], "Middlesex");
@@ -144,12 +148,11 @@ TEST_F(AdifImportExport, ImportsTheStylesOtherLoggersWriteWithValuesIntact)
     EXPECT_EQ(log.rows[1]["Country"], "Fed. Rep. of Germany");
     EXPECT_EQ(log.rows[2]["Mode"], "PSK63");
     EXPECT_EQ(log.rows[2]["Band"], "144");
-    EXPECT_EQ(log.rows[5]["Notes"], "see <EOR>!\n");
-    EXPECT_EQ(log.rows[7]["Name"], QString::fromUtf8("José Müller"));
-    EXPECT_EQ(log.rows[8]["Name"], QString::fromUtf8("Søren"));
-    EXPECT_EQ(log.rows[9]["Name"], QString::fromUtf8("Юрий"));
+    EXPECT_EQ(log.rows[6]["Name"], QString::fromUtf8("José Müller"));
+    EXPECT_EQ(log.rows[7]["Name"], QString::fromUtf8("Søren"));
+    EXPECT_EQ(log.rows[8]["Name"], QString::fromUtf8("Юрий"));
     EXPECT_EQ(log.rows[4]["Country"], "");  // PREF VE3 not known: stays empty
-    EXPECT_EQ(frame.CallIndex().Count(), 10);
+    EXPECT_EQ(frame.CallIndex().Count(), 9);
     EXPECT_EQ(messages.Texts().front(), "5 lines read from ADIF file");
 }
 
@@ -198,17 +201,57 @@ TEST_F(AdifImportExport, ImportFailuresAndCancelsAreReported)
     EXPECT_EQ(messages.LastText(),
               "Cancelling now will leave your log with incomplete qso data. Cancel anyway?");
 
-    // No <EOR> at all: nothing added, no error.
+    // No <EOR> at all: one record cut short, reported.
     QFile noEor(QDir::temp().filePath("vexta-noeor.adi"));
     noEor.open(QIODevice::WriteOnly);
     noEor.write("<CALL:4>W1AW<QSO_DATE:8>20240101\n");
     noEor.close();
     progress.cancelRun = 0;
     messages.Answer(mrOk);
-    const TAdifImportResult none = Import(noEor.fileName());
-    EXPECT_EQ(none.Records, 0);
-    EXPECT_EQ(none.Errors, 0);
+    const TAdifImportResult cut = Import(noEor.fileName());
+    EXPECT_EQ(cut.Records, 1);
+    EXPECT_EQ(cut.Imported, 0);
+    EXPECT_EQ(ReadLines(TAdifImport::ErrorFileName()),
+              QStringList({"INCOMPLETE RECORD: <CALL:4>W1AW<QSO_DATE:8>20240101"}));
     noEor.remove();
+}
+
+TEST_F(AdifImportExport, ALengthPastItsRecordsEndCostsThatRecordOnly)
+{
+    // The fixture's first record claims a call of 99999999999 bytes, its last is cut short; the same
+    // file with a length that runs 500 bytes into the records after it.
+    const QByteArray original = ReadBytes(Fixture("broken_length.adi"));
+    QByteArray into = original;
+    into.replace("<CALL:99999999999>", "<CALL:500>");
+    for (const QByteArray& text : {original, into}) {
+        SCOPED_TRACE(text.mid(text.indexOf("<CALL:"), 16).toStdString());
+        TLogInterface target;
+        ASSERT_TRUE(target.CreateLog(QStringLiteral("Log10_Broken%1.db").arg(text.size())));
+        QFile file(QDir::temp().filePath("vexta-broken.adi"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        file.close();
+        messages.Answer(mrOk);
+        TAdifImport import(target, &countries, {});
+        const TAdifImportResult r = import.ImportFile(file.fileName());
+        file.remove();
+        EXPECT_EQ(r.Records, 8);
+        EXPECT_EQ(r.Imported, 6);
+        EXPECT_EQ(r.Errors, 2);
+        const QStringList errors = ReadLines(TAdifImport::ErrorFileName());
+        ASSERT_EQ(errors.size(), 2);
+        EXPECT_TRUE(errors[0].startsWith("INVALID FIELD LENGTH: <CALL:"));
+        EXPECT_TRUE(errors[0].endsWith("<MODE:2>CW<EOR>"));
+        EXPECT_TRUE(errors[1].startsWith("INCOMPLETE RECORD: <CALL:5>K7CUT"));
+        EXPECT_EQ(messages.LastText(), "2 errors occurred during ADIF importing\rShow these errors now?");
+        const LogRows log(target);
+        QStringList rows;
+        for (const auto& row : log.rows)
+            rows << row["Call"] + " " + row["Time"] + " " + row["Mode"] + " " + row["Name"];
+        EXPECT_EQ(rows, QStringList({"W1AA 12:01:00 CW Ann", "W2BB 12:02:00 SSB Bob", "W3CC 12:03:00 CW Cy",
+                                     "DL1DD 12:04:00 RTTY Dieter", "G4EE 12:05:00 SSB Eve",
+                                     "JA1FF 12:06:00 CW Fumi"}));
+    }
 }
 
 TEST_F(AdifImportExport, ExportMatchesTheExactBytesAndReadsBackThroughTheImport)
@@ -245,6 +288,26 @@ TEST_F(AdifImportExport, ExportMatchesTheExactBytesAndReadsBackThroughTheImport)
     EXPECT_EQ(b.rows[0]["Time"], "14:02:00");  // the export writes hours and minutes
     EXPECT_EQ(b.rows[1]["Band"], "10007");     // 138.006 MHz lies outside every band: SWL
     EXPECT_EQ(b.rows[1]["Freq"], "138006");
+}
+
+TEST_F(AdifImportExport, AFullDiskFailsTheExportAndKeepsTheOlderFile)
+{
+    AppendKnownQsos();
+    const QString file = AdifFolder() + "/full.adi";
+    QFile older(file);
+    ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+    older.write("older export\r\n");
+    older.close();
+    TAdifExport exporter(frame, {});
+    TSafeFile::SetFaultHookForTests([](const QString& name, qint64 bytes) {
+        return name.endsWith("full.adi") && bytes > 60 ? ENOSPC : 0;
+    });
+    EXPECT_EQ(exporter.ExportAdifFile(file, false), -1);
+    TSafeFile::SetFaultHookForTests({});
+    EXPECT_TRUE(messages.LastText().startsWith("Error writing ADIF file. Cannot write " + file))
+        << messages.LastText().toStdString();
+    EXPECT_TRUE(messages.LastText().endsWith("ADIF file not created"));
+    EXPECT_EQ(ReadBytes(file), QByteArray("older export\r\n"));
 }
 
 TEST_F(AdifImportExport, LotwModeMarksQsosOnlyOnceTheFileIsWritten)

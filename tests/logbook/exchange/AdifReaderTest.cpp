@@ -7,6 +7,10 @@
 #include <QBuffer>
 #include <QFile>
 
+#include <sys/resource.h>
+
+#include <cstring>
+
 using vexta::TAdifReader;
 using vexta::TAdifRecord;
 
@@ -25,6 +29,38 @@ QList<TAdifRecord> ReadFixture(const QString& name)
     return records;
 }
 
+// A device that yields a head and then size bytes of "y", made as they are read.
+class TEndless : public QIODevice {
+public:
+    TEndless(QByteArray head, qint64 size) : head_(std::move(head)), size_(size) {}
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 max) override
+    {
+        qint64 n = 0;
+        for (; n < max && pos_ < head_.size(); ++n)
+            data[n] = head_[pos_++];
+        const qint64 fill = std::min(max - n, qint64(head_.size()) + size_ - pos_);
+        std::memset(data + n, 'y', size_t(fill));
+        pos_ += fill;
+        return n + fill;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray head_;
+    qint64 size_;
+    qint64 pos_ = 0;
+};
+
+long PeakKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
 }  // namespace
 
 TEST(AdifReader, TokenisesFieldsByTagAndLength)
@@ -34,6 +70,7 @@ TEST(AdifReader, TokenisesFieldsByTagAndLength)
         const char* field;
         const char* value;  // nullptr: absent
         int records;
+        const char* error = "";  // the first record's
     };
     const Case cases[] = {
         {"<CALL:4>W1AW<EOR>", "CALL", "W1AW", 1},
@@ -41,20 +78,37 @@ TEST(AdifReader, TokenisesFieldsByTagAndLength)
         {"<Call:4:S>W1AW<Eor>", "CALL", "W1AW", 1},                 // type indicator skipped
         {"<NOTES:11><call:3>XYZ<CALL:4>W1AW<EOR>", "CALL", "W1AW", 1},  // tag-like text in a value
         {"<NOTES:11><call:3>XYZ<CALL:4>W1AW<EOR>", "NOTES", "<call:3>XYZ", 1},
-        {"<CALL:>W1AW<EOR>", "CALL", nullptr, 1},                   // no length digits: absent
+        {"<CALL:>W1AW<MODE:2>CW<EOR>", "CALL", nullptr, 1},         // no length digits: absent
+        {"<CALL:>W1AW<EOR>", nullptr, nullptr, 0},                  // not a single field: no record
         {"<CALL:0><EOR>", "CALL", nullptr, 1},                      // length 0 counts as absent
         {"<CALL:0><CALL:4>W1AW<EOR>", "CALL", "W1AW", 1},
         {"<CALL:4>W1AW<CALL:4>K1AB<EOR>", "CALL", "W1AW", 1},       // the first one wins
-        {"<CALL:10>W1AW<EOR>", "CALL", "W1AW<EOR>", 0},            // a long length takes what is there
         {"a < b <CALL:4>W1AW<EOR>", "CALL", "W1AW", 1},             // a lone "<" is text
-        {"<CALL:4>W1AW", nullptr, nullptr, 0},                      // no <EOR>: no record
         {"<CALL:004>W1AWxx<EOR>", "CALL", "W1AW", 1},               // leading zeros
         {"<PROGRAMID:3>ABC<EOH><CALL:4>W1AW<EOR>", "PROGRAMID", nullptr, 1},  // header fields stay out
+        {"<EOR><EOR>!<eor>", nullptr, nullptr, 0},                  // no field, no record
+        // A record ends at its <EOR> whatever a length claims; the field that runs past it breaks
+        // that record only.
+        {"<CALL:10>W1AW<EOR>", "CALL", nullptr, 1, "INVALID FIELD LENGTH: "},
+        {"<MODE:2>CW<CALL:500>K6ABC<EOR><CALL:4>W1AW<EOR>", "MODE", "CW", 2, "INVALID FIELD LENGTH: "},
+        {"<call:99999999999>K6ABC<eor><CALL:4>W1AW<EOR>", "CALL", nullptr, 2, "INVALID FIELD LENGTH: "},
+        {"<PROGRAMID:500>X<EOH><CALL:4>W1AW<EOR>", "CALL", "W1AW", 1},  // the header likewise
+        // A last record without its <EOR> is a broken record; text without a field is none.
+        {"<CALL:4>W1AW", "CALL", "W1AW", 1, "INCOMPLETE RECORD: "},
+        {"<CALL:4>W1AW<EOR><CALL:3>K6A", "CALL", "W1AW", 2},
+        {"<CALL:4>W1AW<EOR>\r\ntrailing text", "CALL", "W1AW", 1},
+        {"\x89PNG\r\n\x1a\n<\x01\xff:9>\x00<>::<<", nullptr, nullptr, 0},  // binary, no field
     };
     for (const Case& c : cases) {
         const auto records = TAdifReader::ReadAll(c.text);
         ASSERT_EQ(records.size(), c.records) << c.text;
-        if (!c.records || !c.field)
+        if (!c.records)
+            continue;
+        EXPECT_EQ(records[0].Error, QString::fromLatin1(c.error)) << c.text;
+        if (c.records > 1) {
+            EXPECT_EQ(records[1].Value("CALL"), records[1].Error.isEmpty() ? "W1AW" : "K6A") << c.text;
+        }
+        if (!c.field)
             continue;
         QString value;
         const bool found = records[0].Get(c.field, value);
@@ -63,6 +117,44 @@ TEST(AdifReader, TokenisesFieldsByTagAndLength)
             EXPECT_EQ(value, QString::fromUtf8(c.value)) << c.text;
         }
     }
+}
+
+TEST(AdifReader, HostileInputIsReadInBoundedMemory)
+{
+    // A record far longer than any logger writes is reported with its head and skipped to its <EOR>,
+    // and the reader never holds much more than that bound, also for a file without any <EOR>.
+    const qsizetype huge = 3 * TAdifReader::MaxRecordBytes;
+    QByteArray text = "<CALL:4>K1AA<EOR>\n<COMMENT:" + QByteArray::number(huge) + ">" + QByteArray(huge, 'x') +
+                      "<EOR>\n<CALL:4>W1AW<EOR>\n<NOTES:5>" + QByteArray(huge, 'y');
+    QBuffer buffer(&text);
+    buffer.open(QIODevice::ReadOnly);
+    TAdifReader reader(buffer);
+    QList<TAdifRecord> records;
+    TAdifRecord r;
+    while (reader.Next(r)) {
+        EXPECT_LE(r.Text.size(), TAdifReader::MaxRecordBytes);
+        records.append(r);
+    }
+    ASSERT_EQ(records.size(), 4);
+    EXPECT_EQ(records[0].Value("CALL"), "K1AA");
+    EXPECT_EQ(records[1].Error, "RECORD TOO LONG: ");
+    EXPECT_EQ(records[1].Text.size(), TAdifReader::BrokenHeadBytes);
+    EXPECT_TRUE(records[1].Text.startsWith("\n<COMMENT:"));
+    EXPECT_EQ(records[2].Value("CALL"), "W1AW");
+    EXPECT_TRUE(records[2].Error.isEmpty());
+    EXPECT_EQ(records[3].Error, "RECORD TOO LONG: ");
+    EXPECT_EQ(reader.Position(), text.size());
+
+    // 200 MB of one field without an <EOR>, made as it is read: the process grows by the bound, not
+    // by the file.
+    TEndless endless("<CALL:4>W1AW<NOTES:999999999>", 200 * 1024 * 1024);
+    endless.open(QIODevice::ReadOnly);
+    const long before = PeakKb();
+    TAdifReader stream(endless);
+    ASSERT_TRUE(stream.Next(r));
+    EXPECT_EQ(r.Error, "RECORD TOO LONG: ");
+    EXPECT_FALSE(stream.Next(r));
+    EXPECT_LT(PeakKb() - before, 64 * 1024);
 }
 
 TEST(AdifReader, SplitsRecordsAtEveryEorInTheStylesLoggersWrite)
@@ -84,10 +176,12 @@ TEST(AdifReader, SplitsRecordsAtEveryEorInTheStylesLoggersWrite)
     const auto oneLine = ReadFixture("several_per_line.adi");
     ASSERT_EQ(oneLine.size(), 3);
     EXPECT_EQ(oneLine[0].Value("CALL"), "W1AW");
-    EXPECT_EQ(oneLine[1].Value("COMMENT"), "see <EOR>!");
-    EXPECT_EQ(oneLine[2].Value("CALL"), "ZL2AB");
+    // The comment's <EOR> ends its record (its length runs past it); the "!" after it is no record.
+    EXPECT_EQ(oneLine[1].Error, "INVALID FIELD LENGTH: ");
+    EXPECT_EQ(oneLine[1].Value("MODE"), "CW");
     EXPECT_TRUE(oneLine[1].Text.startsWith("<CALL:5>JA1XX"));
-    EXPECT_TRUE(oneLine[1].Text.endsWith("<EOR>"));
+    EXPECT_TRUE(oneLine[1].Text.endsWith("see <EOR>"));
+    EXPECT_EQ(oneLine[2].Value("CALL"), "ZL2AB");
 }
 
 TEST(AdifReader, DecodesUtf8ElseLatin1WithByteLengths)

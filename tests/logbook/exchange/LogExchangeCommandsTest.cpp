@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
 using namespace vexta;
@@ -27,12 +28,19 @@ public:
         return importPage.CreateLog(name + ".db") ? &importPage : nullptr;
     }
     void CloseLog() override { current.CloseLog(); }
+    bool RefuseOpenElsewhere(const QString& fileName) override
+    {
+        refusedOpen << fileName;
+        return fileName == openElsewhere;
+    }
     void LogChanged() override { ++changes; }
 
     TLogInterface current, importPage;
     bool pending = false;
     int cancels = 0, changes = 0;
     QStringList importNames;
+    QStringList refusedOpen;
+    QString openElsewhere;
 };
 
 }  // namespace
@@ -61,6 +69,29 @@ TEST(LogExchangeCommands, ImportAskedAboutAPendingQsoAndNamesTheImportLog)
     EXPECT_EQ(host.importNames, QStringList({"ADIF_lower_one_per_line"}));
     EXPECT_EQ(host.importPage.Log().RecordCount(), 3);
     EXPECT_EQ(host.changes, 1);
+}
+
+TEST(LogExchangeCommands, AFileWithoutARecordMakesNoImportLog)
+{
+    FakeHost host;
+    ScriptedMessages messages;
+    ScriptedFileDialogs files;
+    TLogExchangeCommands commands(host, nullptr, nullptr);
+    QFile garbage(QDir::temp().filePath("vexta-garbage.adi"));
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    QByteArray bytes;
+    for (int i = 0; i < 20000; ++i)
+        bytes += char((i * 7919 + i / 13) & 0xff);  // every byte value, "<" and ">" among them
+    garbage.write(bytes);
+    garbage.close();
+    files.Answer(garbage.fileName());
+    messages.Answer(mrOk);  // the lines read
+    commands.ImportAdifFile();
+    garbage.remove();
+    EXPECT_EQ(messages.LastText(), "No Qsos found in ADIF file");
+    EXPECT_TRUE(host.importNames.isEmpty());
+    EXPECT_FALSE(host.importPage.Log().Active());
+    EXPECT_EQ(host.changes, 0);
 }
 
 TEST(LogExchangeCommands, BackupAndRestoreThroughTheirDialogues)

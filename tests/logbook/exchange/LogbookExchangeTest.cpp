@@ -187,3 +187,56 @@ TEST_F(LogbookExchange, BackupAndRestoreOntoTheCurrentPage)
     EXPECT_TRUE(lb.Status()->PanelText(TLogbook2Status::Log).endsWith("Log10_Back.db"));
     EXPECT_TRUE(TIniFile(SettingsFileName()).ReadString("Logbook1", "Tablename", "").endsWith("Log10_Back.db"));
 }
+
+TEST_F(LogbookExchange, ARestoreNeverReplacesALogAnotherPageHasOpen)
+{
+    // "Shared" open on page 1; a restore from page 2 onto it is refused, as a new log of that name is.
+    TLogbook2& lb = MakeWithHomeLog();
+    const QString shared = lb.CurrentFrame().Log().FilePath();
+    const QString backup = BackupsFolder() + "/other.LBU";
+    lb.SelectPage(1);
+    NewLog("Other");
+    ASSERT_TRUE(lb.AddQsoRecord(test::MakeQso("DL1ZZ", QDate(2024, 5, 1))));
+    files.Answer(backup);
+    lb.ExecuteCode(1015);
+    script.Answer(mrYes);  // OK to close Other
+    files.Answer(backup);
+    files.Answer(shared);
+    lb.ExecuteCode(1016);
+    EXPECT_EQ(script.LastText(), "Log Log10_Home.db is already open on page 1");
+    EXPECT_EQ(Calls(lb.Pages().Frame(1)), QStringList({"K1ABC|", "W2XYZ|", "JA1AAA|"}));
+    // QSOs saved on page 1 afterwards are all there.
+    lb.SelectPage(0);
+    ASSERT_TRUE(lb.AddQsoRecord(test::MakeQso("W9NEW", QDate(2024, 5, 2))));
+    lb.Pages().Frame(1).CloseLog();
+    TLogInterface reopened;
+    ASSERT_TRUE(reopened.OpenLog(shared));
+    EXPECT_EQ(reopened.CallIndex().Lines(), QStringList({"K1ABC", "W2XYZ", "JA1AAA", "W9NEW"}));
+}
+
+TEST(LogbookExchangeWiring, TheProgramsWiringPutsTheExchangeCommandsIntoTheLogbook)
+{
+    // The logbook knows nothing of the exchange: alone it does nothing on the command; the wiring the
+    // program registers it with installs the commands.
+    ASSERT_TRUE(InitDataFolders());
+    ScriptedMessages messages;
+    ScriptedFileDialogs files;
+    for (const bool wired : {false, true}) {
+        TWindowRegistry windows;
+        if (wired)
+            RegisterLogbook(windows, [](TLogbook2& logbook) { InstallExchangeCommands(logbook); });
+        else
+            RegisterLogbook(windows);
+        windows.Create(TWindowId::Logbook2);
+        auto* logbook = windows.As<TLogbook2>(TWindowId::Logbook2);
+        ASSERT_NE(logbook, nullptr);
+        logbook->ExecuteCode(1012);
+        if (wired) {
+            ASSERT_EQ(files.Log().size(), 1u);
+            EXPECT_EQ(files.Log()[0].caption, "Open ADIF File");  // cancelled: nothing more
+        } else {
+            EXPECT_TRUE(files.Log().empty());
+        }
+        windows.DestroyAll();
+    }
+}

@@ -1,5 +1,7 @@
 #include "tests/logbook/exchange/fuzz/ExchangeFuzz.h"
 
+#include "logbook/QsoData.h"
+#include "logbook/exchange/AdifQsoReader.h"
 #include "logbook/exchange/AdifReader.h"
 #include "logbook/exchange/LogBackupFormat.h"
 
@@ -18,6 +20,34 @@ void Check(bool ok, const char* what)
         std::fprintf(stderr, "broken promise: %s\n", what);
         std::abort();
     }
+}
+
+// Two well-formed records, on one line and on several, and what they import as.
+constexpr char kGoodRecords[] =
+    "<CALL:4>W1AW<QSO_DATE:8>20240102<TIME_ON:4>1234<BAND:3>20M<MODE:2>CW<NAME:3>Ann<EOR>\r\n"
+    "<call:5>DL1AB\r\n<qso_date:8>20231231\r\n<time_on:6>235959<freq:6>7.0305<mode:3>SSB"
+    "<comment:10>a <b> c\r\nd<eor>\r\n";
+
+void CheckGoodRecords(const QList<TAdifRecord>& records)
+{
+    Check(records.size() >= 2, "the records after a broken one are read");
+    const TAdifQsoReader reader(nullptr, {});
+    TQsoData a, b;
+    ClearQsoData(a);
+    ClearQsoData(b);
+    QString why;
+    const TAdifRecord& first = records[records.size() - 2];
+    const TAdifRecord& second = records.back();
+    Check(first.Error.isEmpty() && second.Error.isEmpty(), "the records after a broken one are well-formed");
+    Check(reader.ReadAdifRecord(first, why, a) && reader.ReadAdifRecord(second, why, b),
+          "the records after a broken one import");
+    Check(a.Call == QLatin1String("W1AW") && a.Date == QDate(2024, 1, 2) && a.Time == QTime(12, 34) &&
+              a.Band == 8 && a.Mode == 1 && a.Name == QLatin1String("Ann"),
+          "the first record after a broken one keeps its values");
+    Check(b.Call == QLatin1String("DL1AB") && b.Date == QDate(2023, 12, 31) && b.Time == QTime(23, 59, 59) &&
+              b.Band == 6 && b.Freq == 7031 && b.Mode == 2 &&
+              b.Notes == QStringList({QStringLiteral("a <b> c"), QStringLiteral("d")}),
+          "the second record after a broken one keeps its values");
 }
 
 }  // namespace
@@ -40,10 +70,20 @@ void FuzzAdifReader(const std::uint8_t* data, std::size_t size)
             Check(f.Offset >= 0 && f.Size >= 0 && f.Offset + f.Size <= record.Text.size(), "value inside its record");
             Check(!f.Name.isEmpty(), "named field");
         }
-        Check(record.Text.endsWith('>'), "record ends with its <EOR>");
-        // The one-line form keeps every field and value length.
-        const auto again = TAdifReader::ReadAll(record.OneLineBytes());
-        Check(again.size() == 1 && again[0].Fields.size() == record.Fields.size(), "one line is the same record");
+        Check(record.Text.size() <= TAdifReader::MaxRecordBytes, "a record is held in bounded memory");
+        if (record.Error.isEmpty() || record.Error.startsWith(QLatin1String("INVALID FIELD"))) {
+            Check(record.Text.endsWith('>'), "record ends with its <EOR>");
+            // The one-line form keeps every field and value length (read past a header, as the
+            // record itself was unless it stood first).
+            const auto again = TAdifReader::ReadAll("<EOH>" + record.OneLineBytes());
+            Check(again.size() == 1 && again[0].Fields.size() == record.Fields.size() &&
+                      again[0].Error == record.Error,
+                  "one line is the same record");
+        } else {
+            Check(record.Error == QLatin1String("INCOMPLETE RECORD: ") ||
+                      record.Error == QLatin1String("RECORD TOO LONG: "),
+                  "a broken record says why");
+        }
         (void)record.Value(QStringLiteral("CALL"));
     }
     // The pass that only counts records finds the same records.
@@ -57,6 +97,9 @@ void FuzzAdifReader(const std::uint8_t* data, std::size_t size)
         counted += record.Text.size();
     }
     Check(counted == text, "both passes find the same records");
+
+    // Whatever the data is, the well-formed records after its <EOR> are imported with their values.
+    CheckGoodRecords(TAdifReader::ReadAll(bytes + "<EOR>\r\n" + kGoodRecords));
 }
 
 void FuzzBackupParser(const std::uint8_t* data, std::size_t size)
