@@ -91,6 +91,16 @@ TEST_F(SuppliedTable, LookupCallResolvesTheSlashAndGuantanamoRules)
         {"VE3XYZ", 1, "Canada", 1},
         {"QQ1QQ", 0, "UNKNOWN", 0},
         {"FN42", 2, "", 2},
+        {"FN42zz", 2, "", 2},
+        // calls that begin like a grid square
+        {"DL100R", 1, "Fed. Rep. of Germany", 1},
+        {"EI100C", 1, "Ireland", 1},
+        {"EI110C", 1, "Ireland", 1},
+        {"LA100B", 1, "Norway", 1},
+        {"LA100K", 1, "Norway", 1},
+        {"LN100K", 1, "Norway", 1},
+        {"MD047R", 1, "Isle of Man", 1},
+        {"NC010S", 1, "United States", 1},
     };
     for (const Case& c : cases) {
         TCountryData d;
