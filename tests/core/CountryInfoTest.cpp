@@ -211,12 +211,11 @@ TEST_F(SuppliedTable, IndexAgreesWithTheListSearchOnMasterCalls)
 }
 
 // Against an independent great-circle computation (haversine and the atan2 bearing) on the same
-// sphere of 69.041 statute miles a degree. The program gives whole miles and measures the angle with
-// 1.57059 in place of a right angle (about 0.8 mile short), so distances may differ by up to 1.5.
+// sphere of the mean earth radius: the program's whole miles are the rounded exact distance.
 TEST_F(SuppliedTable, HeadingsAgreeWithAnIndependentGreatCircle)
 {
     HeadingSources().StationPosition = [] { return TGeoPoint{39, 95}; };
-    const double rad = M_PI / 180, milesPerRadian = 69.041 / rad;
+    const double rad = M_PI / 180, milesPerRadian = 6371.0088 / 1.609344;
     for (const char* call : {"DL1ABC", "VK2ABC", "JA1ABC", "ZS6ABC", "PY2ABC", "VE3ABC", "KH6ABC", "UA9ABC"}) {
         TCountryData d;
         ASSERT_EQ(info.LookupCall(call, d), 1) << call;
@@ -232,8 +231,8 @@ TEST_F(SuppliedTable, HeadingsAgreeWithAnIndependentGreatCircle)
             bearing += 360;
         const double heading = d.Heading.toDouble();
         const double diff = std::fabs(std::remainder(heading - bearing, 360));
-        EXPECT_LE(diff, 1.0) << call << " " << qPrintable(d.Heading) << " vs " << bearing;
-        EXPECT_LE(std::fabs(d.Distance.toDouble() - miles), 1.5) << call << " " << qPrintable(d.Distance)
+        EXPECT_LE(diff, 0.5 + 1e-6) << call << " " << qPrintable(d.Heading) << " vs " << bearing;
+        EXPECT_LE(std::fabs(d.Distance.toDouble() - miles), 0.5 + 1e-6) << call << " " << qPrintable(d.Distance)
                                                                  << " vs " << miles;
     }
     HeadingSources().StationPosition = nullptr;
