@@ -4,7 +4,6 @@
 #include "logbook/LogInterface.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramDir.h"
-#include "platform/TableTransaction.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -26,28 +25,9 @@ QString LogPath()
 void BuildLog()
 {
     static bool built = false;
-    if (built)
-        return;
+    if (!built)
+        MakeGeneratedLog(LogPath(), kQsos);
     built = true;
-    TLogInterface frame;
-    frame.CreateLog(LogPath());
-    {
-        TTableTransaction walk(frame.Log());
-        TQsoData q;
-        q.Band = 8;
-        q.Mode = 1;
-        for (int i = 0; i < kQsos; ++i) {
-            q.Call = Call(i);
-            q.Date = QDate(2000, 1, 1).addDays(i / 50);
-            q.Time = QTime(0, 0).addSecs(i % 86400);
-            q.Name = "Op";
-            q.Country = "Somewhere";
-            frame.AppendQso(q, false);
-        }
-        walk.Commit();
-    }
-    frame.BuildCallIndex();
-    frame.CloseLog();
 }
 
 void BM_OpenAndCheckCallIndex(benchmark::State& state)

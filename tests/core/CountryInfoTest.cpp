@@ -238,6 +238,34 @@ TEST_F(SuppliedTable, HeadingsAgreeWithAnIndependentGreatCircle)
     HeadingSources().StationPosition = nullptr;
 }
 
+// Headings of a country follow the station when it moves, and a country where the station stands has
+// none.
+TEST_F(SuppliedTable, HeadingsFollowTheStation)
+{
+    TGeoPoint station{39, 95};
+    HeadingSources().StationPosition = [&station] { return station; };
+    TCountryData d;
+    ASSERT_EQ(info.LookupCall("DL1ABC", d), 1);
+    THeadings fromKansas;
+    CalcHeadings(d.Latitude, d.Longitude, "", fromKansas);
+    EXPECT_EQ(d.Heading, fromKansas.Heading);
+    EXPECT_EQ(d.Distance, fromKansas.Distance);
+
+    station = {-33.9, -151.2};  // moved to Sydney
+    ASSERT_EQ(info.LookupCall("DL1ABC", d), 1);
+    THeadings fromSydney;
+    CalcHeadings(d.Latitude, d.Longitude, "", fromSydney);
+    EXPECT_NE(fromSydney.Distance, fromKansas.Distance);
+    EXPECT_EQ(d.Heading, fromSydney.Heading);
+    EXPECT_EQ(d.Distance, fromSydney.Distance);
+
+    station = {d.Latitude.toDouble(), d.Longitude.toDouble()};  // in Germany itself
+    ASSERT_EQ(info.LookupCall("DL1ABC", d), 1);
+    EXPECT_EQ(d.Heading, "0");
+    EXPECT_EQ(d.Distance, "0");
+    HeadingSources().StationPosition = nullptr;
+}
+
 TEST(CountryInfo, ContinentCodesAreExact)
 {
     const std::pair<const char*, int> cases[] = {{"AF", 0}, {"AN", 1}, {"AS", 2}, {"EU", 3}, {"NA", 4},
