@@ -15,8 +15,6 @@
 
 #include <cstdio>
 
-#include <cstdio>
-
 namespace vexta {
 
 namespace {

@@ -104,8 +104,9 @@ TEST(Headings, AgreeWithAnIndependentHaversineBetweenGridSquares)
             SCOPED_TRACE((from + " to " + to + " " + h->Heading + " " + h->Distance).toStdString());
             EXPECT_LE(std::fabs(h->Distance.toDouble() - miles), 0.5 + 1e-6) << miles;
             // Near the antipode the direction is not determined; elsewhere the rounded exact bearing.
-            if (angle < M_PI - 0.01)
+            if (angle < M_PI - 0.01) {
                 EXPECT_LE(std::fabs(std::remainder(h->Heading.toDouble() - bearing, 360)), 0.5 + 1e-6) << bearing;
+            }
             ++compared;
         }
     EXPECT_GT(compared, 2000);
