@@ -68,7 +68,7 @@ public:
     {
         QProcess process;
         process.setProcessEnvironment(env_);
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.setStandardErrorFile(QProcess::nullDevice());  // the offscreen platform's remarks
         QElapsedTimer clock;
         clock.start();
         process.start(program_, {});
