@@ -1,4 +1,5 @@
 // Vexta: a station log for radio amateurs.
+#include "cluster/TrackerWindows.h"
 #include "core/CountryWindows.h"
 #include "core/LaunchProgram.h"
 #include "core/SettingsWindows.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
         vexta::RegisterSettingsWindows(windows);
         vexta::RegisterCountryWindows(windows);
         vexta::RegisterLogbook(windows);
+        vexta::RegisterTrackers(windows);
         vexta::RegisterStation(windows);
     });
 }

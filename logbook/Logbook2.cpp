@@ -14,6 +14,7 @@
 #include "logbook/EntryHelpers.h"
 #include "logbook/LogColors.h"
 #include "logbook/LogInterfaceProgress.h"
+#include "logbook/LogbookQsl.h"
 #include "logbook/Logbook2Commands.h"
 #include "logbook/Logbook2EntryPanel.h"
 #include "logbook/Logbook2Pickers.h"
@@ -944,6 +945,7 @@ void RegisterLogbook(TWindowRegistry& windows)
     windows.SetCreator(TWindowId::Logbook2, [] {
         auto logbook = std::make_unique<TLogbook2>();
         InstallExchangeCommands(*logbook);
+        InstallQslCommands(*logbook);
         return logbook;
     });
 }
