@@ -3,6 +3,7 @@
 #include "core/LaunchProgram.h"
 #include "core/SettingsWindows.h"
 #include "logbook/Logbook2.h"
+#include "logbook/QslWindows.h"
 
 #include <QApplication>
 
@@ -15,5 +16,6 @@ int main(int argc, char** argv)
         vexta::RegisterSettingsWindows(windows);
         vexta::RegisterCountryWindows(windows);
         vexta::RegisterLogbook(windows);
+        vexta::RegisterQslWindows(windows);
     });
 }

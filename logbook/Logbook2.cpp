@@ -20,6 +20,7 @@
 #include "logbook/Logbook2Status.h"
 #include "logbook/QsoEntry.h"
 #include "logbook/QsoHistory.h"
+#include "logbook/LotwCommands.h"
 #include "logbook/exchange/LogbookExchange.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramDir.h"
@@ -943,6 +944,7 @@ void RegisterLogbook(TWindowRegistry& windows)
     windows.SetCreator(TWindowId::Logbook2, [] {
         auto logbook = std::make_unique<TLogbook2>();
         InstallExchangeCommands(*logbook);
+        InstallLotwCommands(*logbook);
         return logbook;
     });
 }

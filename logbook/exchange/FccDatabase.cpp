@@ -108,13 +108,10 @@ TFccDatabase::TLineKind TFccDatabase::ParseUlsLine(const char* line, qsizetype l
         if (line[i] == '|')
             starts[size_t(found++)] = i + 1;
     }
-    if (found <= enLastUsed) {
-        // The post-office box may be the last field of a line without a trailing separator.
-        if (found == enLastUsed)
-            starts[size_t(found++)] = length + 1;
-        else
-            return lkMalformed;
-    }
+    // Every field up to the post-office box must be closed by its separator (a real line has some thirty
+    // fields): a line cut inside the address would store a part of it.
+    if (found <= enLastUsed)
+        return lkMalformed;
     const QString call = Field(line, starts, enCall).toUpper();
     if (call.isEmpty() || !QStringLiteral("AKNW").contains(call.at(0)))
         return lkSkipped;

@@ -113,7 +113,7 @@ QNetworkReply* TQrzClient::Get(const QUrl& url, int timeoutMs)
 
 void TQrzClient::Login()
 {
-    if (!enabled_) {
+    if (!Enabled()) {
         countdown_ = 20;
         return;
     }

@@ -16,6 +16,9 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <functional>
+#include <memory>
+
 class QNetworkAccessManager;
 class QNetworkReply;
 
@@ -42,9 +45,10 @@ public:
     // A new account (the settings were saved): the session ends and a refused login may be tried again.
     void SetAccount(const TAccount& account);
     const TAccount& Account() const { return account_; }
-    // Whether QRZ Online is the configured address source (logins happen only then).
-    void SetEnabled(bool enabled) { enabled_ = enabled; }
-    bool Enabled() const { return enabled_; }
+    // Whether QRZ Online is the configured address source: logins happen only then. Without a check the
+    // client always logs in.
+    std::function<bool()> SourceCheck;
+    bool Enabled() const { return !SourceCheck || SourceCheck(); }
 
     void Login() override;
     TResult LookupCall(const QString& call, TAddressData& data, TAnswer answer) override;
@@ -100,7 +104,6 @@ private:
     QNetworkAccessManager* network_;
     QTimer timer_;
     TAccount account_;
-    bool enabled_ = false;
     bool refused_ = false;
     QString key_;
     QPointer<QNetworkReply> loginReply_;
