@@ -19,6 +19,8 @@
 
 #include <QFile>
 
+#include <array>
+
 namespace vexta {
 
 namespace {

@@ -34,8 +34,8 @@ public:
     static QString ExportFileName(const QString& name);  // Lotw folder + name + ".adi"
     static QString SignedFileName(const QString& adiFile);  // the same with ".tq8"
 
-    // Marks LotwSent and LotwSentDate on those records (row ids) that the predicate accepts, in one
-    // transaction. Returns the number marked, -1 on an error (why set).
+    // Marks LotwSent and LotwSentDate on those records (row ids), in one transaction; with onlyThese only
+    // on the records found among them. Returns the number marked, -1 on an error (why set).
     static int MarkSent(TLogInterface& frame, const std::vector<std::int64_t>& rows,
                         const std::vector<TSignedContact>* onlyThese, const QDate& today, QString& why);
 

@@ -4,6 +4,7 @@
 // replaces the old report only once it is complete and reads as a report.
 #pragma once
 
+#include <QNetworkReply>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -12,7 +13,7 @@
 #include <memory>
 
 class QNetworkAccessManager;
-class QNetworkReply;
+
 
 namespace vexta {
 

@@ -10,6 +10,7 @@
 #include "logbook/exchange/OnlineCallbook.h"
 #include "logbook/exchange/QrzCache.h"
 
+#include <QNetworkReply>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -20,7 +21,7 @@
 #include <memory>
 
 class QNetworkAccessManager;
-class QNetworkReply;
+
 
 namespace vexta {
 

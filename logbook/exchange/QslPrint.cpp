@@ -281,9 +281,10 @@ void TQslPrint::SetUpPrinter(QPrinter& printer, TQslLayout layout)
 {
     const TQslPageGeometry g = Geometry(layout);
     const QSizeF portrait = g.Landscape ? QSizeF(g.PageHeight, g.PageWidth) : QSizeF(g.PageWidth, g.PageHeight);
-    const QPageSize size = qFuzzyCompare(portrait.height(), kLetterHeight)
-                               ? QPageSize(QPageSize::Letter)
-                               : QPageSize(portrait, QPageSize::Millimeter, QStringLiteral("Tractor label"));
+    const QPageSize size =
+        qFuzzyCompare(portrait.height(), kLetterHeight)
+            ? QPageSize(QPageSize::Letter)
+            : QPageSize(portrait, QPageSize::Millimeter, QStringLiteral("Tractor label"), QPageSize::ExactMatch);
     printer.setFullPage(true);
     printer.setPageLayout(QPageLayout(size, g.Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));

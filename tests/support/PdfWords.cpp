@@ -17,7 +17,7 @@ std::vector<PdfWord> PdfWords(const QString& pdfFile, int* pages)
     const QString html = QString::fromUtf8(p.readAllStandardOutput());
     std::vector<PdfWord> words;
     static const QRegularExpression pageOrWord(
-        R"(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)");
+        R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
     int page = -1;
     constexpr double mm = 25.4 / 72.0;
     for (auto it = pageOrWord.globalMatch(html); it.hasNext();) {
