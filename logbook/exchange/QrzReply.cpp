@@ -11,10 +11,14 @@ bool TQrzReply::Parse(const QByteArray& body)
     values_.clear();
     problem_.clear();
     valid_ = false;
-    if (body.size() > kMaxBytes) {
-        problem_ = QStringLiteral("The reply is too large (%1 bytes)").arg(body.size());
+    // A refused reply keeps none of what was read before the fault.
+    auto refuse = [this](const QString& why) {
+        values_.clear();
+        problem_ = why;
         return false;
-    }
+    };
+    if (body.size() > kMaxBytes)
+        return refuse(QStringLiteral("The reply is too large (%1 bytes)").arg(body.size()));
     QXmlStreamReader xml(body);
     xml.setNamespaceProcessing(false);
     struct TOpen {
@@ -28,26 +32,21 @@ bool TQrzReply::Parse(const QByteArray& body)
         switch (xml.readNext()) {
         case QXmlStreamReader::DTD:
             // Entity declarations could make a small reply expand without bound; the service sends none.
-            problem_ = QStringLiteral("The reply holds a document type declaration");
-            return false;
+            return refuse(QStringLiteral("The reply holds a document type declaration"));
         case QXmlStreamReader::StartElement:
             sawRoot = true;
             if (!open.empty())
                 open.back().HasChildren = true;
-            if (open.size() >= 32) {
-                problem_ = QStringLiteral("The reply is nested too deeply");
-                return false;
-            }
+            if (open.size() >= 32)
+                return refuse(QStringLiteral("The reply is nested too deeply"));
             open.push_back({xml.name().toString().toUpper(), {}, false});
             break;
         case QXmlStreamReader::Characters:
         case QXmlStreamReader::EntityReference:
             if (!open.empty()) {
                 open.back().Text += xml.text();
-                if (open.back().Text.size() > kMaxValue) {
-                    problem_ = "The reply's " + open.back().Name + " is too long";
-                    return false;
-                }
+                if (open.back().Text.size() > kMaxValue)
+                    return refuse("The reply's " + open.back().Name + " is too long");
             }
             break;
         case QXmlStreamReader::EndElement:
@@ -55,11 +54,8 @@ bool TQrzReply::Parse(const QByteArray& body)
                 TOpen done = std::move(open.back());
                 open.pop_back();
                 if (!done.HasChildren && !done.Name.isEmpty() && !values_.contains(done.Name)) {
-                    if (values_.size() >= kMaxTags) {
-                        problem_ = QStringLiteral("The reply holds too many fields");
-                        values_.clear();
-                        return false;
-                    }
+                    if (values_.size() >= kMaxTags)
+                        return refuse(QStringLiteral("The reply holds too many fields"));
                     values_.insert(done.Name, done.Text.trimmed());
                 }
             }
@@ -67,12 +63,10 @@ bool TQrzReply::Parse(const QByteArray& body)
         default: break;
         }
     }
-    if (xml.hasError() || !sawRoot) {
-        problem_ = xml.hasError() ? "The reply is not valid XML: " + xml.errorString()
-                                  : QStringLiteral("The reply is empty");
-        values_.clear();
-        return false;
-    }
+    if (xml.hasError())
+        return refuse("The reply is not valid XML: " + xml.errorString());
+    if (!sawRoot)
+        return refuse(QStringLiteral("The reply is empty"));
     valid_ = true;
     return true;
 }
