@@ -27,7 +27,7 @@ bool InitDataFolders()
     f.DefinitionsDir = f.ContestingDir + "/Definitions";
     Folders = f;
 
-    if (!QDir().mkpath(f.ProgramDir))
+    if (!MakeProgramDir())
         return false;
     // Created in this order when missing; a folder that cannot be made is left to its first user to report.
     for (const QString* dir : {&f.LogsDir, &f.AdifDir, &f.LotwDir, &f.CaptureDir, &f.TrackersDir, &f.BackupsDir,

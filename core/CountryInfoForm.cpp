@@ -3,6 +3,7 @@
 #include "core/CountryInfo.h"
 #include "core/CountryTableModel.h"
 #include "core/SuppliedData.h"
+#include "platform/FileDialogs.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramDir.h"
 
@@ -157,6 +158,7 @@ TCountryInfoForm::TCountryInfoForm(TCountryInfo& countryInfo, QWidget* parent)
 
     AskTableFile = [this] {
         QFileDialog dialog(this, "Open Country Database", ProgramDir(), "Country Data (Country*.db)");
+        PrepareFileDialog(dialog);
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.selectFile("CountryList.db");
         return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()

@@ -4,6 +4,7 @@
 #include "platform/MessageService.h"
 #include "platform/Printing.h"
 #include "platform/ProgramDir.h"
+#include "platform/SafeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,7 +13,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStatusBar>
 #include <QStringDecoder>
 #include <QVBoxLayout>
@@ -162,12 +162,12 @@ void TEditor::ShowList(const QString& title, const QString& fileName, const QStr
 
 bool TEditor::WriteTo(const QString& fileName)
 {
-    QSaveFile file(fileName);
     QByteArray bytes = memo_->toPlainText().toUtf8();
     if (!bytes.isEmpty() && !bytes.endsWith('\n'))
         bytes += '\n';
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        ShowError("Cannot write " + fileName + ": " + file.errorString());
+    QString why;
+    if (!WriteFileSafely(fileName, bytes, &why)) {
+        ShowError(why);
         return false;
     }
     SetSaveEnabled(false);

@@ -5,10 +5,14 @@
 #include "core/CommandBus.h"
 #include "core/LaunchFirstTime.h"
 #include "core/WindowRegistryFacades.h"
+#include "platform/IniFile.h"
 #include "platform/MessageService.h"
+#include "platform/ProgramDir.h"
 #include "platform/SingleInstance.h"
 
 #include <QApplication>
+
+#include <cstdio>
 
 namespace vexta {
 
@@ -68,11 +72,21 @@ void TLaunchProgram::InstanceMessage()
 int RunProgram(QApplication& app, const TWindowWiring& wiring)
 {
     CommandAction();
-    TSingleInstance instance("Vexta");
+    MakeProgramDir();  // first, so that the folder is known by its real path
+    TSingleInstance instance("Vexta", ProgramDir());
     if (!instance.Acquire()) {
-        instance.SignalRunningCopy();
-        return 0;
+        if (instance.SignalRunningCopy()) {
+            std::fprintf(stderr, "Vexta is already running for %s: its control panel was brought to the front.\n",
+                         qPrintable(instance.Folder()));
+            return 0;
+        }
+        std::fprintf(stderr, "Vexta is already running for %s, but it did not answer.\n", qPrintable(instance.Folder()));
+        return 1;
     }
+    // Any window's settings write that fails (a full disk) is told; the file stays as it was.
+    TIniFile::SetWriteFailureHandler([](const QString& error) {
+        ShowError("Vexta cannot save its settings; the settings file was left as it was.\n" + error);
+    });
     // The control panel alone ends the program, whatever other windows are open.
     app.setQuitOnLastWindowClosed(false);
     int exitCode = 0;

@@ -3,6 +3,7 @@
 #include "core/SubBand.h"
 #include "core/SuppliedData.h"
 #include "core/WindowUtils.h"
+#include "platform/FileDialogs.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramDir.h"
 
@@ -79,12 +80,14 @@ TSubBandForm::TSubBandForm(TSubBand& subBand, QWidget* parent) : QDialog(parent)
 
     AskOpenFile = [this] {
         QFileDialog dialog(this, "Open Table", ProgramDir(), "Sub Band Table (Sub*.db)");
+        PrepareFileDialog(dialog);
         dialog.setFileMode(QFileDialog::ExistingFile);
         dialog.selectFile("SubBand.db");
         return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     };
     AskSaveFile = [this](const QString& proposed) {
         QFileDialog dialog(this, "New Table", ProgramDir(), "Sub Band Table (Sub*.db)");
+        PrepareFileDialog(dialog);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setOption(QFileDialog::DontConfirmOverwrite);  // asked below, in the program's own words
         dialog.selectFile(proposed);

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 namespace vexta {
 
 bool InstallSuppliedFile(const QString& name)
@@ -18,11 +20,12 @@ bool InstallSuppliedFile(const QString& name)
     const QString source = FindFileNoCase(InstalledDataDir(), name);
     if (!QFileInfo::exists(source))
         return false;
-    QDir().mkpath(ProgramDir());
+    MakeProgramDir();
     const QString target = QDir(ProgramDir()).filePath(name);
-    return QFile::copy(source, target) &&
-           QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                             QFile::ReadOther);
+    // The installed file is read-only; the copy is the user's, with the rights the umask gives.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return QFile::copy(source, target) && ::chmod(QFile::encodeName(target).constData(), 0666 & ~mask) == 0;
 }
 
 }  // namespace vexta

@@ -7,6 +7,7 @@
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramDir.h"
+#include "platform/SafeFile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,7 +22,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QTabWidget>
 #include <QTextStream>
 #include <QVBoxLayout>
@@ -51,16 +51,12 @@ bool ReadListFile(const QString& name, QStringList& items)
     return true;
 }
 
-bool WriteListFile(const QString& name, const QStringList& items)
+bool WriteListFile(const QString& name, const QStringList& items, QString* error)
 {
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-    QTextStream out(&file);
+    QByteArray bytes;
     for (const QString& item : items)
-        out << item << '\n';
-    out.flush();
-    return file.commit();
+        bytes += item.toUtf8() + '\n';
+    return WriteFileSafely(name, bytes, error);
 }
 
 QStringList ItemsOf(const QListWidget* list)
@@ -317,8 +313,9 @@ void TUserConfig::RenameItem(int tag)
 void TUserConfig::accept()
 {
     for (int g = 1; g <= 3; ++g) {
-        if (!WriteListFile(ListFileName(g), ItemsOf(lists_[size_t(g - 1)]))) {
-            ShowError("Cannot write " + ListFileName(g));
+        QString why;
+        if (!WriteListFile(ListFileName(g), ItemsOf(lists_[size_t(g - 1)]), &why)) {
+            ShowError(why);
             return;
         }
     }

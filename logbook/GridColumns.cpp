@@ -1,10 +1,11 @@
 #include "logbook/GridColumns.h"
 
+#include "platform/SafeFile.h"
+
 #include "platform/TableModel.h"
 
 #include <QFile>
 #include <QHeaderView>
-#include <QSaveFile>
 #include <QTableView>
 #include <QTextStream>
 
@@ -214,24 +215,17 @@ void TGridColumns::ReadWidths()
     }
 }
 
-bool TGridColumns::Save(const QString& fileName) const
+bool TGridColumns::Save(const QString& fileName, QString* error) const
 {
     const_cast<TGridColumns*>(this)->ReadWidths();
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-    QTextStream out(&file);
-    out.setEncoding(QStringConverter::Utf8);
-    out << kFileHeader << '\n';
+    QString text = kFileHeader + '\n';
     for (const TGridColumn& c : columns_) {
         QString title = c.Title;
         title.replace('\t', ' ').replace('\n', ' ').replace('\r', ' ');
-        out << c.FieldName << '\t' << title << '\t' << QString::number(c.Width) << '\t'
-            << AlignmentLetter(c.Alignment) << '\t' << AlignmentLetter(c.TitleAlignment) << '\t'
-            << (c.Visible ? '1' : '0') << '\n';
+        text += c.FieldName + '\t' + title + '\t' + QString::number(c.Width) + '\t' + AlignmentLetter(c.Alignment)
+            + '\t' + AlignmentLetter(c.TitleAlignment) + '\t' + (c.Visible ? '1' : '0') + '\n';
     }
-    out.flush();
-    return file.commit();
+    return WriteFileSafely(fileName, text.toUtf8(), error);
 }
 
 bool TGridColumns::Load(const QString& fileName)

@@ -55,7 +55,7 @@ public:
     // The file: a first line "VextaGridColumns 1", then one line per column of tab-separated field,
     // title, width, data alignment, title alignment (L, C, R) and visibility (1, 0). Load keeps the
     // present set when the file is missing or holds no usable column.
-    bool Save(const QString& fileName) const;
+    bool Save(const QString& fileName, QString* error = nullptr) const;  // false with the reason
     bool Load(const QString& fileName);
 
     QTableView* View() const { return view_; }

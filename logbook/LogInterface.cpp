@@ -107,7 +107,7 @@ bool TLogInterface::CreateTableFile(TTable& table, const QString& tableName)
         return true;
     } catch (const ETableError& e) {
         lastError_ = e.Message();
-        ShowError("Error creating " + tableName);
+        ShowError("Error creating " + tableName + "\n" + e.Message());
         return false;
     }
 }
@@ -125,7 +125,7 @@ bool TLogInterface::CreateLog(const QString& tableName)
     } catch (const ETableError& e) {
         lastError_ = e.Message();
         log_->Close();
-        ShowError("Error creating " + tableName);
+        ShowError("Error creating " + tableName + "\n" + e.Message());
         return false;
     }
     index_.Clear();
@@ -135,6 +135,7 @@ bool TLogInterface::CreateLog(const QString& tableName)
 
 bool TLogInterface::OpenLog(const QString& fileName)
 {
+    lastError_.clear();
     if (fileName.isEmpty() || !TTable::TableExists(fileName))
         return false;
     try {

@@ -639,8 +639,9 @@ void TLogbook2::SaveSettings()
 
 void TLogbook2::SaveGridColumns()
 {
-    if (!columns_->Save(ColumnsFileName()))
-        ShowError("Unable to save " + ColumnsFileName());
+    QString why;
+    if (!columns_->Save(ColumnsFileName(), &why))
+        ShowError("Unable to save " + ColumnsFileName() + "\n" + why);
 }
 
 bool TLogbook2::QueryCloseLog()

@@ -6,6 +6,7 @@
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramDir.h"
+#include "platform/Table.h"
 #include "platform/WinColor.h"
 
 #include <QFile>
@@ -80,8 +81,11 @@ void TLogbook2Pages::ReadSettings()
         const QString table = ini.ReadString(PageSection(n), QStringLiteral("Tablename"), QString());
         settingNames_[size_t(n - 1)] = table;
         // A page never opens a log that an earlier page already has open.
-        if (!table.isEmpty() && PageOfFile(table, n) == 0)
-            Frame(n).OpenLog(table);
+        // A log that is gone leaves the page empty without a word; one that is there but cannot be
+        // opened (damaged) says why, or the user would never learn what became of it.
+        if (!table.isEmpty() && PageOfFile(table, n) == 0 && !Frame(n).OpenLog(table) && TTable::TableExists(table)
+            && !Frame(n).LastError().isEmpty())
+            ShowError("Unable to open " + table + "\n" + Frame(n).LastError());
     }
 }
 
@@ -302,7 +306,8 @@ void TLogbook2Pages::OpenLog()
         settingNames_[size_t(current_ - 1)] = frame.GetTableName();
         view_.ShowLogbook();
     } else {
-        ShowError("Unable to open " + *chosen);
+        const QString why = frame.LastError();
+        ShowError("Unable to open " + *chosen + (why.isEmpty() ? QString() : "\n" + why));
     }
     view_.StatusChanged();
     SaveSettings();

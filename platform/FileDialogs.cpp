@@ -1,24 +1,58 @@
 #include "platform/FileDialogs.h"
 
 #include <QFileDialog>
+#include <QFileIconProvider>
 
 namespace vexta {
 
 namespace {
+
+// Icons and type names by file name only: the default provider asks the MIME database, which opens and
+// reads every file whose name does not tell its type (".db" does not).
+class TNameOnlyIconProvider : public QFileIconProvider {
+public:
+    QIcon icon(IconType type) const override { return QFileIconProvider::icon(type); }
+    QIcon icon(const QFileInfo& info) const override
+    {
+        return QFileIconProvider::icon(info.isDir() ? QFileIconProvider::Folder : QFileIconProvider::File);
+    }
+    QString type(const QFileInfo& info) const override
+    {
+        if (info.isDir())
+            return QStringLiteral("Folder");
+        const QString suffix = info.suffix();
+        return suffix.isEmpty() ? QStringLiteral("File") : suffix.toUpper() + QStringLiteral(" File");
+    }
+};
+
+std::optional<QString> RunDialog(QWidget* parent, const QString& caption, const QString& preset,
+                                 const QString& filter, bool save)
+{
+    QFileDialog dialog(parent, caption, preset, filter);
+    PrepareFileDialog(dialog);
+    if (save) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+    } else {
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    const QString name = dialog.selectedFiles().first();
+    return name.isEmpty() ? std::nullopt : std::optional<QString>(name);
+}
 
 class QtFileDialogs : public IFileDialogs {
 public:
     std::optional<QString> OpenFileName(QWidget* parent, const QString& caption, const QString& preset,
                                         const QString& filter) override
     {
-        const QString name = QFileDialog::getOpenFileName(parent, caption, preset, filter);
-        return name.isEmpty() ? std::nullopt : std::optional<QString>(name);
+        return RunDialog(parent, caption, preset, filter, false);
     }
     std::optional<QString> SaveFileName(QWidget* parent, const QString& caption, const QString& preset,
                                         const QString& filter) override
     {
-        const QString name = QFileDialog::getSaveFileName(parent, caption, preset, filter);
-        return name.isEmpty() ? std::nullopt : std::optional<QString>(name);
+        return RunDialog(parent, caption, preset, filter, true);
     }
 };
 
@@ -31,6 +65,12 @@ IFileDialogs& Dialogs()
 }
 
 }  // namespace
+
+void PrepareFileDialog(QFileDialog& dialog)
+{
+    static TNameOnlyIconProvider provider;
+    dialog.setIconProvider(&provider);
+}
 
 void SetFileDialogs(IFileDialogs* dialogs)
 {

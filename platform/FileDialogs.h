@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+class QFileDialog;
 class QWidget;
 
 namespace vexta {
@@ -28,6 +29,10 @@ std::optional<QString> GetOpenFileName(QWidget* parent, const QString& caption, 
                                        const QString& filter = QString());
 std::optional<QString> GetSaveFileName(QWidget* parent, const QString& caption, const QString& preset,
                                        const QString& filter = QString());
+
+// Every Qt file dialog of the program is made ready here: its icons and types come from the file names
+// alone, never from reading the files (a table's file read and closed behind SQLite loses its locks).
+void PrepareFileDialog(QFileDialog& dialog);
 
 // nullptr restores the Qt dialogs; the caller keeps ownership.
 void SetFileDialogs(IFileDialogs* dialogs);

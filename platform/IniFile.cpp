@@ -1,51 +1,33 @@
 #include "platform/IniFile.h"
 
 #include "platform/ProgramDir.h"
+#include "platform/SafeFile.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <mutex>
+
+#include <algorithm>
+#include <ctime>
+
+#include <sys/stat.h>
 
 namespace vexta {
 
 namespace {
 
-// A section header line "[name]" gives name; any other line gives a null string.
-QString SectionOf(const QString& line)
-{
-    const QString t = line.trimmed();
-    if (!t.startsWith('['))
-        return {};
-    const int close = t.indexOf(']');
-    if (close < 0)
-        return {};
-    return t.mid(1, close - 1).trimmed();
-}
+// Lines longer than this are kept in the file as they are but never read as entries: a runaway line
+// must not make every read of the settings slow.
+constexpr qsizetype kMaxLineLength = 64 * 1024;
 
 bool IsComment(const QString& trimmed)
 {
     return trimmed.startsWith(';') || trimmed.startsWith('#');
-}
-
-// Splits "key = value" into its trimmed parts; false for lines that hold no key.
-bool SplitKeyValue(const QString& line, QString& key, QString& value)
-{
-    const QString t = line.trimmed();
-    if (t.isEmpty() || IsComment(t) || t.startsWith('['))
-        return false;
-    const int eq = t.indexOf('=');
-    if (eq <= 0)
-        return false;
-    key = t.left(eq).trimmed();
-    value = t.mid(eq + 1).trimmed();
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
-        value = value.mid(1, value.size() - 2);
-    return !key.isEmpty();
 }
 
 bool Same(const QString& a, const QString& b)
@@ -53,39 +35,13 @@ bool Same(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-// Range of a section in the lines: [header, end) where end is the next header or the end of file.
-struct Range {
-    int header = -1;
-    int end = -1;
-};
-
-Range FindSection(const QStringList& lines, const QString& section)
+// Each line on its own: UTF-8 when it is valid UTF-8, else Latin-1 (an older file, or one edited by
+// hand in another encoding).
+QString DecodeLine(const QByteArray& bytes)
 {
-    Range r;
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString name = SectionOf(lines[i]);
-        if (name.isNull())
-            continue;
-        if (r.header >= 0) {
-            r.end = i;
-            return r;
-        }
-        if (Same(name, section))
-            r.header = i;
-    }
-    if (r.header >= 0)
-        r.end = int(lines.size());
-    return r;
-}
-
-int FindKey(const QStringList& lines, const Range& r, const QString& key)
-{
-    for (int i = r.header + 1; i < r.end; ++i) {
-        QString k, v;
-        if (SplitKeyValue(lines[i], k, v) && Same(k, key))
-            return i;
-    }
-    return -1;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    return utf8.hasError() ? QString::fromLatin1(bytes) : text;
 }
 
 QString FormatFloat(double value)
@@ -96,7 +52,130 @@ QString FormatFloat(double value)
     return QString::fromLatin1(buf, int(res.ptr - buf));
 }
 
+// What a settings file was, the last time it was read or written here.
+struct TStamp {
+    qint64 size = -1;
+    qint64 mtimeNs = 0;
+    qint64 ctimeNs = 0;
+    quint64 inode = 0;
+    bool operator==(const TStamp&) const = default;
+};
+
+TStamp StampOf(const QString& fileName, bool& exists)
+{
+    struct stat st {};
+    exists = ::stat(QFile::encodeName(fileName).constData(), &st) == 0;
+    if (!exists)
+        return {};
+    return {qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+            qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec, quint64(st.st_ino)};
+}
+
+// A file changed within the last moments may change again within the same tick of the file system's
+// clock, unseen by its stamp: only a file that has been left alone that long is kept.
+bool Settled(const TStamp& stamp)
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const qint64 nowNs = qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+    return nowNs - stamp.mtimeNs > 50000000;
+}
+
+struct TCached {
+    TStamp stamp;
+    std::shared_ptr<const TIniFile::TLines> lines;
+};
+
+std::mutex& CacheGuard()
+{
+    static std::mutex m;
+    return m;
+}
+
+std::map<QString, TCached>& Cache()
+{
+    static std::map<QString, TCached> c;
+    return c;
+}
+
+TIniFile::TWriteFailureHandler& FailureHandler()
+{
+    static TIniFile::TWriteFailureHandler handler;
+    return handler;
+}
+
+bool failureTold = false;
+
 }  // namespace
+
+void TIniFile::SetWriteFailureHandler(TWriteFailureHandler handler)
+{
+    FailureHandler() = std::move(handler);
+    failureTold = false;
+}
+
+void TIniFile::TLine::SetText(const QString& newText)
+{
+    text = newText;
+    raw.clear();
+    written = true;
+    Parse();
+}
+
+void TIniFile::TLine::Parse()
+{
+    kind = Other;
+    name.clear();
+    value.clear();
+    if (text.size() > kMaxLineLength)
+        return;
+    const QString t = text.trimmed();
+    if (t.isEmpty() || IsComment(t))
+        return;
+    if (t.startsWith('[')) {
+        const int close = int(t.indexOf(']'));
+        if (close < 0)
+            return;
+        kind = Section;
+        name = t.mid(1, close - 1).trimmed();
+        return;
+    }
+    const int eq = int(t.indexOf('='));
+    if (eq <= 0)
+        return;
+    name = t.left(eq).trimmed();
+    value = t.mid(eq + 1).trimmed();
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        value = value.mid(1, value.size() - 2);
+    if (!name.isEmpty())
+        kind = Key;
+}
+
+TIniFile::TRange TIniFile::FindSection(const TLines& lines, const QString& section)
+{
+    TRange r;
+    for (int i = 0; i < int(lines.size()); ++i) {
+        if (lines[size_t(i)].kind != TLine::Section)
+            continue;
+        if (r.header >= 0) {
+            r.end = i;
+            return r;
+        }
+        if (Same(lines[size_t(i)].name, section))
+            r.header = i;
+    }
+    if (r.header >= 0)
+        r.end = int(lines.size());
+    return r;
+}
+
+int TIniFile::FindKey(const TLines& lines, const TRange& r, const QString& key)
+{
+    for (int i = r.header + 1; i < r.end; ++i)
+        if (lines[size_t(i)].kind == TLine::Key && Same(lines[size_t(i)].name, key))
+            return i;
+    return -1;
+}
 
 TIniFile::TIniFile(const QString& fileName) : fileName_(ResolveInProgramDir(fileName)) {}
 
@@ -108,74 +187,118 @@ TIniFile::~TIniFile()
     }
 }
 
-bool TIniFile::Load(QStringList& lines, QString& eol) const
+std::shared_ptr<const TIniFile::TLines> TIniFile::Load() const
 {
-    lines.clear();
-    eol = "\n";
-    if (updateDepth_ > 0 && pendingLoaded_) {
-        lines = pending_;
-        eol = pendingEol_;
-        return true;
+    if (updateDepth_ > 0 && pending_)
+        return pending_;
+    bool exists = false;
+    const TStamp before = StampOf(fileName_, exists);
+    if (!exists)
+        return std::make_shared<const TLines>();
+    {
+        std::lock_guard<std::mutex> hold(CacheGuard());
+        const auto it = Cache().find(fileName_);
+        if (it != Cache().end() && it->second.stamp == before)
+            return it->second.lines;
     }
     QFile file(fileName_);
-    if (!file.exists())
-        return true;
     if (!file.open(QIODevice::ReadOnly)) {
-        lastError_ = file.errorString();
-        return false;
+        lastError_ = "Cannot read " + fileName_ + ": " + file.errorString();
+        return nullptr;
     }
     const QByteArray bytes = file.readAll();
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        text = QString::fromLatin1(bytes);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    if (text.contains("\r\n"))
-        eol = "\r\n";
-    text.replace("\r\n", "\n");
-    lines = text.split('\n');
-    if (!lines.isEmpty() && lines.back().isEmpty())
-        lines.removeLast();
+    file.close();
+    auto lines = std::make_shared<TLines>();
+    qsizetype from = 0;
+    while (from < bytes.size()) {
+        qsizetype to = bytes.indexOf('\n', from);
+        const bool terminated = to >= 0;
+        if (!terminated)
+            to = bytes.size();
+        TLine line;
+        line.raw = bytes.mid(from, to - from);
+        QByteArray content = line.raw;
+        if (content.endsWith('\r'))
+            content.chop(1);
+        if (lines->empty() && content.startsWith("\xEF\xBB\xBF"))
+            content.remove(0, 3);
+        line.text = DecodeLine(content);
+        line.Parse();
+        lines->push_back(std::move(line));
+        from = to + 1;
+    }
+    bool stillExists = false;
+    if (StampOf(fileName_, stillExists) == before && Settled(before)) {
+        std::lock_guard<std::mutex> hold(CacheGuard());
+        Cache()[fileName_] = {before, lines};
+    }
+    return lines;
+}
+
+bool TIniFile::Store(const TLines& lines)
+{
+    // New lines end as the file's lines do; every line not written here keeps its bytes.
+    QByteArray eol = "\n";
+    for (const TLine& l : lines) {
+        if (!l.written) {
+            if (l.raw.endsWith('\r'))
+                eol = "\r\n";
+            break;
+        }
+    }
+    QByteArray bytes;
+    for (const TLine& l : lines) {
+        if (l.written) {
+            bytes += l.text.toUtf8();
+            bytes += eol;
+        } else {
+            bytes += l.raw;
+            bytes += '\n';
+        }
+    }
+    QString why;
+    if (!WriteFileSafely(fileName_, bytes, &why)) {
+        lastError_ = why;
+        if (!failureTold && FailureHandler()) {
+            failureTold = true;
+            FailureHandler()(why);
+        }
+        return false;
+    }
+    failureTold = false;
+    bool exists = false;
+    const TStamp now = StampOf(fileName_, exists);
+    auto stored = std::make_shared<TLines>(lines);
+    for (TLine& l : *stored) {
+        if (l.written) {
+            l.raw = l.text.toUtf8();
+            if (eol.size() == 2)
+                l.raw += '\r';
+            l.written = false;
+        }
+    }
+    std::lock_guard<std::mutex> hold(CacheGuard());
+    if (exists && Settled(now))
+        Cache()[fileName_] = {now, stored};
+    else
+        Cache().erase(fileName_);
     return true;
 }
 
-bool TIniFile::Store(const QStringList& lines, const QString& eol)
+bool TIniFile::Modify(const std::function<bool(TLines&)>& change)
 {
-    QString text;
-    for (const QString& l : lines) {
-        text += l;
-        text += eol;
-    }
-    QSaveFile file(fileName_);
-    if (!file.open(QIODevice::WriteOnly)) {
-        lastError_ = "Cannot write " + fileName_ + ": " + file.errorString();
+    const std::shared_ptr<const TLines> current = Load();
+    if (!current)
         return false;
-    }
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        lastError_ = "Cannot write " + fileName_ + ": " + file.errorString();
-        return false;
-    }
-    return true;
-}
-
-bool TIniFile::Modify(const std::function<bool(QStringList&)>& change)
-{
-    QStringList lines;
-    QString eol;
-    if (!Load(lines, eol))
-        return false;
+    TLines lines = *current;
     if (!change(lines))
         return true;
     if (updateDepth_ > 0) {
-        pending_ = lines;
-        pendingEol_ = eol;
-        pendingLoaded_ = true;
+        pending_ = std::make_shared<const TLines>(std::move(lines));
         pendingDirty_ = true;
         return true;
     }
-    return Store(lines, eol);
+    return Store(lines);
 }
 
 void TIniFile::BeginUpdate()
@@ -188,27 +311,22 @@ bool TIniFile::Commit()
     if (updateDepth_ == 0 || --updateDepth_ > 0)
         return true;
     const bool dirty = pendingDirty_;
-    pendingLoaded_ = pendingDirty_ = false;
-    const QStringList lines = std::move(pending_);
-    pending_.clear();
-    return dirty ? Store(lines, pendingEol_) : true;
+    const std::shared_ptr<const TLines> lines = std::move(pending_);
+    pending_.reset();
+    pendingDirty_ = false;
+    return dirty && lines ? Store(*lines) : true;
 }
 
 QString TIniFile::ReadString(const QString& section, const QString& key, const QString& def) const
 {
-    QStringList lines;
-    QString eol;
-    if (!Load(lines, eol))
+    const auto lines = Load();
+    if (!lines)
         return def;
-    const Range r = FindSection(lines, section);
+    const TRange r = FindSection(*lines, section);
     if (r.header < 0)
         return def;
-    const int i = FindKey(lines, r, key);
-    if (i < 0)
-        return def;
-    QString k, v;
-    SplitKeyValue(lines[i], k, v);
-    return v;
+    const int i = FindKey(*lines, r, key);
+    return i < 0 ? def : (*lines)[size_t(i)].value;
 }
 
 int TIniFile::ReadInteger(const QString& section, const QString& key, int def) const
@@ -276,26 +394,35 @@ bool TIniFile::WriteString(const QString& section, const QString& key, const QSt
     v.replace('\r', ' ').replace('\n', ' ');
     if (v != v.trimmed() || (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()))
         v = '"' + v + '"';
-    return Modify([&](QStringList& lines) {
-        const Range r = FindSection(lines, section);
-        const QString entry = key + "=" + v;
+    return Modify([&](TLines& lines) {
+        const TRange r = FindSection(lines, section);
+        TLine entry;
+        entry.SetText(key + "=" + v);
         if (r.header < 0) {
-            if (!lines.isEmpty() && !lines.back().trimmed().isEmpty())
-                lines << QString();
-            lines << "[" + section + "]" << entry;
+            if (!lines.empty() && !lines.back().text.trimmed().isEmpty()) {
+                TLine blank;
+                blank.SetText(QString());
+                lines.push_back(blank);
+            }
+            TLine header;
+            header.SetText("[" + section + "]");
+            lines.push_back(header);
+            lines.push_back(entry);
             return true;
         }
         const int i = FindKey(lines, r, key);
         if (i >= 0) {
-            QString oldKey, oldValue;
-            SplitKeyValue(lines[i], oldKey, oldValue);
-            lines[i] = oldKey + "=" + v;
+            TLine& line = lines[size_t(i)];
+            const QString newText = line.name + "=" + v;
+            if (line.text == newText)
+                return false;  // nothing to write
+            line.SetText(newText);
             return true;
         }
         int at = r.end;
-        while (at - 1 > r.header && lines[at - 1].trimmed().isEmpty())
+        while (at - 1 > r.header && lines[size_t(at - 1)].text.trimmed().isEmpty())
             --at;
-        lines.insert(at, entry);
+        lines.insert(lines.begin() + at, entry);
         return true;
     });
 }
@@ -317,31 +444,28 @@ bool TIniFile::WriteFloat(const QString& section, const QString& key, double val
 
 bool TIniFile::SectionExists(const QString& section) const
 {
-    QStringList lines;
-    QString eol;
-    return Load(lines, eol) && FindSection(lines, section).header >= 0;
+    const auto lines = Load();
+    return lines && FindSection(*lines, section).header >= 0;
 }
 
 bool TIniFile::ValueExists(const QString& section, const QString& key) const
 {
-    QStringList lines;
-    QString eol;
-    if (!Load(lines, eol))
+    const auto lines = Load();
+    if (!lines)
         return false;
-    const Range r = FindSection(lines, section);
-    return r.header >= 0 && FindKey(lines, r, key) >= 0;
+    const TRange r = FindSection(*lines, section);
+    return r.header >= 0 && FindKey(*lines, r, key) >= 0;
 }
 
 QStringList TIniFile::ReadSections() const
 {
-    QStringList lines, result;
-    QString eol;
-    Load(lines, eol);
-    for (const QString& l : lines) {
-        const QString name = SectionOf(l);
-        if (!name.isNull() && !result.contains(name, Qt::CaseInsensitive))
-            result << name;
-    }
+    QStringList result;
+    const auto lines = Load();
+    if (!lines)
+        return result;
+    for (const TLine& l : *lines)
+        if (l.kind == TLine::Section && !result.contains(l.name, Qt::CaseInsensitive))
+            result << l.name;
     return result;
 }
 
@@ -355,19 +479,19 @@ QStringList TIniFile::ReadSection(const QString& section) const
 
 QStringList TIniFile::ReadSectionValues(const QString& section) const
 {
-    QStringList lines, result;
-    QString eol;
-    if (!Load(lines, eol))
+    QStringList result;
+    const auto lines = Load();
+    if (!lines)
         return result;
-    const Range r = FindSection(lines, section);
+    const TRange r = FindSection(*lines, section);
     if (r.header < 0)
         return result;
     QStringList seen;
     for (int i = r.header + 1; i < r.end; ++i) {
-        QString k, v;
-        if (SplitKeyValue(lines[i], k, v) && !seen.contains(k, Qt::CaseInsensitive)) {
-            seen << k;
-            result << k + "=" + v;
+        const TLine& l = (*lines)[size_t(i)];
+        if (l.kind == TLine::Key && !seen.contains(l.name, Qt::CaseInsensitive)) {
+            seen << l.name;
+            result << l.name + "=" + l.value;
         }
     }
     return result;
@@ -375,8 +499,8 @@ QStringList TIniFile::ReadSectionValues(const QString& section) const
 
 bool TIniFile::EraseSection(const QString& section)
 {
-    return Modify([&](QStringList& lines) {
-        const Range r = FindSection(lines, section);
+    return Modify([&](TLines& lines) {
+        const TRange r = FindSection(lines, section);
         if (r.header < 0)
             return false;
         lines.erase(lines.begin() + r.header, lines.begin() + r.end);
@@ -386,14 +510,14 @@ bool TIniFile::EraseSection(const QString& section)
 
 bool TIniFile::DeleteKey(const QString& section, const QString& key)
 {
-    return Modify([&](QStringList& lines) {
-        const Range r = FindSection(lines, section);
+    return Modify([&](TLines& lines) {
+        const TRange r = FindSection(lines, section);
         if (r.header < 0)
             return false;
         const int i = FindKey(lines, r, key);
         if (i < 0)
             return false;
-        lines.removeAt(i);
+        lines.erase(lines.begin() + i);
         return true;
     });
 }

@@ -2,14 +2,19 @@
 //
 // Sections and keys match without regard to case and keep the case they were first written in; values
 // are trimmed and lose one pair of enclosing quotes, as Windows reads them. Booleans are "1"/"0", numbers
-// are C-locale. The file is read on every access and every write replaces it atomically (a temporary file
-// beside it, flushed to disk, then renamed over it), so a crash never leaves half a file behind.
+// are C-locale. Each line is decoded on its own (UTF-8, else Latin-1) and lines longer than 64 KiB are
+// kept but not read as entries; a write changes only the lines it writes, every other line keeps its
+// bytes. The file is read again only when it changed on disk (all TIniFile objects of one file share
+// what was read), and every write replaces it through WriteFileSafely, so a crash or a full disk never
+// leaves half a file behind.
 #pragma once
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace vexta {
 
@@ -47,17 +52,41 @@ public:
 
     const QString& LastError() const { return lastError_; }
 
+    // Told when a write of a settings file fails, once until a write succeeds again: the program shows
+    // it to the user, whichever window's write it was. Empty = nobody is told.
+    using TWriteFailureHandler = std::function<void(const QString& error)>;
+    static void SetWriteFailureHandler(TWriteFailureHandler handler);
+
+    // One line of the file as read (its bytes) and as understood.
+    struct TLine {
+        enum TKind { Other, Section, Key };
+        QByteArray raw;  // as read, without the "\n"; written anew when written is set
+        QString text;
+        TKind kind = Other;
+        QString name;   // section or key
+        QString value;  // of a key
+        bool written = false;
+        void SetText(const QString& newText);
+        void Parse();
+    };
+    using TLines = std::vector<TLine>;
+
 private:
-    bool Load(QStringList& lines, QString& eol) const;
-    bool Store(const QStringList& lines, const QString& eol);
-    bool Modify(const std::function<bool(QStringList&)>& change);
+    struct TRange {
+        int header = -1;
+        int end = -1;
+    };
+    static TRange FindSection(const TLines& lines, const QString& section);
+    static int FindKey(const TLines& lines, const TRange& r, const QString& key);
+
+    std::shared_ptr<const TLines> Load() const;  // nullptr when the file cannot be read
+    bool Store(const TLines& lines);
+    bool Modify(const std::function<bool(TLines&)>& change);
 
     QString fileName_;
     mutable QString lastError_;
     int updateDepth_ = 0;
-    QStringList pending_;
-    QString pendingEol_;
-    bool pendingLoaded_ = false;
+    std::shared_ptr<const TLines> pending_;
     bool pendingDirty_ = false;
 };
 

@@ -1,7 +1,12 @@
 #include "platform/ProgramDir.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+
+#include <sys/stat.h>
 
 namespace vexta {
 
@@ -11,6 +16,18 @@ QString ProgramDir()
     if (!home.isEmpty())
         return QDir::cleanPath(home);
     return QDir::homePath() + "/.local/share/Vexta";
+}
+
+bool MakeProgramDir()
+{
+    const QString dir = ProgramDir();
+    if (QFileInfo(dir).isDir())
+        return true;
+    const QFileInfo info(dir);
+    QDir().mkpath(info.absolutePath());
+    if (::mkdir(QFile::encodeName(dir).constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    return QFileInfo(dir).isDir();
 }
 
 QString ResolveInProgramDir(const QString& fileName)

@@ -7,6 +7,11 @@ namespace vexta {
 // VEXTA_HOME when set, else ~/.local/share/Vexta. Read anew on each call, so tests may switch it.
 QString ProgramDir();
 
+// Creates the program folder when it is missing: its parents as usual, the folder itself 0700, so that
+// other users of the machine cannot read the settings and logs (what is made inside follows the umask).
+// An existing folder keeps its permissions. False when it does not exist afterwards.
+bool MakeProgramDir();
+
 // A bare file name resolves in the program folder; a path with a folder part is kept as given.
 QString ResolveInProgramDir(const QString& fileName);
 

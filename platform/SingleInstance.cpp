@@ -1,6 +1,11 @@
 #include "platform/SingleInstance.h"
 
+#include "platform/ProgramDir.h"
+
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -8,8 +13,13 @@
 
 namespace vexta {
 
-TSingleInstance::TSingleInstance(const QString& name, QObject* parent) : QObject(parent), name_(name)
+TSingleInstance::TSingleInstance(const QString& name, const QString& folder, QObject* parent) : QObject(parent)
 {
+    const QFileInfo info(folder.isEmpty() ? ProgramDir() : folder);
+    folder_ = info.exists() ? info.canonicalFilePath() : QDir::cleanPath(info.absoluteFilePath());
+    // Short enough for a socket path, whatever the folder's length.
+    const QByteArray key = QCryptographicHash::hash(QFile::encodeName(folder_), QCryptographicHash::Sha256).toHex().left(16);
+    endpoint_ = name + "-" + QString::fromLatin1(key);
     connect(&server_, &TLocalTransportServer::MessageReceived, this,
             [this](TLocalTransport*, qint32, qint64) { emit ShowRequested(); });
 }
@@ -23,7 +33,7 @@ TSingleInstance::~TSingleInstance()
 
 QString TSingleInstance::LockPath() const
 {
-    const QString endpoint = TLocalTransport::EndpointPath(name_);
+    const QString endpoint = TLocalTransport::EndpointPath(endpoint_);
     return endpoint.isEmpty() ? QString() : endpoint + ".lock";
 }
 
@@ -47,14 +57,14 @@ bool TSingleInstance::Acquire()
     if (::ftruncate(fd, 0) == 0 && ::write(fd, pid.constData(), size_t(pid.size())) < 0) {
         // the pid is for people reading the folder; the lock works without it
     }
-    server_.Listen(name_);
+    server_.Listen(endpoint_);
     return true;
 }
 
 bool TSingleInstance::SignalRunningCopy()
 {
     TLocalTransport client;
-    if (!client.ConnectTo(name_))
+    if (!client.ConnectTo(endpoint_))
         return false;
     const bool sent = client.Send(0, 0, true);
     client.Close();

@@ -18,7 +18,7 @@
 namespace vexta {
 
 struct TTable::Statements {
-    TTableSql select;    // SELECT c0.. FROM data WHERE id = ?
+    TTableSql select;    // every field of one record by id
     TTableSql insert;
     TTableSql update;
     TTableSql remove;
@@ -179,7 +179,9 @@ void TTable::OpenFile()
     c.OpenExisting(path, false);
     std::vector<TFieldDef> layout;
     std::vector<TIndexDef> indexes;
+    c.CheckIntact(path);
     c.ReadLayout(path, layout, indexes);
+    c.NameColumns(path, layout);
     for (const TFieldDef& def : fieldDefs_) {
         const int at = TTableFile::FindDef(layout, def.Name);
         if (at < 0)
@@ -208,22 +210,23 @@ void TTable::OpenFile()
 
     {
         TTableSql order(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = 'ixorder'"));
-        hasOrderIndex_ = order && sqlite3_step(order.get()) == SQLITE_ROW;
+        hasOrderIndex_ = !c.ThroughView() && order && sqlite3_step(order.get()) == SQLITE_ROW;
     }
     auto stmts = std::make_unique<Statements>();
     QStringList cols, marks, sets, keys;
     for (size_t i = 0; i < layout_.size(); ++i) {
-        cols << TTableFilter::Column(int(i));
+        cols << Col(int(i));
         marks << QStringLiteral("?");
-        sets << TTableFilter::Column(int(i)) + QStringLiteral(" = ?");
+        sets << Col(int(i)) + QStringLiteral(" = ?");
     }
     for (int k : keyFields_)
-        keys << TTableFilter::Column(k);
+        keys << Col(k);
     const QString colList = cols.join(QLatin1Char(','));
-    bool ok = stmts->select.Prepare(db, QStringLiteral("SELECT %1 FROM data WHERE id = ?").arg(colList))
-        && stmts->insert.Prepare(db, QStringLiteral("INSERT INTO data(%1) VALUES(%2)").arg(colList, marks.join(QLatin1Char(','))))
+    // Through a view (a read-only file of the older form) there is nothing to write with.
+    bool ok = stmts->select.Prepare(db, QStringLiteral("SELECT %1 FROM data WHERE id = ?").arg(colList));
+    ok = ok && (c.ThroughView() || (stmts->insert.Prepare(db, QStringLiteral("INSERT INTO data(%1) VALUES(%2)").arg(colList, marks.join(QLatin1Char(','))))
         && stmts->update.Prepare(db, QStringLiteral("UPDATE data SET %1 WHERE id = ?").arg(sets.join(QLatin1Char(','))))
-        && stmts->remove.Prepare(db, QStringLiteral("DELETE FROM data WHERE id = ?"));
+        && stmts->remove.Prepare(db, QStringLiteral("DELETE FROM data WHERE id = ?"))));
     if (ok && !keys.isEmpty())
         ok = stmts->selectKey.Prepare(db, QStringLiteral("SELECT %1 FROM data WHERE id = ?").arg(keys.join(QLatin1Char(','))));
     if (!ok)
@@ -381,11 +384,16 @@ void TTable::Exec(const char* sql)
 // ---------------------------------------------------------------------------------------------------
 // The view
 
+QString TTable::Col(int layoutIndex) const
+{
+    return TTableFilter::Column(layout_[size_t(layoutIndex)].Name);
+}
+
 QString TTable::ViewOrder() const
 {
     QStringList cols;
     for (int k : keyFields_)
-        cols << TTableFilter::Column(k);
+        cols << Col(k);
     cols << QStringLiteral("id");
     return QStringLiteral(" ORDER BY ") + cols.join(QLatin1Char(','));
 }
@@ -419,7 +427,7 @@ void TTable::RebuildView(std::int64_t keepRowId)
     QString sql = QStringLiteral("SELECT id");
     if (useCallback)
         for (size_t i = 0; i < layout_.size(); ++i)
-            sql += QLatin1Char(',') + TTableFilter::Column(int(i));
+            sql += QLatin1Char(',') + Col(int(i));
     sql += QStringLiteral(" FROM data");
     if (!useFilter && !useCallback && keyFields_.empty() && hasOrderIndex_)
         sql += QStringLiteral(" INDEXED BY ixorder");
@@ -672,7 +680,7 @@ bool TTable::Locate(const QString& keyFields, const QVariantList& values, TLocat
         const int f = TTableFile::FindDef(layout_, names[i]);
         if (f < 0)
             Fail(QStringLiteral("Field '%1' not found in %2").arg(names[i], FilePath()));
-        const QString col = TTableFilter::Column(f);
+        const QString col = Col(f);
         const QVariant& v = values[i];
         const TFieldType type = layout_[size_t(f)].DataType;
         if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty() && (type == ftString || type == ftMemo || !partial))) {
@@ -855,7 +863,7 @@ std::int64_t TTable::WriteValues(bool insert, std::int64_t rowId, const std::vec
         // SQLite lets records with blank key fields repeat; a key with blanks is still one key here.
         QStringList terms;
         for (int k : keyFields_)
-            terms << TTableFilter::Column(k) + QStringLiteral(" IS ?");
+            terms << Col(k) + QStringLiteral(" IS ?");
         TTableSql same(db_, QStringLiteral("SELECT 1 FROM data WHERE %1 AND id <> ?").arg(terms.join(QStringLiteral(" AND "))));
         int n = 1;
         for (int k : keyFields_)

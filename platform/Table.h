@@ -196,6 +196,7 @@ private:
     [[noreturn]] void Fail(const QString& what) const;
     QString SqliteError() const;
 
+    QString Col(int layoutIndex) const;  // the quoted column of a field of the layout
     QString ViewOrder() const;
     void RebuildView(std::int64_t keepRowId);
     void RebuildKeepingPosition();

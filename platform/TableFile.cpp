@@ -1,6 +1,7 @@
 #include "platform/TableFile.h"
 
 #include "platform/TableFilter.h"
+#include "platform/TableLocks.h"
 #include "platform/TableSql.h"
 #include "platform/TableValues.h"
 
@@ -10,13 +11,19 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace vexta {
 
 namespace {
 
 constexpr const char* kFormatMark = "Vexta table";
-constexpr const char* kFormatVersion = "1";
+// 1: columns c0, c1 ...; 2: columns named after the fields.
+constexpr const char* kFormatVersion = "2";
 
 int NoCaseCollation(void*, int aLength, const void* a, int bLength, const void* b)
 {
@@ -61,34 +68,46 @@ sqlite3* TTableFile::Release()
 
 void TTableFile::OpenExisting(const QString& path, bool readOnly)
 {
-    QFile file(path);
-    if (!file.exists())
+    // Only stat here: opening and closing the file ourselves would drop the locks of its connections.
+    const QFileInfo info(path);
+    if (!info.exists())
         throw ETableError(QStringLiteral("Table %1 does not exist").arg(path));
-    if (!file.open(QIODevice::ReadOnly))
-        throw ETableError(QStringLiteral("Cannot open %1: %2").arg(path, file.errorString()));
-    const QByteArray head = file.read(16);
-    file.close();
-    if (head != QByteArray("SQLite format 3", 16))
+    if (!info.isFile())
+        throw ETableError(QStringLiteral("%1 is not a Vexta table: it is not a regular file").arg(path));
+    Connect(path, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, QStringLiteral("Cannot open %1: %2"));
+    TTableSql mark;
+    if (!mark.Prepare(db_, QStringLiteral("SELECT value FROM vexta_meta WHERE key = 'format'"))) {
+        const int rc = sqlite3_errcode(db_) & 0xff;
+        if (rc == SQLITE_CORRUPT)
+            throw ETableError(DamagedMessage(path, QString::fromUtf8(sqlite3_errmsg(db_))));
+        if (rc == SQLITE_NOTADB)
+            throw ETableError(QStringLiteral("%1 is not a Vexta table (%2)").arg(path, QString::fromUtf8(sqlite3_errmsg(db_))));
+        if (rc != SQLITE_ERROR)
+            throw ETableError(QStringLiteral("Cannot open %1: %2").arg(path, QString::fromUtf8(sqlite3_errmsg(db_))));
         throw ETableError(QStringLiteral("%1 is not a Vexta table").arg(path));
-    const QByteArray name = path.toUtf8();
-    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(name.constData(), &db_, flags, nullptr) != SQLITE_OK) {
-        const QString why = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("out of memory");
-        throw ETableError(QStringLiteral("Cannot open %1: %2").arg(path, why));
     }
-    Setup();
-    TTableSql mark(db_, QStringLiteral("SELECT value FROM vexta_meta WHERE key = 'format'"));
-    if (!mark || sqlite3_step(mark.get()) != SQLITE_ROW || TTableSql::Column(mark.get(), 0).toString() != QLatin1String(kFormatMark))
-        throw ETableError(QStringLiteral("%1 is not a Vexta table").arg(path));
+    const int rc = sqlite3_step(mark.get());
+    if (rc == SQLITE_ROW && TTableSql::Column(mark.get(), 0).toString() == QLatin1String(kFormatMark))
+        return;
+    if ((rc & 0xff) == SQLITE_CORRUPT)
+        throw ETableError(DamagedMessage(path, QString::fromUtf8(sqlite3_errmsg(db_))));
+    throw ETableError(QStringLiteral("%1 is not a Vexta table").arg(path));
 }
 
 void TTableFile::CreateFile(const QString& path)
 {
+    Connect(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, QStringLiteral("Cannot create %1: %2"));
+}
+
+void TTableFile::Connect(const QString& path, int flags, const QString& failure)
+{
+    InstallTableLocks();
     const QByteArray name = path.toUtf8();
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(name.constData(), &db_, flags, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(name.constData(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         const QString why = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("out of memory");
-        throw ETableError(QStringLiteral("Cannot create %1: %2").arg(path, why));
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        throw ETableError(failure.arg(path, why));
     }
     Setup();
 }
@@ -107,27 +126,107 @@ void TTableFile::ReadLayout(const QString& path, std::vector<TFieldDef>& fields,
     TTableSql f(db_, QStringLiteral("SELECT name, type, size FROM vexta_fields ORDER BY ord"));
     if (!f)
         throw ETableError(QStringLiteral("%1 is not a Vexta table").arg(path));
-    while (sqlite3_step(f.get()) == SQLITE_ROW) {
+    int rc;
+    while ((rc = sqlite3_step(f.get())) == SQLITE_ROW) {
         TFieldDef def;
         def.Name = TTableSql::Column(f.get(), 0).toString();
         if (!TypeFromName(TTableSql::Column(f.get(), 1).toString(), def.DataType))
-            throw ETableError(QStringLiteral("%1 is damaged: field %2 has an unknown type").arg(path, def.Name));
+            throw ETableError(DamagedMessage(path, QStringLiteral("field %1 has an unknown type").arg(def.Name)));
         def.Size = int(sqlite3_column_int(f.get(), 2));
         fields.push_back(def);
     }
+    if (rc != SQLITE_DONE)
+        throw ETableError(DamagedMessage(path, QString::fromUtf8(sqlite3_errmsg(db_))));
     TTableSql i(db_, QStringLiteral("SELECT name, fields, is_primary FROM vexta_indexes ORDER BY ord"));
     if (!i)
         throw ETableError(QStringLiteral("%1 is not a Vexta table").arg(path));
-    while (sqlite3_step(i.get()) == SQLITE_ROW) {
+    while ((rc = sqlite3_step(i.get())) == SQLITE_ROW) {
         TIndexDef def;
         def.Name = TTableSql::Column(i.get(), 0).toString();
         def.Fields = TTableSql::Column(i.get(), 1).toString();
         def.Primary = sqlite3_column_int(i.get(), 2) != 0;
         indexes.push_back(def);
     }
-    TTableSql cols(db_, QStringLiteral("SELECT count(*) FROM pragma_table_info('data')"));
-    if (!cols || sqlite3_step(cols.get()) != SQLITE_ROW || sqlite3_column_int(cols.get(), 0) != int(fields.size()) + 1)
-        throw ETableError(QStringLiteral("%1 is damaged: its records do not match its fields").arg(path));
+    if (rc != SQLITE_DONE)
+        throw ETableError(DamagedMessage(path, QString::fromUtf8(sqlite3_errmsg(db_))));
+    // The records: "id", then one column per field named after it (files of an older form: c0, c1 ...).
+    QStringList columns;
+    TTableSql cols(db_, QStringLiteral("SELECT name FROM pragma_table_info('data') ORDER BY cid"));
+    while (cols && sqlite3_step(cols.get()) == SQLITE_ROW)
+        columns << TTableSql::Column(cols.get(), 0).toString();
+    bool named = columns.size() == qsizetype(fields.size()) + 1;
+    bool numbered = named;
+    for (size_t i = 0; named && i < fields.size(); ++i)
+        named = columns[qsizetype(i) + 1].compare(fields[i].Name, Qt::CaseInsensitive) == 0;
+    for (size_t i = 0; numbered && i < fields.size(); ++i)
+        numbered = columns[qsizetype(i) + 1] == QStringLiteral("c%1").arg(i);
+    if (!named && !numbered)
+        throw ETableError(DamagedMessage(path, QStringLiteral("its records do not match its fields")));
+    numberedColumns_ = !named;
+}
+
+void TTableFile::CheckIntact(const QString& path)
+{
+    // Every page and record is read once (no index is compared with its table): damage that would
+    // otherwise show as blank records, or break on the first write, is found before anything is shown.
+    TTableSql check(db_, QStringLiteral("PRAGMA quick_check(1)"));
+    QString problem;
+    if (!check)
+        problem = QString::fromUtf8(sqlite3_errmsg(db_));
+    else if (sqlite3_step(check.get()) != SQLITE_ROW)
+        problem = QString::fromUtf8(sqlite3_errmsg(db_));
+    else if (const QString result = TTableSql::Column(check.get(), 0).toString(); result != QLatin1String("ok"))
+        problem = result;
+    else
+        return;
+    throw ETableError(DamagedMessage(path, problem));
+}
+
+QString TTableFile::DamagedMessage(const QString& path, const QString& problem)
+{
+    return QStringLiteral("%1 is damaged (%2) and was not opened.\n"
+                          "Restore it from its last backup, or save what can still be read with SQLite's "
+                          "recover command and open the new file instead:\n"
+                          "sqlite3 \"%1\" .recover | sqlite3 \"%1.recovered\"")
+        .arg(path, problem);
+}
+
+void TTableFile::NameColumns(const QString& path, const std::vector<TFieldDef>& fields)
+{
+    if (!numberedColumns_)
+        return;
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        // Read-only: the records are read through a view with the field names instead.
+        QStringList select{QStringLiteral("id")};
+        for (size_t i = 0; i < fields.size(); ++i)
+            select << QStringLiteral("c%1 AS %2").arg(i).arg(TTableFilter::Column(fields[i].Name));
+        Exec(path, QStringLiteral("CREATE TEMP VIEW data AS SELECT %1 FROM main.data").arg(select.join(QLatin1Char(','))),
+             QStringLiteral("Cannot read %1: %2"));
+        throughView_ = true;
+        return;
+    }
+    const QString failure = QStringLiteral("Cannot convert %1 to columns named after its fields: %2");
+    Exec(path, QStringLiteral("BEGIN IMMEDIATE"), failure);
+    try {
+        for (size_t i = 0; i < fields.size(); ++i)
+            Exec(path, QStringLiteral("ALTER TABLE data RENAME COLUMN c%1 TO %2").arg(i).arg(TTableFilter::Column(fields[i].Name)), failure);
+        Exec(path, QStringLiteral("UPDATE vexta_meta SET value = '%1' WHERE key = 'version'").arg(QLatin1String(kFormatVersion)), failure);
+        Exec(path, QStringLiteral("COMMIT"), failure);
+    } catch (const ETableError&) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    numberedColumns_ = false;
+}
+
+void TTableFile::Exec(const QString& path, const QString& sql, const QString& failure)
+{
+    char* err = nullptr;
+    if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+        const QString why = QString::fromUtf8(err ? err : sqlite3_errmsg(db_));
+        sqlite3_free(err);
+        throw ETableError(failure.arg(path, why));
+    }
 }
 
 QStringList TTableFile::SplitFieldList(const QString& fields)
@@ -165,11 +264,28 @@ TTableInfo TTableFile::Probe(const QString& path)
 void TTableFile::CreateTable(const QString& path, const std::vector<TFieldDef>& fields,
                              const std::vector<TIndexDef>& indexes)
 {
+    // Made complete under a temporary name, then put in place: a kill leaves no half-made table.
+    CheckDefinitions(path, fields, indexes);
+    const QString temp = TempName(path);
+    BuildEmpty(temp, fields, indexes);
+    try {
+        PutInPlace(temp, path);
+    } catch (...) {
+        RemoveFiles(temp);
+        throw;
+    }
+}
+
+void TTableFile::CheckDefinitions(const QString& path, const std::vector<TFieldDef>& fields,
+                                  const std::vector<TIndexDef>& indexes)
+{
     if (fields.empty())
         throw ETableError(QStringLiteral("Cannot create %1: no fields defined").arg(path));
     for (size_t i = 0; i < fields.size(); ++i) {
         if (fields[i].Name.trimmed().isEmpty())
             throw ETableError(QStringLiteral("Cannot create %1: field %2 has no name").arg(path).arg(i + 1));
+        if (fields[i].Name.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0)
+            throw ETableError(QStringLiteral("Cannot create %1: \"id\" is the record number and cannot be a field").arg(path));
         if (FindDef(fields, fields[i].Name) != int(i))
             throw ETableError(QStringLiteral("Cannot create %1: field %2 is defined twice").arg(path, fields[i].Name));
     }
@@ -185,18 +301,18 @@ void TTableFile::CreateTable(const QString& path, const std::vector<TFieldDef>& 
     }
     if (primaries > 1)
         throw ETableError(QStringLiteral("Cannot create %1: more than one primary index").arg(path));
+}
 
-    if (QFileInfo::exists(path)) {
-        try {
-            Probe(path);
-        } catch (const ETableError&) {
-            throw ETableError(QStringLiteral("Cannot create %1: a file of that name exists and is not a Vexta table; it was left unchanged").arg(path));
-        }
-        RemoveFiles(path);
-        if (QFileInfo::exists(path))
-            throw ETableError(QStringLiteral("Cannot create %1: the old table cannot be removed").arg(path));
-    }
+QString TTableFile::TempName(const QString& path)
+{
+    return path + QStringLiteral("-new");
+}
 
+void TTableFile::BuildEmpty(const QString& path, const std::vector<TFieldDef>& fields,
+                            const std::vector<TIndexDef>& indexes)
+{
+    CheckDefinitions(path, fields, indexes);
+    RemoveFiles(path);  // what an interrupted build left
     TTableFile c;
     c.CreateFile(path);
     auto exec = [&](const QString& sql) {
@@ -225,7 +341,7 @@ void TTableFile::CreateTable(const QString& path, const std::vector<TFieldDef>& 
             if (sqlite3_step(field.get()) != SQLITE_DONE)
                 throw ETableError(QStringLiteral("Cannot create %1: %2").arg(path, QString::fromUtf8(sqlite3_errmsg(c.get()))));
             sqlite3_reset(field.get());
-            columns += QStringLiteral(", %1 %2").arg(TTableFilter::Column(int(i)), SqlType(d.DataType));
+            columns += QStringLiteral(", %1 %2").arg(TTableFilter::Column(d.Name), SqlType(d.DataType));
         }
         exec(QStringLiteral("CREATE TABLE data(id INTEGER PRIMARY KEY%1)").arg(columns));
         // The record order of a table without key, small enough to read every id quickly on open.
@@ -236,7 +352,7 @@ void TTableFile::CreateTable(const QString& path, const std::vector<TFieldDef>& 
             const TIndexDef& d = indexes[i];
             QStringList cols;
             for (const QString& name : SplitFieldList(d.Fields))
-                cols << TTableFilter::Column(FindDef(fields, name));
+                cols << TTableFilter::Column(fields[size_t(FindDef(fields, name))].Name);
             exec(QStringLiteral("CREATE %1INDEX ix%2 ON data(%3)").arg(d.Primary ? QStringLiteral("UNIQUE ") : QString()).arg(i).arg(cols.join(QLatin1Char(','))));
             sqlite3_bind_int(index.get(), 1, int(i));
             TTableSql::Bind(index.get(), 2, d.Name);
@@ -252,6 +368,82 @@ void TTableFile::CreateTable(const QString& path, const std::vector<TFieldDef>& 
         RemoveFiles(path);
         throw;
     }
+}
+
+bool TTableFile::HoldsNothing(const QString& path)
+{
+    // An empty file proves nothing; a cut-short table of ours has at least the header page.
+    if (QFileInfo(path).size() < 512)
+        return false;
+    TTableFile c;
+    try {
+        c.Connect(path, SQLITE_OPEN_READONLY, QStringLiteral("Cannot open %1: %2"));
+    } catch (const ETableError&) {
+        return false;
+    }
+    TTableSql count(c.get(), QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    return count && sqlite3_step(count.get()) == SQLITE_ROW && sqlite3_column_int(count.get(), 0) == 0;
+}
+
+namespace {
+
+bool SyncPath(const QString& path, int flags)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
+
+void TTableFile::PutInPlace(const QString& temp, const QString& target)
+{
+    const auto fail = [&](const QString& why) {
+        throw ETableError(QStringLiteral("Cannot put the new table in place of %1: %2").arg(target, why));
+    };
+    {
+        // The new file whole in itself: no connection left on it, its journal folded in.
+        TTableFile c;
+        c.OpenExisting(temp, false);
+        sqlite3_busy_timeout(c.get(), 250);
+        TTableSql mode(c.get(), QStringLiteral("PRAGMA journal_mode=DELETE"));
+        if (!mode || sqlite3_step(mode.get()) != SQLITE_ROW || TTableSql::Column(mode.get(), 0).toString() != QLatin1String("delete"))
+            fail(QStringLiteral("the new file %1 is still in use (%2)").arg(temp, QString::fromUtf8(sqlite3_errmsg(c.get()))));
+    }
+    if (!SyncPath(temp, O_RDONLY))
+        fail(QStringLiteral("the new file %1 cannot be written to disk (%2)").arg(temp, QString::fromLocal8Bit(std::strerror(errno))));
+
+    // The old file, held exclusively until the new one stands in its place: no connection of this or
+    // another program may still read or write it (its journal would then belong to the new file).
+    TTableFile held;
+    if (QFileInfo::exists(target)) {
+        if (HoldsNothing(target)) {
+            RemoveFiles(target);  // a table of ours cut short while it was made: nothing to lose
+        } else {
+            try {
+                held.OpenExisting(target, false);
+            } catch (const ETableError& e) {
+                fail(e.Message() + QStringLiteral("; it was left unchanged"));
+            }
+            sqlite3_busy_timeout(held.get(), 250);
+            bool alone = false;
+            {
+                TTableSql mode(held.get(), QStringLiteral("PRAGMA journal_mode=DELETE"));
+                alone = mode && sqlite3_step(mode.get()) == SQLITE_ROW
+                    && TTableSql::Column(mode.get(), 0).toString() == QLatin1String("delete");
+            }
+            if (!alone || sqlite3_exec(held.get(), "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+                fail(QStringLiteral("it is open in this or another program (%1)").arg(QString::fromUtf8(sqlite3_errmsg(held.get()))));
+            for (const char* suffix : {"-wal", "-shm", "-journal"})
+                QFile::remove(target + QLatin1String(suffix));
+        }
+    }
+    if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0)
+        fail(QString::fromLocal8Bit(std::strerror(errno)));
+    SyncPath(QFileInfo(target).absolutePath(), O_RDONLY | O_DIRECTORY);
 }
 
 void TTableFile::DeleteTable(const QString& path)
@@ -282,27 +474,28 @@ void TTableFile::CopyTable(const QString& source, const QString& target)
         throw ETableError(QStringLiteral("Cannot copy %1 onto itself").arg(source));
     TTableFile from;
     from.OpenExisting(source, true);
-    if (QFileInfo::exists(target)) {
-        try {
-            Probe(target);
-        } catch (const ETableError&) {
-            throw ETableError(QStringLiteral("Cannot copy to %1: a file of that name exists and is not a Vexta table; it was left unchanged").arg(target));
+    const QString temp = TempName(target);
+    RemoveFiles(temp);
+    {
+        TTableFile to;
+        to.CreateFile(temp);
+        sqlite3_backup* backup = sqlite3_backup_init(to.get(), "main", from.get(), "main");
+        const int rc = backup ? sqlite3_backup_step(backup, -1) : SQLITE_ERROR;
+        if (backup)
+            sqlite3_backup_finish(backup);
+        if (rc != SQLITE_DONE) {
+            const QString why = QString::fromUtf8(sqlite3_errmsg(to.get()));
+            sqlite3_close_v2(to.Release());
+            RemoveFiles(temp);
+            throw ETableError(QStringLiteral("Cannot copy %1 to %2: %3").arg(source, target, why));
         }
-        RemoveFiles(target);
     }
-    TTableFile to;
-    to.CreateFile(target);
-    sqlite3_backup* backup = sqlite3_backup_init(to.get(), "main", from.get(), "main");
-    int rc = backup ? sqlite3_backup_step(backup, -1) : SQLITE_ERROR;
-    if (backup)
-        sqlite3_backup_finish(backup);
-    if (rc != SQLITE_DONE) {
-        const QString why = QString::fromUtf8(sqlite3_errmsg(to.get()));
-        sqlite3_close_v2(to.Release());
-        RemoveFiles(target);
-        throw ETableError(QStringLiteral("Cannot copy %1 to %2: %3").arg(source, target, why));
+    try {
+        PutInPlace(temp, target);
+    } catch (...) {
+        RemoveFiles(temp);
+        throw;
     }
-    sqlite3_exec(to.get(), "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
 }
 
 }  // namespace vexta

@@ -25,13 +25,32 @@ public:
     // Opens or creates a file for a new table or a copy.
     void CreateFile(const QString& path);
     void ReadLayout(const QString& path, std::vector<TFieldDef>& fields, std::vector<TIndexDef>& indexes);
+    // After ReadLayout: a file of the older form (columns c0, c1 ...) gets columns named after its
+    // fields, in one transaction; a read-only one is read through a view of those names instead.
+    void NameColumns(const QString& path, const std::vector<TFieldDef>& fields);
+    bool ThroughView() const { return throughView_; }
+    // PRAGMA quick_check: a damaged file gives ETableError with DamagedMessage.
+    void CheckIntact(const QString& path);
+    // "<file> is damaged (<what>) ...", with how to recover.
+    static QString DamagedMessage(const QString& path, const QString& problem);
     sqlite3* get() const { return db_; }
     sqlite3* Release();  // the caller closes the connection from now on
 
     // Whole files; every path is resolved already. A foreign file is never changed.
     static TTableInfo Probe(const QString& path);
+    // Made under TempName(path) and put in place when complete; an existing table of ours is replaced
+    // (refused while any connection has it open), a foreign file is left alone.
     static void CreateTable(const QString& path, const std::vector<TFieldDef>& fields,
                             const std::vector<TIndexDef>& indexes);
+    // An empty table at path (what an interrupted earlier build left there is removed first).
+    static void BuildEmpty(const QString& path, const std::vector<TFieldDef>& fields,
+                           const std::vector<TIndexDef>& indexes);
+    // Renames the complete table temp over target. The target, when it exists, must be a table of ours
+    // that no connection of this or another program has open, or an SQLite file holding nothing (a
+    // table cut short while it was made); anything else is refused and left unchanged.
+    static void PutInPlace(const QString& temp, const QString& target);
+    static QString TempName(const QString& path);  // beside it: path + "-new"
+    static bool HoldsNothing(const QString& path);  // an SQLite file without any table
     static void DeleteTable(const QString& path);
     static void EmptyTable(const QString& path);
     static void CopyTable(const QString& source, const QString& target);
@@ -41,9 +60,15 @@ public:
     static int FindDef(const std::vector<TFieldDef>& defs, const QString& name);  // -1 when absent
 
 private:
+    static void CheckDefinitions(const QString& path, const std::vector<TFieldDef>& fields,
+                                 const std::vector<TIndexDef>& indexes);
+    void Connect(const QString& path, int flags, const QString& failure);
     void Setup();
+    void Exec(const QString& path, const QString& sql, const QString& failure);
 
     sqlite3* db_ = nullptr;
+    bool numberedColumns_ = false;
+    bool throughView_ = false;
 };
 
 }  // namespace vexta

@@ -191,7 +191,7 @@ private:
     QString Term(int field, const QString& op, const Token& value)
     {
         const TFieldDef& def = layout_[size_t(field)];
-        const QString col = TTableFilter::Column(field);
+        const QString col = TTableFilter::Column(def.Name);
         const bool isNull = value.kind == Tok::Name && value.text.compare(QLatin1String("null"), Qt::CaseInsensitive) == 0;
         if (isNull) {
             if (op == QLatin1String("="))

@@ -19,13 +19,16 @@ public:
     // field. dateFormat is the Qt pattern of dates beside ISO.
     TTableFilter(const QString& expression, const std::vector<TFieldDef>& layout, const QString& dateFormat);
 
-    // The condition ("1" for an empty expression), columns named c0, c1 ... by layout index.
+    // The condition ("1" for an empty expression) over the columns named after the fields.
     const QString& Sql() const { return sql_; }
     const std::vector<QVariant>& Parameters() const { return params_; }
     bool IsEmpty() const { return empty_; }
 
-    // Column name of a layout index.
-    static QString Column(int index) { return QStringLiteral("c") + QString::number(index); }
+    // The column of a field in SQL: its name, quoted.
+    static QString Column(const QString& fieldName)
+    {
+        return QLatin1Char('"') + QString(fieldName).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+    }
 
 private:
     QString sql_;

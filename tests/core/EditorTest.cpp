@@ -3,10 +3,13 @@
 #include "platform/MessageService.h"
 #include "platform/Printing.h"
 #include "platform/ProgramDir.h"
+#include "platform/SafeFile.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+
+#include <cerrno>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -91,6 +94,23 @@ TEST_F(EditorTest, SaveAsThenSaveWritesTheNewFileAgain)
     EXPECT_EQ(Read("New.txt"), "first\nsecond third\n");
     EXPECT_EQ(Read("Old.txt"), "first\n");
     EXPECT_EQ(messages.Count(), 0);
+}
+
+TEST_F(EditorTest, AFullDiskKeepsTheFileAndSaysWhy)
+{
+    Write("Notes.txt", "first\n");
+    ScriptedMessages messages;
+    TEditor editor;
+    editor.ShowFile("Notes", Path("Notes.txt"), false);
+    Type(editor, QString(5000, 'x'));
+    TSafeFile::SetFaultHookForTests([](const QString&, qint64 bytesAfter) { return bytesAfter > 100 ? ENOSPC : 0; });
+    EXPECT_FALSE(editor.Save());
+    TSafeFile::SetFaultHookForTests({});
+    EXPECT_EQ(Read("Notes.txt"), "first\n");
+    ASSERT_EQ(messages.Count(), 1);
+    EXPECT_TRUE(messages.LastText().contains(Path("Notes.txt"))) << messages.LastText().toStdString();
+    EXPECT_TRUE(messages.LastText().contains("No space left")) << messages.LastText().toStdString();
+    EXPECT_TRUE(editor.SaveButton()->isEnabled());  // still to be saved
 }
 
 TEST_F(EditorTest, ClosingAModifiedEditorAsksFirst)

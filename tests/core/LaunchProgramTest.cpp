@@ -4,9 +4,15 @@
 #include "core/LaunchFirstTime.h"
 #include "core/LaunchProgram.h"
 #include "platform/IniFile.h"
+#include "platform/LocalTransport.h"
+#include "platform/ProgramDir.h"
 #include "platform/SingleInstance.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
@@ -162,6 +168,80 @@ TEST_F(LaunchProgramTest, ASecondCopyEndsAndTheFirstShowsItsPanel)
 
     QTRY_VERIFY(!(program.Panel()->windowState() & Qt::WindowMinimized));
     EXPECT_TRUE(program.Panel()->isVisible());
+}
+
+}  // namespace
+}  // namespace vexta::test
+
+namespace vexta::test {
+namespace {
+
+// The program itself, started as a user starts it, each copy with its own program folder.
+class ProgramCopies : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        program_ = QCoreApplication::applicationDirPath() + "/../vexta";
+        if (!QFileInfo(program_).isExecutable())
+            GTEST_SKIP() << "the program is not built beside the tests";
+        runtime_ = ProgramDir() + "/run";
+        QDir().mkpath(runtime_);
+        QFile::setPermissions(runtime_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", runtime_.toUtf8());
+    }
+    void TearDown() override
+    {
+        for (auto& p : copies_) {
+            p->kill();
+            p->waitForFinished();
+        }
+    }
+
+    QProcess& Start(const QString& home)
+    {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("VEXTA_HOME", home);
+        env.insert("XDG_RUNTIME_DIR", runtime_);
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        p->setProcessEnvironment(env);
+        p->start(program_, {});
+        EXPECT_TRUE(p->waitForStarted());
+        copies_.push_back(std::move(p));
+        return *copies_.back();
+    }
+
+    // True once the copy for that folder listens for a second one.
+    static bool Listening(const QString& home)
+    {
+        return QFileInfo::exists(TLocalTransport::EndpointPath(TSingleInstance("Vexta", home).EndpointName()));
+    }
+
+    QString program_, runtime_;
+    std::vector<std::unique_ptr<QProcess>> copies_;
+};
+
+TEST_F(ProgramCopies, TwoFoldersRunSideBySideAndASecondCopyOfOneSaysSo)
+{
+    const QString station = ProgramDir() + "/station";
+    const QString position = ProgramDir() + "/position2";
+    QProcess& first = Start(station);
+    QTRY_VERIFY_WITH_TIMEOUT(Listening(station), 30000);
+
+    QProcess& beside = Start(position);
+    QTRY_VERIFY_WITH_TIMEOUT(Listening(position), 30000);
+    EXPECT_EQ(beside.state(), QProcess::Running);
+
+    QProcess& second = Start(station);
+    ASSERT_TRUE(second.waitForFinished(30000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    const QString said = QString::fromLocal8Bit(second.readAllStandardError());
+    EXPECT_TRUE(said.contains("already running for " + QFileInfo(station).canonicalFilePath())) << said.toStdString();
+    EXPECT_EQ(first.state(), QProcess::Running);
+    // Made private to the user; what is inside follows the umask.
+    EXPECT_EQ(QFileInfo(station).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeOther),
+              QFile::Permissions());
 }
 
 }  // namespace

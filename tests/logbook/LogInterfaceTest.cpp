@@ -3,6 +3,7 @@
 #include "logbook/LogInterface.h"
 
 #include "core/AppState.h"
+#include "logbook/CallIndex.h"
 #include "logbook/LogFields.h"
 #include "logbook/LogInterfaceProgress.h"
 #include "platform/MessageService.h"
@@ -10,6 +11,8 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -90,7 +93,8 @@ TEST(LogFrame, CreateOpenCloseAndNames)
 
     // Creating in a folder that does not exist fails with the message and leaves no log open.
     EXPECT_FALSE(f->CreateLog(Home("no/such/dir/Log10_X.db")));
-    EXPECT_EQ(script.LastText(), "Error creating " + Home("no/such/dir/Log10_X.db"));
+    EXPECT_TRUE(script.LastText().startsWith("Error creating " + Home("no/such/dir/Log10_X.db") + "\n"))
+        << script.LastText().toStdString();  // and why
     EXPECT_FALSE(f->Log().Active());
 }
 
@@ -308,6 +312,71 @@ TEST(LogFrame, RunsItsWalksUnderTheProgressDialog)
     progress->Close();
     EXPECT_EQ(ProgressJobs, 0);
     ProgressCancelled = false;
+}
+
+}  // namespace
+}  // namespace vexta
+
+namespace vexta {
+namespace {
+
+TEST(LogFrame, ADamagedLogIsRefusedAndItsIndexKept)
+{
+    ScriptedMessages script;
+    test::TFrameFixture f;
+    const QString path = Home("Log10_Broken.db");
+    ASSERT_TRUE(f->CreateLog(path));
+    for (int i = 0; i < 400; ++i)
+        test::AddQso(*f, test::Qso(QString("K%1AB").arg(i)));
+    f->CloseLog();
+    const QString index = TCallIndex::IndexFileName(path);
+    const QByteArray indexBefore = Digest(index);
+    ASSERT_FALSE(indexBefore.isEmpty());
+    {
+        // The root page of the records zeroed, as a disk fault does it.
+        TTable probe;
+        probe.SetTableName(path);
+        probe.Open();
+        probe.Close();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        const int page = 4096;
+        for (int p = 1; p < bytes.size() / page; ++p)
+            if (bytes[p * page] == char(0x0d) || bytes[p * page] == char(0x05))  // b-tree pages of records
+                bytes.replace(p * page, page, QByteArray(page, 0));
+        file.seek(0);
+        file.write(bytes);
+    }
+    EXPECT_FALSE(f->OpenLog(path));
+    EXPECT_FALSE(f->Log().Active());
+    EXPECT_TRUE(f->LastError().contains(path + " is damaged")) << f->LastError().toStdString();
+    EXPECT_EQ(Digest(index), indexBefore);
+}
+
+TEST(LogFrame, AHistoryTableCutShortIsMadeAgainAndAForeignOneSaysWhy)
+{
+    {
+        // What a kill inside the creating transaction of an older build left.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(Home("History1.db").toUtf8().constData(), &db), SQLITE_OK);
+        sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA user_version=1", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        ScriptedMessages script;
+        test::TFrameFixture f;
+        EXPECT_EQ(script.Count(), 0) << script.LastText().toStdString();
+        EXPECT_TRUE(f->HistoryTable().Active());
+    }
+    QFile::remove(Home("History1.db"));
+    QFile junk(Home("History1.db"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'j'));
+    junk.close();
+    ScriptedMessages script;
+    test::TFrameFixture f;
+    ASSERT_GE(script.Count(), 1);
+    EXPECT_TRUE(script.Texts().front().startsWith("Error creating History1.db\n")) << script.Texts().front().toStdString();
+    EXPECT_TRUE(script.Texts().front().contains("not a Vexta table")) << script.Texts().front().toStdString();
 }
 
 }  // namespace

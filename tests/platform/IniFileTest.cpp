@@ -1,13 +1,16 @@
 #include "platform/IniFile.h"
 
 #include "platform/ProgramDir.h"
+#include "platform/SafeFile.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QDir>
 
+#include <cerrno>
 #include <csignal>
+#include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -140,4 +143,117 @@ TEST(IniFile, BatchedWritesReplaceTheFileOnce)
     EXPECT_FALSE(QFile::exists(ini.FileName()));
     ASSERT_TRUE(ini.Commit());
     EXPECT_EQ(TIniFile("batch.ini").ReadInteger("W", "Top", 0), 1);
+}
+
+namespace {
+
+// Lets the file's last change fall behind the file system's clock tick, as between two real starts.
+void LetSettle()
+{
+    usleep(60000);
+}
+
+qint64 BytesReadSoFar()
+{
+    QFile io("/proc/self/io");
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+}  // namespace
+
+TEST(IniFile, AFullDiskLeavesTheFileAsItWasAndIsTold)
+{
+    const QString path = WriteFile("full.ini", "[Launch]\nTop=10\n[ShowInfo]\nLeft=3\n");
+    const QByteArray before = ReadFile(path);
+    QStringList told;
+    TIniFile::SetWriteFailureHandler([&](const QString& error) { told << error; });
+    vexta::TSafeFile::SetFaultHookForTests([](const QString&, qint64 bytesAfter) { return bytesAfter > 8 ? ENOSPC : 0; });
+    TIniFile ini("full.ini");
+    const std::pair<const char*, std::function<bool()>> writes[] = {
+        {"write", [&] { return ini.WriteString("Launch", "Top", "20"); }},
+        {"new section", [&] { return ini.WriteInteger("Logbook1", "Height", 600); }},
+        {"delete", [&] { return ini.DeleteKey("Launch", "Top"); }},
+        {"erase", [&] { return ini.EraseSection("ShowInfo"); }},
+        {"batch", [&] {
+             ini.BeginUpdate();
+             ini.WriteString("Launch", "Top", "30");
+             ini.WriteString("Launch", "Left", "40");
+             return ini.Commit();
+         }},
+    };
+    for (const auto& [what, write] : writes) {
+        SCOPED_TRACE(what);
+        EXPECT_FALSE(write());
+        EXPECT_TRUE(ini.LastError().contains(path)) << ini.LastError().toStdString();
+        EXPECT_EQ(ReadFile(path), before);
+        EXPECT_EQ(TIniFile("full.ini").ReadInteger("Launch", "Top", 0), 10);
+    }
+    EXPECT_EQ(told.size(), 1);  // once, not for every window that writes on the way out
+    vexta::TSafeFile::SetFaultHookForTests({});
+    EXPECT_TRUE(ini.WriteString("Launch", "Top", "50"));
+    vexta::TSafeFile::SetFaultHookForTests([](const QString&, qint64) { return ENOSPC; });
+    EXPECT_FALSE(ini.WriteString("Launch", "Top", "60"));
+    EXPECT_EQ(told.size(), 2);
+    vexta::TSafeFile::SetFaultHookForTests({});
+    TIniFile::SetWriteFailureHandler({});
+    EXPECT_EQ(TIniFile("full.ini").ReadInteger("Launch", "Top", 0), 50);
+}
+
+TEST(IniFile, EachLineIsDecodedOnItsOwnAndUnwrittenLinesKeepTheirBytes)
+{
+    // A log path in UTF-8 and a name typed into an older, Latin-1 file: neither spoils the other.
+    const QByteArray lines = "[Logbook1]\nTablename=/home/j\xc3\xb6rg/Log10_\xc3\xa4.db\n[Op]\nName=J\xf6rg\nCity=K\xc3\xb6ln\n";
+    const QString path = WriteFile("mixed.ini", lines);
+    TIniFile ini("mixed.ini");
+    EXPECT_EQ(ini.ReadString("Logbook1", "Tablename", ""), QString::fromUtf8("/home/j\xc3\xb6rg/Log10_\xc3\xa4.db"));
+    EXPECT_EQ(ini.ReadString("Op", "Name", ""), QString::fromUtf8("J\xc3\xb6rg"));
+    EXPECT_EQ(ini.ReadString("Op", "City", ""), QString::fromUtf8("K\xc3\xb6ln"));
+    ASSERT_TRUE(ini.WriteString("Op", "Call", QString::fromUtf8("D\xc3\x96" "1AB")));
+    EXPECT_EQ(ReadFile(path), lines + "Call=D\xc3\x96" "1AB\n");
+    EXPECT_EQ(TIniFile("mixed.ini").ReadString("Logbook1", "Tablename", ""),
+              QString::fromUtf8("/home/j\xc3\xb6rg/Log10_\xc3\xa4.db"));
+}
+
+TEST(IniFile, AHugeLineIsKeptButNeitherReadNorReadAgain)
+{
+    QByteArray bytes = "[Launch]\nTop=10\nJunk=";
+    bytes += QByteArray(10 * 1024 * 1024, 'j');
+    bytes += "\nLeft=20\n[Logbook]\nVisible=1\n";
+    const QString path = WriteFile("huge.ini", bytes);
+    LetSettle();
+    const qint64 before = BytesReadSoFar();
+    for (int window = 0; window < 100; ++window) {
+        // Every window makes its own TIniFile and reads a few keys, as at start.
+        TIniFile ini("huge.ini");
+        EXPECT_EQ(ini.ReadInteger("Launch", "Top", 0), 10);
+        EXPECT_EQ(ini.ReadInteger("Launch", "Left", 0), 20);
+        EXPECT_EQ(ini.ReadString("Launch", "Junk", "none"), "none");
+        EXPECT_TRUE(ini.ReadBool("Logbook", "Visible", false));
+    }
+    if (before >= 0) {
+        EXPECT_LT(BytesReadSoFar() - before, 2 * bytes.size());  // the file was read once, not 400 times
+    }
+    TIniFile ini("huge.ini");
+    ASSERT_TRUE(ini.WriteInteger("Logbook", "Visible", 0));
+    bytes.chop(2);
+    EXPECT_EQ(ReadFile(path), bytes + "0\n");
+}
+
+TEST(IniFile, AFileChangedOnDiskIsReadAgain)
+{
+    const QString path = WriteFile("changed.ini", "[A]\nKey=1\n");
+    LetSettle();
+    TIniFile ini("changed.ini");
+    EXPECT_EQ(ini.ReadInteger("A", "Key", 0), 1);
+    WriteFile("changed.ini", "[A]\nKey=2\n");  // the same size, the same file, edited in place
+    EXPECT_EQ(ini.ReadInteger("A", "Key", 0), 2);
+    LetSettle();
+    EXPECT_EQ(ini.ReadInteger("A", "Key", 0), 2);
+    QFile::remove(path);
+    EXPECT_EQ(ini.ReadInteger("A", "Key", 0), 0);
 }

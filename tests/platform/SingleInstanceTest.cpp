@@ -41,7 +41,7 @@ TEST_F(SingleInstanceTest, ASecondCopyAsksTheFirstToShowItselfOverTheLocalSocket
     EXPECT_TRUE(second.SignalRunningCopy());
     QTRY_COMPARE(shows, 1);
 
-    const QFileInfo socket(TLocalTransport::EndpointPath("Vexta"));
+    const QFileInfo socket(TLocalTransport::EndpointPath(first.EndpointName()));
     EXPECT_EQ(socket.permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup),
               QFile::Permissions());
     EXPECT_EQ(QFileInfo(TLocalTransport::RuntimeDir()).permissions() & (QFile::ExeOther | QFile::ReadOther), 
@@ -68,7 +68,7 @@ TEST_F(SingleInstanceTest, ALockHeldByAnotherProcessKeepsUsOutUntilItEnds)
 
 TEST_F(SingleInstanceTest, StaleLockAndSocketFilesOfACrashedCopyAreTakenOver)
 {
-    const QString socketPath = TLocalTransport::EndpointPath("Vexta");
+    const QString socketPath = TLocalTransport::EndpointPath(TSingleInstance().EndpointName());
     {
         QFile lock(socketPath + ".lock");
         ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
@@ -94,6 +94,35 @@ TEST_F(SingleInstanceTest, StaleLockAndSocketFilesOfACrashedCopyAreTakenOver)
     TSingleInstance second;
     EXPECT_FALSE(second.Acquire());
     EXPECT_TRUE(second.SignalRunningCopy());
+    QTRY_COMPARE(shows, 1);
+}
+
+TEST_F(SingleInstanceTest, EachProgramFolderHasACopyOfItsOwn)
+{
+    const QString a = ProgramDir() + "/station";
+    const QString b = ProgramDir() + "/position2";
+    QDir().mkpath(a);
+    QDir().mkpath(b);
+    QFile::link(a, ProgramDir() + "/link");
+    TSingleInstance first("Vexta", a);
+    ASSERT_TRUE(first.Acquire());
+    TSingleInstance beside("Vexta", b);
+    EXPECT_TRUE(beside.Acquire());
+    EXPECT_NE(first.EndpointName(), beside.EndpointName());
+    // The same folder by another path, or with a trailing separator, is the same copy.
+    for (const QString& same : {a + "/", ProgramDir() + "/link", a + "/../station"}) {
+        TSingleInstance second("Vexta", same);
+        EXPECT_EQ(second.Folder(), first.Folder()) << same.toStdString();
+        EXPECT_FALSE(second.Acquire()) << same.toStdString();
+    }
+    // A long folder name still makes a socket path that fits.
+    const QString deep = ProgramDir() + "/" + QString(200, 'd');
+    QDir().mkpath(deep);
+    TSingleInstance far("Vexta", deep);
+    EXPECT_TRUE(far.Acquire());
+    int shows = 0;
+    QObject::connect(&far, &TSingleInstance::ShowRequested, [&] { ++shows; });
+    EXPECT_TRUE(TSingleInstance("Vexta", deep).SignalRunningCopy());
     QTRY_COMPARE(shows, 1);
 }
 
