@@ -4,6 +4,7 @@
 #include "core/SettingsWindows.h"
 #include "logbook/Logbook2.h"
 #include "logbook/QslWindows.h"
+#include "station/StationWindows.h"
 
 #include <QApplication>
 
@@ -17,5 +18,6 @@ int main(int argc, char** argv)
         vexta::RegisterCountryWindows(windows);
         vexta::RegisterLogbook(windows);
         vexta::RegisterQslWindows(windows);
+        vexta::RegisterStation(windows);
     });
 }

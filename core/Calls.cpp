@@ -1,5 +1,7 @@
 #include "core/Calls.h"
 
+#include <QStringList>
+
 namespace vexta {
 
 namespace {

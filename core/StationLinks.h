@@ -57,4 +57,26 @@ public:
     virtual void ShowRadio(const QString& freqText, const QString& modeText) = 0;
 };
 
+// The logbook and the digital terminals: the heading of the rotor in use, published once a second by
+// the rotor control window (empty while no heading is known).
+class IRotorHeadingFollower {
+public:
+    virtual ~IRotorHeadingFollower() = default;
+    virtual void ShowRotorHeading(const QString& heading) = 0;
+};
+
+// The DX-pedition entry (TWindowId::Dxpedition): the current radio's displays and band.
+class IDxpeditionRadioFollower {
+public:
+    virtual ~IDxpeditionRadioFollower() = default;
+    virtual void UpdateFromRadio(const QString& freqText, const QString& modeText, int band) = 0;
+};
+
+// The message buttons (TWindowId::MessageBtns): the current radio's mode.
+class IRadioModeFollower {
+public:
+    virtual ~IRadioModeFollower() = default;
+    virtual void FollowMode(int mode) = 0;
+};
+
 }  // namespace vexta

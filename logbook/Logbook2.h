@@ -45,7 +45,8 @@ class TLogbook2 : public QMainWindow,
                   public ILogbookFacade,
                   public ILogbook2View,
                   public ILogSearchHost,
-                  public IRadioDisplayFollower {
+                  public IRadioDisplayFollower,
+                  public IRotorHeadingFollower {
     Q_OBJECT
 public:
     explicit TLogbook2(QWidget* parent = nullptr);
@@ -92,7 +93,7 @@ public:
     // The station displays and commands of the entry panel.
     void ShowRadio(const QString& freqText, const QString& modeText) override;
     void SetHeadingText(const QString& heading) override;
-    void ShowRotorHeading(const QString& heading);
+    void ShowRotorHeading(const QString& heading) override;
     void RotateToHeading();
     void SelectAntennas(int which);
     void SendQsoAsSpot();

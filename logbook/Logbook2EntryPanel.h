@@ -17,6 +17,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -113,7 +114,7 @@ signals:
     void FieldStored(const QString& fieldName);
 
 private:
-    QLineEdit* AddEdit(class QGridLayout* grid, int row, int column, const QString& field, const QString& caption);
+    QLineEdit* AddEdit(QGridLayout* grid, int row, int column, const QString& field, const QString& caption);
     QComboBox* AddCombo(QGridLayout* grid, int row, int column, const QString& field, const QString& caption,
                         const QStringList& items, bool editable);
     QCheckBox* AddCheck(const QString& field, const QString& caption);

@@ -3,6 +3,7 @@
 #include <QDataStream>
 #include <QDir>
 #include <QLocalSocket>
+#include <QPointer>
 
 #include <sys/socket.h>
 #include <sys/stat.h>

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArrayList>
+#include <QDate>
 #include <QString>
 
 #include <array>

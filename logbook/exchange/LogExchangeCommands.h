@@ -5,6 +5,7 @@
 
 #include "logbook/exchange/ImportCountry.h"
 
+#include <QDate>
 #include <QString>
 
 #include <array>

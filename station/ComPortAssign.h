@@ -1,0 +1,47 @@
+// The "Port Assignments" window: which part of the program holds each serial port, the device each
+// "Com n" stands for, the serial devices the system reports, the two printer-port addresses and the
+// addresses of the LAN units.
+#pragma once
+
+#include "core/WindowRegistry.h"
+
+#include <QDialog>
+#include <QTimer>
+
+class QLineEdit;
+class QListWidget;
+class QTableWidget;
+
+namespace vexta {
+
+class TComPortAssign : public QDialog, public IBusWindow {
+    Q_OBJECT
+public:
+    explicit TComPortAssign(QWidget* parent = nullptr);
+
+    bool ExecuteAction(TCommandAction&) override { return false; }
+    QWidget* Form() override { return this; }
+
+    // Fills "Available COM Ports" (sorted, three columns).
+    void ListComPorts();
+    // The owners and devices of Com 1..32 into the table.
+    void ShowAssignments();
+    // "OK": addresses and devices written; false (nothing lost, the window stays) on a bad entry.
+    bool Save();
+
+    QTableWidget* Table() const { return table_; }
+    QLineEdit* Lpt1Edit() const { return lpt1_; }
+    QLineEdit* Lpt2Edit() const { return lpt2_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QTableWidget* table_;
+    QListWidget* available_;
+    QLineEdit *lpt1_, *lpt2_, *radioBase_, *rotorBase_;
+    QLineEdit *radioPort_, *keyerPort_, *rotorPort_;
+    QTimer listTimer_;
+};
+
+}  // namespace vexta

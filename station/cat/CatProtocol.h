@@ -1,0 +1,78 @@
+// The byte-level protocols by which a radio link polls, tunes and keys its radio. A link holds one
+// protocol object made from its model; the link owns the port, the receive buffer and the timing, the
+// protocol only builds commands and reads frames. One family per file in this folder.
+#pragma once
+
+#include "core/RadioData.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+namespace vexta {
+
+// Protocol codes as the model list selects them.
+enum TRadioProtocol : int {
+    rpNone = 0, rpIcom = 1, rpKenwood = 2, rpOrion = 3, rpPegasus = 4, rpFt1000D = 5, rpFt1000MP = 6,
+    rpFt840 = 7, rpFt890 = 8, rpFt920 = 9, rpFt847 = 10, rpFt897 = 11, rpFt990 = 12, rpFt2000 = 13,
+    rpHrd = 14,
+};
+
+// The model list of the radio window, index -> protocol code (0 for any other index).
+int ProtocolOfModel(int modelIndex);
+const QStringList& RadioModelNames();
+
+// What a parsed frame asks of the link.
+struct TCatResult {
+    bool ReportReady = false;  // the record holds a reading to report
+    QByteArray Answer;         // bytes to send back at once (a follow-up question, split off)
+};
+
+class TCatProtocol {
+public:
+    explicit TCatProtocol(int code) : code_(code) {}
+    virtual ~TCatProtocol() = default;
+
+    int Code() const { return code_; }
+    // The receive buffer is dropped when it grows past this without completing a frame.
+    virtual int MaxFrame() const { return 512; }
+    // True when the byte just appended completes a frame.
+    virtual bool FrameComplete(const QByteArray& buffer) const = 0;
+    // True for families whose frames have a fixed length (a frame still arriving is not re-polled).
+    virtual bool FixedLength() const { return false; }
+
+    virtual QByteArray PollCommand() const = 0;
+    // Reads one complete frame into data; a frame that is too short or does not convert changes nothing.
+    virtual TCatResult ParseReply(const QByteArray& frame, TRadioData& data) = 0;
+    virtual QByteArray ModeCommand(int mode) const = 0;
+    virtual QByteArray SplitOffCommand() const { return {}; }
+    // freqHz is a text of decimal digits.
+    virtual QByteArray FrequencyCommand(const QString& freqHz) const = 0;
+    virtual QByteArray PttCommand(bool on) const = 0;
+
+private:
+    int code_;
+};
+
+// The byte protocol of a protocol code; nullptr for none, Pegasus and the radio-control program, which
+// are not reached through the radio port. icomAddress is the link's "Icom Address" text.
+std::unique_ptr<TCatProtocol> MakeCatProtocol(int code, const QString& icomAddress);
+
+// --- Shared by the families ---------------------------------------------------------------------------
+
+// The band names of the radio displays: codes 3..23, empty for any other.
+QString BandNameOf(int bandCode);
+// kHz with one decimal in fixed notation, rounded half up: 14195000 -> "14195.0", 144200500 -> "144200.5".
+QString DisplayFreqOfHz(qint64 hz);
+// A finished reading: when freq is a run of digits, fills FreqHz (as given), FreqKHz, DisplayFreq, Band,
+// BandName and Connected and returns true; otherwise changes nothing and returns false.
+bool CompleteReading(const QString& freq, TRadioData& data);
+// The digits without leading zeros, left-padded with "0" to at least len characters.
+QString PadDigits(const QString& digits, int len);
+// BCD(i) of a padded digit text: digit i in the high nibble, digit i + 1 in the low (1-based).
+char BcdPair(const QString& digits, int i);
+// Bytes written as hexadecimal pairs ("FE FE 00 E0 03 FD"), for messages and tests.
+QByteArray Bytes(std::initializer_list<int> values);
+
+}  // namespace vexta

@@ -1,0 +1,95 @@
+#include "station/cat/Icom.h"
+
+#include "core/TextUtils.h"
+
+namespace vexta {
+
+namespace {
+constexpr char kPreamble = char(0xFE);
+constexpr char kEnd = char(0xFD);
+constexpr char kController = char(0xE0);
+
+QString HexPair(char byte)
+{
+    return QString::asprintf("%02X", unsigned(quint8(byte)));
+}
+}  // namespace
+
+QByteArray TIcomProtocol::Frame(const QByteArray& body) const
+{
+    QByteArray frame;
+    frame.append(kPreamble).append(kPreamble).append(address_).append(kController).append(body).append(kEnd);
+    return frame;
+}
+
+bool TIcomProtocol::FrameComplete(const QByteArray& buffer) const
+{
+    return !buffer.isEmpty() && buffer.back() == kEnd;
+}
+
+QByteArray TIcomProtocol::PollCommand() const { return Frame(Bytes({0x03})); }
+
+TCatResult TIcomProtocol::ParseReply(const QByteArray& frame, TRadioData& data)
+{
+    TCatResult result;
+    // Byte 4 is the sender: the echo of our own command (E0) and other units are not ours.
+    if (frame.size() < 6 || frame[3] != address_)
+        return result;
+    const quint8 command = quint8(frame[4]);
+    if (command == 0x00 || command == 0x03) {
+        if (frame.size() < 10)
+            return result;
+        QString digits;
+        if (frame.size() >= 11 && frame[9] != kEnd)
+            digits += HexPair(frame[9]);
+        for (int i = 8; i >= 5; --i)
+            digits += HexPair(frame[i]);
+        // BCD bytes with a nibble above 9 are no frequency: the reading is dropped, the mode still asked.
+        if (IsInteger(digits))
+            CompleteReading(QString::number(digits.toLongLong()), data);
+        result.Answer = Frame(Bytes({0x04}));
+    } else if (command == 0x04) {
+        data.Connected = true;
+        static constexpr std::uint8_t modes[] = {5, 6, 7, 1, 3, 8};
+        const quint8 m = quint8(frame[5]);
+        data.Mode = m < std::size(modes) ? modes[m] : 0;
+        result.ReportReady = true;
+    } else if (command == 0xFB) {
+        result.ReportReady = true;
+    }
+    return result;
+}
+
+QByteArray TIcomProtocol::ModeCommand(int mode) const
+{
+    int code = 0x03;  // a mode outside the table switches to CW
+    switch (mode) {
+    case 1: code = 0x03; break;
+    case 3: code = 0x04; break;
+    case 5: code = 0x00; break;
+    case 6: code = 0x01; break;
+    case 7: code = 0x02; break;
+    case 8: code = 0x05; break;
+    default: break;
+    }
+    return Frame(Bytes({0x06, code}));
+}
+
+QByteArray TIcomProtocol::SplitOffCommand() const { return Frame(Bytes({0x0F, 0x00})); }
+
+QByteArray TIcomProtocol::FrequencyCommand(const QString& freqHz) const
+{
+    // Four bytes hold eight digits; from 100 MHz on the five-byte form carries the 100 MHz and 1 GHz
+    // digits. The 10 Hz and 1 Hz digits go as 00.
+    QByteArray body(1, char(0x05));
+    const bool fiveBytes = PadDigits(freqHz, 0).size() > 8;
+    const QString digits = PadDigits(freqHz, fiveBytes ? 10 : 8);
+    body.append(char(0));
+    for (int i = digits.size() - 3; i >= 1; i -= 2)
+        body.append(BcdPair(digits, i));
+    return Frame(body);
+}
+
+QByteArray TIcomProtocol::PttCommand(bool on) const { return Frame(Bytes({0x1C, 0x00, on ? 0x01 : 0x00})); }
+
+}  // namespace vexta

@@ -1,0 +1,141 @@
+#include "station/cat/Rigctld.h"
+
+#include "core/Modes.h"
+#include "core/TextUtils.h"
+#include "station/cat/CatProtocol.h"
+
+namespace vexta {
+
+TRigctldRadio::TRigctldRadio(QString host, quint16 port, QObject* parent)
+    : QObject(parent), host_(std::move(host)), port_(port)
+{
+    connect(&socket_, &QTcpSocket::readyRead, this, &TRigctldRadio::OnReadyRead);
+    connect(&socket_, &QTcpSocket::disconnected, this, [this] { expect_.clear(); });
+    connect(&socket_, &QTcpSocket::errorOccurred, this, [this] { expect_.clear(); });
+}
+
+QString TRigctldRadio::ModeToRig(int mode)
+{
+    switch (mode) {
+    case 1: return "CW";
+    case 3: return "RTTY";
+    case 5: return "LSB";
+    case 6: return "USB";
+    case 7: return "AM";
+    case 8: return "FM";
+    case 9: return "PKTUSB";
+    default: return IsDigitalMode(mode) ? "PKTUSB" : QString();
+    }
+}
+
+int TRigctldRadio::ModeFromRig(const QString& name)
+{
+    static const struct {
+        const char* name;
+        int mode;
+    } table[] = {{"USB", 6},  {"LSB", 5},  {"CW", 1},     {"CWR", 1},    {"RTTY", 3},  {"RTTYR", 3},
+                 {"AM", 7},   {"SAM", 7},  {"AMS", 7},    {"FM", 8},     {"WFM", 8},   {"PKTUSB", 9},
+                 {"PKTLSB", 9}, {"PKTFM", 9}, {"PKTAM", 9}};
+    for (const auto& row : table) {
+        if (name == QLatin1String(row.name))
+            return row.mode;
+    }
+    return 0;
+}
+
+bool TRigctldRadio::ConnectIfNeeded()
+{
+    if (socket_.state() == QAbstractSocket::UnconnectedState)
+        socket_.connectToHost(host_, port_);
+    return IsConnected();
+}
+
+void TRigctldRadio::Drop()
+{
+    expect_.clear();
+    unansweredPolls_ = 0;
+    socket_.abort();
+}
+
+void TRigctldRadio::Send(const QByteArray& line, std::initializer_list<TExpect> replies)
+{
+    socket_.write(line);
+    expect_.insert(expect_.end(), replies);
+}
+
+void TRigctldRadio::Poll()
+{
+    if (!ConnectIfNeeded())
+        return;
+    if (!expect_.empty()) {
+        // A program that stopped answering is dropped; the next poll connects again.
+        if (++unansweredPolls_ >= 3)
+            Drop();
+        return;
+    }
+    unansweredPolls_ = 0;
+    Send("f\nm\n", {TExpect::Freq, TExpect::Mode, TExpect::Passband});
+}
+
+void TRigctldRadio::Tune(const QString& freqHz, int mode)
+{
+    pendingFreq_ = freqHz;
+    pendingMode_ = mode;
+    step_ = 2;
+}
+
+void TRigctldRadio::Tick()
+{
+    if (wait_ > 0) {
+        --wait_;
+        return;
+    }
+    if (step_ == 0 || !ConnectIfNeeded())
+        return;  // retried on the next tick
+    if (step_ == 2) {
+        const QString rigMode = ModeToRig(pendingMode_);
+        if (!rigMode.isEmpty())
+            Send("M " + rigMode.toLatin1() + " 0\n", {TExpect::Report});
+        step_ = 1;
+    } else {
+        Send("F " + QString::number(pendingFreq_.toLongLong()).toLatin1() + '\n', {TExpect::Report});
+        step_ = 0;
+    }
+    wait_ = 3;
+}
+
+void TRigctldRadio::OnReadyRead()
+{
+    while (socket_.canReadLine()) {
+        const QString line = QString::fromLatin1(socket_.readLine()).trimmed();
+        if (expect_.empty())
+            continue;
+        const TExpect what = expect_.front();
+        expect_.pop_front();
+        switch (what) {
+        case TExpect::Freq:
+            if (!IsInteger(line)) {
+                Drop();
+                return;
+            }
+            readFreq_ = QString::number(line.toLongLong());
+            break;
+        case TExpect::Mode:
+            if (line.startsWith("RPRT")) {
+                Drop();
+                return;
+            }
+            readMode_ = ModeFromRig(line);
+            break;
+        case TExpect::Passband:
+            if (data_ && CompleteReading(readFreq_, *data_)) {
+                data_->Mode = std::uint8_t(readMode_);
+                Ready();
+            }
+            break;
+        case TExpect::Report: break;
+        }
+    }
+}
+
+}  // namespace vexta

@@ -1,0 +1,60 @@
+#include "station/cat/YaesuBcd.h"
+
+#include "core/TextUtils.h"
+
+namespace vexta {
+
+TCatResult TYaesuBcdProtocol::ParseReply(const QByteArray& frame, TRadioData& data)
+{
+    TCatResult result;
+    if (frame.size() < 5)
+        return result;
+    switch (quint8(frame[4]) & 0x0F) {
+    case 0: data.Mode = 5; break;
+    case 1: data.Mode = 6; break;
+    case 2:
+    case 3: data.Mode = 1; break;
+    case 4: data.Mode = 7; break;
+    case 8: data.Mode = 8; break;
+    default: break;
+    }
+    // The radio gives tens of Hz. A nibble above 9 is no frequency: no reading (not a reading of 0 Hz).
+    QString digits = QString::fromLatin1(frame.left(4).toHex());
+    if (!IsInteger(digits))
+        return result;
+    result.ReportReady = CompleteReading(QString::number(digits.toLongLong() * 10), data);
+    return result;
+}
+
+QByteArray TYaesuBcdProtocol::ModeCommand(int mode) const
+{
+    switch (mode) {
+    case 1: return Bytes({0x02, 0x00, 0x00, 0x02, 0x07});
+    case 5: return Bytes({0x00, 0x00, 0x00, 0x00, 0x07});
+    case 6: return Bytes({0x01, 0x00, 0x00, 0x01, 0x07});
+    case 7: return Bytes({0x04, 0x00, 0x00, 0x04, 0x07});
+    case 8: return Bytes({0x08, 0x00, 0x00, 0x08, 0x07});
+    default: return {};
+    }
+}
+
+QByteArray TYaesuBcdProtocol::SplitOffCommand() const
+{
+    // The FT-847 has no split command.
+    return Code() == rpFt897 ? Bytes({0x00, 0x00, 0x00, 0x00, 0x82}) : QByteArray();
+}
+
+QByteArray TYaesuBcdProtocol::FrequencyCommand(const QString& freqHz) const
+{
+    const QString d = PadDigits(freqHz, 9);
+    QByteArray cmd;
+    cmd.append(BcdPair(d, 1)).append(BcdPair(d, 3)).append(BcdPair(d, 5)).append(BcdPair(d, 7)).append(char(0x01));
+    return cmd;
+}
+
+QByteArray TYaesuBcdProtocol::PttCommand(bool on) const
+{
+    return Bytes({0x00, 0x00, 0x00, 0x00, on ? 0x08 : 0x88});
+}
+
+}  // namespace vexta

@@ -1,0 +1,112 @@
+#include "station/cat/YaesuBinary.h"
+
+namespace vexta {
+
+namespace {
+// Big-endian value of bytes first..last (1-based).
+quint32 BigEndian(const QByteArray& frame, int first, int last)
+{
+    quint32 value = 0;
+    for (int i = first; i <= last; ++i)
+        value = (value << 8) | quint8(frame[i - 1]);
+    return value;
+}
+
+// Mode table A (byte AND 07); 7 leaves the mode as it was.
+void ModeTableA(quint8 byte, TRadioData& data)
+{
+    static constexpr std::uint8_t modes[] = {5, 6, 1, 7, 8, 3, 9};
+    const int m = byte & 0x07;
+    if (m < 7)
+        data.Mode = modes[m];
+}
+
+// Mode table B (byte AND 47) of the FT-920.
+void ModeTableB(quint8 byte, TRadioData& data)
+{
+    const int m = byte & 0x47;
+    const int low = m & 0x07;
+    if (m == 0x00)
+        data.Mode = 5;
+    else if (m == 0x40)
+        data.Mode = 6;
+    else if (low == 1)
+        data.Mode = 1;
+    else if (low == 2)
+        data.Mode = 7;
+    else if (low == 3)
+        data.Mode = 8;
+    else if (low >= 4 && low <= 6)
+        data.Mode = 3;
+}
+}  // namespace
+
+int TYaesuBinaryProtocol::FrameLength() const
+{
+    switch (Code()) {
+    case rpFt1000D:
+    case rpFt1000MP: return 14;
+    case rpFt990: return 1490;
+    default: return 19;
+    }
+}
+
+QByteArray TYaesuBinaryProtocol::PollCommand() const { return Bytes({0x00, 0x00, 0x00, 0x02, 0x10}); }
+
+TCatResult TYaesuBinaryProtocol::ParseReply(const QByteArray& frame, TRadioData& data)
+{
+    TCatResult result;
+    if (frame.size() < FrameLength())
+        return result;
+    quint64 hz = 0;
+    int modeByte = 8;
+    switch (Code()) {
+    case rpFt1000D: hz = quint64(BigEndian(frame, 2, 4)) * 10; break;
+    case rpFt1000MP: hz = quint64(BigEndian(frame, 2, 5) >> 4) * 10; break;
+    case rpFt840:
+    case rpFt890: hz = quint64(BigEndian(frame, 3, 5)) * 10; break;
+    case rpFt920: hz = BigEndian(frame, 2, 5); break;
+    case rpFt990:
+        hz = quint64(BigEndian(frame, 6, 8)) * 10;
+        modeByte = 12;
+        break;
+    default: return result;
+    }
+    const quint8 mode = quint8(frame[modeByte - 1]);
+    if (Code() == rpFt920)
+        ModeTableB(mode, data);
+    else
+        ModeTableA(mode, data);
+    result.ReportReady = CompleteReading(QString::number(hz), data);
+    return result;
+}
+
+QByteArray TYaesuBinaryProtocol::ModeCommand(int mode) const
+{
+    int code = -1;
+    switch (mode) {
+    case 1: code = 0x03; break;
+    case 3: code = 0x08; break;
+    case 5: code = 0x00; break;
+    case 6: code = 0x01; break;
+    case 7: code = 0x04; break;
+    case 8: code = 0x06; break;
+    default: return {};
+    }
+    return Bytes({0x00, 0x00, 0x00, code, 0x0C});
+}
+
+QByteArray TYaesuBinaryProtocol::SplitOffCommand() const { return Bytes({0x00, 0x00, 0x00, 0x00, 0x01}); }
+
+QByteArray TYaesuBinaryProtocol::FrequencyCommand(const QString& freqHz) const
+{
+    // Tens of Hz, least significant byte first: the last digit is dropped.
+    const QString d = PadDigits(freqHz, 9);
+    QByteArray cmd;
+    cmd.append(BcdPair(d, 7)).append(BcdPair(d, 5)).append(BcdPair(d, 3)).append(BcdPair(d, 1)).append(char(0x0A));
+    return cmd;
+}
+
+QByteArray TYaesuBinaryProtocol::PttCommand(bool on) const { return Bytes({0x00, 0x00, 0x00, on ? 1 : 0, 0x0F}); }
+
+}  // namespace vexta

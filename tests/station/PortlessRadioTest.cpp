@@ -1,0 +1,129 @@
+// The two radios reached without the radio port: the Pegasus exchange files and a real rigctld.
+#include "core/Bands.h"
+#include "station/RadioLink.h"
+#include "station/cat/Pegasus.h"
+#include "station/cat/Rigctld.h"
+#include "tests/station/CatTestSupport.h"
+#include "tests/station/StationTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace vexta {
+namespace {
+
+using namespace test;
+
+constexpr int kPegasusModel = 4, kHrdModel = 14;
+
+TEST(Pegasus, WritesTheExchangeFileExactlyAndReadsTheReplyWhateverItsCase)
+{
+    AppRunning = true;
+    QTemporaryDir folder;
+    ConfigureRadio(1, kPegasusModel, 0, [&](TRadioSettings& s) { s.Path = folder.path(); });
+    TRadioLink link(1);
+    link.SetManualTicks(true);
+    std::vector<TRadioData> reports;
+    link.SetReportSink([&](const TRadioData& d) { reports.push_back(d); });
+    link.Init();
+    link.SetFrequency("14195000", 6);
+    QFile in(folder.filePath("PEGASUS.IN"));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    EXPECT_EQ(in.readAll(), "14.1950\r\nUSB\r\n");
+    EXPECT_EQ(TPegasusRadio::TuneText("7050000", 1), "7.0500\r\nCW\r\n");
+    EXPECT_EQ(TPegasusRadio::TuneText("144200550", 8), "144.2006\r\nFM\r\n");
+
+    // No reply file yet: polls give nothing. The software writes its reply in whatever case it likes.
+    for (int i = 0; i < TRadioLink::kInitialHold + 1; ++i)
+        link.Tick();
+    EXPECT_TRUE(reports.empty());
+    QFile out(folder.filePath("PEGASUS.OUT"));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("7.02516\r\nCW\r\n");
+    out.close();
+    for (int i = 0; i < 6 && reports.empty(); ++i)
+        link.Tick();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].FreqHz, "7025160");
+    EXPECT_EQ(reports[0].FreqKHz, "7025");
+    EXPECT_EQ(reports[0].DisplayFreq, "7025.2");
+    EXPECT_EQ(reports[0].Mode, 1);
+    EXPECT_EQ(reports[0].Band, bc40m);
+}
+
+TEST(Rigctld, ModesMapBothWays)
+{
+    const struct {
+        int mode;
+        const char* rig;
+    } cases[] = {{1, "CW"}, {3, "RTTY"}, {5, "LSB"}, {6, "USB"}, {7, "AM"}, {8, "FM"}, {9, "PKTUSB"}, {35, "PKTUSB"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TRigctldRadio::ModeToRig(c.mode), c.rig);
+    EXPECT_EQ(TRigctldRadio::ModeToRig(0), "");
+    EXPECT_EQ(TRigctldRadio::ModeFromRig("PKTLSB"), 9);
+    EXPECT_EQ(TRigctldRadio::ModeFromRig("CWR"), 1);
+    EXPECT_EQ(TRigctldRadio::ModeFromRig("WFM"), 8);
+    EXPECT_EQ(TRigctldRadio::ModeFromRig("XYZ"), 0);
+}
+
+// A free loopback port for rigctld: taken from the system, then given back.
+quint16 FreePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+TEST(Rigctld, TunesARealRigctldAndReadsItBack)
+{
+    const QString program = QStandardPaths::findExecutable("rigctld");
+    if (program.isEmpty())
+        GTEST_SKIP() << "rigctld (libhamlib-utils) is not installed";
+    AppRunning = true;
+    const quint16 port = FreePort();
+    QProcess rigctld;
+    rigctld.start(program, {"-m", "1", "-T", "127.0.0.1", "-t", QString::number(port)});
+    ASSERT_TRUE(rigctld.waitForStarted());
+    ConfigureRadio(1, kHrdModel, 0, [&](TRadioSettings& s) {
+        s.RigHost = "127.0.0.1";
+        s.RigPort = port;
+    });
+    TRadioLink link(1);
+    link.SetManualTicks(true);
+    std::vector<TRadioData> reports;
+    link.SetReportSink([&](const TRadioData& d) { reports.push_back(d); });
+    link.Init();
+    ASSERT_NE(link.Portless(), nullptr);
+    auto* rig = static_cast<TRigctldRadio*>(link.Portless());
+
+    link.SetFrequency("14074000", 9);
+    // The connection is made on demand; the mode goes first, the frequency four ticks later.
+    ASSERT_TRUE(WaitUntil([&] {
+        link.Tick();
+        Settle(20);
+        return rig->PendingStep() == 0;
+    }, 10000));
+    for (int i = 0; i < 4; ++i)
+        link.Tick();
+    Settle(100);
+    ASSERT_TRUE(WaitUntil([&] {
+        link.PollRadio();
+        Settle(50);
+        link.Tick();
+        return !reports.empty() && reports.back().FreqHz == "14074000";
+    }, 10000));
+    EXPECT_EQ(reports.back().Mode, 9);
+    EXPECT_EQ(reports.back().Band, bc20m);
+    EXPECT_EQ(reports.back().DisplayFreq, "14074.0");
+    rigctld.kill();
+    rigctld.waitForFinished();
+}
+
+}  // namespace
+}  // namespace vexta
