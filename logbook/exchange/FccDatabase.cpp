@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <array>
 
@@ -159,6 +160,10 @@ TFccLoadResult TFccDatabase::Load(const QString& ulsFile, const std::function<vo
         std::array<char, kMaxLine + 2> buffer{};
         TUlsRecord record;
         bool overlong = false;  // inside a line longer than the buffer
+        // Loading into an empty table (the usual Create, then Load) needs no search for a call not yet
+        // loaded; the calls seen so far tell repeats apart.
+        const bool startedEmpty = t.RecordCount() == 0;
+        QSet<QString> loaded;
         while (!file.atEnd()) {
             const qint64 n = file.readLine(buffer.data(), qint64(buffer.size()));
             if (n < 0) {
@@ -183,10 +188,14 @@ TFccLoadResult TFccDatabase::Load(const QString& ulsFile, const std::function<vo
             case lkSkipped: break;
             case lkMalformed: ++result.Malformed; break;
             case lkRecord:
-                if (t.Locate(QStringLiteral("Call"), record.Call))
-                    t.Edit();
-                else
+                if (startedEmpty && !loaded.contains(record.Call)) {
+                    loaded.insert(record.Call);
                     t.Append();
+                } else if (t.Locate(QStringLiteral("Call"), record.Call)) {
+                    t.Edit();
+                } else {
+                    t.Append();
+                }
                 call.SetAsString(record.Call);
                 first.SetAsString(record.FirstName);
                 mi.SetAsString(record.MI);
