@@ -1,4 +1,5 @@
 // Vexta: a station log for radio amateurs.
+#include "cluster/TrackerWindows.h"
 #include "core/CountryWindows.h"
 #include "core/LaunchProgram.h"
 #include "core/SettingsWindows.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
         vexta::RegisterCountryWindows(windows);
         vexta::RegisterLogbook(windows);
         vexta::RegisterQslWindows(windows);
+        vexta::RegisterTrackers(windows);
         vexta::RegisterStation(windows);
     });
 }

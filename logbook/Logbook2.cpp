@@ -14,6 +14,7 @@
 #include "logbook/EntryHelpers.h"
 #include "logbook/LogColors.h"
 #include "logbook/LogInterfaceProgress.h"
+#include "logbook/LogbookQsl.h"
 #include "logbook/Logbook2Commands.h"
 #include "logbook/Logbook2EntryPanel.h"
 #include "logbook/Logbook2Pickers.h"
@@ -946,6 +947,7 @@ void RegisterLogbook(TWindowRegistry& windows)
         auto logbook = std::make_unique<TLogbook2>();
         InstallExchangeCommands(*logbook);
         InstallLotwCommands(*logbook);
+        InstallQslCommands(*logbook);
         return logbook;
     });
 }

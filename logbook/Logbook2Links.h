@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace vexta {
@@ -50,6 +51,30 @@ public:
     virtual void SelectCountyState(int tracker, const QString& state) = 0;
     // The open table of a tracker (the county list shows 6 and 7); nullptr when none is open.
     virtual TTable* TrackerTable(int tracker) = 0;
+};
+
+// A fresh copy of one tracker (every entity needed) that a rescan of the log merges into; Commit puts
+// it in place of the tracker, and a copy dropped without Commit leaves the tracker as it was.
+class ITrackerRescan {
+public:
+    virtual ~ITrackerRescan() = default;
+    virtual std::uint8_t GetStatus(const QString& key, int band, int mode) = 0;
+    virtual void UpdateQso(const QString& key, int band, int mode, QChar letter) = 0;
+    // False, with the reason in *error, when the copy could not replace the tracker.
+    virtual bool Commit(QString* error) = 0;
+};
+
+// What the QSL toggles and the whole-log scans ask of the trackers beyond the entry's calls (same
+// tracker index).
+class ILogTrackerScans {
+public:
+    virtual ~ILogTrackerScans() = default;
+    virtual bool LocateEntity(int tracker, const QString& key, const QString& key2, int flags) = 0;
+    virtual void SavePosition(int tracker) = 0;
+    virtual void RestorePosition(int tracker) = 0;
+    virtual QString GetTrackerName(int tracker) = 0;  // "Dx", "State", "Zone", "WPX", ...; empty for none
+    // nullptr, with the reason shown, when the tracker has no table or no entities to fill it with.
+    virtual std::unique_ptr<ITrackerRescan> StartRescan(int tracker) = 0;
 };
 
 // The DX Atlas link's map.

@@ -181,7 +181,7 @@ class ProgramCopies : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        program_ = QCoreApplication::applicationDirPath() + "/../vexta";
+        program_ = QCoreApplication::applicationDirPath() + "/../app/vexta";
         if (!QFileInfo(program_).isExecutable())
             GTEST_SKIP() << "the program is not built beside the tests";
         runtime_ = ProgramDir() + "/run";

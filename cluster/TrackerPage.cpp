@@ -1,0 +1,123 @@
+#include "cluster/TrackerPage.h"
+
+#include "cluster/DBBar.h"
+#include "cluster/TrackerCounty.h"
+#include "cluster/TrackerDx.h"
+#include "cluster/TrackerGrid.h"
+#include "cluster/TrackerIota.h"
+#include "core/DBGridOD.h"
+#include "core/UsStates.h"
+#include "platform/TableModel.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace vexta {
+
+TTrackerPage::TTrackerPage(TTrackerFrame& frame, QWidget* parent) : QWidget(parent), frame_(frame)
+{
+    lamps_.assign(StatusFieldCount, nullptr);
+    auto* layout = new QHBoxLayout(this);
+    auto* left = new QVBoxLayout;
+    auto* tools = new QHBoxLayout;
+    auto addButton = [&](const QString& caption, auto slot) {
+        auto* button = new QPushButton(caption, this);
+        tools->addWidget(button);
+        connect(button, &QPushButton::clicked, this, slot);
+    };
+    if (auto* dx = qobject_cast<TDxTrackerFrame*>(&frame)) {
+        addButton(QStringLiteral("by Prefix"), [dx] { dx->FindByPrefix(); });
+        addButton(QStringLiteral("Show Info"), [dx] { dx->ShowInfo(); });
+    } else if (auto* iota = qobject_cast<TIotaTrackerFrame*>(&frame)) {
+        addButton(QStringLiteral("Find IOTA"), [iota] { iota->FindIota(); });
+    } else if (auto* grid = qobject_cast<TGridTrackerFrame*>(&frame)) {
+        addButton(QStringLiteral("Find Grid"), [grid] { grid->FindGrid(); });
+    } else if (auto* county = qobject_cast<TCountyTrackerFrame*>(&frame)) {
+        tools->addWidget(new QLabel(QStringLiteral("State:"), this));
+        states_ = new QComboBox(this);
+        states_->addItems(UsStateNames());
+        states_->setCurrentText(county->ChosenState());
+        tools->addWidget(states_);
+        connect(states_, &QComboBox::textActivated, county, &TCountyTrackerFrame::ChooseState);
+        connect(county, &TCountyTrackerFrame::StateChosen, this, [this](const QString& name) {
+            if (states_->currentText() != name)
+                states_->setCurrentText(name);
+        });
+    }
+    tools->addStretch();
+    left->addLayout(tools);
+
+    grid_ = new TDBGridOD(this);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    model_ = new TTableModel(&frame.Table(), this);
+    model_->SetColumns({QStringLiteral("Country")}, {frame.KeyColumnTitle()});
+    grid_->SetTableModel(model_);
+    grid_->horizontalHeader()->setStretchLastSection(true);
+    grid_->setMinimumWidth(200);
+    left->addWidget(grid_);
+    layout->addLayout(left);
+    connect(grid_, &QAbstractItemView::clicked, this, [this] { frame_.ShowEntityInfo(); });
+    connect(&frame, &TTrackerFrame::TitleChanged, this,
+            [this](const QString& title) { model_->SetColumns({QStringLiteral("Country")}, {title}); });
+
+    bands_ = new QTabWidget(this);
+    bands_->addTab(MakeBandPage(FirstColumnOfPage(bpHf), ColumnCountOfPage(bpHf), false), QStringLiteral("HF"));
+    bands_->addTab(MakeBandPage(FirstColumnOfPage(bpVhf), ColumnCountOfPage(bpVhf), false), QStringLiteral("VHF"));
+    bands_->addTab(MakeBandPage(FirstColumnOfPage(bpUser), ColumnCountOfPage(bpUser), true), QStringLiteral("USER"));
+    bands_->setCurrentIndex(int(frame.BandPage()));
+    layout->addWidget(bands_, 1);
+    connect(bands_, &QTabWidget::currentChanged, this,
+            [this](int page) { frame_.SetBandPage(TBandPage(page)); });
+    connect(&frame, &TTrackerFrame::BandPageChanged, bands_, &QTabWidget::setCurrentIndex);
+    connect(&frame, &TTrackerFrame::LampsChanged, this, &TTrackerPage::RefreshLamps);
+}
+
+QWidget* TTrackerPage::MakeBandPage(int firstColumn, int columns, bool userNames)
+{
+    auto* page = new QWidget(bands_);
+    auto* grid = new QGridLayout(page);
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(6);
+    const int classes[3] = {TrackerClassCw, TrackerClassSsb, TrackerClassDig};
+    for (int r = 0; r < 3; ++r)
+        grid->addWidget(new QLabel(ModeClassText(classes[r]), page), r + 1, 0);
+    for (int c = 0; c < columns; ++c) {
+        const int column = firstColumn + c;
+        const QString heading = userNames ? "User " + QString::number(c + 1) : BandColumnSuffix(column);
+        auto* label = new QLabel(heading, page);
+        label->setAlignment(Qt::AlignCenter);
+        grid->addWidget(label, 0, c + 1);
+        for (int r = 0; r < 3; ++r) {
+            const int field = StatusFieldNumber(column, classes[r]);
+            auto* lamp = new TDBBar(page);
+            lamp->SetDataField(StatusFieldName(field));
+            lamp->SetDataSource(&frame_.Table());
+            lamp->setToolTip(StatusFieldName(field));
+            grid->addWidget(lamp, r + 1, c + 1);
+            lamps_[size_t(field - 1)] = lamp;
+            connect(lamp, &TDBBar::Clicked, this, [this, field] {
+                if (manual_ && manual_())
+                    frame_.ManualEntry(field);
+            });
+        }
+    }
+    grid->setRowStretch(4, 1);
+    grid->setColumnStretch(columns + 1, 1);
+    return page;
+}
+
+void TTrackerPage::RefreshLamps()
+{
+    for (TDBBar* lamp : lamps_) {
+        if (lamp)
+            lamp->UpdateColor();
+    }
+}
+
+}  // namespace vexta

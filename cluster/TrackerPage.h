@@ -1,0 +1,48 @@
+// The face of one tracker in the trackers window: the list of entities, the HF, VHF and USER band pages
+// with a CW, SSB and DIG status lamp per band column for the current row, and the variant's own buttons
+// (find by prefix, find a grid or IOTA reference, the state of the county list).
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QComboBox;
+class QTabWidget;
+
+namespace vexta {
+
+class TDBBar;
+class TDBGridOD;
+class TTableModel;
+class TTrackerFrame;
+
+class TTrackerPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit TTrackerPage(TTrackerFrame& frame, QWidget* parent = nullptr);
+
+    TTrackerFrame& Frame() const { return frame_; }
+    TDBGridOD* Grid() const { return grid_; }
+    QTabWidget* BandPages() const { return bands_; }
+    QComboBox* StateChooser() const { return states_; }
+    // The lamp of a status field (1..81).
+    TDBBar* Lamp(int fieldNumber) const { return lamps_[size_t(fieldNumber - 1)]; }
+    // Whether a click on a lamp edits it (the window's Manual Entry mode).
+    void SetManualEntry(std::function<bool()> manual) { manual_ = std::move(manual); }
+    void RefreshLamps();
+
+private:
+    QWidget* MakeBandPage(int firstColumn, int columns, bool userNames);
+
+    TTrackerFrame& frame_;
+    TDBGridOD* grid_ = nullptr;
+    TTableModel* model_ = nullptr;
+    QTabWidget* bands_ = nullptr;
+    QComboBox* states_ = nullptr;
+    std::vector<TDBBar*> lamps_;
+    std::function<bool()> manual_;
+};
+
+}  // namespace vexta

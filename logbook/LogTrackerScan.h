@@ -1,0 +1,84 @@
+// What one log frame does for the QSL flags and the award trackers: toggling the QSL-sent and
+// QSL-received flags of the current record, queueing QSL cards for the new band/modes, rescanning the
+// log for them, showing the trackers the entities of the current record, and reading the log for a
+// tracker that rebuilds itself. Headless: the trackers and the QSL list are reached through links that
+// may be missing.
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace vexta {
+
+class IEntryTrackers;
+class ILogTrackerScans;
+class IQslList;
+class TLogInterface;
+struct TQSLData;
+
+// One QSO as a tracker rebuilding itself merges it: the entity's key, the state (the county tracker's
+// second key; empty for the others), the stored BandNumber, the ModeCode and the QSO's QSL letter.
+struct TTrackerLogQso {
+    QString Key, State;
+    int BandNumber = 0;
+    int Mode = 0;
+    QChar Letter;
+};
+
+// What one tracker reads from the log: an entry per qualifying QSO, in log order.
+struct TTrackerLogLists {
+    std::vector<TTrackerLogQso> Qsos;
+    int Count() const { return int(Qsos.size()); }
+};
+
+struct TLogTrackerLinks {
+    IEntryTrackers* Trackers = nullptr;
+    ILogTrackerScans* Scans = nullptr;
+    IQslList* QslList = nullptr;
+    int QslNoteField = 0;  // 1..5: the user field handed to the QSL list as the card's note
+};
+
+class TLogTrackerScan {
+public:
+    static constexpr int cmdToggleQslSent = 21014;
+    static constexpr int cmdShowQslList = 20008;
+
+    TLogTrackerScan(TLogInterface& frame, const TLogTrackerLinks& links);
+
+    // "C" QSL card, "L" LoTW, "B" both, "W" neither.
+    static QChar QslLetter(bool qslRcvd, bool lotwRcvd);
+    // The current record as the QSL list takes it.
+    TQSLData CurrentQslData();
+
+    // Inverts the flag of the current record (browse state only) and posts it: the new value, or nothing
+    // when the record could not be changed.
+    std::optional<bool> ToggleQRcvd();
+    std::optional<bool> ToggleQSent();
+    // The trackers merge the current record as confirmed by card ("C"); false when one of them failed.
+    bool ReportQslReceived();
+
+    // Sends "Toggle QSL Sent" for every record marked new band/mode that is neither sent nor received.
+    void QueueNewBandModeQsls();
+    // Marks exactly the first QSO of each country, band and mode class as new, against a fresh copy of
+    // the DXCC tracker that replaces it at the end. False when it could not start, was cancelled (log and
+    // tracker then stay as they were) or could not be stored; the reason is shown.
+    bool RescanNewBandModes();
+
+    // Locates the current record's entities in the trackers.
+    void UpdateTrackerStatus();
+
+    // Reads the whole log (its filter cleared) into one set of lists per tracker kind (0..7); false when
+    // cancelled.
+    bool ReadLogForTrackers(const std::vector<int>& kinds, std::vector<TTrackerLogLists>& lists,
+                            const QString& progressText);
+
+private:
+    TLogInterface& frame_;
+    TLogTrackerLinks links_;
+};
+
+}  // namespace vexta
