@@ -1,6 +1,7 @@
 #include "contest/ContestBackupFormat.h"
 
 #include "contest/ContestQsoValues.h"
+#include "core/TextUtils.h"
 #include "logbook/exchange/AdifReader.h"
 
 #include <QStringList>
@@ -79,15 +80,6 @@ QStringList SplitValues(const QString& line, bool escaped, int limit)
     return values;
 }
 
-bool ReadNumber(const QString& text, double& value)
-{
-    QString t = text.trimmed();
-    t.replace(u',', u'.');
-    bool ok = false;
-    value = t.toDouble(&ok);
-    return ok && std::isfinite(value);
-}
-
 }  // namespace
 
 QString TContestBackupFormat::NameLine(const QString& logFileName)
@@ -129,7 +121,7 @@ QString TContestBackupFormat::DayFraction(const QTime& time)
 bool TContestBackupFormat::ReadDayNumber(const QString& text, QDate& date)
 {
     double value = 0;
-    if (!ReadNumber(text, value) || value < -693593 || value > kMaxDays)
+    if (!ReadPointOrCommaNumber(text, value) || value < -693593 || value > kMaxDays)
         return false;
     date = kDayZero.addDays(qint64(std::floor(value)));
     return date.isValid();
@@ -138,7 +130,7 @@ bool TContestBackupFormat::ReadDayNumber(const QString& text, QDate& date)
 bool TContestBackupFormat::ReadDayFraction(const QString& text, QTime& time)
 {
     double value = 0;
-    if (!ReadNumber(text, value) || std::fabs(value) > kMaxDays)
+    if (!ReadPointOrCommaNumber(text, value) || std::fabs(value) > kMaxDays)
         return false;
     // A date-time in the time value keeps only its time of day.
     const double fraction = value - std::floor(value);

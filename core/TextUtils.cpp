@@ -73,6 +73,15 @@ bool IsFloat(const QString& text)
     return TryStrToFloat(text, v);
 }
 
+bool ReadPointOrCommaNumber(const QString& text, double& value)
+{
+    QString t = text.trimmed();
+    t.replace(u',', u'.');
+    bool ok = false;
+    value = t.toDouble(&ok);
+    return ok && std::isfinite(value);
+}
+
 bool IsDecimal(const QString& text)
 {
     if (text.isEmpty())

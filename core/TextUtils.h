@@ -25,6 +25,9 @@ bool IsDecimal(const QString& text);
 int StrToIntOrZero(const QString& text);
 // C-locale reading of a whole floating-point text; false (value untouched) when it does not read.
 bool TryStrToFloat(const QString& text, double& value);
+// A finite number of a file that may have been written under a decimal-comma locale: "." or "," as
+// the point, blanks around it allowed; false when it does not read.
+bool ReadPointOrCommaNumber(const QString& text, double& value);
 // Rounds to the nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
 int64_t RoundHalfEven(double value);
 // C-locale text of a floating-point value in the general format (42.5, 71, 0.001).

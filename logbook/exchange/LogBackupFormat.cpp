@@ -1,5 +1,7 @@
 #include "logbook/exchange/LogBackupFormat.h"
 
+#include "core/TextUtils.h"
+
 #include <cmath>
 
 namespace vexta {
@@ -54,15 +56,6 @@ QStringList SplitValues(const QString& line, bool escaped)
     if (!value.isEmpty())
         values.append(value);  // a line cut short still gives its last value
     return values;
-}
-
-bool ReadNumber(const QString& text, double& value)
-{
-    QString t = text.trimmed();
-    t.replace(u',', u'.');
-    bool ok = false;
-    value = t.toDouble(&ok);
-    return ok && std::isfinite(value);
 }
 
 }  // namespace
@@ -128,7 +121,7 @@ bool TLogBackupFormat::ReadDayNumber(const QString& text, QDate& date)
     if (text.trimmed().isEmpty())
         return true;
     double v = 0;
-    if (!ReadNumber(text, v) || std::fabs(v) > 3.0e6)
+    if (!ReadPointOrCommaNumber(text, v) || std::fabs(v) > 3.0e6)
         return false;
     date = kDayZero.addDays(static_cast<qint64>(std::floor(v)));
     return true;
@@ -140,7 +133,7 @@ bool TLogBackupFormat::ReadDayFraction(const QString& text, QTime& time)
     if (text.trimmed().isEmpty())
         return true;
     double v = 0;
-    if (!ReadNumber(text, v) || std::fabs(v) > 3.0e6)
+    if (!ReadPointOrCommaNumber(text, v) || std::fabs(v) > 3.0e6)
         return false;
     // Rounded to the second: a fraction written with 15 digits reads back to the time it was.
     long long seconds = std::llround((v - std::floor(v)) * 86400.0);
@@ -223,7 +216,7 @@ bool TLogBackupFormat::ParseRecord(const QString& line, bool escaped, TBackupRec
             if (text.trimmed().isEmpty())
                 break;
             double v = 0;
-            if (!ReadNumber(text, v) || std::fabs(v) > 2147483647.0) {
+            if (!ReadPointOrCommaNumber(text, v) || std::fabs(v) > 2147483647.0) {
                 why = QString("%1 is no number: %2").arg(col.Field, text);
                 return false;
             }
