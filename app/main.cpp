@@ -8,6 +8,7 @@
 #include "core/SettingsWindows.h"
 #include "logbook/Logbook2.h"
 #include "logbook/exchange/LogbookExchange.h"
+#include "logbook/QslWindows.h"
 #include "station/StationWindows.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@ int main(int argc, char** argv)
         vexta::RegisterLogbook(windows, [](vexta::TLogbook2& logbook) { vexta::InstallExchangeCommands(logbook); });
         vexta::RegisterContestWindows(windows);
         vexta::RegisterContest(windows);
+        vexta::RegisterQslWindows(windows);
         vexta::RegisterTrackers(windows);
         vexta::RegisterStation(windows);
         vexta::RegisterCluster(windows);

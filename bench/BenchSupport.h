@@ -3,8 +3,10 @@
 
 #include "core/CountryInfo.h"
 #include "core/SuppliedData.h"
+#include "logbook/LogInterface.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramDir.h"
+#include "platform/TableTransaction.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,6 +17,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 namespace vexta::bench {
 
@@ -24,6 +27,30 @@ inline QString Call(int i)
     static const char* prefixes[] = {"K", "W", "N", "AA", "DL", "G", "F", "JA", "VK", "UA"};
     const char a = char('A' + i % 26), b = char('A' + (i / 26) % 26), c = char('A' + (i / 676) % 26);
     return QString(prefixes[i % 10]) + QString::number((i / 10) % 10) + a + b + c;
+}
+
+// A log of count generated QSOs (calls from Call) with its call index, written in one transaction.
+inline void MakeGeneratedLog(const QString& path, int count)
+{
+    TLogInterface frame;
+    frame.CreateLog(path);
+    {
+        TTableTransaction walk(frame.Log());
+        TQsoData q;
+        q.Band = 8;
+        q.Mode = 1;
+        for (int i = 0; i < count; ++i) {
+            q.Call = Call(i);
+            q.Date = QDate(2000, 1, 1).addDays(i / 50);
+            q.Time = QTime(0, 0).addSecs(i % 86400);
+            q.Name = "Op";
+            q.Country = "Somewhere";
+            frame.AppendQso(q, false);
+        }
+        walk.Commit();
+    }
+    frame.BuildCallIndex();
+    frame.CloseLog();
 }
 
 // The program's country service over the supplied table; the benchmark ends when it is missing.
@@ -42,13 +69,16 @@ inline TCountryInfo& SuppliedCountries()
 }
 
 // Runs the benchmarks in a program folder of their own, with message boxes answered by themselves.
-inline int RunBenchmarks(int argc, char** argv)
+// registerMore sees the arguments the benchmark library left and may register benchmarks from them.
+inline int RunBenchmarks(int argc, char** argv, const std::function<void(int, char**)>& registerMore = {})
 {
     QTemporaryDir home(QDir::tempPath() + "/vexta-bench-XXXXXX");
     qputenv("VEXTA_HOME", home.path().toUtf8());
     QCoreApplication app(argc, argv);
     ScriptedMessages messages;
     benchmark::Initialize(&argc, argv);
+    if (registerMore)
+        registerMore(argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -5,7 +5,6 @@
 #include "logbook/LogInterface.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramDir.h"
-#include "platform/TableTransaction.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -33,28 +32,9 @@ QString LogPath()
 void BuildLog()
 {
     static bool built = false;
-    if (built)
-        return;
+    if (!built)
+        MakeGeneratedLog(LogPath(), kQsos);
     built = true;
-    TLogInterface frame;
-    frame.CreateLog(LogPath());
-    {
-        TTableTransaction walk(frame.Log());
-        TQsoData q;
-        q.Band = 8;
-        q.Mode = 1;
-        for (int i = 0; i < kQsos; ++i) {
-            q.Call = Call(i);
-            q.Date = QDate(2000, 1, 1).addDays(i / 50);
-            q.Time = QTime(0, 0).addSecs(i % 86400);
-            q.Name = "Op";
-            q.Country = "Somewhere";
-            frame.AppendQso(q, false);
-        }
-        walk.Commit();
-    }
-    frame.BuildCallIndex();
-    frame.CloseLog();
 }
 
 // Sets the log's modification time an hour (and seconds more) back: a log last written earlier.

@@ -11,14 +11,15 @@ namespace vexta {
 using ContinentCode = std::uint8_t;
 
 struct TCountryData {
-    QString Country = "UNKNOWN";
-    QString CqZone = "0";
-    QString ItuZone = "0";
-    QString Latitude = "0";   // degrees, north positive
-    QString Longitude = "0";  // degrees, west positive
-    QString Prefix = "UNK";
-    QString Heading = "0";    // whole degrees from the station
-    QString Distance = "0";   // whole statute miles from the station
+    // Literals, so that clearing a record (every lookup does) allocates nothing.
+    QString Country = QStringLiteral("UNKNOWN");
+    QString CqZone = QStringLiteral("0");
+    QString ItuZone = QStringLiteral("0");
+    QString Latitude = QStringLiteral("0");   // degrees, north positive
+    QString Longitude = QStringLiteral("0");  // degrees, west positive
+    QString Prefix = QStringLiteral("UNK");
+    QString Heading = QStringLiteral("0");    // whole degrees from the station
+    QString Distance = QStringLiteral("0");   // whole statute miles from the station
     ContinentCode Continent = 8;
     std::int32_t DxccNumber = 0;
     QString Grid;

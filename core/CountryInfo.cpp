@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/Grid.h"
 #include "core/Headings.h"
+#include "core/TextUtils.h"
 #include "core/UsStates.h"
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
@@ -153,59 +154,99 @@ bool TCountryInfo::LocateCountry(const QString& name)
 
 int TCountryInfo::LookupCall(const QString& callText, TCountryData& data) const
 {
-    ClearCountryData(data);
     if (IsGridSquare(callText)) {
+        ClearCountryData(data);
         LookupGrid(callText, data);
         return 2;
     }
-    data.LookupKey = callText;
-    if (!table_.IsOpen())
+    // A found country overwrites every field, so the record is cleared only on the other ways out.
+    const auto notFound = [&] {
+        ClearCountryData(data);
+        data.LookupKey = callText;
         return 0;
+    };
+    if (!table_.IsOpen())
+        return notFound();
 
     // Upper-cased once, so that the slash rules and the "MM" test treat a call typed in lower case the
-    // way the case-insensitive prefix search does.
+    // way the case-insensitive prefix search does (a call already in upper case is not copied).
     const QString call = callText.toUpper();
     int n = int(call.size());
     const int slash = int(call.indexOf(u'/'));
-    QString key;
+    QStringView key = call;
     if (slash < 0) {
         key = call;
     } else if (call.contains(QLatin1String("/M/")) || call.contains(QLatin1String("/P/"))) {
-        key = call.left(slash);
+        key = key.left(slash);
     } else if (n - (slash + 1) <= 1) {
-        key = call.left(slash);
+        key = key.left(slash);
     } else if (slash + 1 > n / 2) {
-        key = call.mid(slash + 1);
+        key = key.mid(slash + 1);
         if (key == QLatin1String("MM")) {
-            data.Country = "Maritime Mobile";
+            notFound();
+            data.Country = QStringLiteral("Maritime Mobile");
             return 1;
         }
     } else {
-        key = call.left(slash);
+        key = key.left(slash);
     }
     // Guantanamo: only KG4 plus two letters belongs there; every other KG4 call is a US call.
     if (key.size() > 2 && key.startsWith(QLatin1String("KG4")) && key.size() != 3 && key.size() != 5) {
-        key = "K";
+        key = u"K";
         n = 1;
+    }
+
+    // The index is keyed by UTF-8 bytes; a call is ASCII, so it is spelled into a buffer on the stack.
+    char buffer[64];
+    QByteArray wide;
+    std::string_view upper;
+    const bool ascii = std::all_of(key.begin(), key.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (ascii && key.size() <= qsizetype(sizeof buffer)) {
+        for (qsizetype i = 0; i < key.size(); ++i)
+            buffer[i] = char(key[i].unicode());
+        upper = std::string_view(buffer, size_t(key.size()));
+    } else {
+        wide = key.toUtf8();
+        upper = std::string_view(wide.constData(), size_t(wide.size()));
     }
 
     // N passes that shrink the key once N-i-1 falls below its length try every left part of it,
     // longest first; a found prefix whose country is not in the table lets the search go on.
-    const std::string upper = key.toStdString();
     for (size_t length = std::min(upper.size(), size_t(n)); length > 0; --length) {
-        const int position = index_.FindUpperPrefix(std::string_view(upper.data(), length));
+        const int position = index_.FindUpperPrefix(upper.substr(0, length));
         if (position < 0)
             continue;
         const int record = entryRecord_[size_t(position)];
         if (record < 0)
             continue;
-        const QString lookupKey = data.LookupKey;
         data = filled_[size_t(record)];
-        data.LookupKey = lookupKey;
-        CalcHeadingsTo(data.Latitude, data.Longitude, data.Heading, data.Distance);
+        data.LookupKey = callText;
+        FillHeadingsOfRecord(record, data);
         return 1;
     }
-    return 0;
+    return notFound();
+}
+
+void TCountryInfo::FillHeadingsOfRecord(int record, TCountryData& data) const
+{
+    const std::optional<TGeoPoint>& target = positions_[size_t(record)];
+    if (!target)
+        return;
+    // The station may move (Station Location): the stored headings hold for one origin only.
+    const TGeoPoint origin = StationOrigin();
+    if (!(origin == headingsOrigin_)) {
+        headings_.assign(headings_.size(), TRecordHeadings{});
+        headingsOrigin_ = origin;
+    }
+    TRecordHeadings& stored = headings_[size_t(record)];
+    if (!stored.known) {
+        stored.headings = HeadingsBetween(origin, *target);
+        stored.known = true;
+    }
+    if (stored.headings) {
+        data.Heading = stored.headings->Heading;
+        data.Distance = stored.headings->Distance;
+    }
 }
 
 bool TCountryInfo::LookupCountryName(const QString& name, TCountryData& data)
@@ -281,12 +322,19 @@ void TCountryInfo::RebuildPrefixIndex()
     SetTableControls(false);
     indexedRecordCount_ = table_.RecordCount();
     filled_.clear();
+    positions_.clear();
     for (const TCountryRecord& record : table_.Records()) {
         index_.AddRecord(record.Country, record.Prefix, record.IdNum, record.PrefixList);
         TCountryData data;
         FillWithoutHeadings(record, data);
+        // The position as CalcHeadings reads it back from the record's texts.
+        TGeoPoint position;
+        const bool reads = TryStrToFloat(data.Latitude, position.Latitude) &&
+                           TryStrToFloat(data.Longitude, position.Longitude);
+        positions_.push_back(reads ? std::optional<TGeoPoint>(position) : std::nullopt);
         filled_.push_back(data);
     }
+    headings_.assign(filled_.size(), TRecordHeadings{});
     entryRecord_.clear();
     for (const QString& country : index_.PrefixCountries())
         entryRecord_.push_back(table_.FindCountry(country));

@@ -7,6 +7,7 @@
 
 #include "core/CountryData.h"
 #include "core/CountryTable.h"
+#include "core/Headings.h"
 #include "core/PrefixIndex.h"
 
 #include <QObject>
@@ -14,6 +15,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace vexta {
 
@@ -84,6 +87,8 @@ public:
 
 private:
     void FillWithoutHeadings(const TCountryRecord& record, TCountryData& data) const;
+    // The headings of a record's position from the station, computed once per station position.
+    void FillHeadingsOfRecord(int record, TCountryData& data) const;
 
     TCountryTable table_;
     TPrefixIndex index_;
@@ -94,6 +99,13 @@ private:
     // first of that name, -1 for none) and each record's result without its heading.
     std::vector<int> entryRecord_;
     std::vector<TCountryData> filled_;
+    struct TRecordHeadings {
+        bool known = false;
+        std::optional<THeadings> headings;  // nullopt: the record stands where the station does
+    };
+    std::vector<std::optional<TGeoPoint>> positions_;  // nullopt: a position that does not read
+    mutable std::vector<TRecordHeadings> headings_;
+    mutable TGeoPoint headingsOrigin_;
 };
 
 }  // namespace vexta

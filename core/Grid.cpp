@@ -17,6 +17,12 @@ bool IsDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
+bool IsAsciiLetter(QChar c)
+{
+    const QChar u = c.toUpper();
+    return u >= u'A' && u <= u'Z';
+}
+
 }  // namespace
 
 const QStringList& GridSquares()
@@ -40,7 +46,10 @@ bool IsGridSquare(const QString& text)
 {
     if (text.size() != 4 && text.size() != 6)
         return false;
-    return IsFieldLetter(text[0]) && IsFieldLetter(text[1]) && IsDigit(text[2]) && IsDigit(text[3]);
+    if (!IsFieldLetter(text[0]) || !IsFieldLetter(text[1]) || !IsDigit(text[2]) || !IsDigit(text[3]))
+        return false;
+    // A subsquare is two letters: calls such as DL100R or MD047R begin like a square but go on in digits.
+    return text.size() == 4 || (IsAsciiLetter(text[4]) && IsAsciiLetter(text[5]));
 }
 
 QString NormalizeGrid(const QString& text)

@@ -14,8 +14,8 @@ namespace vexta {
 // that order.
 const QStringList& GridSquares();
 
-// Length 4 or 6, and the first four characters, upper-cased, are a square (characters 5 and 6 are not
-// checked).
+// Length 4 or 6, the first four characters, upper-cased, are a square, and characters 5 and 6, when
+// present, are letters in either case.
 bool IsGridSquare(const QString& text);
 
 // 4 characters upper case, 6 characters "FN42ab"; empty stays empty. Any other length shows the error

@@ -9,12 +9,12 @@ namespace vexta {
 
 namespace {
 
-constexpr double K = 57.2957795;       // degrees per radian
-constexpr double H = 1.57059;          // stands in for pi/2 in the distance and bearing terms
-constexpr double Pi = 3.1415926543;
-constexpr double MilesPerDegree = 69.041;
+constexpr double Pi = 3.14159265358979323846;
+constexpr double Rad = Pi / 180;
+// The mean radius of the earth, 6371.0088 km, in statute miles.
+constexpr double EarthRadiusMiles = 6371.0088 / 1.609344;
 
-// Within about a fifth of a mile of the antipode every direction is a great circle.
+// Within a fifth of a mile of the antipode every direction is a great circle: the bearing is 180.
 constexpr double AntipodeTolerance = 1e-9;
 
 }  // namespace
@@ -37,42 +37,33 @@ std::optional<THeadings> HeadingsBetween(const TGeoPoint& origin, const TGeoPoin
     if (origin == target)
         return std::nullopt;
 
-    const double a1 = origin.Latitude / K;
-    const double a2 = target.Latitude / K;
-    const double dl = (origin.Longitude - target.Longitude) / K;
+    const double a1 = origin.Latitude * Rad;
+    const double a2 = target.Latitude * Rad;
+    // Longitudes are west positive: origin minus target is the target's offset to the east.
+    const double dl = (origin.Longitude - target.Longitude) * Rad;
+    const double sin1 = std::sin(a1), cos1 = std::cos(a1);
+    const double sin2 = std::sin(a2), cos2 = std::cos(a2);
+    const double sinDl = std::sin(dl), cosDl = std::cos(dl);
 
-    const double c = std::sin(a1) * std::sin(a2) + std::cos(a1) * std::cos(a2) * std::cos(dl);
-    const bool antipodal = c <= -1.0 + AntipodeTolerance;
-    double d;
-    if (c >= 1.0)
-        d = H - Pi / 2;
-    else if (c <= -1.0)
-        d = H + Pi / 2;
-    else
-        d = H - std::atan(c / std::sqrt(1.0 - c * c));
+    // The angle between the two points from atan2 of its sine and cosine: exact near 0 and near 180
+    // degrees alike, where an arc cosine loses its digits.
+    const double east = cos2 * sinDl;
+    const double north = cos1 * sin2 - sin1 * cos2 * cosDl;
+    const double c = sin1 * sin2 + cos1 * cos2 * cosDl;
+    const double d = std::atan2(std::hypot(east, north), c);
 
     double bearing;
-    const double denominator = std::sin(d) * std::cos(a1);
-    if (antipodal) {
+    if (c <= -1.0 + AntipodeTolerance)
         bearing = 180.0;
-    } else if (std::abs(std::cos(a1)) < 1e-9 || denominator == 0.0) {
+    else if (east == 0.0 && north == 0.0)
         bearing = origin.Latitude > 0 ? 180.0 : 0.0;  // from a pole every target lies south or north
-    } else {
-        const double q = (std::sin(a2) - std::sin(a1) * c) / denominator;
-        double b;
-        if (q >= 1.0)
-            b = 0.0;
-        else if (q <= -1.0)
-            b = Pi;
-        else
-            b = H - std::atan(q / std::sqrt(1.0 - q * q));
-        bearing = b * K;
-        if (std::sin(dl) < 0)
-            bearing = 360.0 - bearing;
-    }
+    else
+        bearing = std::atan2(east, north) / Rad;
+    if (bearing < 0)
+        bearing += 360.0;
 
     THeadings result;
-    const int64_t miles = RoundHalfEven(d * MilesPerDegree * K);
+    const int64_t miles = RoundHalfEven(d * EarthRadiusMiles);
     if (miles < 1) {
         result.Heading = QStringLiteral("0");
         result.Distance = QStringLiteral("0");
@@ -83,11 +74,17 @@ std::optional<THeadings> HeadingsBetween(const TGeoPoint& origin, const TGeoPoin
     return result;
 }
 
+TGeoPoint StationOrigin()
+{
+    // Until the settings store installs the station, it stands at the store's default, 39 N 95 W.
+    const THeadingSources& sources = HeadingSources();
+    return sources.StationPosition ? sources.StationPosition() : TGeoPoint{39.0, 95.0};
+}
+
 void CalcHeadings(const QString& latitude, const QString& longitude, const QString& grid, THeadings& headings)
 {
     const THeadingSources& sources = HeadingSources();
-    // Until the settings store installs the station, it stands at the store's default, 39 N 95 W.
-    TGeoPoint origin = sources.StationPosition ? sources.StationPosition() : TGeoPoint{39.0, 95.0};
+    TGeoPoint origin = StationOrigin();
     if (IsGridSquare(grid)) {
         const auto centre = sources.GridCentre ? sources.GridCentre(grid) : GridSquareCentre(grid);
         if (centre)

@@ -36,6 +36,9 @@ double DmsToDegrees(const TDms& half);
 // The heading and distance from origin to target; nullopt when the two points are equal.
 std::optional<THeadings> HeadingsBetween(const TGeoPoint& origin, const TGeoPoint& target);
 
+// The station's position from the installed source, else the store's default, 39 N 95 W.
+TGeoPoint StationOrigin();
+
 // Headings from the station, or from the centre of grid when it is a grid square, to the position
 // given as texts. Headings is left as it was when a text is empty or not a number, or when the target
 // is the origin.

@@ -11,12 +11,36 @@
 #include "platform/SingleInstance.h"
 
 #include <QApplication>
+#include <QEvent>
 
 #include <cstdio>
 
 namespace vexta {
 
 namespace {
+
+// VEXTA_EXIT_AFTER_FIRST_PAINT: the start-up benchmark's probe. At the control panel's first paint it
+// writes "first paint" to standard output and closes the panel, so the program shuts down as usual.
+class TFirstPaintProbe : public QObject {
+public:
+    explicit TFirstPaintProbe(QWidget* panel) : QObject(panel), panel_(panel) { panel->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == panel_ && event->type() == QEvent::Paint && !seen_) {
+            seen_ = true;
+            std::fputs("first paint\n", stdout);
+            std::fflush(stdout);
+            QMetaObject::invokeMethod(panel_, [panel = panel_] { panel->close(); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QWidget* panel_;
+    bool seen_ = false;
+};
 
 // The start commands: radio 1, trackers to their first record, keyer speed, options changed (date
 // format), panel colour from the skin, the logbook's tracker assignment.
@@ -102,6 +126,8 @@ int RunProgram(QApplication& app, const TWindowWiring& wiring)
             return 1;
         }
         program.Panel()->SetOnClosed([&app] { app.quit(); });
+        if (qEnvironmentVariableIsSet("VEXTA_EXIT_AFTER_FIRST_PAINT"))
+            new TFirstPaintProbe(program.Panel());
         exitCode = app.exec();
     }
     return exitCode;

@@ -3,16 +3,20 @@
 // Five parallel lists, rebuilt as a whole from the table's records: one entry per prefix line with its
 // country and DXCC number, and one per record with its name and main prefix. A prefix search takes the
 // first entry whose text equals the key without regard to case; a hash from the upper-cased prefix to
-// its first position gives that answer in one probe.
+// its first position gives that answer in one probe. Prefixes of up to seven bytes (all real ones) are
+// packed into one integer and kept in an open-addressing table: the lookup of every spot and every
+// imported QSO probes it once per key length, and only for the lengths some prefix has.
 #pragma once
 
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace vexta {
 
@@ -46,7 +50,19 @@ private:
     QStringList prefixDxccNumbers_;
     QStringList countryNames_;
     QStringList mainPrefixes_;
-    std::unordered_map<std::string, int, Hash, std::equal_to<>> firstByPrefix_;
+    struct TSlot {
+        std::uint64_t key = 0;  // 0: empty (a packed key is never 0: it holds its length)
+        int position = -1;
+    };
+    static constexpr size_t kPackedBytes = 7;
+    static std::uint64_t Pack(std::string_view upperKey);
+    void InsertPacked(std::uint64_t key, int position);
+    std::vector<TSlot>::const_iterator FindSlot(std::uint64_t key) const;
+
+    std::vector<TSlot> packed_;       // power-of-two size, at most half full
+    size_t packedCount_ = 0;
+    std::uint64_t keyLengths_ = 0;    // bit n set: some prefix has n bytes (n < 64)
+    std::unordered_map<std::string, int, Hash, std::equal_to<>> firstByLongPrefix_;
     std::unordered_map<int, int> firstByDxcc_;
 };
 

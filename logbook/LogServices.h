@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace vexta {
@@ -66,6 +67,14 @@ public:
     };
     // True when a source found the call.
     virtual bool LookupAddress(const QString& call, Address& address) = 0;
+    // The same where a source answers later (the online callbook): false now, and `later` gets the
+    // address once it is in (never when nothing is found). Without such a source this is LookupAddress.
+    using TLaterAddress = std::function<void(const Address& address)>;
+    virtual bool LookupAddressOrLater(const QString& call, Address& address, TLaterAddress later)
+    {
+        (void)later;
+        return LookupAddress(call, address);
+    }
 };
 
 // The "Processing....." dialog of a long walk.

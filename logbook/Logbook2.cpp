@@ -21,6 +21,7 @@
 #include "logbook/Logbook2Status.h"
 #include "logbook/QsoEntry.h"
 #include "logbook/QsoHistory.h"
+#include "logbook/LotwCommands.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramDir.h"
 #include "platform/TableModel.h"
@@ -944,6 +945,7 @@ void RegisterLogbook(TWindowRegistry& windows, std::function<void(TLogbook2&)> c
 {
     windows.SetCreator(TWindowId::Logbook2, [complete = std::move(complete)] {
         auto logbook = std::make_unique<TLogbook2>();
+        InstallLotwCommands(*logbook);
         InstallQslCommands(*logbook);
         if (complete)
             complete(*logbook);

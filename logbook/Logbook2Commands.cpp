@@ -66,11 +66,11 @@ const std::vector<TLogbookCommand> kItems = {
     {"&QSLing", "New &Band/Modes", 1401, "", L | S},
     {"&QSLing", "Show QSLing &Window", 20008, "", S},
 
-    {"Lo&TW", "&Configuration", 1501, "", L},
-    {"Lo&TW", "Create &file for LoTW", 1502, "", L | S},
-    {"Lo&TW", "&Upload to LoTW", 1503, "", L},
-    {"Lo&TW", "&Download from LoTW", 1504, "", L},
-    {"Lo&TW", "Update LoTW &Qsls Rcvd", 1505, "", L},
+    {"Lo&TW", "&Configuration", 1501, "", 0},
+    {"Lo&TW", "Create &file for LoTW", 1502, "", S},
+    {"Lo&TW", "&Upload to LoTW", 1503, "", 0},
+    {"Lo&TW", "&Download from LoTW", 1504, "", 0},
+    {"Lo&TW", "Update LoTW &Qsls Rcvd", 1505, "", 0},
 
     {"Dx &Atlas", "Start DX Atlas", 29001, "", 0},
     {"Dx &Atlas", "&Close Dx Atlas", 29002, "", 0},

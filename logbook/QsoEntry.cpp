@@ -26,6 +26,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
@@ -306,6 +307,50 @@ void TQsoEntry::ColourNeededEntities()
         panel_.SetLime(panel_.Field("Grid"), true);
 }
 
+void TQsoEntry::ApplyAddress(TQsoData& qso, const IAddressLookup::Address& address, bool usa)
+{
+    if (qso.Name.isEmpty())
+        qso.Name = address.FirstName;
+    if (qso.Qth.isEmpty())
+        qso.Qth = address.City;
+    if (qso.Route.isEmpty())
+        qso.Route = address.Route;
+    if (qso.County.isEmpty())
+        qso.County = address.County;
+    if (usa && qso.State.isEmpty())
+        qso.State = address.State;
+    if (address.Grid.size() > 3
+        && (qso.Grid.isEmpty()
+            || (qso.Grid.size() == 4 && address.Grid.left(4).compare(qso.Grid, Qt::CaseInsensitive) == 0)))
+        qso.Grid = address.Grid;
+}
+
+void TQsoEntry::TakeLaterAddress(const QString& call, const IAddressLookup::Address& address)
+{
+    TTable& log = Log();
+    if (!Inserting() || log.FieldByName("Call").AsString() != call)
+        return;  // the entry has moved on
+    TQsoData qso;
+    qso.Name = log.FieldByName("Name").AsString();
+    qso.Qth = log.FieldByName("Qth").AsString();
+    qso.Route = log.FieldByName("Route").AsString();
+    qso.County = log.FieldByName("County").AsString();
+    qso.State = log.FieldByName("State").AsString();
+    qso.Grid = log.FieldByName("Grid").AsString();
+    const bool hadState = !qso.State.isEmpty();
+    ApplyAddress(qso, address, log.FieldByName("Prefix").AsString() == QLatin1String("K"));
+    log.FieldByName("Name").SetAsString(qso.Name);
+    log.FieldByName("Qth").SetAsString(qso.Qth);
+    log.FieldByName("Route").SetAsString(qso.Route);
+    log.FieldByName("County").SetAsString(qso.County);
+    log.FieldByName("State").SetAsString(qso.State.toUpper());
+    log.FieldByName("Grid").SetAsString(qso.Grid);
+    if (const TUsState* state = FindUsState(qso.State); state && !hadState) {
+        log.FieldByName("CQ_Zone").SetText(QString::number(state->CqZone));
+        log.FieldByName("ITU_Zone").SetText(QString::number(state->ItuZone));
+    }
+}
+
 void TQsoEntry::FillNewQso(TQsoData& qso)
 {
     TTable& log = Log();
@@ -353,22 +398,14 @@ void TQsoEntry::FillNewQso(TQsoData& qso)
     if (Option(Opt::AutoLookup)) {
         IAddressLookup::Address address;
         IAddressLookup* lookup = logbook_.AddressLookup();
-        if (lookup && lookup->LookupAddress(qso.Call, address)) {
-            if (qso.Name.isEmpty())
-                qso.Name = address.FirstName;
-            if (qso.Qth.isEmpty())
-                qso.Qth = address.City;
-            if (qso.Route.isEmpty())
-                qso.Route = address.Route;
-            if (qso.County.isEmpty())
-                qso.County = address.County;
-            if (log.FieldByName("Prefix").AsString() == QLatin1String("K") && qso.State.isEmpty())
-                qso.State = address.State;
-            if (address.Grid.size() > 3
-                && (qso.Grid.isEmpty()
-                    || (qso.Grid.size() == 4 && address.Grid.left(4).compare(qso.Grid, Qt::CaseInsensitive) == 0)))
-                qso.Grid = address.Grid;
-        }
+        // An online answer that comes later fills only this entry, and only while it is still open.
+        const QPointer<TQsoEntry> self(this);
+        const QString call = qso.Call;
+        if (lookup && lookup->LookupAddressOrLater(call, address, [self, call](const IAddressLookup::Address& later) {
+                if (self)
+                    self->TakeLaterAddress(call, later);
+            }))
+            ApplyAddress(qso, address, log.FieldByName("Prefix").AsString() == QLatin1String("K"));
     }
 
     if (const TUsState* state = FindUsState(qso.State)) {

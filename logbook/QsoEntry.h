@@ -3,6 +3,7 @@
 // reported to the trackers and handed back to the window that passed the call.
 #pragma once
 
+#include "logbook/LogServices.h"
 #include "logbook/NetSelection.h"
 #include "logbook/QsoData.h"
 
@@ -78,6 +79,11 @@ private:
     QString FieldText(const QString& fieldName);
     void CallEditExit();
     void ColourNeededEntities();
+    // What an address lookup adds to an entry: the empty name, QTH, route, county, grid (and the state
+    // of a US station).
+    static void ApplyAddress(TQsoData& qso, const IAddressLookup::Address& address, bool usa);
+    // The answer of a lookup that came later, for the entry of that call while it is still open.
+    void TakeLaterAddress(const QString& call, const IAddressLookup::Address& address);
     void UpdateTrackers(const QString& call, int band, int mode);
     void FocusFirstManualField();
     void SendHandBack();

@@ -137,6 +137,25 @@ QByteArray TMailSender::Compose(const TMailMessage& message)
     return out;
 }
 
+TMailServer MailServerForHost(const QString& hostText)
+{
+    TMailServer server;
+    QString host = hostText.trimmed();
+    const qsizetype colon = host.lastIndexOf(QLatin1Char(':'));
+    // A bare IPv6 address has colons of its own; only "[address]:port" or "name:port" carry a port.
+    const bool bracketed = host.startsWith(QLatin1Char('['));
+    if (colon > 0 && (bracketed ? host.at(colon - 1) == QLatin1Char(']') : host.count(QLatin1Char(':')) == 1)) {
+        bool ok = false;
+        const int port = host.mid(colon + 1).toInt(&ok);
+        if (ok && port > 0 && port < 65536) {
+            server.Port = port;
+            host.truncate(colon);
+        }
+    }
+    server.Host = host;
+    return server;
+}
+
 TMailResult TMailSender::SendNow(const TMailServer& server, const TMailMessage& message)
 {
     TMailResult result;

@@ -26,6 +26,9 @@ struct TMailServer {
     int TimeoutSeconds = 60;
 };
 
+// A server from a host setting: "mail.example.org", or with its port, "mail.example.org:587", "[::1]:2525".
+TMailServer MailServerForHost(const QString& hostText);
+
 struct TMailAttachment {
     QString FileName;  // the name the receiver sees
     QByteArray Data;

@@ -9,8 +9,13 @@ export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
 # Paths relative to the checkout, so that another clone of the same sources hits the same cache entries.
 export CCACHE_BASEDIR=$root
 export CCACHE_NOHASHDIR=true
+# Ask configure for the code model and its list of input files (CMake's file API): the package check
+# reads them.
+mkdir -p "$build/.cmake/api/v1/query"
+touch "$build/.cmake/api/v1/query/codemodel-v2" "$build/.cmake/api/v1/query/cmakeFiles-v1"
 if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo}
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} \
+    -DVEXTA_DEBUG_INFO=${DEBUG_INFO:-ON}
 fi
 # Ninja's automoc step does not notice sources that a re-glob adds: when the list of sources changed
 # since the last build, make every automoc step run again (its parse cache keeps that quick).

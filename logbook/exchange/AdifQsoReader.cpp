@@ -276,6 +276,10 @@ bool TAdifQsoReader::ReadLotwRecord(const TAdifRecord& record, TLotwData& lotw)
     if (!record.Get(u"CALL"_s, lotw.Call) || !record.Get(u"MODE"_s, lotw.Mode) || !record.Get(u"BAND"_s, v))
         return false;
     lotw.Band = BandCodeToNumber(AdifBandToCode(v));
+    lotw.Submode = record.Value(u"SUBMODE"_s).trimmed();
+    lotw.QslRcvd = record.Value(u"QSL_RCVD"_s).trimmed().compare(u"Y"_s, Qt::CaseInsensitive) == 0;
+    if (!record.Get(u"QSLRDATE"_s, v) || !AdifDateToDate(v.trimmed(), lotw.QslRcvdDate))
+        lotw.QslRcvdDate = QDate();
     return true;
 }
 

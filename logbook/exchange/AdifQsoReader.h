@@ -23,7 +23,7 @@ public:
     bool ReadAdifRecord(const TAdifRecord& record, QString& errorText, TQsoData& qso) const;
 
     // A record of a LoTW report; false for a broken record and when QSO_DATE, TIME_ON, CALL, MODE or
-    // BAND is missing.
+    // BAND is missing. SUBMODE, QSL_RCVD and QSLRDATE are read when present.
     static bool ReadLotwRecord(const TAdifRecord& record, TLotwData& lotw);
 
     // The mode code of MODE and SUBMODE: a submode the program knows goes first; 0 when neither is known.

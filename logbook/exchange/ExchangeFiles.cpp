@@ -33,6 +33,11 @@ QString LogsFolder()
     return Folder(Folders.LogsDir, "Logs");
 }
 
+QString LotwFolder()
+{
+    return Folder(Folders.LotwDir, "Lotw");
+}
+
 QString BareFileName(const QString& path)
 {
     QString name = path;

@@ -5,10 +5,11 @@
 
 namespace vexta {
 
-// The Adif folder (exports and import error files), the Backups and the Logs folder.
+// The Adif folder (exports and import error files), the Backups, the Logs and the Lotw folder.
 QString AdifFolder();
 QString BackupsFolder();
 QString LogsFolder();
+QString LotwFolder();
 
 // The file name without folder and extension ("Log10_Home" of ".../Log10_Home.db"); both "/" and "\"
 // count as folder separators, since logs name their tables as Windows wrote them.

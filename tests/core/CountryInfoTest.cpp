@@ -91,6 +91,16 @@ TEST_F(SuppliedTable, LookupCallResolvesTheSlashAndGuantanamoRules)
         {"VE3XYZ", 1, "Canada", 1},
         {"QQ1QQ", 0, "UNKNOWN", 0},
         {"FN42", 2, "", 2},
+        {"FN42zz", 2, "", 2},
+        // calls that begin like a grid square
+        {"DL100R", 1, "Fed. Rep. of Germany", 1},
+        {"EI100C", 1, "Ireland", 1},
+        {"EI110C", 1, "Ireland", 1},
+        {"LA100B", 1, "Norway", 1},
+        {"LA100K", 1, "Norway", 1},
+        {"LN100K", 1, "Norway", 1},
+        {"MD047R", 1, "Isle of Man", 1},
+        {"NC010S", 1, "United States", 1},
     };
     for (const Case& c : cases) {
         TCountryData d;
@@ -201,12 +211,11 @@ TEST_F(SuppliedTable, IndexAgreesWithTheListSearchOnMasterCalls)
 }
 
 // Against an independent great-circle computation (haversine and the atan2 bearing) on the same
-// sphere of 69.041 statute miles a degree. The program gives whole miles and measures the angle with
-// 1.57059 in place of a right angle (about 0.8 mile short), so distances may differ by up to 1.5.
+// sphere of the mean earth radius: the program's whole miles are the rounded exact distance.
 TEST_F(SuppliedTable, HeadingsAgreeWithAnIndependentGreatCircle)
 {
     HeadingSources().StationPosition = [] { return TGeoPoint{39, 95}; };
-    const double rad = M_PI / 180, milesPerRadian = 69.041 / rad;
+    const double rad = M_PI / 180, milesPerRadian = 6371.0088 / 1.609344;
     for (const char* call : {"DL1ABC", "VK2ABC", "JA1ABC", "ZS6ABC", "PY2ABC", "VE3ABC", "KH6ABC", "UA9ABC"}) {
         TCountryData d;
         ASSERT_EQ(info.LookupCall(call, d), 1) << call;
@@ -222,10 +231,38 @@ TEST_F(SuppliedTable, HeadingsAgreeWithAnIndependentGreatCircle)
             bearing += 360;
         const double heading = d.Heading.toDouble();
         const double diff = std::fabs(std::remainder(heading - bearing, 360));
-        EXPECT_LE(diff, 1.0) << call << " " << qPrintable(d.Heading) << " vs " << bearing;
-        EXPECT_LE(std::fabs(d.Distance.toDouble() - miles), 1.5) << call << " " << qPrintable(d.Distance)
+        EXPECT_LE(diff, 0.5 + 1e-6) << call << " " << qPrintable(d.Heading) << " vs " << bearing;
+        EXPECT_LE(std::fabs(d.Distance.toDouble() - miles), 0.5 + 1e-6) << call << " " << qPrintable(d.Distance)
                                                                  << " vs " << miles;
     }
+    HeadingSources().StationPosition = nullptr;
+}
+
+// Headings of a country follow the station when it moves, and a country where the station stands has
+// none.
+TEST_F(SuppliedTable, HeadingsFollowTheStation)
+{
+    TGeoPoint station{39, 95};
+    HeadingSources().StationPosition = [&station] { return station; };
+    TCountryData d;
+    ASSERT_EQ(info.LookupCall("DL1ABC", d), 1);
+    THeadings fromKansas;
+    CalcHeadings(d.Latitude, d.Longitude, "", fromKansas);
+    EXPECT_EQ(d.Heading, fromKansas.Heading);
+    EXPECT_EQ(d.Distance, fromKansas.Distance);
+
+    station = {-33.9, -151.2};  // moved to Sydney
+    ASSERT_EQ(info.LookupCall("DL1ABC", d), 1);
+    THeadings fromSydney;
+    CalcHeadings(d.Latitude, d.Longitude, "", fromSydney);
+    EXPECT_NE(fromSydney.Distance, fromKansas.Distance);
+    EXPECT_EQ(d.Heading, fromSydney.Heading);
+    EXPECT_EQ(d.Distance, fromSydney.Distance);
+
+    station = {d.Latitude.toDouble(), d.Longitude.toDouble()};  // in Germany itself
+    ASSERT_EQ(info.LookupCall("DL1ABC", d), 1);
+    EXPECT_EQ(d.Heading, "0");
+    EXPECT_EQ(d.Distance, "0");
     HeadingSources().StationPosition = nullptr;
 }
 

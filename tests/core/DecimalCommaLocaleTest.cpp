@@ -59,7 +59,7 @@ TEST_F(DecimalCommaLocale, NumbersStayCLocale)
     THeadings h;
     CalcHeadings("42.5", "71", "", h);
     EXPECT_EQ(h.Heading, "71");
-    EXPECT_EQ(h.Distance, "1273");
+    EXPECT_EQ(h.Distance, "1275");
 }
 
 }  // namespace

@@ -27,10 +27,14 @@ TEST(Grid, IsGridSquare)
         bool grid;
     };
     for (const Case& c : {Case{"FN42", true}, Case{"fn42", true}, Case{"FN42zz", true}, Case{"FN42ab", true},
-                          Case{"AA00", true}, Case{"RR99", true}, Case{"rr99", true}, Case{"FN42##", true},
+                          Case{"AA00", true}, Case{"RR99", true}, Case{"rr99", true}, Case{"FN42##", false},
                           Case{"FN4", false}, Case{"SA00", false}, Case{"AS00", false}, Case{"FN42a", false},
                           Case{"FN42abc", false}, Case{"", false}, Case{"F142", false}, Case{"FN4A", false},
-                          Case{"  42", false}}) {
+                          Case{"  42", false}, Case{"FN42AX", true}, Case{"FN42x1", false},
+                          // calls that begin like a square
+                          Case{"DL100R", false}, Case{"EI100C", false}, Case{"EI110C", false}, Case{"LA100B", false},
+                          Case{"LA100K", false}, Case{"LN100K", false}, Case{"MD047R", false},
+                          Case{"NC010S", false}}) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(IsGridSquare(QString::fromLatin1(c.text)), c.grid);
         // The table and the test agree on every four-character text.

@@ -427,3 +427,58 @@ TEST_F(QsoEntryTest, NeededEntitiesAreLimeOnlyWithAutoBandOrMode)
 
 }  // namespace
 }  // namespace vexta::test
+
+namespace vexta::test {
+namespace {
+
+// An address source that answers later, as the online callbook does: the answers wait until the test
+// gives them.
+struct TLaterAddresses : IAddressLookup {
+    std::map<QString, TLaterAddress> waiting;
+    bool LookupAddress(const QString&, Address&) override { return false; }
+    bool LookupAddressOrLater(const QString& call, Address&, TLaterAddress later) override
+    {
+        waiting[call] = std::move(later);
+        return false;
+    }
+    void Answer(const QString& call, const QString& name, const QString& state)
+    {
+        Address a;
+        a.FirstName = name;
+        a.City = "Somewhere";
+        a.State = state;
+        auto later = std::move(waiting.at(call));
+        waiting.erase(call);
+        later(a);
+    }
+};
+
+TEST_F(QsoEntryTest, AnAddressThatComesLaterFillsOnlyTheEntryThatAskedForIt)
+{
+    TLaterAddresses addresses;
+    TLogbook2& lb = Open();
+    lb.SetEntryLinks({.Radio = &radio, .Rotor = &rotor, .Trackers = &trackers, .NetList = &net, .Address = &addresses});
+    lb.Pages().SetOption(Opt::AutoLookup, true);
+    lb.ExecuteCode(1101);
+    TypeCall("K1XYZ");
+    ASSERT_EQ(addresses.waiting.count("K1XYZ"), 1u);
+    EXPECT_EQ(Log().FieldByName("Name").AsString(), "");
+    addresses.Answer("K1XYZ", "Hiram", "CT");
+    EXPECT_EQ(Log().FieldByName("Name").AsString(), "Hiram");
+    EXPECT_EQ(Log().FieldByName("Qth").AsString(), "Somewhere");
+
+    lb.CancelEntry();
+    lb.ExecuteCode(1101);
+    TypeCall("W2ABC");
+    lb.CancelEntry();
+    lb.ExecuteCode(1101);
+    TypeCall("N3DEF");
+    addresses.Answer("W2ABC", "Late", "NY");
+    EXPECT_EQ(Log().FieldByName("Call").AsString(), "N3DEF");
+    EXPECT_EQ(Log().FieldByName("Name").AsString(), "") << "the answer for W2ABC came after its entry ended";
+    addresses.Answer("N3DEF", "Nick", "PA");
+    EXPECT_EQ(Log().FieldByName("Name").AsString(), "Nick");
+}
+
+}  // namespace
+}  // namespace vexta::test

@@ -4,6 +4,7 @@
 #include "logbook/exchange/AdifQsoReader.h"
 #include "logbook/exchange/AdifReader.h"
 #include "logbook/exchange/LogBackupFormat.h"
+#include "logbook/exchange/QrzReply.h"
 
 #include <QBuffer>
 
@@ -130,6 +131,25 @@ void FuzzBackupParser(const std::uint8_t* data, std::size_t size)
             }
         }
     }
+}
+
+void FuzzQrzReply(const std::uint8_t* data, std::size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    TQrzReply reply;
+    const bool valid = reply.Parse(bytes);
+    Check(valid == reply.Valid(), "the result is the reply's state");
+    Check(valid || (reply.TagCount() == 0 && !reply.Problem().isEmpty()), "a refused reply keeps nothing and says why");
+    Check(reply.TagCount() <= TQrzReply::kMaxTags, "tags bounded");
+    for (const char* tag : {"CALL", "FNAME", "NAME", "ADDR1", "ADDR2", "STATE", "ZIP", "KEY", "ERROR"})
+        Check(reply.Value(QLatin1String(tag)).size() <= TQrzReply::kMaxValue, "values bounded");
+    // Reading is repeatable: the same bytes give the same reply.
+    TQrzReply again;
+    Check(again.Parse(bytes) == valid && again.TagCount() == reply.TagCount() && again.Key() == reply.Key(),
+          "the same reply twice");
+    (void)reply.SessionExpired();
+    (void)reply.LoginRefused();
+    (void)reply.NotFound();
 }
 
 }  // namespace vexta::test

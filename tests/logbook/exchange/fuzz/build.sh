@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the two fuzz targets with clang, libFuzzer and AddressSanitizer and runs each for RUNS
-# executions (default 10 million), seeded with the exchange fixtures. Crash inputs land in
-# regressions/, which the normal test run replays. TARGETS picks the targets (default "adif lbu").
-#   tests/logbook/exchange/fuzz/build.sh [runs]
+# Builds the fuzz targets (all, or the ones named second) with clang, libFuzzer and AddressSanitizer
+# and runs each for RUNS executions (default 10 million), seeded with the exchange fixtures (the QRZ
+# reply reader with the sample replies). Crash inputs land in regressions/, which the normal test run
+# replays.
+#   tests/logbook/exchange/fuzz/build.sh [runs] [adif|lbu|qrz]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../../../.." && pwd)
@@ -15,7 +16,7 @@ libs="$(pkg-config --libs Qt6Core Qt6Gui)"
 srcs="$root/logbook/exchange/AdifReader.cpp $root/logbook/exchange/AdifQsoReader.cpp
   $root/logbook/exchange/AdifCodes.cpp $root/logbook/exchange/LogBackupFormat.cpp $root/logbook/QsoData.cpp
   $root/core/Bands.cpp $root/core/Modes.cpp $root/core/Calls.cpp $root/core/UsStates.cpp $root/core/TextUtils.cpp
-  $here/ExchangeFuzz.cpp"
+  $root/logbook/exchange/QrzReply.cpp $here/ExchangeFuzz.cpp"
 # Each source is compiled once into $out/obj, and again only when a file it includes is newer.
 stale() {
   [ -f "$1" ] && [ -f "$1.d" ] || return 0
@@ -33,11 +34,15 @@ for src in $srcs; do
   fi
   objs="$objs $obj"
 done
-for target in ${TARGETS:-adif lbu}; do
+for target in ${2:-adif lbu qrz}; do
   clang++ $flags "$here/${target}_fuzzer.cc" $objs $libs -o "$out/${target}_fuzzer"
   corpus="$out/${target}_corpus"
   mkdir -p "$corpus"
-  cp "$root"/tests/logbook/exchange/fixtures/* "$corpus"/
+  if [ "$target" = qrz ]; then
+    cp "$root"/tests/logbook/exchange/samples/qrz/* "$corpus"/
+  else
+    cp "$root"/tests/logbook/exchange/fixtures/* "$corpus"/
+  fi
   [ "$target" = lbu ] && (cd "$corpus" && for f in *.LBU; do split -l 1 -a 2 "$f" "line_${f%.LBU}_"; done)
   "$out/${target}_fuzzer" "$corpus" -runs="$runs" -max_len=4096 -artifact_prefix="$here/regressions/${target}-" \
     2>&1 | tail -3

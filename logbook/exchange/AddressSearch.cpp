@@ -1,0 +1,159 @@
+#include "logbook/exchange/AddressSearch.h"
+
+#include "logbook/exchange/FccDatabase.h"
+#include "logbook/exchange/OnlineCallbook.h"
+#include "platform/IniFile.h"
+#include "platform/ProgramDir.h"
+
+namespace vexta {
+
+namespace {
+
+const char* const kSection = "Logbook";
+
+bool HasDigit(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+}
+
+}  // namespace
+
+TAddressSearch::TAddressSearch(TFccDatabase& fcc, std::function<IOnlineCallbook*()> online)
+    : fcc_(fcc), online_(std::move(online))
+{
+}
+
+void TAddressSearch::LoadConfig()
+{
+    const TIniFile ini(SettingsFileName());
+    config_.CdType = ini.ReadInteger(kSection, "CD Type", -1);
+    config_.CdPath = ini.ReadString(kSection, "CD Path", "");
+    config_.FccFirst = ini.ReadBool(kSection, "FccFirst", true);
+}
+
+bool TAddressSearch::SaveConfig(const TConfig& config, QString* error)
+{
+    TIniFile ini(SettingsFileName());
+    ini.BeginUpdate();
+    ini.WriteInteger(kSection, "CD Type", config.CdType);
+    ini.WriteString(kSection, "CD Path", config.CdPath);
+    ini.WriteBool(kSection, "FccFirst", config.FccFirst);
+    const bool ok = ini.Commit();
+    if (!ok && error)
+        *error = "Cannot write the settings file " + ini.FileName() + ": " + ini.LastError();
+    LoadConfig();
+    return ok;
+}
+
+QStringList TAddressSearch::SourceNames()
+{
+    return {QStringLiteral("None"), QStringLiteral("QRZ "), QStringLiteral("Callbook"),
+            QStringLiteral("Buckmaster (HamCall)"), QStringLiteral("QRZ Online")};
+}
+
+bool TAddressSearch::SourceAvailable(int source)
+{
+    // The CD callbooks are closed Windows libraries with data discs of their own: none exists here.
+    return source == srcNone || source == srcQrzOnline;
+}
+
+QString TAddressSearch::SearchKey(const QString& call)
+{
+    const qsizetype slash = call.indexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return call;
+    if (call.contains(QLatin1String("/M/")) || call.contains(QLatin1String("/P/")))
+        return call.left(slash);
+    const QStringList parts = call.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (parts.size() < 2 || call.mid(slash + 1).section(QLatin1Char('/'), 0, 0).size() < 2)
+        return call.left(slash);
+    QString best;
+    for (const QString& part : parts) {
+        if (HasDigit(part) && part.size() >= best.size())
+            best = part;
+    }
+    return best.isEmpty() ? call.left(slash) : best;
+}
+
+int TAddressSearch::SearchAddressDatabases(const QString& call, TAddressData& data, bool interactive,
+                                           QStringList* messages, TAnswer later)
+{
+    data.Clear();
+    auto tell = [&](const QString& text) {
+        if (interactive && messages)
+            messages->append(text);
+    };
+    auto found = [&data] {
+        data.Found = 1;
+        return kFound;
+    };
+    if (config_.FccFirst) {
+        if (!fcc_.Active() || fccBusy_)
+            tell(fcc_.Table().TableName().isEmpty() ? QStringLiteral("FccData.db not active")
+                                                    : fcc_.Table().TableName() + " not active");
+        else if (fcc_.Search(call, data))
+            return found();
+        data.Clear();
+    }
+    switch (config_.CdType) {
+    case srcNone: return kNotFound;
+    case srcQrzCd: tell("QRZ: " + call + " not found"); return kNotFound;
+    case srcCallbookCd: tell("Callbook: " + call + " not found"); return kNotFound;
+    case srcHamCallCd: tell("Buckmaster: " + call + " not found"); return kNotFound;
+    case srcQrzOnline: {
+        IOnlineCallbook* online = online_ ? online_() : nullptr;
+        if (!online) {
+            tell(QStringLiteral("Connection to QRZ database not available"));
+            return kNotFound;
+        }
+        const QString asked = call;
+        const auto result = online->LookupCall(call, data, [later, asked](bool ok, const TAddressData& answer) {
+            if (!later)
+                return;
+            TAddressData copy = answer;
+            copy.Call = asked;
+            copy.Found = ok ? 1 : 0;
+            later(ok ? kFound : kNotFound, copy);
+        });
+        switch (result) {
+        case IOnlineCallbook::orFound: data.Call = call; return found();
+        case IOnlineCallbook::orAsked: return kLater;
+        case IOnlineCallbook::orBusy: return kNotFound;
+        case IOnlineCallbook::orNoConnection:
+            tell(QStringLiteral("Connection to QRZ database not available"));
+            return kNotFound;
+        }
+        return kNotFound;
+    }
+    default:
+        tell(QStringLiteral("No Database type selected"));
+        return kNoSource;
+    }
+}
+
+bool TAddressSearch::LookupAddress(const QString& call, TAddressData& data,
+                                   std::function<void(const TAddressData&)> later)
+{
+    if (!lastCall_.isEmpty() && call == lastCall_) {
+        data = lastData_;
+        return true;
+    }
+    lastCall_ = call;
+    const QString key = SearchKey(call);
+    const int result = SearchAddressDatabases(key, data, false, nullptr, [this, call, later](int r, const TAddressData& d) {
+        if (r != kFound)
+            return;
+        lastCall_ = call;
+        lastData_ = d;
+        if (later)
+            later(d);
+    });
+    if (result == kFound) {
+        lastData_ = data;
+        return true;
+    }
+    lastCall_.clear();
+    return false;
+}
+
+}  // namespace vexta

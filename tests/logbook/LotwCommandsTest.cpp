@@ -1,0 +1,105 @@
+// The logbook's LoTW menu driven through the window: an upload received by a loopback mail server,
+// missing settings sending the user to the dialog that completes them, and a report merged into the
+// current log.
+#include "tests/logbook/LogbookFixture.h"
+
+#include "core/Settings.h"
+#include "core/WindowRegistry.h"
+#include "logbook/LotwCommands.h"
+#include "logbook/LotwStatus.h"
+#include "logbook/exchange/ExchangeFiles.h"
+#include "logbook/exchange/LotwConfig.h"
+#include "logbook/exchange/LotwUpload.h"
+
+#include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/LoopbackMailServer.h"
+#include "tests/support/TestHome.h"
+
+#include <QFile>
+#include <QLabel>
+
+namespace vexta::test {
+namespace {
+
+class LotwCommands : public LogbookFixture {
+protected:
+    void SetUp() override
+    {
+        LogbookFixture::SetUp();
+        Windows().Adopt(TWindowId::Settings, &settings);
+        Windows().Adopt(TWindowId::LotwStatus, &status);
+        TSettings::SetDialogOpener(TSettings::dlgEmail, [this](TSettings&) { ++emailDialogs; });
+        Make();
+        commands = &InstallLotwCommands(*logbook);
+        NewLog("Lotw");
+    }
+    void TearDown() override
+    {
+        TSettings::SetDialogOpener(TSettings::dlgEmail, nullptr);
+        Windows().Adopt(TWindowId::LotwStatus, nullptr);
+        Windows().Adopt(TWindowId::Settings, nullptr);
+        LogbookFixture::TearDown();
+    }
+    TSettings settings;
+    TLotwStatus status;
+    TLotwCommands* commands = nullptr;
+    int emailDialogs = 0;
+};
+
+}  // namespace
+
+TEST_F(LotwCommands, UploadsTheChosenSignedFileThroughTheMailSettings)
+{
+    LoopbackMailServer server;
+    ASSERT_TRUE(server.Start()) << qPrintable(server.Error());
+
+    logbook->ExecuteCode(1503);
+    EXPECT_EQ(script.LastText(), "No mail server specified");
+    EXPECT_EQ(emailDialogs, 1);
+
+    ASSERT_TRUE(settings.SaveEmailSettings({"127.0.0.1:" + QString::number(server.Port()), "k1me@example.org", "", "", false}));
+    TLotwConfig config = TLotwConfig::Load();
+    EXPECT_EQ(config.Address, TLotwConfig::DefaultAddress());
+    config.Address = "lotw-uploads@example.org";
+    ASSERT_TRUE(config.Save(nullptr));
+
+    // Cancelling the file dialog sends nothing and shows no status window.
+    files.Answer(std::nullopt);
+    logbook->ExecuteCode(1503);
+    EXPECT_FALSE(status.isVisible());
+
+    const QString file = LotwFolder() + "/june.tq8";
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("signed");
+    f.close();
+    files.Answer(file);
+    logbook->ExecuteCode(1503);
+    EXPECT_TRUE(status.isVisible());
+    EXPECT_EQ(files.Log().back().caption, "Open LOTW File");
+    ASSERT_TRUE(WaitFor([&] { return status.MessageLabel()->text() == "Upload successful"; }, 20000))
+        << qPrintable(status.MessageLabel()->text());
+    const QByteArray m = server.Messages(1).value(0);
+    EXPECT_TRUE(m.contains("Subject: LoTW file: june.tq8"));
+    EXPECT_TRUE(m.contains("lotw-uploads@example.org"));
+}
+
+TEST_F(LotwCommands, MergesAReportIntoTheCurrentLog)
+{
+    TQsoData q = MakeQso("DL1AB", QDate(2024, 5, 1));
+    q.Time = QTime(12, 34);
+    ASSERT_TRUE(logbook->AddQsoRecord(q));
+    files.Answer(TestHome::Fixture("logbook/exchange/samples/lotwreport.adi"));
+    logbook->ExecuteCode(1505);
+    EXPECT_EQ(script.LastText(), "1 LoTW Qsls added to log");
+    TTable& log = logbook->CurrentFrame().Log();
+    log.First();
+    EXPECT_TRUE(log.FieldByName("LotwRcvd").AsBoolean());
+    EXPECT_EQ(log.FieldByName("LotwRcvdDate").AsDate(), QDate(2024, 5, 10));
+
+    files.Answer(LotwFolder() + "/missing.adi");
+    logbook->ExecuteCode(1505);
+    EXPECT_EQ(script.LastText(), LotwFolder() + "/missing.adi not found");
+}
+
+}  // namespace vexta::test

@@ -1,0 +1,8 @@
+// libFuzzer entry of the QRZ reply reader (built by build.sh, not by the project).
+#include "tests/logbook/exchange/fuzz/ExchangeFuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    vexta::test::FuzzQrzReply(data, size);
+    return 0;
+}
