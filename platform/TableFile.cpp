@@ -103,7 +103,18 @@ void TTableFile::OpenExisting(const QString& path, bool readOnly)
         throw ETableError(QStringLiteral("%1 is not a Vexta table: it is not a regular file").arg(path));
     Connect(path, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, QStringLiteral("Cannot open %1: %2"));
     TTableSql mark;
-    if (!mark.Prepare(db_, QStringLiteral("SELECT value FROM vexta_meta WHERE key = 'format'"))) {
+    bool ready = mark.Prepare(db_, QStringLiteral("SELECT value FROM vexta_meta WHERE key = 'format'"));
+    if (!ready && readOnly && NeedsWriterToRecover(sqlite3_extended_errcode(db_))) {
+        // A program killed inside a transaction left its journal hot: a read-only connection may not
+        // roll it back, so one that may write does (SQLite's own recovery, nothing of ours is written),
+        // and the file is read as it was before that transaction.
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        RecoverJournal(path);
+        Connect(path, SQLITE_OPEN_READONLY, QStringLiteral("Cannot open %1: %2"));
+        ready = mark.Prepare(db_, QStringLiteral("SELECT value FROM vexta_meta WHERE key = 'format'"));
+    }
+    if (!ready) {
         const int rc = sqlite3_errcode(db_) & 0xff;
         if (rc == SQLITE_CORRUPT)
             throw ETableError(DamagedMessage(path, QString::fromUtf8(sqlite3_errmsg(db_))));
@@ -119,6 +130,29 @@ void TTableFile::OpenExisting(const QString& path, bool readOnly)
     if ((rc & 0xff) == SQLITE_CORRUPT)
         throw ETableError(DamagedMessage(path, QString::fromUtf8(sqlite3_errmsg(db_))));
     throw ETableError(QStringLiteral("%1 is not a Vexta table").arg(path));
+}
+
+bool TTableFile::NeedsWriterToRecover(int extendedCode)
+{
+    // A hot rollback journal, a write-ahead log whose index must be rebuilt, or an index no connection
+    // has set up yet: each is put right by the first connection that may write.
+    return extendedCode == SQLITE_READONLY_ROLLBACK || extendedCode == SQLITE_READONLY_RECOVERY
+        || extendedCode == SQLITE_READONLY_CANTINIT;
+}
+
+void TTableFile::RecoverJournal(const QString& path)
+{
+    TTableFile writer;
+    try {
+        writer.Connect(path, SQLITE_OPEN_READWRITE, QStringLiteral("Cannot open %1: %2"));
+    } catch (const ETableError&) {
+        return;  // the read-only connection reports why
+    }
+    // The first read takes the shared lock, and with it rolls the journal back; a file that cannot be
+    // written (read-only rights) stays as it is, and the read-only connection reports that.
+    TTableSql read(writer.get(), QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    if (read)
+        (void)sqlite3_step(read.get());
 }
 
 void TTableFile::CreateFile(const QString& path)

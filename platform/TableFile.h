@@ -64,6 +64,9 @@ private:
     static void CheckDefinitions(const QString& path, const std::vector<TFieldDef>& fields,
                                  const std::vector<TIndexDef>& indexes);
     void Connect(const QString& path, int flags, const QString& failure);
+    // Whether a read-only connection failed on what a connection that may write puts right.
+    static bool NeedsWriterToRecover(int extendedCode);
+    static void RecoverJournal(const QString& path);  // rolls back a journal left hot by a killed program
     void Setup();
     void Exec(const QString& path, const QString& sql, const QString& failure);
 

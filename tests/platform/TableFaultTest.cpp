@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <sqlite3.h>
+
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -200,6 +202,49 @@ TEST(TableFaults, WalkGuardRollsBackOnEveryWayOut)
         walk.Commit();
     }
     EXPECT_EQ(CountOf(path), 4);
+}
+
+TEST(TableFaults, AFileLeftMidChangeByAKilledProgramIsProbedWithoutTheChange)
+{
+    // A program killed inside a transaction leaves its journal behind, hot. The read-only look at the
+    // layout before every open must still get in, and see the file as it was before the change.
+    for (const char* mode : {"DELETE", "WAL"}) {
+        SCOPED_TRACE(mode);
+        const QString path = MakeTable(QStringLiteral("Hot%1.db").arg(mode), 200);
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            sqlite3* db = nullptr;
+            const QByteArray sql = QByteArray("PRAGMA journal_mode=") + mode
+                + "; PRAGMA cache_size=1; BEGIN; UPDATE data SET Notes = hex(randomblob(400))";
+            if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
+                && sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK)
+                Say(fds[1], "k");
+            pause();
+            _exit(0);
+        }
+        close(fds[1]);
+        char byte = 0;
+        const bool changing = read(fds[0], &byte, 1) == 1;
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        close(fds[0]);
+        ASSERT_TRUE(changing);
+        ASSERT_TRUE(QFile::exists(path + (QByteArray(mode) == "WAL" ? "-wal" : "-journal")));
+        TTableInfo info;
+        ASSERT_NO_THROW(info = TTable::Probe(path));
+        EXPECT_EQ(info.FieldCount(), 4);
+        EXPECT_EQ(CountOf(path), 200);
+        TTable t;
+        t.SetTableName(path);
+        t.Open();
+        int changed = 0;
+        for (t.First(); !t.Eof(); t.Next())
+            changed += t.FieldByName("Notes").AsString().isEmpty() ? 0 : 1;
+        EXPECT_EQ(changed, 0);
+    }
 }
 
 TEST(TableFaults, KilledMidWalkLeavesTheCommittedRecordsOnly)
