@@ -88,24 +88,29 @@ TComPortAssign::TComPortAssign(QWidget* parent) : QDialog(parent)
     layout->addLayout(right);
 
     PortRegistry().LoadAddresses();
+    // Looking for serial devices reads all of sysfs: done when the window shows and while it is open,
+    // not at start-up for a window that is hidden.
     listTimer_.setInterval(5000);
-    connect(&listTimer_, &QTimer::timeout, this, &TComPortAssign::ListComPorts);
+    connect(&listTimer_, &QTimer::timeout, this, [this] {
+        if (isVisible())
+            ListComPorts();
+    });
     listTimer_.start();
-    ListComPorts();
     ShowAssignments();
     RouteFocusColouring(this);
 }
 
 void TComPortAssign::showEvent(QShowEvent* event)
 {
-    ShowAssignments();
     ListComPorts();
+    ShowAssignments();
     QDialog::showEvent(event);
 }
 
 void TComPortAssign::ListComPorts()
 {
-    const QStringList devices = TPortRegistry::AvailableDevices();
+    devices_ = TPortRegistry::AvailableDevices();
+    const QStringList& devices = devices_;
     QStringList shown;
     for (int i = 0; i < available_->count(); ++i)
         shown << available_->item(i)->text();
@@ -134,7 +139,7 @@ void TComPortAssign::ListComPorts()
 
 void TComPortAssign::ShowAssignments()
 {
-    const QStringList devices = TPortRegistry::AvailableDevices();
+    const QStringList& devices = devices_;
     for (int n = 1; n <= TPortRegistry::kComCount; ++n) {
         auto* box = qobject_cast<QComboBox*>(table_->cellWidget(n - 1, 0));
         if (!box) {

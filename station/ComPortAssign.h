@@ -22,9 +22,9 @@ public:
     bool ExecuteAction(TCommandAction&) override { return false; }
     QWidget* Form() override { return this; }
 
-    // Fills "Available COM Ports" (sorted, three columns).
+    // Looks for the serial devices and fills "Available COM Ports" (sorted, three columns).
     void ListComPorts();
-    // The owners and devices of Com 1..32 into the table.
+    // The owners and devices of Com 1..32 into the table, with the devices last looked for.
     void ShowAssignments();
     // "OK": addresses and devices written; false (nothing lost, the window stays) on a bad entry.
     bool Save();
@@ -42,6 +42,7 @@ private:
     QLineEdit *lpt1_, *lpt2_, *radioBase_, *rotorBase_;
     QLineEdit *radioPort_, *keyerPort_, *rotorPort_;
     QTimer listTimer_;
+    QStringList devices_;  // from the last look, made when the window shows
 };
 
 }  // namespace vexta
