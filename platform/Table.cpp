@@ -18,6 +18,7 @@
 namespace vexta {
 
 struct TTable::Statements {
+    std::vector<QByteArray> heldText;  // text bound to insert or update during one step
     TTableSql select;    // every field of one record by id
     TTableSql insert;
     TTableSql update;
@@ -917,8 +918,11 @@ std::int64_t TTable::WriteValues(bool insert, std::int64_t rowId, const std::vec
         }
     }
     sqlite3_stmt* s = insert ? stmts_->insert.get() : stmts_->update.get();
+    // Every post binds each text field: holding the bytes here saves SQLite a copy of each one.
+    std::vector<QByteArray>& held = stmts_->heldText;
+    held.resize(values.size());
     for (size_t i = 0; i < values.size(); ++i)
-        TTableSql::Bind(s, int(i) + 1, values[i]);
+        TTableSql::BindHeld(s, int(i) + 1, values[i], held[i]);
     if (!insert)
         sqlite3_bind_int64(s, int(values.size()) + 1, rowId);
     const int rc = sqlite3_step(s);

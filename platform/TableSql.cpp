@@ -34,6 +34,16 @@ void TTableSql::Bind(sqlite3_stmt* stmt, int index, const QVariant& value)
     }
 }
 
+void TTableSql::BindHeld(sqlite3_stmt* stmt, int index, const QVariant& value, QByteArray& hold)
+{
+    if (value.isNull() || value.typeId() != QMetaType::QString) {
+        Bind(stmt, index, value);
+        return;
+    }
+    hold = value.toString().toUtf8();
+    sqlite3_bind_text(stmt, index, hold.constData(), int(hold.size()), SQLITE_STATIC);
+}
+
 QVariant TTableSql::Column(sqlite3_stmt* stmt, int column)
 {
     switch (sqlite3_column_type(stmt, column)) {

@@ -23,6 +23,9 @@ public:
     explicit operator bool() const { return stmt_ != nullptr; }
 
     static void Bind(sqlite3_stmt* stmt, int index, const QVariant& value);
+    // Binds text without SQLite taking a copy: `hold` keeps the UTF-8 bytes and must outlive the step
+    // (until the statement is reset and its bindings cleared).
+    static void BindHeld(sqlite3_stmt* stmt, int index, const QVariant& value, QByteArray& hold);
     static QVariant Column(sqlite3_stmt* stmt, int column);
 
 private:
