@@ -88,14 +88,10 @@ TComPortAssign::TComPortAssign(QWidget* parent) : QDialog(parent)
     layout->addLayout(right);
 
     PortRegistry().LoadAddresses();
-    // Looking for serial devices reads all of sysfs: done when the window shows and while it is open,
-    // not at start-up for a window that is hidden.
+    // Looking for serial devices reads all of sysfs: done when the window shows and every 5 s while it
+    // is open, not at start-up for a window that is hidden.
     listTimer_.setInterval(5000);
-    connect(&listTimer_, &QTimer::timeout, this, [this] {
-        if (isVisible())
-            ListComPorts();
-    });
-    listTimer_.start();
+    connect(&listTimer_, &QTimer::timeout, this, &TComPortAssign::ListComPorts);
     ShowAssignments();
     RouteFocusColouring(this);
 }
@@ -104,7 +100,14 @@ void TComPortAssign::showEvent(QShowEvent* event)
 {
     ListComPorts();
     ShowAssignments();
+    listTimer_.start();
     QDialog::showEvent(event);
+}
+
+void TComPortAssign::hideEvent(QHideEvent* event)
+{
+    listTimer_.stop();
+    QDialog::hideEvent(event);
 }
 
 void TComPortAssign::ListComPorts()
