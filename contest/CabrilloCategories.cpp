@@ -93,7 +93,7 @@ std::vector<TCategoryChoice> CategoryChoices(TCategoryKind kind, TCategorySet al
     return choices;
 }
 
-int CategoryCancelledCode(TCategoryKind kind)
+int CategoryCancelCode(TCategoryKind kind)
 {
     switch (kind) {
     case TCategoryKind::Operator: return 27;

@@ -38,7 +38,7 @@ struct TCategoryChoice {
 // with "None".
 std::vector<TCategoryChoice> CategoryChoices(TCategoryKind kind, TCategorySet allowed);
 // What the picker returns when cancelled: 27, 0, 3, 10, 7 and 4 in the kind order above.
-int CategoryCancelledCode(TCategoryKind kind);
+int CategoryCancelCode(TCategoryKind kind);
 // The error shown when OK is pressed with nothing chosen.
 QString NothingChosenMessage(TCategoryKind kind);
 

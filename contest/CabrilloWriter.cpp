@@ -110,10 +110,10 @@ void TCabrilloWriter::AddCabrilloText(const QString& text, int column)
         literals_.push_back({text, column});
 }
 
-int TCabrilloWriter::Pick(TCategoryKind kind, TCategorySet allowed)
+int TCabrilloWriter::PickCategory(TCategoryKind kind, TCategorySet allowed)
 {
     bool cancelled = false;
-    const int code = PickCategory(kind, allowed, &cancelled);
+    const int code = vexta::PickCategory(kind, allowed, &cancelled);
     pickerCancelled_ = pickerCancelled_ || cancelled;
     return code;
 }

@@ -80,12 +80,13 @@ public:
 
     // The category pickers as the modules ask them: the chosen code, or the picker's cancelled code,
     // after which Write writes nothing.
-    int PickOperatorCategory(TCategorySet allowed) { return Pick(TCategoryKind::Operator, allowed); }
-    int PickPowerCategory(TCategorySet allowed) { return Pick(TCategoryKind::Power, allowed); }
-    int PickTimeCategory(TCategorySet allowed) { return Pick(TCategoryKind::Time, allowed); }
-    int PickBandCategory(TCategorySet allowed) { return Pick(TCategoryKind::Band, allowed); }
-    int PickModeCategory(TCategorySet allowed) { return Pick(TCategoryKind::Mode, allowed); }
-    int PickOverlayCategory(TCategorySet allowed) { return Pick(TCategoryKind::Overlay, allowed); }
+    int PickCategory(TCategoryKind kind, TCategorySet allowed);
+    int PickOperatorCategory(TCategorySet allowed) { return PickCategory(TCategoryKind::Operator, allowed); }
+    int PickPowerCategory(TCategorySet allowed) { return PickCategory(TCategoryKind::Power, allowed); }
+    int PickTimeCategory(TCategorySet allowed) { return PickCategory(TCategoryKind::Time, allowed); }
+    int PickBandCategory(TCategorySet allowed) { return PickCategory(TCategoryKind::Band, allowed); }
+    int PickModeCategory(TCategorySet allowed) { return PickCategory(TCategoryKind::Mode, allowed); }
+    int PickOverlayCategory(TCategorySet allowed) { return PickCategory(TCategoryKind::Overlay, allowed); }
     bool PickerCancelled() const { return pickerCancelled_; }
 
     // --- The parts of the file -----------------------------------------------------------------------
@@ -121,7 +122,6 @@ public:
     static void ViewCabrilloLog(QWidget* parent, const QString& contestName, const QString& logPrefix);
 
 private:
-    int Pick(TCategoryKind kind, TCategorySet allowed);
     QString FieldText(const TContestData& qso, int code) const;
     QString Padded(int number) const;
 

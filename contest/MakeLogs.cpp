@@ -42,7 +42,7 @@ int PickCategory(TCategoryKind kind, TCategorySet allowed, bool* cancelled)
     const std::optional<int> code = CategoryPicker().Pick(kind, CategoryChoices(kind, allowed));
     if (cancelled)
         *cancelled = !code;
-    return code ? *code : CategoryCancelledCode(kind);
+    return code ? *code : CategoryCancelCode(kind);
 }
 
 TMakeLogs::TMakeLogs(QWidget* parent)

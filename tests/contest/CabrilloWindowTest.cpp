@@ -27,7 +27,7 @@ public:
     {
         TCabrilloWriter& cabrillo = form_.Cabrillo();
         cabrillo.OperatorCategory = cabrillo.PickOperatorCategory(CategorySet({2, 3}));
-        if (cabrillo.OperatorCategory == CategoryCancelledCode(TCategoryKind::Operator))
+        if (cabrillo.OperatorCategory == CategoryCancelCode(TCategoryKind::Operator))
             return;
         cabrillo.BandCategory = 1;
         cabrillo.PowerCategory = cabrillo.PickPowerCategory(CategorySet({3, 4, 5}));
