@@ -766,6 +766,8 @@ void TContestForm::ClassifySpotBase(const TCallBandMode& spot, const QString& li
 
 bool TContestForm::IsLogOpen() const { return log_.IsLogOpen(); }
 
+bool TContestForm::IsNeededPanelShown() const { return !neededPanel_->isHidden(); }
+
 bool TContestForm::HasPreviousQso(const QString& call) const
 {
     return log_.FindLastQso(StripCallSuffix(call)) > 0;
@@ -1010,13 +1012,21 @@ void TContestForm::BindGrid()
 bool TContestForm::OpenContestLog(const QString& fileName)
 {
     CloseContestLog();
-    if (!log_.OpenLogTable(fileName, config_.ZoneMapTitle) || !log_.LoadContestLog()) {
-        ShowError(log_.LastError().isEmpty() ? "Cannot open " + fileName : log_.LastError());
+    // The module's rules for the log's mode are set and applied before the log loads: applying them
+    // forgets the worked multipliers, which the load books again.
+    bool opened = log_.OpenLogTable(fileName, config_.ZoneMapTitle);
+    if (opened) {
+        rules_->SetupForLogMode();
+        ApplyContestConfig();
+        opened = log_.LoadContestLog();
+    }
+    if (!opened) {
+        const QString error = log_.LastError().isEmpty() ? "Cannot open " + fileName : log_.LastError();
+        log_.CloseContestLog();
+        ShowError(error);
         UpdateCaption();
         return false;
     }
-    rules_->SetupForLogMode();
-    ApplyContestConfig();
     BindGrid();
     identity_.LastLogFile = log_.GetLogFileName();
     LoadSerial();

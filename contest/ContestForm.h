@@ -182,6 +182,8 @@ public:
     QLabel* ScoreLabel() const { return scoreLabel_; }
     QPushButton* EnterButton() const { return enter_; }
     QLineEdit* UserInfoBox() const { return userInfo_; }
+    QListWidget* NeededList() const { return needed_; }
+    bool IsNeededPanelShown() const;
     QLabel* SerialLabel() const { return serial_; }
     QLabel* HeadingLabel() const { return heading_; }
     QLCDNumber* FrequencyDisplay() const { return freqLcd_; }
