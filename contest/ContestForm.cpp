@@ -375,6 +375,8 @@ void TContestForm::BuildMenus()
     AddAction(file, "&New Contest Log", 1001);
     AddAction(file, "&Open Contest Log", 1002);
     AddAction(file, "&Close Contest Log", 1003);
+    AddAction(file, "&Make Cabrillo Log", 1014);
+    AddAction(file, "&View Cabrillo Log", 1015);
     QMenu* edit = menuBar()->addMenu("&Edit");
     AddAction(edit, "&Edit Qso", 1201, QKeySequence("Ctrl+E"));
     AddAction(edit, "&Band &Source", 1202, QKeySequence("Ctrl+S"));
@@ -440,6 +442,11 @@ bool TContestForm::ExecuteAction(int code)
         break;
     }
     case 1003: CloseContestLog(); break;
+    case 1014:
+        cabrillo_.BeginMakeLog();
+        rules_->MakeCabrilloFile();
+        break;
+    case 1015: TCabrilloWriter::ViewCabrilloLog(this, identity_.ContestName, identity_.LogPrefix); break;
     case 1201: EditSelectedQso(); break;
     case 1202: active_->CycleBandSource(); break;
     case 1206:
@@ -569,9 +576,18 @@ bool TContestForm::LookupPreviousExchange(const QString& call, TContestData& dat
     return true;
 }
 
+void TContestForm::WriteCabrilloLog()
+{
+    if (IsLogOpen())
+        cabrillo_.Write(log_, TCabrilloWriter::StationFromDefaults(config_.ContestId, userInfo_->text()),
+                        log_.Progress());
+}
+
 void TContestForm::InitContestBase()
 {
     ArrangePanelsBase();
+    cabrillo_.QsoNumberZeroPad = false;
+    cabrillo_.OverlayCategory = NoOverlayCategory;
     config_.RoverAllowed = false;
     mults_.ClearValidMults();
     if (config_.UseStates) {

@@ -5,6 +5,7 @@
 // interface; the radio, rotor, keyer, voice keyer and digital terminals are reached through their links.
 #pragma once
 
+#include "contest/CabrilloWriter.h"
 #include "contest/ContestLogFrame.h"
 #include "contest/ContestMessages.h"
 #include "contest/ContestRules.h"
@@ -108,9 +109,11 @@ public:
     void ApplyEntryLayout() override;
     bool OpenContestLog(const QString& fileName) override;
     void PostCommand(int code) override;
-    void AddCabrilloField(int, int) override {}
-    void AddCabrilloText(const QString&, int) override {}
-    void WriteCabrilloLog() override {}
+    void AddCabrilloField(int code, int column) override { cabrillo_.AddCabrilloField(code, column); }
+    void AddCabrilloText(const QString& text, int column) override { cabrillo_.AddCabrilloText(text, column); }
+    // Nothing without an open log.
+    void WriteCabrilloLog() override;
+    TCabrilloWriter& Cabrillo() override { return cabrillo_; }
     void InitContestBase() override;
     void ArrangePanelsBase() override;
     void ShowMultiplierStatusBase() override;
@@ -221,6 +224,7 @@ private:
     TContestLinks links_;
     TContestIdentity identity_;
     TContestMessages messages_;
+    TCabrilloWriter cabrillo_;
 
     TEntryFrame *entry1_ = nullptr, *entry2_ = nullptr, *active_ = nullptr;
     TDBGridOD* grid_ = nullptr;

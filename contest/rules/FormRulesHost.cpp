@@ -147,6 +147,7 @@ void TFormRulesHost::SetScoreCell(int row, int column, const QString& text)
 void TFormRulesHost::SetClaimedScore(const QString& score)
 {
     claimed_ = score;
+    form_.Cabrillo().ClaimedScore = score;
     form_.ScoreLabel()->setText("Score: " + score);
 }
 
@@ -160,11 +161,27 @@ void TFormRulesHost::ShowNeededList(const QStringList* names)
 
 bool TFormRulesHost::IsNeededListShown() { return form_.IsNeededPanelShown(); }
 
-int TFormRulesHost::PickCategory(TCategoryKind kind, const QList<int>&)
+int TFormRulesHost::PickCategory(TCategoryKind kind, const QList<int>& allowed)
 {
-    return CategoryCancelCode(kind);
+    TCategorySet set = 0;
+    for (int code : allowed)
+        set |= CategorySet({code});
+    return form_.Cabrillo().PickCategory(kind, set);
 }
 
-void TFormRulesHost::SetCabrilloHeader(const TCabrilloHeader& header) { cabrillo_ = header; }
+void TFormRulesHost::SetCabrilloHeader(const TCabrilloHeader& header)
+{
+    cabrillo_ = header;
+    TCabrilloWriter& writer = form_.Cabrillo();
+    writer.CabrilloContest = header.Contest;
+    writer.OperatorCategory = header.Operator;
+    writer.BandCategory = header.Band;
+    writer.PowerCategory = header.Power;
+    writer.ModeCategory = header.Mode;
+    writer.OverlayCategory = header.Overlay;
+    writer.RecordNumberColumn = header.RecordNumberColumn;
+    writer.QsoNumberWidth = header.QsoNumberWidth;
+    writer.QsoNumberZeroPad = header.QsoNumberZeroPad;
+}
 
 }  // namespace vexta

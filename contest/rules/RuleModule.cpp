@@ -10,19 +10,6 @@
 
 namespace vexta {
 
-int CategoryCancelCode(TCategoryKind kind)
-{
-    switch (kind) {
-    case TCategoryKind::Operator: return 27;
-    case TCategoryKind::Power: return 0;
-    case TCategoryKind::Time: return 3;
-    case TCategoryKind::Band: return 10;
-    case TCategoryKind::Mode: return 7;
-    case TCategoryKind::Overlay: return 4;
-    }
-    return 0;
-}
-
 void ApplyModuleSetup(const TModuleSetup& setup, TContestConfig& config, TContestIdentity& identity)
 {
     config.ContestId = std::uint8_t(setup.ContestId);

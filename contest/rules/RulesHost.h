@@ -4,6 +4,7 @@
 // is the real host (TFormRulesHost); tests script one, so every module runs without a screen.
 #pragma once
 
+#include "contest/CabrilloCategories.h"
 #include "contest/ContestScoreTable.h"
 #include "core/CountryData.h"
 
@@ -26,11 +27,8 @@ struct TOwnStation {
     ContinentCode Continent = 8;
 };
 
-// The Cabrillo category questions.
-enum class TCategoryKind { Operator, Power, Band, Mode, Overlay, Time };
-
-// The picker results that mean Cancel.
-int CategoryCancelCode(TCategoryKind kind);
+// The Cabrillo category questions (TCategoryKind) and the codes that mean Cancel (CategoryCancelCode):
+// contest/CabrilloCategories.h.
 
 // What a module sets before the writer runs: the contest word, the category codes and the number
 // columns.

@@ -3,6 +3,7 @@
 // the category pickers, and a record of what the module showed, focused, scored and wrote.
 #pragma once
 
+#include "contest/CabrilloWriter.h"
 #include "contest/ContestConfig.h"
 #include "contest/ContestData.h"
 #include "contest/ContestForm.h"
@@ -67,6 +68,8 @@ struct TRulesWindowDouble : IContestWindow {
     void AddCabrilloField(int code, int column) override { cabrilloFields.push_back({code, column}); }
     void AddCabrilloText(const QString& text, int column) override { cabrilloTexts.push_back({text, column}); }
     void WriteCabrilloLog() override { ++written; }
+    TCabrilloWriter cabrillo;
+    TCabrilloWriter& Cabrillo() override { return cabrillo; }
     void InitContestBase() override
     {
         ++inits;
