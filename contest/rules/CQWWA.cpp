@@ -92,6 +92,7 @@ void TCQWWA::FillExchangeFromLookup()
 
 bool TCQWWA::ValidateExchange(TContestData& data)
 {
+    ClearResult(data);
     TCountryData worked;
     const bool known = Worked(data, worked);
     const bool rtty = data.Mode == mdRTTY;

@@ -2,8 +2,16 @@
 
 #include "contest/Contest.h"
 #include "contest/PickContest.h"
+#include "contest/rules/CQ160A.h"
+#include "contest/rules/CQWPX.h"
 #include "contest/rules/CQWWA.h"
+#include "contest/rules/CqWpxRtty.h"
+#include "contest/rules/IARU.h"
+#include "contest/rules/JIDX.h"
+#include "contest/rules/RussianDx.h"
 #include "contest/rules/FormRulesHost.h"
+
+#include <map>
 
 namespace vexta {
 namespace {
@@ -32,9 +40,17 @@ TContestForm::TRulesCreator Creator()
 
 TContestForm::TRulesCreator ModuleCreator(const QString& menuText)
 {
-    if (menuText == "CQ Worldwide")
-        return Creator<TCQWWA>();
-    return {};
+    static const std::map<QString, TContestForm::TRulesCreator> creators{
+        {"CQ Worldwide", Creator<TCQWWA>()},
+        {"CQ160", Creator<TCQ160A>()},
+        {"CQ WPX", Creator<TCQWPX>()},
+        {"CQ WPX RTTY", Creator<TCqWpxRtty>()},
+        {"IARU HF Championship", Creator<TIARU>()},
+        {"Japan International Dx", Creator<TJIDX>()},
+        {"Russian Dx", Creator<TRussianDx>()},
+    };
+    auto it = creators.find(menuText);
+    return it == creators.end() ? TContestForm::TRulesCreator() : it->second;
 }
 
 void InstallContestModules(TContest& contest)

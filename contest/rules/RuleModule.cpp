@@ -118,6 +118,14 @@ bool TRuleModule::Ask(const TExchangeQuestion& question)
     return !yes && question.Policy == TExchangeQuestion::YesCorrects;
 }
 
+void TRuleModule::ClearResult(TContestData& data)
+{
+    data.Points = 0;
+    data.Multiplier1.clear();
+    data.Multiplier2.clear();
+    data.Zone.clear();
+}
+
 bool TRuleModule::Worked(const TContestData& data, TCountryData& country)
 {
     return host_.LookupCall(data.Call, country) == 1;
@@ -162,8 +170,11 @@ void TRuleModule::UpdateScore()
         band.zones = Config().ZoneCount > 0 ? Mults().CountZones(slot) : 0;
         band.points = all[size_t(slot)].Points;
         band.cwSsbPoints = cw[size_t(slot)].Points + ssb[size_t(slot)].Points;
-        for (int c = 0; c < score_.Columns.size() && row < rows; ++c)
-            host_.SetScoreCell(row, c, value(score_.Columns[c], band));
+        for (int c = 0; c < score_.Columns.size() && row < rows; ++c) {
+            // Multipliers counted once per contest have no band figure.
+            const bool blank = score_.TotalMultSlot >= 0 && score_.Columns[c] == TScoreValue::Mults;
+            host_.SetScoreCell(row, c, blank ? QString() : value(score_.Columns[c], band));
+        }
         sum.qsos += band.qsos;
         sum.cwQsos += band.cwQsos;
         sum.ssbQsos += band.ssbQsos;

@@ -78,7 +78,8 @@ enum class TScoreValue { Qsos, CwQsos, SsbQsos, Mults, Zones, MultsAndZones, Poi
 struct TScoreModel {
     QList<TScoreValue> Columns;
     bool TotalRow = true;
-    // Multipliers of the total from that slot in place of the sum (WPX: prefixes once).
+    // Multipliers of the total from that slot in place of the sum (WPX: prefixes once); the band rows
+    // then leave the multiplier column blank.
     int TotalMultSlot = -1;
     // The needed list shown: the entry band's slot, or a fixed slot; none when false.
     bool NeededList = false;
@@ -131,6 +132,8 @@ protected:
 
     // Puts the question; true when the QSO goes on.
     bool Ask(const TExchangeQuestion& question);
+    // What the module decides starts empty: the entry line's record carries the look-up's multipliers.
+    static void ClearResult(TContestData& data);
     // The worked station's country (looked up again from its call); false when unknown.
     bool Worked(const TContestData& data, TCountryData& country);
 

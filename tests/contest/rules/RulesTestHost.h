@@ -25,6 +25,11 @@
 #include <utility>
 #include <vector>
 
+#include <ostream>
+
+// Readable texts in the failures.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
 namespace vexta::test {
 
 // The window as the rules call it: band and mode of the entry line, previous exchanges, and the
@@ -258,13 +263,21 @@ void RunExchangeCases(TRulesTestHost& host, const std::vector<TExchangeCase>& ca
         host.SetOwn(c.own);
         TModule module(host);
         host.window.rules = &module;
+        module.InitContest();
         host.window.mode = std::uint8_t(c.mode);
         host.window.band = std::uint8_t(c.band);
         if (prepare)
             prepare(module);
         host.questions.clear();
         host.answers.assign(c.answers.begin(), c.answers.end());
+        // The entry line as the look-up left it: its record and, for the modules that show it there,
+        // the multiplier in the mult box.
         TContestData d = host.Qso(c.call, c.band, c.mode, c.box1, c.box2);
+        module.GetCallMultipliers(c.call, d);
+        if (d.Mult1Field == fcMultBox)
+            host.boxes[fcMultBox] = d.Multiplier1;
+        d.Field1 = c.box1;
+        d.Field2 = c.box2;
         EXPECT_EQ(module.ValidateExchange(d), c.accepted);
         EXPECT_EQ(host.questions.join(" | "), c.question);
         if (c.accepted) {
