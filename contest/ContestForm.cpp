@@ -746,7 +746,7 @@ bool TContestForm::IsLogOpen() const { return log_.IsLogOpen(); }
 
 bool TContestForm::HasPreviousQso(const QString& call) const
 {
-    return log_.FindLastQso(StripCallSuffix(call)) > 0;
+    return log_.FindLastQso(StripCallSuffix(call)) > 0 || (Ticked(1407) && log_.Master().HasMasterCall(call));
 }
 
 bool TContestForm::SkipReports() const { return Ticked(1406); }

@@ -151,7 +151,7 @@ public:
     TEntryFrame* ActiveEntry() const { return active_; }
     TEntryFrame* EntryLine(int radio) const { return radio == 2 ? entry2_ : entry1_; }
     bool IsLogOpen() const;
-    // Whether the log holds a QSO of the call (cut at its suffix), from the index.
+    // Whether the log (or, in use, the master database) holds the call cut at its suffix, from memory.
     bool HasPreviousQso(const QString& call) const;
     bool SkipReports() const;
     void SetEnterCaption(const QString& caption);

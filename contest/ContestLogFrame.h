@@ -141,6 +141,7 @@ public:
 
     // --- Call history: the master database and the super-check-partial list -----------------------
     TMasterDatabase& Master() { return master_; }
+    const TMasterDatabase& Master() const { return master_; }
     bool CreateMasterDatabase(const QString& fileName) { return master_.CreateMasterDatabase(fileName); }
     bool OpenMasterDatabase(const QString& fileName) { return master_.OpenMasterDatabase(fileName); }
     void LoadMasterDatabase() { master_.LoadMasterDatabase(); }

@@ -84,8 +84,11 @@ void TMasterDatabase::SetCalls(QStringList calls)
 {
     byCutCall_.clear();
     byCutCall_.reserve(calls.size());
-    for (int i = 0; i < calls.size(); ++i)
-        byCutCall_.insert(StripCallSuffix(calls[i]), i);  // keeps the first entry of a cut call
+    for (int i = 0; i < calls.size(); ++i) {
+        const QString cut = StripCallSuffix(calls[i]);
+        if (!byCutCall_.contains(cut))  // the first entry of a cut call is the one found
+            byCutCall_.insert(cut, i);
+    }
     master_.Assign(std::move(calls));
 }
 
@@ -229,7 +232,8 @@ bool TMasterDatabase::UpdateMasterDatabase(TContestLogFrame& log, IContestRules&
     // Each call's row by its exact text; calls added by this walk join it.
     QHash<QString, int> rows;
     for (int i = 0; i < master_.Count(); ++i)
-        rows.insert(master_.At(i), i);
+        if (!rows.contains(master_.At(i)))
+            rows.insert(master_.At(i), i);
     int count = master_.Count();
     bool ok = true;
     try {

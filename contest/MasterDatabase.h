@@ -6,6 +6,7 @@
 #pragma once
 
 #include "contest/CallList.h"
+#include "core/Calls.h"
 
 #include <QHash>
 #include <QString>
@@ -59,6 +60,8 @@ public:
     // Makes the first master row whose call, cut at its suffix, equals the call cut the same way the
     // current row.
     bool FindMasterCall(const QString& call);
+    // Whether FindMasterCall would find the call, from memory alone.
+    bool HasMasterCall(const QString& call) const { return byCutCall_.contains(StripCallSuffix(call)); }
     // One field of the current row by ContestFieldCode, when it passes its plausibility test.
     QString ReadMasterField(int code);
     // The current master row.
