@@ -110,47 +110,43 @@ void BM_LoadMasterScpLinear(benchmark::State& state)
 }
 BENCHMARK(BM_LoadMasterScpLinear)->Unit(benchmark::kMillisecond);
 
-// One keystroke: the log's partials, sorted, and the list's partials, as the partial lists show them.
-void BM_PartialSearchPerKeystroke(benchmark::State& state)
-{
-    THistory& h = History();
-    const QStringList& texts = Keystrokes(h.frame.Master().ScpCalls());
-    qsizetype i = 0, found = 0;
-    for (auto _ : state) {
-        const QString& text = texts[i++ % texts.size()];
-        QStringList log, scp;
-        h.frame.FindPartials(text, log);
-        std::sort(log.begin(), log.end());
-        h.frame.FindScpPartials(text, scp);
-        found += scp.size();
-        benchmark::DoNotOptimize(log.size());
-    }
-    state.counters["calls_per_key"] = benchmark::Counter(double(found) / double(state.iterations()));
-}
-BENCHMARK(BM_PartialSearchPerKeystroke)->Unit(benchmark::kMicrosecond);
-
-// The same keystrokes with the list scanned call by call.
-void BM_PartialSearchPerKeystrokeLinear(benchmark::State& state)
+// Every keystroke of the typed calls per iteration: the log's partials, sorted, and the list's partials,
+// as the partial lists show them; "per_key" is the time of one keystroke.
+void PartialSearch(benchmark::State& state, bool linear)
 {
     THistory& h = History();
     const QStringList& all = h.frame.Master().ScpCalls().Calls();
     const QStringList& texts = Keystrokes(h.frame.Master().ScpCalls());
-    qsizetype i = 0, found = 0;
+    qsizetype found = 0;
     for (auto _ : state) {
-        const QString& text = texts[i++ % texts.size()];
-        QStringList log, scp;
-        h.frame.FindPartials(text, log);
-        std::sort(log.begin(), log.end());
-        for (const QString& call : all)
-            if (call.contains(text))
-                scp << call;
-        std::sort(scp.begin(), scp.end());
-        found += scp.size();
-        benchmark::DoNotOptimize(log.size());
+        found = 0;
+        for (const QString& text : texts) {
+            QStringList log, scp;
+            h.frame.FindPartials(text, log);
+            std::sort(log.begin(), log.end());
+            if (linear) {
+                for (const QString& call : all)
+                    if (call.contains(text))
+                        scp << call;
+                std::sort(scp.begin(), scp.end());
+            } else {
+                h.frame.FindScpPartials(text, scp);
+            }
+            found += scp.size();
+            benchmark::DoNotOptimize(log.size());
+        }
     }
-    state.counters["calls_per_key"] = benchmark::Counter(double(found) / double(state.iterations()));
+    state.counters["per_key"] = benchmark::Counter(double(texts.size()), benchmark::Counter::kIsIterationInvariantRate |
+                                                                              benchmark::Counter::kInvert);
+    state.counters["calls_per_key"] = benchmark::Counter(double(found) / double(texts.size()));
 }
-BENCHMARK(BM_PartialSearchPerKeystrokeLinear)->Unit(benchmark::kMicrosecond);
+
+void BM_PartialSearch(benchmark::State& state) { PartialSearch(state, false); }
+BENCHMARK(BM_PartialSearch)->Unit(benchmark::kMillisecond);
+
+// The same keystrokes with the list scanned call by call.
+void BM_PartialSearchLinear(benchmark::State& state) { PartialSearch(state, true); }
+BENCHMARK(BM_PartialSearchLinear)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
