@@ -396,7 +396,6 @@ void TContestForm::BuildMenus()
     AddAction(options, "S&kip Signal Reports", 1406, {}, true);
     AddAction(options, "&Real-Time Backup", 1408, {}, true);
     AddAction(options, "Auto Spo&tting", 1409, QKeySequence("Ctrl+O"), true);
-    AddFileCommands(file, options);
     QMenu* send = menuBar()->addMenu("&Send");
     for (int n = 1; n <= 10; ++n) {
         const QString key = n <= 5 ? QString("F%1").arg(n) : QString("Ctrl+F%1").arg(n - 5);
@@ -414,6 +413,7 @@ void TContestForm::BuildMenus()
     AddAction(radio, "Select Radio &1", 22202, QKeySequence("Shift+F1"));
     AddAction(radio, "Select Radio &2", 22203, QKeySequence("Shift+F2"));
     AddAction(radio, "&Toggle", 22205, QKeySequence("Insert"));
+    AddFileCommands(file, options);
     actions_[1402]->setText("C&Q Mode");
 }
 
