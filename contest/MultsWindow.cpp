@@ -1,5 +1,6 @@
 #include "contest/MultsWindow.h"
 
+#include "contest/ContestViewPosition.h"
 #include "contest/ContestWindow.h"
 #include "contest/Mults.h"
 #include "core/AppState.h"
@@ -142,26 +143,9 @@ void TMultsWindow::MenuDispatcher(int code)
     }
 }
 
-void TMultsWindow::ReadPosition()
-{
-    TIniFile ini(SettingsFileName());
-    const int height = ini.ReadInteger(kSection, "Height", kDefaultHeight);
-    const int width = GridWidth();
-    const int top = ini.ReadInteger(kSection, "Top", WorkAreaTop + (WorkAreaHeight - height) / 2);
-    const int left = ini.ReadInteger(kSection, "Left", WorkAreaLeft + (WorkAreaWidth - width) / 2);
-    setGeometry(left, top, width, height);
-    FitFormToWorkArea(this);
-}
+void TMultsWindow::ReadPosition() { ReadContestViewPosition(this, kSection, GridWidth(), kDefaultHeight); }
 
-void TMultsWindow::SavePosition()
-{
-    TIniFile ini(SettingsFileName());
-    ini.BeginUpdate();
-    ini.WriteInteger(kSection, "Top", y());
-    ini.WriteInteger(kSection, "Left", x());
-    ini.WriteInteger(kSection, "Height", height());
-    ini.Commit();
-}
+void TMultsWindow::SavePosition() { SaveContestViewPosition(this, kSection); }
 
 void TMultsWindow::closeEvent(QCloseEvent* event)
 {

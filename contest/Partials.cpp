@@ -1,5 +1,6 @@
 #include "contest/Partials.h"
 
+#include "contest/ContestViewPosition.h"
 #include "contest/ContestWindow.h"
 #include "contest/PartialFrame.h"
 #include "core/AppState.h"
@@ -91,25 +92,9 @@ void TPartials::MenuDispatcher(int code)
     }
 }
 
-void TPartials::ReadPosition()
-{
-    TIniFile ini(SettingsFileName());
-    const int height = std::max(100, ini.ReadInteger(kSection, "Height", kDefaultHeight));
-    const int top = ini.ReadInteger(kSection, "Top", WorkAreaTop + (WorkAreaHeight - height) / 2);
-    const int left = ini.ReadInteger(kSection, "Left", WorkAreaLeft + (WorkAreaWidth - MaxWidth) / 2);
-    setGeometry(left, top, MaxWidth, height);
-    FitFormToWorkArea(this);
-}
+void TPartials::ReadPosition() { ReadContestViewPosition(this, kSection, MaxWidth, kDefaultHeight); }
 
-void TPartials::SavePosition()
-{
-    TIniFile ini(SettingsFileName());
-    ini.BeginUpdate();
-    ini.WriteInteger(kSection, "Top", y());
-    ini.WriteInteger(kSection, "Left", x());
-    ini.WriteInteger(kSection, "Height", height());
-    ini.Commit();
-}
+void TPartials::SavePosition() { SaveContestViewPosition(this, kSection); }
 
 void TPartials::closeEvent(QCloseEvent* event)
 {
