@@ -123,7 +123,6 @@ void TContestForm::ReadFileSettings(TIniFile& ini, const QString& section)
     actions_[1407]->setChecked(ini.ReadBool(kSection, "UseMaster", false));
     actions_[1414]->setChecked(ini.ReadBool(section, "UseSuperPartial", false));
     actions_[1410]->setChecked(ini.ReadBool(kSection, "PartialsMain", false));
-    actions_[1408]->setChecked(ini.ReadBool(kSection, "RealTimeBackup", false));
 }
 
 void TContestForm::WriteFileSettings(TIniFile& ini, const QString& section)
@@ -440,7 +439,7 @@ void TContestForm::ShowPartials()
 void TContestForm::UpdatePartials(const QString& text)
 {
     partialText_ = text;
-    if (partialFrame_->isVisible() || partials_->isVisible())
+    if (partials_ && (partialFrame_->isVisible() || partials_->isVisible()))
         partialTimer_->start();
 }
 
@@ -452,7 +451,9 @@ void TContestForm::RunPartialSearch()
         return;
     TPartialFrame* frame = inWindow ? partialFrame_ : partials_->Frame();
     QStringList calls;
-    log_.FindPartials(partialText_, calls);
+    // Nothing typed matches nothing (every text contains the empty one).
+    if (!partialText_.isEmpty())
+        log_.FindPartials(partialText_, calls);
     frame->SetLogPartials(std::move(calls));
     if (UsesCallHistory()) {
         QStringList master, scp;

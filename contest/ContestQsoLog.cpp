@@ -350,6 +350,7 @@ void TContestForm::ClearEntry()
         }
     }
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    UpdatePartials(QString());
     active_->CallBox()->setFocus();
 }
 

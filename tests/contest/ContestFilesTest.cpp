@@ -282,6 +282,12 @@ TEST_F(ContestFiles, PartialFrameListsLogAndHistoryCallsSortedWithItsWidths)
     frame->ListBox1Click(frame->LogModel()->index(0));
     QTest::keyClick(frame->LogList(), Qt::Key_Escape);
     EXPECT_EQ(QApplication::focusWidget(), Line().CallBox());
+    // A cleared line empties the lists.
+    form->ClearEntry();
+    QApplication::processEvents();
+    EXPECT_TRUE(Shown(frame->LogModel()).isEmpty());
+    EXPECT_TRUE(Shown(frame->HistoryModel()).isEmpty());
+    Type("K1Z");
 
     // The separate window instead of the frame.
     Command(1410);
