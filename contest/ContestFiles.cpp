@@ -34,10 +34,10 @@ namespace vexta {
 
 namespace {
 
-const char* const kSection = "Contesting";
+const char* const kFilesSection = "Contesting";
 
 // Two sorted lists as one sorted list; a call in both is listed twice.
-QStringList MergeSorted(const QStringList& a, const QStringList& b)
+QStringList MergeSortedCalls(const QStringList& a, const QStringList& b)
 {
     if (b.isEmpty())
         return a;
@@ -117,22 +117,22 @@ void TContestForm::SetUpPartials()
 
 void TContestForm::ReadFileSettings(TIniFile& ini, const QString& section)
 {
-    masterFile_ = ini.ReadString(kSection, "Master", QString());
+    masterFile_ = ini.ReadString(kFilesSection, "Master", QString());
     scpFile_ = ini.ReadString(section, "SuperPartial", QString());
     backupFile_ = ini.ReadString(section, "BackupFile", QString());
-    actions_[1407]->setChecked(ini.ReadBool(kSection, "UseMaster", false));
+    actions_[1407]->setChecked(ini.ReadBool(kFilesSection, "UseMaster", false));
     actions_[1414]->setChecked(ini.ReadBool(section, "UseSuperPartial", false));
-    actions_[1410]->setChecked(ini.ReadBool(kSection, "PartialsMain", false));
+    actions_[1410]->setChecked(ini.ReadBool(kFilesSection, "PartialsMain", false));
 }
 
 void TContestForm::WriteFileSettings(TIniFile& ini, const QString& section)
 {
-    ini.WriteString(kSection, "Master", masterFile_);
+    ini.WriteString(kFilesSection, "Master", masterFile_);
     ini.WriteString(section, "SuperPartial", scpFile_);
     ini.WriteString(section, "BackupFile", backupFile_);
-    ini.WriteBool(kSection, "UseMaster", Ticked(1407));
+    ini.WriteBool(kFilesSection, "UseMaster", Ticked(1407));
     ini.WriteBool(section, "UseSuperPartial", Ticked(1414));
-    ini.WriteBool(kSection, "PartialsMain", Ticked(1410));
+    ini.WriteBool(kFilesSection, "PartialsMain", Ticked(1410));
 }
 
 void TContestForm::OpenCallHistory()
@@ -461,7 +461,7 @@ void TContestForm::RunPartialSearch()
             log_.FindMasterPartials(partialText_, master);
         if (Ticked(1414))
             log_.FindScpPartials(partialText_, scp);
-        frame->SetHistoryPartials(MergeSorted(master, scp));
+        frame->SetHistoryPartials(MergeSortedCalls(master, scp));
     } else {
         frame->SetHistoryPartials({});
     }

@@ -21,7 +21,7 @@ namespace vexta {
 
 namespace {
 
-std::unique_ptr<IProgress> StartProgress(IProgressFactory* factory, const QString& message, int total, bool cancel)
+std::unique_ptr<IProgress> StartMasterProgress(IProgressFactory* factory, const QString& message, int total, bool cancel)
 {
     std::unique_ptr<IProgress> progress = factory ? factory->Create() : nullptr;
     if (progress)
@@ -29,12 +29,12 @@ std::unique_ptr<IProgress> StartProgress(IProgressFactory* factory, const QStrin
     return progress;
 }
 
-QString Text(TTable& table, const char* name)
+QString MasterText(TTable& table, const char* name)
 {
     return table.FieldByName(QLatin1String(name)).AsString().trimmed();
 }
 
-int Number(TTable& table, const char* name)
+int MasterNumber(TTable& table, const char* name)
 {
     const TField& field = table.FieldByName(QLatin1String(name));
     return field.IsNull() ? 0 : field.AsInteger();
@@ -158,7 +158,7 @@ bool TMasterDatabase::ConvertOldMasterDatabase(const QString& fileName)
         old.Open();
         const bool withNames = old.FieldCount() == 14;
         std::unique_ptr<IProgress> progress =
-            StartProgress(progress_, QStringLiteral("Updating master database format"), old.RecordCount(), false);
+            StartMasterProgress(progress_, QStringLiteral("Updating master database format"), old.RecordCount(), false);
         TTableTransaction walk(*table_);
         for (old.First(); !old.Eof(); old.Next()) {
             table_->Append();
@@ -197,7 +197,7 @@ void TMasterDatabase::LoadMasterDatabase()
         return;
     }
     std::unique_ptr<IProgress> progress =
-        StartProgress(progress_, QStringLiteral("Loading Master Call List"), int(calls.size()), true);
+        StartMasterProgress(progress_, QStringLiteral("Loading Master Call List"), int(calls.size()), true);
     if (progress) {
         for (qsizetype i = 0; i < calls.size(); ++i) {
             progress->StepIt();
@@ -226,7 +226,7 @@ bool TMasterDatabase::UpdateMasterDatabase(TContestLogFrame& log, IContestRules&
     }
     const int total = log.GetRecordCount();
     std::unique_ptr<IProgress> progress =
-        StartProgress(progress_, QStringLiteral("Updating Master Database"), total, false);
+        StartMasterProgress(progress_, QStringLiteral("Updating Master Database"), total, false);
     log.SetLogControlsEnabled(false);
     table_->DisableControls();
     // Each call's row by its exact text; calls added by this walk join it.
@@ -322,21 +322,21 @@ bool TMasterDatabase::ReadMasterRow(TMasterData& row)
         return false;
     try {
         TTable& t = *table_;
-        row.Call = Text(t, "Call");
-        row.Pr = Text(t, "Pr");
-        row.Ck = Number(t, "Ck");
-        row.Sec = Text(t, "Sec");
-        row.Zone = Number(t, "Zone");
-        row.State = Text(t, "State");
-        row.Grid = Text(t, "Grid");
-        row.Prefix = Text(t, "Prefix");
-        row.County = Text(t, "County");
-        row.Class = Text(t, "Class");
-        row.Power = Text(t, "Power");
-        row.Name = Text(t, "Name");
-        row.TenTen = Text(t, "TenTen");
-        row.Fists = Text(t, "Fists");
-        row.Iota = Text(t, "Iota");
+        row.Call = MasterText(t, "Call");
+        row.Pr = MasterText(t, "Pr");
+        row.Ck = MasterNumber(t, "Ck");
+        row.Sec = MasterText(t, "Sec");
+        row.Zone = MasterNumber(t, "Zone");
+        row.State = MasterText(t, "State");
+        row.Grid = MasterText(t, "Grid");
+        row.Prefix = MasterText(t, "Prefix");
+        row.County = MasterText(t, "County");
+        row.Class = MasterText(t, "Class");
+        row.Power = MasterText(t, "Power");
+        row.Name = MasterText(t, "Name");
+        row.TenTen = MasterText(t, "TenTen");
+        row.Fists = MasterText(t, "Fists");
+        row.Iota = MasterText(t, "Iota");
     } catch (const ETableError&) {
         return false;
     }

@@ -22,7 +22,7 @@ namespace vexta {
 
 namespace {
 
-const QString kSection = QStringLiteral("NeededMults");
+const QString kMultsSection = QStringLiteral("NeededMults");
 constexpr int kDefaultHeight = 410;
 // Wide enough for "X" and "160"; the entry column takes the rest, so all six bands show at once.
 constexpr int kBandColumnWidth = 36;
@@ -143,9 +143,9 @@ void TMultsWindow::MenuDispatcher(int code)
     }
 }
 
-void TMultsWindow::ReadPosition() { ReadContestViewPosition(this, kSection, GridWidth(), kDefaultHeight); }
+void TMultsWindow::ReadPosition() { ReadContestViewPosition(this, kMultsSection, GridWidth(), kDefaultHeight); }
 
-void TMultsWindow::SavePosition() { SaveContestViewPosition(this, kSection); }
+void TMultsWindow::SavePosition() { SaveContestViewPosition(this, kMultsSection); }
 
 void TMultsWindow::closeEvent(QCloseEvent* event)
 {

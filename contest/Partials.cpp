@@ -18,8 +18,8 @@ namespace vexta {
 
 namespace {
 
-const QString kSection = QStringLiteral("Partial");
-constexpr int kDefaultHeight = 280;
+const QString kPartialSection = QStringLiteral("Partial");
+constexpr int kPartialDefaultHeight = 280;
 
 }  // namespace
 
@@ -92,9 +92,9 @@ void TPartials::MenuDispatcher(int code)
     }
 }
 
-void TPartials::ReadPosition() { ReadContestViewPosition(this, kSection, MaxWidth, kDefaultHeight); }
+void TPartials::ReadPosition() { ReadContestViewPosition(this, kPartialSection, MaxWidth, kPartialDefaultHeight); }
 
-void TPartials::SavePosition() { SaveContestViewPosition(this, kSection); }
+void TPartials::SavePosition() { SaveContestViewPosition(this, kPartialSection); }
 
 void TPartials::closeEvent(QCloseEvent* event)
 {
