@@ -1,6 +1,7 @@
 // Speed of the contest window offscreen on a 10,000-QSO log with 3,000 different calls: the whole
 // key-release path of the call box (country lookup, multipliers, dupe colouring with the grid move, the
-// multiplier status frame, the previous exchange) per keystroke, and opening the window with that log.
+// multiplier status frame, the previous exchange) per keystroke, also with the partial lists shown in
+// the window over the supplied MASTER.SCP, and opening the window with that log.
 #include "bench/BenchSupport.h"
 #include "contest/ContestForm.h"
 #include "contest/EntryFrame.h"
@@ -8,6 +9,9 @@
 #include "core/AppState.h"
 #include "core/Bands.h"
 #include "core/Modes.h"
+#include "core/SuppliedData.h"
+#include "platform/IniFile.h"
+#include "platform/ProgramDir.h"
 #include "platform/Table.h"
 #include "platform/TableTransaction.h"
 
@@ -89,15 +93,25 @@ void BM_OpenWindowWithLog(benchmark::State& state)
 }
 BENCHMARK(BM_OpenWindowWithLog)->Unit(benchmark::kMillisecond);
 
-// One released key of the call box, typing a logged call letter by letter, then clearing it.
-void BM_CallBoxKeystroke(benchmark::State& state)
+// Released keys of the call box, typing logged calls letter by letter, then clearing the box. With
+// partials, the event loop runs after each key, so the search the keys leave behind is timed too.
+void TypeCalls(benchmark::State& state, bool partials)
 {
     BuildLog();
+    TIniFile ini(SettingsFileName());
+    ini.WriteBool("Contesting", "PartialsMain", partials);
+    ini.WriteBool("Bench Contest", "UseSuperPartial", partials);
+    if (partials) {
+        InstallSuppliedFile("MASTER.SCP");
+        ini.WriteString("Bench Contest", "SuperPartial", FindFileNoCase(ProgramDir(), "MASTER.SCP"));
+    }
     TContestConfig config;
     auto form = MakeWindow(config);
     form->show();
     form->activateWindow();
     QApplication::processEvents();
+    if (partials && form->LogFrame().Master().ScpCalls().Count() == 0)
+        state.SkipWithError("MASTER.SCP not loaded");
     TEntryFrame* line = form->ActiveEntry();
     line->BandBox()->setCurrentIndex(3);
     QLineEdit* call = line->CallBox();
@@ -111,17 +125,27 @@ void BM_CallBoxKeystroke(benchmark::State& state)
             QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
             QApplication::sendEvent(call, &press);
             QApplication::sendEvent(call, &release);
+            if (partials)
+                QApplication::processEvents();
             ++keys;
         }
         state.PauseTiming();
         call->clear();
+        QApplication::processEvents();
         ++i;
         state.ResumeTiming();
     }
     // Seconds per released key.
     state.counters["s_per_key"] = benchmark::Counter(double(keys), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    ini.WriteBool("Contesting", "PartialsMain", false);
+    ini.WriteBool("Bench Contest", "UseSuperPartial", false);
 }
+
+void BM_CallBoxKeystroke(benchmark::State& state) { TypeCalls(state, false); }
 BENCHMARK(BM_CallBoxKeystroke)->Unit(benchmark::kMillisecond);
+
+void BM_CallBoxKeystrokeWithPartials(benchmark::State& state) { TypeCalls(state, true); }
+BENCHMARK(BM_CallBoxKeystrokeWithPartials)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

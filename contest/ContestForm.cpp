@@ -3,6 +3,8 @@
 #include "contest/ContestChecks.h"
 #include "contest/EntryFrame.h"
 #include "contest/MultStatusFrame.h"
+#include "contest/PartialFrame.h"
+#include "contest/Partials.h"
 #include "contest/PickContest.h"
 #include "core/AppState.h"
 #include "core/Bands.h"
@@ -21,6 +23,7 @@
 #include "platform/TableModel.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
@@ -136,6 +139,7 @@ TContestForm::TContestForm(TContestConfig& config, TRulesCreator rules, TContest
     config_.HqFieldId = 0;
     BuildWindow();
     BuildMenus();
+    SetUpPartials();
     entry1_->SetOwner(this, 1);
     entry2_->SetOwner(this, 2);
     active_ = entry1_;
@@ -250,6 +254,9 @@ void TContestForm::BuildWindow()
     neededPanel_->setMaximumWidth(120);
     neededPanel_->hide();
     top->addWidget(neededPanel_);
+    partialFrame_ = new TPartialFrame(central);
+    partialFrame_->hide();
+    top->addWidget(partialFrame_);
     grid_ = new TDBGridOD(central);
     grid_->setObjectName("QsoGrid");
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -408,6 +415,7 @@ void TContestForm::BuildMenus()
     AddAction(radio, "Select Radio &1", 22202, QKeySequence("Shift+F1"));
     AddAction(radio, "Select Radio &2", 22203, QKeySequence("Shift+F2"));
     AddAction(radio, "&Toggle", 22205, QKeySequence("Insert"));
+    AddFileCommands(file, options);
     actions_[1402]->setText("C&Q Mode");
 }
 
@@ -431,17 +439,10 @@ IKeyerLink* TContestForm::KeyerLink() const { return LinkOr(links_.Keyer, TWindo
 
 bool TContestForm::ExecuteAction(int code)
 {
+    if (ExecuteFileCommand(code))
+        return true;
     switch (code) {
     case 0: return false;
-    case 1001: NewContestLog(); break;
-    case 1002: {
-        const QString name = QFileDialog::getOpenFileName(this, "Open Contest Log", Folders.ContestLogsDir,
-                                                          identity_.LogFilter);
-        if (!name.isEmpty())
-            OpenContestLog(name);
-        break;
-    }
-    case 1003: CloseContestLog(); break;
     case 1014:
         cabrillo_.BeginMakeLog();
         rules_->MakeCabrilloFile();
@@ -462,26 +463,10 @@ bool TContestForm::ExecuteAction(int code)
         rules_->UpdateScore();
         break;
     }
-    case 1209: {
-        // The starting number is asked here only, never by the timer.
-        QString value = QString::number(nextSerial_);
-        if (InputQuery("Set Qso Number", "Next Qso number:", value)) {
-            bool ok = false;
-            const int n = value.toInt(&ok);
-            if (ok && n > 0) {
-                nextSerial_ = n;
-                StoreSerial();
-                ShowNextSerial();
-            } else {
-                ShowError("Qso number must be a whole number above 0");
-            }
-        }
-        break;
-    }
     case 1401: SetOperatingMode(0); break;
     case 1402: SetOperatingMode(1); break;
     case 1403: SetOperatingMode(2); break;
-    case 1404: case 1406: case 1408: case 1409: break;  // the tick itself
+    case 1404: case 1406: case 1409: break;  // the tick itself
     case 1724: case 1725:
         if (IKeyerLink* keyer = KeyerLink())
             keyer->StepRepeatDelay(code == 1725 ? 1 : 0);
@@ -564,8 +549,14 @@ void TContestForm::UpdateMultStatus(const QString& call, const QString& mult)
 bool TContestForm::LookupPreviousExchange(const QString& call, TContestData& data)
 {
     const int recNo = log_.FindLastQso(StripCallSuffix(call));
-    if (recNo <= 0)
+    if (recNo <= 0) {
+        // A station not yet in the log may be in the master database.
+        if (Ticked(1407) && log_.FindMasterCall(call)) {
+            rules_->GetFieldsFromMasterDatabase(data);
+            return true;
+        }
         return false;
+    }
     TContestData previous;
     if (!log_.ReadContestRecord(recNo, previous))
         return false;
@@ -621,6 +612,7 @@ void TContestForm::InitContestBase()
         EntryLine(radio)->BandSourceBox()->setCurrentIndex(data.Connected ? radio : 0);
     }
     ApplyEntryLayout();
+    OpenCallHistory();
 }
 
 void TContestForm::ReadSettings()
@@ -637,6 +629,7 @@ void TContestForm::ReadSettings()
              {1406, "AutoSkip"}, {1404, "EnableSP"}, {1408, "RealTimeBackup"}})
         actions_[code]->setChecked(ini.ReadBool(kContestingSection, key, false));
     userInfo_->setText(ini.ReadString(section, "UserInfo", QString()));
+    ReadFileSettings(ini, section);
     ini.WriteBool("Options", "ContestResize", false);
 }
 
@@ -654,6 +647,7 @@ void TContestForm::SaveSettings()
              {1406, "AutoSkip"}, {1404, "EnableSP"}, {1408, "RealTimeBackup"}})
         ini.WriteBool(kContestingSection, key, Ticked(code));
     ini.WriteString(section, "UserInfo", userInfo_->text());
+    WriteFileSettings(ini, section);
     if (!ini.Commit())
         ShowError(ini.LastError());
 }
@@ -770,7 +764,7 @@ bool TContestForm::IsNeededPanelShown() const { return !neededPanel_->isHidden()
 
 bool TContestForm::HasPreviousQso(const QString& call) const
 {
-    return log_.FindLastQso(StripCallSuffix(call)) > 0;
+    return log_.FindLastQso(StripCallSuffix(call)) > 0 || (Ticked(1407) && log_.Master().HasMasterCall(call));
 }
 
 bool TContestForm::SkipReports() const { return Ticked(1406); }
@@ -962,6 +956,11 @@ bool TContestForm::eventFilter(QObject* watched, QEvent* event)
         EnterBtnClick();
         return true;
     }
+    if (key->key() == Qt::Key_Escape && qobject_cast<TPartialFrame*>(watched->parent())) {
+        // From a partials list back to the call being entered.
+        active_->CallBox()->setFocus();
+        return true;
+    }
     if (key->key() == Qt::Key_Escape) {
         CancelBtnClick();
         return true;
@@ -991,6 +990,7 @@ void TContestForm::closeEvent(QCloseEvent* event)
         closing_ = true;
         timer_->stop();
         SaveSettings();
+        partials_->close();
         CloseContestLog();
         identity_.ContestName.clear();
         ContestActive = false;
@@ -1012,6 +1012,8 @@ void TContestForm::BindGrid()
 bool TContestForm::OpenContestLog(const QString& fileName)
 {
     CloseContestLog();
+    // Closing stopped the clock, auto-repeat and keep-alive; any open starts them again.
+    timer_->start();
     // The module's rules for the log's mode are set and applied before the log loads: applying them
     // forgets the worked multipliers, which the load books again.
     bool opened = log_.OpenLogTable(fileName, config_.ZoneMapTitle);
@@ -1037,6 +1039,7 @@ bool TContestForm::OpenContestLog(const QString& fileName)
     ShowRates();
     rules_->UpdateScore();
     log_.LastQso();
+    AskForBackupFile();
     return true;
 }
 
@@ -1071,6 +1074,20 @@ bool TContestForm::NewContestLog(const QString& fileName)
 
 void TContestForm::CloseContestLog()
 {
+    timer_->stop();
+    for (TEntryFrame* line : {entry1_, entry2_}) {
+        QPalette p = line->CallBox()->palette();
+        p.setColor(QPalette::Base, QApplication::palette().color(QPalette::Base));
+        p.setColor(QPalette::Text, Qt::black);
+        line->CallBox()->setPalette(p);
+    }
+    ClearEntry();
+    statusPanels_[1]->clear();
+    needed_->clear();
+    for (int r = 0; r < score_->rowCount(); ++r)
+        for (int c = 0; c < score_->columnCount(); ++c)
+            if (QTableWidgetItem* item = score_->item(r, c))
+                item->setText(QString());
     if (!log_.IsLogOpen())
         return;
     grid_->SetTableModel(nullptr);

@@ -28,6 +28,7 @@ class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QLineEdit;
+class QMenu;
 class QTableWidget;
 class QTimer;
 
@@ -41,6 +42,9 @@ class IVoiceKeyerLink;
 class TDBGridOD;
 class TEntryFrame;
 class TMultStatusFrame;
+class TIniFile;
+class TPartialFrame;
+class TPartials;
 class TTableModel;
 
 // The station windows the contest window works with; a missing one is looked up in the window registry.
@@ -103,7 +107,7 @@ public:
     std::uint8_t GetCurrentMode() override;
     void UpdateMultStatus(const QString& call, const QString& mult) override;
     bool LookupPreviousExchange(const QString& call, TContestData& data) override;
-    void GetMasterField(int, QString&) override {}
+    void GetMasterField(int code, QString& text) override;
     void ClearEntry() override;
     void ApplyContestConfig() override;
     void ApplyEntryLayout() override;
@@ -121,7 +125,7 @@ public:
     void LogAfterScroll() override {}
     void ShowBandMap() override {}
     void ShowContestSpots() override {}
-    void ShowPartials() override {}
+    void ShowPartials() override;
 
     // --- The save path --------------------------------------------------------------------------------
     void EnterBtnClick();
@@ -150,7 +154,7 @@ public:
     TEntryFrame* ActiveEntry() const { return active_; }
     TEntryFrame* EntryLine(int radio) const { return radio == 2 ? entry2_ : entry1_; }
     bool IsLogOpen() const;
-    // Whether the log holds a QSO of the call (cut at its suffix), from the index.
+    // Whether the log (or, in use, the master database) holds the call cut at its suffix, from memory.
     bool HasPreviousQso(const QString& call) const;
     bool SkipReports() const;
     void SetEnterCaption(const QString& caption);
@@ -158,7 +162,8 @@ public:
     void SetHeadingText(const QString& heading);
     void ShowNextSerial();
     int NextSerial() const { return nextSerial_; }
-    void UpdatePartials(const QString&) {}
+    // The partial search of the typed text; keystrokes that arrive together are searched once.
+    void UpdatePartials(const QString& text);
     IRadioLink* RadioLink() const;
     IRotorLink* RotorLink() const;
     IKeyerLink* KeyerLink() const;
@@ -173,6 +178,30 @@ public:
     void SaveSettings();
     // The timer's one-second work, for the tests.
     void TimerTick();
+
+    // --- Log files, backups, the call history and the partials (ContestFiles.cpp) -------------------
+    // The File commands and the ticks that go with them; true when the code is one of them.
+    bool ExecuteFileCommand(int code);
+    void BackupContestLog();
+    void RestoreContestLog();
+    void ReloadContestLog();
+    // After every stored QSO while "&Real-Time Backup" is ticked.
+    void AppendRealTimeBackup(int recordNumber);
+    // Asks until the answer is a whole number (Cancel gives 1); stored as the next serial number.
+    int AskStartingNumber();
+    void SetQsoNumber(int n);
+    // The partial search itself, run from the event loop after UpdatePartials.
+    void RunPartialSearch();
+    bool UsesCallHistory() const;
+    const QString& MasterFile() const { return masterFile_; }
+    const QString& ScpFile() const { return scpFile_; }
+    const QString& BackupFile() const { return backupFile_; }
+    QString ColumnFile() const;
+    bool ColumnsDeleted() const { return columnsDeleted_; }
+    TPartialFrame* PartialFrame() const { return partialFrame_; }
+    TPartials* PartialsWindow() const { return partials_; }
+    // The filter of a log's backups: the log filter up to its first "." followed by ".CBU".
+    static QString BackupFilter(const QString& logFilter);
 
     // Widgets, for the tests and the module.
     TDBGridOD* QsoGrid() const { return grid_; }
@@ -216,6 +245,16 @@ private:
     // scope of a QSO (band, mode) from the live rows of the log.
     void RecountScope(const QStringList& mults, const QString& zone, int band, int mode);
     QString BackupFileName() const;
+    // ContestFiles.cpp: the menu items, the settings and the lists of the call history.
+    void AddFileCommands(QMenu* file, QMenu* options);
+    void SetUpPartials();
+    QMenu* MenuNamed(const QString& title);
+    void ReadFileSettings(TIniFile& ini, const QString& section);
+    void WriteFileSettings(TIniFile& ini, const QString& section);
+    void OpenCallHistory();
+    void AskForBackupFile();
+    void ToggleCallHistory(int code);
+    void PartialClicked(const QString& call);
 
     TContestConfig& config_;
     TMults mults_;
@@ -254,6 +293,13 @@ private:
     bool autoSpotSaved_ = false;
     QString fixedTime_;
     bool closing_ = false;
+
+    TPartialFrame* partialFrame_ = nullptr;
+    TPartials* partials_ = nullptr;
+    QTimer* partialTimer_ = nullptr;
+    QString partialText_;
+    QString masterFile_, scpFile_, backupFile_;
+    bool columnsDeleted_ = false;
 };
 
 }  // namespace vexta

@@ -14,6 +14,7 @@
 #include "contest/ContestLogIndex.h"
 #include "contest/ContestRates.h"
 #include "contest/ContestScoreTable.h"
+#include "contest/MasterDatabase.h"
 
 #include <QDateTime>
 #include <QString>
@@ -47,7 +48,11 @@ public:
     // no one and shows no progress.
     void SetRules(IContestRules* rules) { rules_ = rules; }
     void SetWindow(IContestWindow* window) { window_ = window; }
-    void SetProgress(IProgressFactory* progress) { progress_ = progress; }
+    void SetProgress(IProgressFactory* progress)
+    {
+        progress_ = progress;
+        master_.SetProgress(progress);
+    }
     IProgressFactory* Progress() const { return progress_; }
 
     // --- Open, create, close ------------------------------------------------------------------------
@@ -134,6 +139,20 @@ public:
     // with the reason when it could not be written.
     bool AppendBackupLine(const QString& backupFile, int recordNumber, QString* error);
 
+    // --- Call history: the master database and the super-check-partial list -----------------------
+    TMasterDatabase& Master() { return master_; }
+    const TMasterDatabase& Master() const { return master_; }
+    bool CreateMasterDatabase(const QString& fileName) { return master_.CreateMasterDatabase(fileName); }
+    bool OpenMasterDatabase(const QString& fileName) { return master_.OpenMasterDatabase(fileName); }
+    void LoadMasterDatabase() { master_.LoadMasterDatabase(); }
+    bool UpdateMasterDatabase() { return master_.UpdateMasterDatabase(*this, Rules()); }
+    QString GetMasterFileName() const { return master_.GetMasterFileName(); }
+    bool FindMasterCall(const QString& call) { return master_.FindMasterCall(call); }
+    QString ReadMasterField(int code) { return master_.ReadMasterField(code); }
+    bool LoadScpFile(const QString& fileName) { return master_.LoadScpFile(fileName); }
+    void FindMasterPartials(const QString& text, QStringList& target) const { master_.FindMasterPartials(text, target); }
+    void FindScpPartials(const QString& text, QStringList& target) const { master_.FindScpPartials(text, target); }
+
     TTable& Log() { return *log_; }
     TMults& Mults() { return mults_; }
     TContestConfig& Config() { return config_; }
@@ -192,6 +211,7 @@ private:
     int busy_ = 0;
     bool loading_ = false;
     QString lastError_;
+    TMasterDatabase master_{mults_};
 };
 
 }  // namespace vexta

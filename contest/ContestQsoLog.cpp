@@ -210,15 +210,8 @@ bool TContestForm::AddContestQso(TContestData& data)
         if (data.NewZone)
             mults_.MarkZone(data.Zone, data.Band, data.Mode, TMults::maBook);
     }
-    if (Ticked(1408)) {
-        // The first QSO after the tick starts the backup with the whole log.
-        QString error;
-        const int row = log_.FindIndexEntry(ikSyncs, data.Sync) + 1;
-        const QString file = BackupFileName();
-        const bool written = QFileInfo::exists(file) ? log_.AppendBackupLine(file, row, &error) : log_.BackupLog(file);
-        if (!written)
-            ShowError("The real-time backup was not written: " + (error.isEmpty() ? file : error));
-    }
+    if (Ticked(1408))
+        AppendRealTimeBackup(log_.FindIndexEntry(ikSyncs, data.Sync) + 1);
     log_.ComputeScoreTable();
     rules_->UpdateScore();
     if (editing)
@@ -357,6 +350,7 @@ void TContestForm::ClearEntry()
         }
     }
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    UpdatePartials(QString());
     active_->CallBox()->setFocus();
 }
 

@@ -14,6 +14,8 @@ void RegisterContestWindows(TWindowRegistry& windows)
     windows.SetCreator(TWindowId::Contesting, [&windows] {
         // No contest starts without the section list; it comes with the program.
         InstallSuppliedFile(QStringLiteral("Section.lst"));
+        // The super-check-partial list the contest window offers first.
+        InstallSuppliedFile(QStringLiteral("MASTER.SCP"));
         auto form = std::make_unique<TContesting>();
         form->PickCountry = [&windows, parent = form.get()]() -> QString {
             auto pick = [](TPickCountry& picker) {

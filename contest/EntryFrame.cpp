@@ -439,6 +439,9 @@ void TEntryFrame::CallKeyUp(QKeyEvent* event)
     if (QApplication::mouseButtons() != Qt::NoButton)
         return;
     const QString call = call_->text();
+    // An emptied box empties the partial lists; a typed call is searched by the lookup below.
+    if (call.isEmpty())
+        form_->UpdatePartials(call);
     if (IsDecimal(call)) {
         form_->SetEnterCaption(call.toDouble() > 359 ? "Freq" : "Rotor");
         return;

@@ -1,5 +1,6 @@
 #include "contest/MultsWindow.h"
 
+#include "contest/ContestViewPosition.h"
 #include "contest/ContestWindow.h"
 #include "contest/Mults.h"
 #include "core/AppState.h"
@@ -142,26 +143,9 @@ void TMultsWindow::MenuDispatcher(int code)
     }
 }
 
-void TMultsWindow::ReadPosition()
-{
-    TIniFile ini(SettingsFileName());
-    const int height = ini.ReadInteger(kMultsSection, "Height", kDefaultHeight);
-    const int width = GridWidth();
-    const int top = ini.ReadInteger(kMultsSection, "Top", WorkAreaTop + (WorkAreaHeight - height) / 2);
-    const int left = ini.ReadInteger(kMultsSection, "Left", WorkAreaLeft + (WorkAreaWidth - width) / 2);
-    setGeometry(left, top, width, height);
-    FitFormToWorkArea(this);
-}
+void TMultsWindow::ReadPosition() { ReadContestViewPosition(this, kMultsSection, GridWidth(), kDefaultHeight); }
 
-void TMultsWindow::SavePosition()
-{
-    TIniFile ini(SettingsFileName());
-    ini.BeginUpdate();
-    ini.WriteInteger(kMultsSection, "Top", y());
-    ini.WriteInteger(kMultsSection, "Left", x());
-    ini.WriteInteger(kMultsSection, "Height", height());
-    ini.Commit();
-}
+void TMultsWindow::SavePosition() { SaveContestViewPosition(this, kMultsSection); }
 
 void TMultsWindow::closeEvent(QCloseEvent* event)
 {

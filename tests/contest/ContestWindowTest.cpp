@@ -6,6 +6,7 @@
 #include "contest/ContestLogFields.h"
 #include "contest/MultStatusFrame.h"
 #include "core/DBGridOD.h"
+#include "platform/FileDialogs.h"
 #include "platform/TableModel.h"
 
 #include <QFile>
@@ -37,7 +38,10 @@ TEST_F(ContestWindow, ANumberInTheCallBoxTunesTheRadioOrTurnsTheRotor)
 
 TEST_F(ContestWindow, ManualQsoIsSavedWithSerialScoreAndRealTimeBackup)
 {
-    form->Action(1408)->setChecked(true);
+    // Ticking real-time backup without a backup file asks for one.
+    ScriptedFileDialogs dialogs;
+    dialogs.Answer(QDir(Folders.ContestBackupsDir).filePath("CQWPX_CW_2024_C8.CBU"));
+    form->Action(1408)->trigger();
     EXPECT_EQ(form->SerialLabel()->text(), "1");
     LogQso("DL1ABC", "12");
     ASSERT_EQ(form->LogFrame().GetQsoCount(), 1) << messages.LastText().toStdString();

@@ -1,0 +1,106 @@
+#include "contest/Partials.h"
+
+#include "contest/ContestViewPosition.h"
+#include "contest/ContestWindow.h"
+#include "contest/PartialFrame.h"
+#include "core/AppState.h"
+#include "core/WindowUtils.h"
+#include "platform/Help.h"
+#include "platform/IniFile.h"
+#include "platform/ProgramDir.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QVBoxLayout>
+
+namespace vexta {
+
+namespace {
+
+const QString kPartialSection = QStringLiteral("Partial");
+constexpr int kPartialDefaultHeight = 280;
+
+}  // namespace
+
+TPartials::TPartials(IContestWindow* contest, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint), contest_(contest),
+      sender_(TSenderKind::Local, this)
+{
+    setObjectName("Partials");
+    setWindowTitle("Partial <Ctrl-P>");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    menu_ = new QMenuBar(this);
+    layout->setMenuBar(menu_);
+    QMenu* view = menu_->addMenu("View");
+    struct TItem {
+        const char* caption;
+        int code;
+        QKeySequence keys;
+    };
+    const TItem items[] = {
+        {"Band Map", 1001, Qt::CTRL | Qt::Key_A}, {"Contest", 20021, Qt::CTRL | Qt::Key_C},
+        {"Contest Spots", 1003, Qt::CTRL | Qt::Key_D}, {"Cluster", 20002, Qt::CTRL | Qt::Key_U},
+        {"Logbook", 20001, Qt::CTRL | Qt::Key_L},
+    };
+    for (const TItem& item : items) {
+        QAction* action = view->addAction(item.caption);
+        action->setShortcut(item.keys);
+        SetTag(action, item.code);
+        connect(action, &QAction::triggered, this, [this, code = item.code] { MenuDispatcher(code); });
+    }
+    QAction* help = menu_->addAction("Help");
+    SetTag(help, 1101);
+    connect(help, &QAction::triggered, this, [this] { MenuDispatcher(1101); });
+
+    frame_ = new TPartialFrame(this);
+    layout->addWidget(frame_, 1, Qt::AlignLeft);
+    setMaximumWidth(MaxWidth);
+    setMinimumHeight(100);
+    ReadPosition();
+}
+
+void TPartials::SetLogPartials(QStringList calls) { frame_->SetLogPartials(std::move(calls)); }
+
+void TPartials::SetHistoryPartials(QStringList calls) { frame_->SetHistoryPartials(std::move(calls)); }
+
+void TPartials::ShowHistory(bool show) { frame_->ShowHistory(show); }
+
+QAction* TPartials::MenuItem(int code) const
+{
+    for (QAction* action : menu_->findChildren<QAction*>())
+        if (TagOf(action) == code)
+            return action;
+    return nullptr;
+}
+
+bool TPartials::ExecuteAction(TCommandAction& action)
+{
+    MenuDispatcher(action.Tag);
+    return false;
+}
+
+void TPartials::MenuDispatcher(int code)
+{
+    switch (code) {
+    case 1001: if (contest_) contest_->ShowBandMap(); break;
+    case 1003: if (contest_) contest_->ShowContestSpots(); break;
+    case 1101: ShowHelpTopic("PartialCalls"); break;
+    case 20001: case 20002: case 20021: sender_.SendMsg(code); break;
+    default: break;
+    }
+}
+
+void TPartials::ReadPosition() { ReadContestViewPosition(this, kPartialSection, MaxWidth, kPartialDefaultHeight); }
+
+void TPartials::SavePosition() { SaveContestViewPosition(this, kPartialSection); }
+
+void TPartials::closeEvent(QCloseEvent* event)
+{
+    SavePosition();
+    hide();
+    event->ignore();
+}
+
+}  // namespace vexta

@@ -1,0 +1,323 @@
+// The contest window's file commands and partial-call lists, driven offscreen over real files: new,
+// open, close, backup, restore and real-time backup through the menu codes with scripted dialogs; the
+// master database pre-filling an exchange; the partial frame's widths, order and coalesced search.
+#include "tests/contest/ContestWindowSupport.h"
+
+#include "contest/CallListModel.h"
+#include "contest/PartialFrame.h"
+#include "contest/Partials.h"
+#include "platform/FileDialogs.h"
+#include "platform/IniFile.h"
+#include "platform/Table.h"
+#include "platform/TableModel.h"
+#include "platform/TableField.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QListView>
+#include <QSignalSpy>
+
+namespace vexta::test {
+namespace {
+
+// The plain module, taking the name of a station of the master database as its first exchange field.
+struct TMasterNameRules : TSerialContestRules {
+    TMasterNameRules(TContestForm& form) : TSerialContestRules(form, "CQ WPX"), form_(form) {}
+    void GetFieldsFromMasterDatabase(TContestData& data) override { form_.GetMasterField(fcName, data.Field1); }
+    TContestForm& form_;
+};
+
+class ContestFiles : public TContestStationFixture {
+protected:
+    TContestConfig config;
+    std::unique_ptr<TContestForm> form;
+    ScriptedFileDialogs dialogs;
+
+    void SetUp() override
+    {
+        TContestStationFixture::SetUp();
+        Open();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        TContestStationFixture::TearDown();
+    }
+    static QString LogPath(const QString& name = "CQWPX_CW_2024_C8.db")
+    {
+        return QDir(Folders.ContestLogsDir).filePath(name);
+    }
+    static QString BackupPath(const QString& name = "CQWPX_CW_2024_C8.CBU")
+    {
+        return QDir(Folders.ContestBackupsDir).filePath(name);
+    }
+    void Open()
+    {
+        form.reset();
+        form = std::make_unique<TContestForm>(
+            config, [](TContestForm& f) -> std::unique_ptr<IContestRules> { return std::make_unique<TMasterNameRules>(f); },
+            Links());
+        form->StartModule();
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+    void Command(int code) { form->Action(code)->trigger(); }
+    TEntryFrame& Line() { return *form->ActiveEntry(); }
+    void Type(const QString& text)
+    {
+        Line().CallBox()->setFocus();
+        QTest::keyClicks(Line().CallBox(), text);
+    }
+    void LogQso(const QString& call)
+    {
+        Line().BandBox()->setCurrentIndex(Line().BandBox()->findText("20"));
+        Type(call);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClicks(QApplication::focusWidget(), " ");
+        QTest::keyClicks(QApplication::focusWidget(), "5");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    void WriteFile(const QString& path, const QByteArray& text)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    void MakeMaster(const QString& name, const std::vector<std::pair<QString, QString>>& callsAndNames)
+    {
+        TContestLogFrame& log = form->LogFrame();
+        ASSERT_TRUE(log.CreateMasterDatabase(QDir(ProgramDir()).filePath(name)));
+        TTable& t = log.Master().Table();
+        for (const auto& [call, name] : callsAndNames) {
+            t.Append();
+            t.FieldByName("Call").SetAsString(call);
+            t.FieldByName("Name").SetAsString(name);
+            t.Post();
+        }
+        log.Master().CloseMasterDatabase();
+    }
+    QStringList Shown(TCallListModel* model) { return model->Calls(); }
+};
+
+TEST_F(ContestFiles, NewOpenCloseBackupAndRestoreThroughTheFileCommands)
+{
+    ASSERT_TRUE(form->NewContestLog(LogPath())) << messages.LastText().toStdString();
+    LogQso("DL1ABC");
+    LogQso("K1ABC");
+    ASSERT_EQ(form->LogFrame().GetQsoCount(), 2) << messages.LastText().toStdString();
+
+    // Backup: the log's name with ".CBU" is proposed in the backups folder.
+    dialogs.Answer(BackupPath());
+    Command(1007);
+    ASSERT_EQ(dialogs.Log().size(), 1u);
+    EXPECT_EQ(dialogs.Log()[0].caption, "Save CQ WPX Log Backup");
+    EXPECT_EQ(dialogs.Log()[0].preset, BackupPath());
+    EXPECT_EQ(form->BackupFile(), BackupPath());
+    EXPECT_EQ(TIniFile(SettingsFileName()).ReadString("CQ WPX", "BackupFile", ""), BackupPath());
+    QFile backup(BackupPath());
+    ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+    const QByteArray text = backup.readAll();
+    EXPECT_TRUE(text.contains("DL1ABC") && text.contains("K1ABC"));
+    // Again: the existing file is replaced only on Yes.
+    dialogs.Answer(BackupPath());
+    messages.Answer(mrNo);
+    Command(1007);
+    EXPECT_EQ(messages.LastText(), "CQWPX_CW_2024_C8.CBU already exists. Overwrite?");
+
+    Command(1003);
+    EXPECT_FALSE(form->IsLogOpen());
+    EXPECT_TRUE(form->windowTitle().contains("No Log Open"));
+    Command(1004);
+    EXPECT_EQ(messages.LastText(), "No log file open");
+    Command(1007);
+    EXPECT_EQ(messages.LastText(), "No contest log file open");
+
+    // Open through the dialog.
+    dialogs.Answer(LogPath());
+    Command(1002);
+    EXPECT_EQ(dialogs.Log().back().caption, "Open CQ WPX Log");
+    ASSERT_TRUE(form->IsLogOpen());
+    EXPECT_EQ(form->LogFrame().GetQsoCount(), 2);
+
+    // Restore into a new log: the log open before is closed, the new one opened with the QSOs.
+    dialogs.Answer(BackupPath());
+    dialogs.Answer(LogPath("Restored_C8.db"));
+    Command(1008);
+    EXPECT_EQ(dialogs.Log()[dialogs.Log().size() - 2].caption, "Load CQ WPX Backup File");
+    ASSERT_TRUE(form->IsLogOpen()) << messages.LastText().toStdString();
+    EXPECT_EQ(form->LogFrame().GetLogFileName(), LogPath("Restored_C8.db"));
+    EXPECT_EQ(form->LogFrame().GetQsoCount(), 2);
+    EXPECT_EQ(form->QsoModel()->rowCount(), 2);
+    // The restore cancelled at its name: the log stays open.
+    dialogs.Answer(BackupPath());
+    dialogs.Answer(std::nullopt);
+    Command(1008);
+    EXPECT_EQ(form->LogFrame().GetLogFileName(), LogPath("Restored_C8.db"));
+
+    EXPECT_EQ(TContestForm::BackupFilter("CQWW Files|CQWW_*.db"), "CQWW Files|CQWW_*.CBU");
+    EXPECT_EQ(TContestForm::BackupFilter("Contest logs (*_C8.db)"), "Contest logs (*_C8.CBU)");
+}
+
+TEST_F(ContestFiles, RealTimeBackupAsksForItsFileAndNoSwitchesItOff)
+{
+    ASSERT_TRUE(form->NewContestLog(LogPath()));
+    form->Action(1408)->setChecked(true);
+    messages.Answer(mrNo);
+    LogQso("DL1ABC");
+    EXPECT_EQ(form->LogFrame().GetQsoCount(), 1) << "the QSO stays logged";
+    EXPECT_EQ(messages.Log().front().text, "Backup file not found. Create a new one?");
+    EXPECT_FALSE(form->Action(1408)->isChecked());
+    EXPECT_FALSE(TIniFile(SettingsFileName()).ReadBool("Contesting", "RealTimeBackup", true));
+
+    // Ticked with no file: the whole log is backed up at once; each QSO then adds one line.
+    dialogs.Answer(BackupPath());
+    Command(1408);
+    ASSERT_EQ(form->BackupFile(), BackupPath());
+    LogQso("K1ABC");
+    QFile backup(BackupPath());
+    ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+    const QByteArray text = backup.readAll();
+    EXPECT_EQ(text.count("DL1ABC"), 1);
+    EXPECT_EQ(text.count("K1ABC"), 1);
+
+    // The file gone: asked again when the log opens.
+    backup.close();
+    ASSERT_TRUE(QFile::remove(BackupPath()));
+    messages.Clear();
+    messages.Answer(mrNo);
+    ASSERT_TRUE(form->OpenContestLog(LogPath()));
+    EXPECT_EQ(messages.LastText(), "Backup file " + BackupPath() + " not found. Create a new one?");
+    EXPECT_FALSE(form->Action(1408)->isChecked());
+}
+
+TEST_F(ContestFiles, MasterDatabasePrefillsAStationTheLogDoesNotHold)
+{
+    MakeMaster("Master_Test.db", {{"K1ABC", "JOE"}, {"W1AW", "HIRAM"}});
+    ASSERT_TRUE(form->NewContestLog(LogPath()));
+    dialogs.Answer(QDir(ProgramDir()).filePath("Master_Test_C9.db"));
+    Command(1407);
+    ASSERT_TRUE(form->Action(1407)->isChecked()) << messages.LastText().toStdString();
+    EXPECT_EQ(form->MasterFile(), QDir(ProgramDir()).filePath("Master_Test_C9.db"));
+    Line().BandBox()->setCurrentIndex(Line().BandBox()->findText("20"));
+    Type("K1ABC/P");
+    QTest::keyClicks(Line().CallBox(), " ");
+    EXPECT_EQ(Line().ExchangeBox(1)->text(), "JOE");
+    EXPECT_EQ(Line().CallBox()->palette().color(QPalette::Base), QColor(Qt::cyan));
+
+    // Unticked: the master database is not asked.
+    Line().CallBox()->setFocus();
+    QTest::keyClick(Line().CallBox(), Qt::Key_Escape);
+    Command(1407);
+    Type("W1AW");
+    QTest::keyClicks(Line().CallBox(), " ");
+    EXPECT_EQ(Line().ExchangeBox(1)->text(), "");
+
+    // Ticked again at the next start, the remembered database opens by itself.
+    Command(1407);
+    form->close();
+    Open();
+    EXPECT_TRUE(form->LogFrame().Master().IsOpen());
+    EXPECT_EQ(form->LogFrame().Master().MasterCalls().Count(), 2);
+}
+
+TEST_F(ContestFiles, PartialFrameListsLogAndHistoryCallsSortedWithItsWidths)
+{
+    ASSERT_TRUE(form->NewContestLog(LogPath()));
+    for (const char* call : {"W1K1Z", "K1ABC", "DL1XX"})
+        LogQso(call);
+    // The same call once more, from another band.
+    TContestData again;
+    ASSERT_TRUE(form->LogFrame().ReadContestRecord(2, again));
+    again.Time = again.Time.addSecs(-60);
+    again.Band = bc40m;
+    again.Sync = "2-1";
+    ASSERT_TRUE(form->LogFrame().WriteContestRecord(0, TContestLogFrame::waInsert, again));
+    ASSERT_EQ(form->LogFrame().GetQsoCount(), 4);
+    MakeMaster("Master_P.db", {{"K1ZZ", ""}, {"AA1K1", ""}});
+    WriteFile(QDir(ProgramDir()).filePath("Calls.scp"), "# comment\r\nK1ZZ\r\nN1K1\r\n\r\nVE1XX\r\n");
+
+    Command(1410);  // the frame in the window
+    TPartialFrame* frame = form->PartialFrame();
+    ASSERT_TRUE(frame->isVisible());
+    EXPECT_FALSE(frame->HistoryList()->isVisible());
+    EXPECT_EQ(frame->width(), 90);
+    EXPECT_EQ(frame->LogList()->focusPolicy() & Qt::TabFocus, 0);
+    EXPECT_EQ(frame->LogLabel()->text(), "CALLS IN LOG");
+
+    Type("K1");
+    QApplication::processEvents();
+    EXPECT_EQ(Shown(frame->LogModel()), (QStringList{"K1ABC", "W1K1Z"}));
+    EXPECT_TRUE(Shown(frame->HistoryModel()).isEmpty());
+
+    dialogs.Answer(QDir(ProgramDir()).filePath("Master_P_C9.db"));
+    Command(1407);
+    dialogs.Answer(QDir(ProgramDir()).filePath("Calls.scp"));
+    Command(1414);
+    ASSERT_TRUE(form->Action(1407)->isChecked() && form->Action(1414)->isChecked());
+    EXPECT_TRUE(frame->HistoryList()->isVisible());
+    EXPECT_EQ(frame->HistoryLabel()->text(), "CALL HISTORY");
+    EXPECT_EQ(frame->width(), 167);
+    EXPECT_EQ(Shown(frame->HistoryModel()), (QStringList{"AA1K1", "K1ZZ", "K1ZZ", "N1K1"}))
+        << "a call in both lists is listed twice";
+
+    // Keys that arrive together are searched once, for the text they make.
+    QSignalSpy resets(frame->HistoryModel(), &QAbstractItemModel::modelReset);
+    Line().CallBox()->clear();
+    for (QChar c : QString("K1Z")) {
+        QKeyEvent press(QEvent::KeyPress, c.isDigit() ? Qt::Key_0 + c.digitValue() : Qt::Key_A + (c.unicode() - 'A'),
+                        Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, press.key(), Qt::NoModifier, QString(c));
+        QApplication::sendEvent(Line().CallBox(), &press);
+        QApplication::sendEvent(Line().CallBox(), &release);
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(Shown(frame->HistoryModel()), (QStringList{"K1ZZ", "K1ZZ"}));
+    EXPECT_EQ(Shown(frame->LogModel()), (QStringList{"W1K1Z"}));
+
+    // Clicking a call shows it in the multiplier status frame; Escape leaves the list.
+    frame->LogList()->setFocus();
+    frame->ListBox1Click(frame->LogModel()->index(0));
+    QTest::keyClick(frame->LogList(), Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), Line().CallBox());
+    // A cleared line empties the lists.
+    form->ClearEntry();
+    QApplication::processEvents();
+    EXPECT_TRUE(Shown(frame->LogModel()).isEmpty());
+    EXPECT_TRUE(Shown(frame->HistoryModel()).isEmpty());
+    Type("K1Z");
+
+    // The separate window instead of the frame.
+    Command(1410);
+    EXPECT_FALSE(frame->isVisible());
+    Command(1309);
+    TPartials* window = form->PartialsWindow();
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), "Partial <Ctrl-P>");
+    EXPECT_LE(window->width(), TPartials::MaxWidth);
+    EXPECT_EQ(Shown(window->Frame()->LogModel()), (QStringList{"W1K1Z"}));
+    window->close();
+    EXPECT_TRUE(TIniFile(SettingsFileName()).ValueExists("Partial", "Height"));
+}
+
+TEST_F(ContestFiles, StartingNumberAsksUntilAWholeNumberAndCancelGivesOne)
+{
+    ASSERT_TRUE(form->NewContestLog(LogPath()));
+    for (const char* answer : {"abc", "", "25"})
+        messages.Input(QString(answer));
+    Command(1209);
+    EXPECT_EQ(form->SerialLabel()->text(), "25");
+    EXPECT_EQ(messages.Count(), 3);
+    EXPECT_EQ(messages.LastText(), "Enter starting qso number");
+    EXPECT_EQ(TIniFile(SettingsFileName()).ReadInteger("CQ WPX", "QsoNumber", 0), 25);
+    messages.Input(std::nullopt);
+    EXPECT_EQ(form->AskStartingNumber(), 1);
+
+    Command(1013);
+    EXPECT_TRUE(messages.LastText().contains("not available")) << messages.LastText().toStdString();
+}
+
+}  // namespace
+}  // namespace vexta::test
