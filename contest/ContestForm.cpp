@@ -1,6 +1,7 @@
 #include "contest/ContestForm.h"
 
 #include "contest/ContestChecks.h"
+#include "contest/ContestRulesDocument.h"
 #include "contest/EntryFrame.h"
 #include "contest/MultStatusFrame.h"
 #include "contest/PartialFrame.h"
@@ -384,6 +385,7 @@ void TContestForm::BuildMenus()
     AddAction(file, "&Close Contest Log", 1003);
     AddAction(file, "&Make Cabrillo Log", 1014);
     AddAction(file, "&View Cabrillo Log", 1015);
+    AddAction(file, "Contest rules", 1326);
     QMenu* edit = menuBar()->addMenu("&Edit");
     AddAction(edit, "&Edit Qso", 1201, QKeySequence("Ctrl+E"));
     AddAction(edit, "&Band &Source", 1202, QKeySequence("Ctrl+S"));
@@ -448,6 +450,7 @@ bool TContestForm::ExecuteAction(int code)
         rules_->MakeCabrilloFile();
         break;
     case 1015: TCabrilloWriter::ViewCabrilloLog(this, identity_.ContestName, identity_.LogPrefix); break;
+    case 1326: ShowContestRules(identity_.RulesFile); break;
     case 1201: EditSelectedQso(); break;
     case 1202: active_->CycleBandSource(); break;
     case 1206:

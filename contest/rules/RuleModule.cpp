@@ -10,6 +10,17 @@
 
 namespace vexta {
 
+QString QtFileFilter(const QString& filter)
+{
+    const QStringList parts = filter.split('|');
+    if (parts.size() < 2)
+        return filter;
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        filters << parts[i] + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
+    return filters.join(";;");
+}
+
 void ApplyModuleSetup(const TModuleSetup& setup, TContestConfig& config, TContestIdentity& identity)
 {
     config.ContestId = std::uint8_t(setup.ContestId);
@@ -55,7 +66,7 @@ void ApplyModuleSetup(const TModuleSetup& setup, TContestConfig& config, TContes
 
     identity.ContestName = setup.ContestName;
     identity.LogPrefix = setup.LogPrefix;
-    identity.LogFilter = setup.LogFilter;
+    identity.LogFilter = QtFileFilter(setup.LogFilter);
     identity.RulesFile = setup.RulesFile;
     identity.ScoreRows.reset();
     for (int row : setup.ScoreRows)

@@ -41,6 +41,10 @@ struct TModuleSetup {
     QString AutoSpotPrefix;
 };
 
+// A file-dialog filter "description|pattern[|description|pattern]" as the Qt dialogs take it:
+// "description (pattern)" entries joined by ";;".
+QString QtFileFilter(const QString& filter);
+
 // Writes a setup into the configuration (reset by the window before) and the module's identity.
 void ApplyModuleSetup(const TModuleSetup& setup, TContestConfig& config, TContestIdentity& identity);
 

@@ -114,6 +114,8 @@ TEST_F(CqwwRules, TheLogsModeSwitchesTheRttyRulesOnAndOff)
     TCQWWA module(host);
     host.window.rules = &module;
     EXPECT_EQ(host.identity.ContestName, "CQWW");
+    EXPECT_EQ(host.identity.LogFilter, "CQWW Files (CQWW_*.db)");
+    EXPECT_EQ(QtFileFilter("A|a*.db;b*.db|B|c*.db"), "A (a*.db b*.db);;B (c*.db)");
     EXPECT_EQ(host.config.ZoneCount, 40);
     host.OpenLog("CQWW_RTTY_2024_C8.db");
     module.SetupForLogMode();
