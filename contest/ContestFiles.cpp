@@ -226,21 +226,6 @@ bool TContestForm::ExecuteFileCommand(int code)
         }
         return true;
     case 1209: AskStartingNumber(); return true;
-    case 1326: {
-        QString rules = identity_.RulesFile;
-        if (rules.isEmpty())
-            return true;
-        if (QFileInfo(rules).isRelative())
-            rules = QDir(ProgramDir()).filePath("Rules/" + rules);
-        if (identity_.RulesFile.contains(".txt", Qt::CaseInsensitive)) {
-            if (auto* viewer = Windows().As<IEditorFacade>(TWindowId::Editor))
-                viewer->ShowFile("Contest Rules", rules, false);
-        } else if (identity_.RulesFile.contains(".rtf", Qt::CaseInsensitive)) {
-            if (auto* viewer = qobject_cast<TRtfViewer*>(Windows().Form(TWindowId::RtfViewer)))
-                viewer->ShowFile(rules);
-        }
-        return true;
-    }
     case 1309: ShowPartials(); return true;
     case 1311:
         partialFrame_->hide();

@@ -385,7 +385,6 @@ void TContestForm::BuildMenus()
     AddAction(file, "&Close Contest Log", 1003);
     AddAction(file, "&Make Cabrillo Log", 1014);
     AddAction(file, "&View Cabrillo Log", 1015);
-    AddAction(file, "Contest rules", 1326);
     QMenu* edit = menuBar()->addMenu("&Edit");
     AddAction(edit, "&Edit Qso", 1201, QKeySequence("Ctrl+E"));
     AddAction(edit, "&Band &Source", 1202, QKeySequence("Ctrl+S"));
