@@ -1,5 +1,6 @@
 #include "logbook/exchange/AdifImport.h"
 
+#include "logbook/LogFields.h"
 #include "logbook/LogInterface.h"
 #include "logbook/exchange/AdifQsoReader.h"
 #include "logbook/exchange/AdifReader.h"
@@ -138,6 +139,11 @@ TAdifImportResult TAdifImport::Import(const QString& path, TAdifImportResult ana
     frame_.SetControlsEnabled(false);
     bool cancelled = false;
     QString failure;
+    // Into an empty log (a new import log) the index is the calls as they are stored: no second read.
+    const bool keepCalls = log.TotalRecordCount() == 0;
+    QStringList calls;
+    if (keepCalls)
+        calls.reserve(result.Records);
     try {
         THandlersOff handlersOff(frame_);
         TTableTransaction walk(log);
@@ -151,8 +157,11 @@ TAdifImportResult TAdifImport::Import(const QString& path, TAdifImportResult ana
             QString errorText;
             if (!qsoReader.ReadAdifRecord(record, errorText, qso))
                 writeError(errorText);
-            else if (frame_.AppendQso(qso, false))
+            else if (frame_.AppendQso(qso, false)) {
                 ++result.Imported;
+                if (keepCalls)
+                    calls.append(log.Fields(LogField::Call).AsString());  // the posted record, as stored
+            }
             else
                 writeError("Write error: " + record.OneLineText());
             if (progress.Cancelled()) {
@@ -185,7 +194,10 @@ TAdifImportResult TAdifImport::Import(const QString& path, TAdifImportResult ana
     }
     if (cancelled)
         return result;
-    frame_.BuildCallIndex();
+    if (keepCalls)
+        frame_.BuildCallIndex(std::move(calls));
+    else
+        frame_.BuildCallIndex();
     if (result.Errors > 0 &&
         ShowMessageBox(QString::number(result.Errors) + " errors occurred during ADIF importing\r" +
                            "Show these errors now?",
