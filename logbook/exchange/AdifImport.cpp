@@ -12,23 +12,26 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace vexta {
 
 namespace {
 
-// Lines of a file, counted as a stream; -1 on a read error.
+// Lines of a file, counted as a stream through one buffer; -1 on a read error.
 qint64 CountLines(QFile& file)
 {
     qint64 lines = 0;
     char last = '\n';
-    QByteArray block;
-    while (!file.atEnd()) {
-        block = file.read(1 << 20);
-        if (block.isEmpty() && file.error() != QFileDevice::NoError)
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = file.read(block.data(), block.size());
+        if (n < 0)
             return -1;
-        lines += block.count('\n');
-        if (!block.isEmpty())
-            last = block.back();
+        if (n == 0)
+            break;
+        lines += std::count(block.constData(), block.constData() + n, '\n');
+        last = block[qsizetype(n - 1)];
     }
     if (file.error() != QFileDevice::NoError)
         return -1;
