@@ -745,6 +745,22 @@ void TLogInterface::CheckCallIndex()
         BuildCallIndex();
 }
 
+void TLogInterface::BuildCallIndex(QStringList appendedCalls)
+{
+    if (!log_->Active())
+        return;
+    if (log_->Filtered() || log_->TotalRecordCount() != appendedCalls.size()) {
+        BuildCallIndex();
+        return;
+    }
+    // The same steps as a build that reads the table, less the reading.
+    auto progress = MakeProgress();
+    progress->Start(QStringLiteral("Building index"), log_->RecordCount(), false);
+    index_.Assign(std::move(appendedCalls));
+    progress->Close();
+    SaveCallIndex();
+}
+
 void TLogInterface::BuildCallIndex()
 {
     if (!log_->Active())

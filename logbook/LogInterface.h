@@ -107,6 +107,9 @@ public:
 
     void CheckCallIndex();
     void BuildCallIndex();
+    // After a bulk walk that appended these calls (each as stored, in order) to a log empty before it:
+    // they are the index when the table holds exactly as many records, else the table is read.
+    void BuildCallIndex(QStringList appendedCalls);
     void UpdateCallIndex();  // after a post: the line of the current record
     // Writes the index file; a failure (the old file stays) is shown once until a save succeeds again.
     bool SaveCallIndex();

@@ -268,6 +268,7 @@ void TTable::Close()
     if (inTransaction_) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         inTransaction_ = false;
+        deferredIndexes_.clear();
     }
     stmts_.reset();
     sqlite3_close_v2(db_);
@@ -896,9 +897,8 @@ void TTable::Post()
 
 std::int64_t TTable::WriteValues(bool insert, std::int64_t rowId, const std::vector<QVariant>& values)
 {
-    const QString path = FilePath();
     if (readOnly_)
-        throw ETableError(QStringLiteral("Cannot write to %1: the file is read-only").arg(path));
+        throw ETableError(QStringLiteral("Cannot write to %1: the file is read-only").arg(FilePath()));
     if (!keyFields_.empty() && std::any_of(keyFields_.begin(), keyFields_.end(), [&](int k) { return values[size_t(k)].isNull(); })) {
         // SQLite lets records with blank key fields repeat; a key with blanks is still one key here.
         QStringList terms;
@@ -914,7 +914,7 @@ std::int64_t TTable::WriteValues(bool insert, std::int64_t rowId, const std::vec
             for (int k : keyFields_)
                 names << layout_[size_t(k)].Name;
             throw EKeyViolation(QStringLiteral("Key violation in %1: a record with the same %2 exists already")
-                                    .arg(path, names.join(QLatin1Char(';'))));
+                                    .arg(FilePath(), names.join(QLatin1Char(';'))));
         }
     }
     sqlite3_stmt* s = insert ? stmts_->insert.get() : stmts_->update.get();
@@ -937,7 +937,7 @@ std::int64_t TTable::WriteValues(bool insert, std::int64_t rowId, const std::vec
             for (int k : keyFields_)
                 names << layout_[size_t(k)].Name;
             throw EKeyViolation(QStringLiteral("Key violation in %1: a record with the same %2 exists already")
-                                   .arg(path, names.join(QLatin1Char(';'))));
+                                   .arg(FilePath(), names.join(QLatin1Char(';'))));
         }
         QString why = message;
         if (primary == SQLITE_READONLY)
@@ -946,10 +946,10 @@ std::int64_t TTable::WriteValues(bool insert, std::int64_t rowId, const std::vec
             why = QStringLiteral("the disk is full (%1)").arg(why);
         else if (primary == SQLITE_IOERR && systemErrno != 0)
             why = QStringLiteral("%1 (%2)").arg(why, QString::fromLocal8Bit(std::strerror(systemErrno)));
-        throw ETableError(QStringLiteral("Cannot write to %1: %2").arg(path, why));
+        throw ETableError(QStringLiteral("Cannot write to %1: %2").arg(FilePath(), why));
     }
     if (!insert && sqlite3_changes(db_) == 0)
-        throw ETableError(QStringLiteral("Cannot write to %1: the record was deleted meanwhile").arg(path));
+        throw ETableError(QStringLiteral("Cannot write to %1: the record was deleted meanwhile").arg(FilePath()));
     return insert ? sqlite3_last_insert_rowid(db_) : rowId;
 }
 
@@ -1221,24 +1221,59 @@ void TTable::Commit()
     if (!inTransaction_)
         return;
     CheckBrowseMode();
-    if (sqlite3_get_autocommit(db_)) {
-        // SQLite gave the transaction up after an I/O error or a full disk.
-        inTransaction_ = false;
-        RebuildKeepingPosition();
-        NotifyDataSet();
-        Fail(QStringLiteral("Cannot write to %1: the changes were rolled back after an error").arg(FilePath()));
-    }
-    char* err = nullptr;
-    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, &err) != SQLITE_OK) {
-        const QString why = QString::fromUtf8(err ? err : sqlite3_errmsg(db_));
-        sqlite3_free(err);
+    auto rolledBack = [this](const QString& why) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         inTransaction_ = false;
+        deferredIndexes_.clear();
         RebuildKeepingPosition();
         NotifyDataSet();
-        Fail(QStringLiteral("Cannot write to %1: %2; the changes were rolled back").arg(FilePath(), why));
+        Fail(why);
+    };
+    if (sqlite3_get_autocommit(db_)) {
+        // SQLite gave the transaction up after an I/O error or a full disk.
+        rolledBack(QStringLiteral("Cannot write to %1: the changes were rolled back after an error").arg(FilePath()));
     }
+    auto run = [this](const char* sql, QString& why) {
+        char* err = nullptr;
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) == SQLITE_OK)
+            return true;
+        why = QString::fromUtf8(err ? err : sqlite3_errmsg(db_));
+        sqlite3_free(err);
+        return false;
+    };
+    QString why;
+    for (const QByteArray& sql : deferredIndexes_)
+        if (!run(sql.constData(), why))
+            rolledBack(QStringLiteral("Cannot write to %1: %2; the changes were rolled back").arg(FilePath(), why));
+    deferredIndexes_.clear();
+    if (!run("COMMIT", why))
+        rolledBack(QStringLiteral("Cannot write to %1: %2; the changes were rolled back").arg(FilePath(), why));
     inTransaction_ = false;
+}
+
+void TTable::DeferIndexes()
+{
+    RequireActive();
+    if (!inTransaction_)
+        Fail(QStringLiteral("Cannot defer the indexes of %1 outside a transaction").arg(FilePath()));
+    // ixorder stays: it is the record order, and it grows at its end only.
+    std::vector<std::pair<QString, QByteArray>> found;
+    {
+        TTableSql list(db_, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' "
+                                           "AND tbl_name = 'data' AND sql IS NOT NULL AND name <> 'ixorder'"));
+        if (!list)
+            Fail(QStringLiteral("Cannot read %1: %2").arg(FilePath(), SqliteError()));
+        while (sqlite3_step(list.get()) == SQLITE_ROW) {
+            const QString name = TTableSql::Column(list.get(), 0).toString();
+            const QByteArray sql = TTableSql::Column(list.get(), 1).toString().toUtf8();
+            if (!sql.simplified().toUpper().startsWith("CREATE UNIQUE"))
+                found.emplace_back(name, sql);
+        }
+    }
+    for (const auto& [name, sql] : found) {
+        Exec((QStringLiteral("DROP INDEX ") + TTableFilter::Column(name)).toUtf8().constData());
+        deferredIndexes_.push_back(sql);
+    }
 }
 
 void TTable::Rollback()
@@ -1249,6 +1284,7 @@ void TTable::Rollback()
         Cancel();
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     inTransaction_ = false;
+    deferredIndexes_.clear();  // the rollback brought them back
     RebuildKeepingPosition();
     NotifyDataSet();
 }

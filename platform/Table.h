@@ -161,6 +161,13 @@ public:
     void Commit();
     void Rollback();
     bool InTransaction() const { return inTransaction_; }
+    // Inside a transaction: the file's secondary indexes (not a key's, which goes on refusing repeats
+    // at every post) are dropped now and built anew, each in one sorted pass, as the transaction
+    // commits. For a bulk load into a large table, where an index kept up to date at every post costs
+    // more than the load itself. A rollback, a failed commit or a killed process leaves the indexes as
+    // they were, and no other connection ever sees the table without them; until the commit, searches
+    // on those fields read the whole table.
+    void DeferIndexes();
 
     // Appends every record the source shows (its filtered records when filtered), field by field by
     // name, in one transaction; records that fail are counted, never abort the run.
@@ -232,6 +239,7 @@ private:
     bool readOnly_ = false;
     bool hasOrderIndex_ = false;
     bool inTransaction_ = false;
+    std::vector<QByteArray> deferredIndexes_;  // CREATE INDEX statements run at the commit
 
     std::vector<std::unique_ptr<TField>> fields_;
     std::vector<QVariant> current_;

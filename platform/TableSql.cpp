@@ -40,7 +40,19 @@ void TTableSql::BindHeld(sqlite3_stmt* stmt, int index, const QVariant& value, Q
         Bind(stmt, index, value);
         return;
     }
-    hold = value.toString().toUtf8();
+    const QString& text = *static_cast<const QString*>(value.constData());
+    // ASCII (the most of any table) goes into the room the held bytes already have: no allocation.
+    const qsizetype n = text.size();
+    hold.resize(n);
+    char* out = hold.data();
+    const QChar* in = text.constData();
+    qsizetype i = 0;
+    while (i < n && in[i].unicode() < 0x80) {
+        out[i] = char(in[i].unicode());
+        ++i;
+    }
+    if (i < n)
+        hold = text.toUtf8();
     sqlite3_bind_text(stmt, index, hold.constData(), int(hold.size()), SQLITE_STATIC);
 }
 

@@ -1,5 +1,6 @@
 #include "logbook/exchange/AdifImport.h"
 
+#include "logbook/LogFields.h"
 #include "logbook/LogInterface.h"
 #include "logbook/exchange/AdifQsoReader.h"
 #include "logbook/exchange/AdifReader.h"
@@ -11,23 +12,26 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace vexta {
 
 namespace {
 
-// Lines of a file, counted as a stream; -1 on a read error.
+// Lines of a file, counted as a stream through one buffer; -1 on a read error.
 qint64 CountLines(QFile& file)
 {
     qint64 lines = 0;
     char last = '\n';
-    QByteArray block;
-    while (!file.atEnd()) {
-        block = file.read(1 << 20);
-        if (block.isEmpty() && file.error() != QFileDevice::NoError)
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = file.read(block.data(), block.size());
+        if (n < 0)
             return -1;
-        lines += block.count('\n');
-        if (!block.isEmpty())
-            last = block.back();
+        if (n == 0)
+            break;
+        lines += std::count(block.constData(), block.constData() + n, '\n');
+        last = block[qsizetype(n - 1)];
     }
     if (file.error() != QFileDevice::NoError)
         return -1;
@@ -138,6 +142,11 @@ TAdifImportResult TAdifImport::Import(const QString& path, TAdifImportResult ana
     frame_.SetControlsEnabled(false);
     bool cancelled = false;
     QString failure;
+    // Into an empty log (a new import log) the index is the calls as they are stored: no second read.
+    const bool keepCalls = log.TotalRecordCount() == 0;
+    QStringList calls;
+    if (keepCalls)
+        calls.reserve(result.Records);
     try {
         THandlersOff handlersOff(frame_);
         TTableTransaction walk(log);
@@ -151,8 +160,11 @@ TAdifImportResult TAdifImport::Import(const QString& path, TAdifImportResult ana
             QString errorText;
             if (!qsoReader.ReadAdifRecord(record, errorText, qso))
                 writeError(errorText);
-            else if (frame_.AppendQso(qso, false))
+            else if (frame_.AppendQso(qso, false)) {
                 ++result.Imported;
+                if (keepCalls)
+                    calls.append(log.Fields(LogField::Call).AsString());  // the posted record, as stored
+            }
             else
                 writeError("Write error: " + record.OneLineText());
             if (progress.Cancelled()) {
@@ -185,7 +197,10 @@ TAdifImportResult TAdifImport::Import(const QString& path, TAdifImportResult ana
     }
     if (cancelled)
         return result;
-    frame_.BuildCallIndex();
+    if (keepCalls)
+        frame_.BuildCallIndex(std::move(calls));
+    else
+        frame_.BuildCallIndex();
     if (result.Errors > 0 &&
         ShowMessageBox(QString::number(result.Errors) + " errors occurred during ADIF importing\r" +
                            "Show these errors now?",

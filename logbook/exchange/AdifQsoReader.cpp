@@ -7,6 +7,9 @@
 #include "logbook/exchange/AdifCodes.h"
 #include "logbook/exchange/ImportCountry.h"
 
+#include <QVarLengthArray>
+
+#include <charconv>
 #include <cmath>
 
 namespace vexta {
@@ -32,23 +35,26 @@ QString Report(const QString& text)
 }
 
 // ADIF decimal: digits with at most one point (C locale), nothing else.
-bool ReadAdifNumber(const QString& text, double& value)
+bool ReadAdifNumber(QStringView text, double& value)
 {
-    const QString t = text.trimmed();
+    const QStringView t = text.trimmed();
     if (t.isEmpty())
         return false;
+    QVarLengthArray<char, 64> digits(t.size());
     int points = 0;
-    for (QChar c : t) {
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const char16_t c = t[i].unicode();
         if (c == u'.')
             ++points;
-        else if (!(c.isDigit() && c.unicode() < 128))
+        else if (c < u'0' || c > u'9')
             return false;
+        digits[i] = char(c);
     }
     if (points > 1)
         return false;
-    bool ok = false;
-    value = t.toDouble(&ok);
-    return ok && std::isfinite(value);
+    const char* end = digits.data() + digits.size();
+    const auto [stop, error] = std::from_chars(digits.data(), end, value);
+    return error == std::errc() && stop == end && std::isfinite(value);
 }
 
 QString StateZone(const QString& state, const QStringList& zones)
@@ -95,13 +101,13 @@ int TAdifQsoReader::AdifModeToCode(const QString& mode, const QString& submode)
 
 int TAdifQsoReader::AdifPowerToWatts(const QString& text)
 {
-    const QString t = text.trimmed();
+    const QStringView t = QStringView(text).trimmed();
     // The leading number, so "100.0", "0.5" and "1.5 W" are rounded watts.
     qsizetype n = 0;
     while (n < t.size() && ((t[n].isDigit() && t[n].unicode() < 128) || t[n] == u'.'))
         ++n;
     double value = 0;
-    if (n > 0 && ReadAdifNumber(t.left(n), value)) {
+    if (n > 0 && ReadAdifNumber(t.first(n), value)) {
         if (value > kMaxPower)
             return -1;
         return int(std::floor(value + 0.5));

@@ -3,6 +3,9 @@
 #include <QIODevice>
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <cstring>
+
 namespace vexta {
 
 namespace {
@@ -11,9 +14,27 @@ constexpr qint64 kChunk = 256 * 1024;
 // A "<" whose ">" is further away than this is text, not a tag.
 constexpr qsizetype kMaxTag = 1024;
 
+bool IsBlank(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// Whether a tag's inside is the end tag name (three letters, any case, blanks around them allowed).
 bool IsTag(QByteArrayView inner, const char* name)
 {
-    return inner.trimmed().compare(QByteArrayView(name), Qt::CaseInsensitive) == 0;
+    qsizetype b = 0;
+    qsizetype e = inner.size();
+    while (b < e && IsBlank(inner[b]))
+        ++b;
+    while (e > b && IsBlank(inner[e - 1]))
+        --e;
+    if (e - b != 3)
+        return false;
+    // Or-ing 0x20 folds a letter's case and maps nothing else onto a letter.
+    for (int i = 0; i < 3; ++i)
+        if ((inner[b + i] | 0x20) != (name[i] | 0x20))
+            return false;
+    return true;
 }
 
 // Field names are printable ASCII without the characters that ADIF reserves.
@@ -72,10 +93,11 @@ bool ParseFieldTag(QByteArrayView inner, TFieldTag& tag)
 
 bool TAdifRecord::Get(const QString& name, QString& value) const
 {
+    // Names are held in upper case (and are ASCII): an upper-case name is compared as it is.
+    const bool upper = std::none_of(name.begin(), name.end(), [](QChar c) { return c >= u'a' && c <= u'z'; });
+    const QString asked = upper ? name : name.toUpper();
     for (const TAdifField& f : Fields) {
-        if (f.Name.size() == name.size() && f.Name.compare(name, Qt::CaseInsensitive) == 0) {
-            if (f.Value.isEmpty())
-                continue;
+        if (f.Name == asked && !f.Value.isEmpty()) {
             value = f.Value;
             return true;
         }
@@ -114,7 +136,7 @@ TAdifReader::TAdifReader(QIODevice& device) : device_(&device) {}
 
 TAdifReader::TAdifReader(QByteArray text) : buffer_(std::move(text)), read_(buffer_.size()), eof_(true) {}
 
-QString TAdifReader::DecodeValue(const QByteArray& bytes)
+QString TAdifReader::DecodeValue(QByteArrayView bytes)
 {
     bool ascii = true;
     for (char c : bytes)
@@ -135,9 +157,13 @@ bool TAdifReader::Fill()
 {
     if (eof_ || !device_)
         return false;
-    // Keep only the current record's text; everything before it is done with.
+    // Keep only the current record's text; everything before it is done with. It moves to the front of
+    // the buffer in place, so the buffer's room is used again instead of being allocated anew.
     if (start_ > 0) {
-        buffer_.remove(0, start_);
+        const qsizetype keep = buffer_.size() - start_;
+        char* data = buffer_.data();
+        std::memmove(data, data + start_, size_t(keep));
+        buffer_.resize(keep);
         pos_ -= start_;
         start_ = 0;
     }
@@ -193,7 +219,21 @@ TAdifReader::TScan TAdifReader::FindEnd(qsizetype& lt, qsizetype& gt)
     }
 }
 
-bool TAdifReader::ReadFields(qsizetype begin, qsizetype stop, qsizetype end, TAdifRecord& record) const
+QString TAdifReader::FieldName(qsizetype k, QByteArrayView written)
+{
+    constexpr qsizetype kKept = 64;  // names kept by position; a record with more fields names the rest anew
+    if (k < qsizetype(names_.size()) && names_[size_t(k)].Written == written)
+        return names_[size_t(k)].Name;
+    TName name{written.toByteArray(), QString::fromLatin1(written).toUpper()};
+    if (k >= kKept)
+        return name.Name;
+    if (k >= qsizetype(names_.size()))
+        names_.resize(size_t(k) + 1);
+    names_[size_t(k)] = std::move(name);
+    return names_[size_t(k)].Name;
+}
+
+bool TAdifReader::ReadFields(qsizetype begin, qsizetype stop, qsizetype end, TAdifRecord& record)
 {
     record.Fields.clear();
     qsizetype textStart = begin;
@@ -238,9 +278,10 @@ bool TAdifReader::ReadFields(qsizetype begin, qsizetype stop, qsizetype end, TAd
         }
         if (keepFields_) {
             TAdifField field;
-            field.Name = QString::fromLatin1(tag.Name).toUpper();
-            field.Type = tag.Type.toByteArray();
-            field.Value = DecodeValue(QByteArray(buffer_.constData() + dataStart, qsizetype(tag.Length)));
+            field.Name = FieldName(record.Fields.size(), tag.Name);
+            if (!tag.Type.isEmpty())
+                field.Type = tag.Type.toByteArray();
+            field.Value = DecodeValue(QByteArrayView(buffer_.constData() + dataStart, qsizetype(tag.Length)));
             field.Offset = dataStart - textStart;
             field.Size = qsizetype(tag.Length);
             record.Fields.append(std::move(field));
@@ -254,7 +295,10 @@ bool TAdifReader::ReadFields(qsizetype begin, qsizetype stop, qsizetype end, TAd
 bool TAdifReader::Next(TAdifRecord& record)
 {
     for (;;) {
-        record = TAdifRecord();
+        // Emptied in place: the field list keeps its room for the next record.
+        record.Fields.clear();
+        record.Text.clear();
+        record.Error.clear();
         qsizetype lt = 0;
         qsizetype gt = 0;
         const TScan scan = FindEnd(lt, gt);

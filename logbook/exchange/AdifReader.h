@@ -14,6 +14,8 @@
 #include <QList>
 #include <QString>
 
+#include <vector>
+
 class QIODevice;
 
 namespace vexta {
@@ -73,7 +75,7 @@ public:
     // Every record of a text, for callers that hold it already.
     static QList<TAdifRecord> ReadAll(const QByteArray& text);
     // Decodes one value's bytes.
-    static QString DecodeValue(const QByteArray& bytes);
+    static QString DecodeValue(QByteArrayView bytes);
 
 private:
     enum class TScan { Eor, Eoh, NeedMore, End };
@@ -82,7 +84,10 @@ private:
     TScan FindEnd(qsizetype& lt, qsizetype& gt);
     // Reads the fields of buffer_[begin, stop) into record, whose text runs to end; false when there is
     // no field at all.
-    bool ReadFields(qsizetype begin, qsizetype stop, qsizetype end, TAdifRecord& record) const;
+    bool ReadFields(qsizetype begin, qsizetype stop, qsizetype end, TAdifRecord& record);
+    // The upper-case name of field k of a record as written: the name of field k of the records before
+    // when it is the same (records mostly list their fields alike), so it costs no new text.
+    QString FieldName(qsizetype k, QByteArrayView written);
 
     QIODevice* device_ = nullptr;
     QByteArray buffer_;
@@ -95,6 +100,11 @@ private:
     bool inHeader_ = true;  // no <EOR> or <EOH> seen yet: an <EOH> may still end the header
     bool skipping_ = false; // inside a record too long to hold
     TAdifRecord tooLong_;   // that record's head
+    struct TName {
+        QByteArray Written;
+        QString Name;
+    };
+    std::vector<TName> names_;  // by position in the record
 };
 
 }  // namespace vexta

@@ -7,7 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
+#include <QHash>
 
 #include <array>
 
@@ -34,6 +34,41 @@ bool AllDigits(const QString& text)
 {
     return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
 }
+
+// The record number of each call a load into an empty table has stored: a repeat edits that record
+// without a search. A call of up to 8 Latin-1 characters (every real one) is packed into one number.
+class TLoadedCalls {
+public:
+    int Find(const QString& call) const
+    {
+        quint64 key = 0;
+        return Pack(call, key) ? packed_.value(key) : other_.value(call);
+    }
+    void Add(const QString& call, int recNo)
+    {
+        quint64 key = 0;
+        if (Pack(call, key))
+            packed_.insert(key, recNo);
+        else
+            other_.insert(call, recNo);
+    }
+
+private:
+    static bool Pack(const QString& call, quint64& key)
+    {
+        if (call.size() > 8)
+            return false;
+        key = 0;
+        for (QChar c : call) {
+            if (c.unicode() == 0 || c.unicode() > 0xff)
+                return false;
+            key = key << 8 | c.unicode();
+        }
+        return true;
+    }
+    QHash<quint64, int> packed_;
+    QHash<QString, int> other_;
+};
 
 }  // namespace
 
@@ -160,10 +195,12 @@ TFccLoadResult TFccDatabase::Load(const QString& ulsFile, const std::function<vo
         std::array<char, kMaxLine + 2> buffer{};
         TUlsRecord record;
         bool overlong = false;  // inside a line longer than the buffer
-        // Loading into an empty table (the usual Create, then Load) needs no search for a call not yet
-        // loaded; the calls seen so far tell repeats apart.
+        // Loading into an empty table (the usual Create, then Load) needs no search: the calls stored so
+        // far tell repeats apart, and the Call index is built once at the commit instead of at every post.
         const bool startedEmpty = t.RecordCount() == 0;
-        QSet<QString> loaded;
+        if (startedEmpty)
+            t.DeferIndexes();
+        TLoadedCalls loaded;
         while (!file.atEnd()) {
             const qint64 n = file.readLine(buffer.data(), qint64(buffer.size()));
             if (n < 0) {
@@ -187,11 +224,12 @@ TFccLoadResult TFccDatabase::Load(const QString& ulsFile, const std::function<vo
             switch (ParseUlsLine(buffer.data(), length, record)) {
             case lkSkipped: break;
             case lkMalformed: ++result.Malformed; break;
-            case lkRecord:
-                if (startedEmpty && !loaded.contains(record.Call)) {
-                    loaded.insert(record.Call);
-                    t.Append();
-                } else if (t.Locate(QStringLiteral("Call"), record.Call)) {
+            case lkRecord: {
+                const int at = startedEmpty ? loaded.Find(record.Call) : 0;
+                if (at > 0) {
+                    t.SetRecNo(at);
+                    t.Edit();
+                } else if (!startedEmpty && t.Locate(QStringLiteral("Call"), record.Call)) {
                     t.Edit();
                 } else {
                     t.Append();
@@ -205,9 +243,13 @@ TFccLoadResult TFccDatabase::Load(const QString& ulsFile, const std::function<vo
                 city.SetAsString(record.City);
                 state.SetAsString(record.State);
                 zip.SetAsString(record.Zip);
+                const bool appended = t.State() == dsInsert;
                 t.Post();
+                if (startedEmpty && appended)
+                    loaded.Add(record.Call, t.RecNo());
                 ++result.Stored;
                 break;
+            }
             }
             if (progress && result.Lines % 500 == 0)
                 progress(result.Lines);

@@ -61,8 +61,9 @@ int CountOf(const QString& path)
 
 void Say(int fd, const QString& text);
 
-// Runs body in a child process; its text comes back through a pipe, its exit status is returned.
-int InChild(const std::function<int(int fd)>& body, QString* text = nullptr)
+// Runs body in a child process; its text comes back through a pipe, its exit status is returned. With
+// killAtFirstWord the child is killed as soon as it says anything (-1 is returned).
+int InChild(const std::function<int(int fd)>& body, QString* text = nullptr, bool killAtFirstWord = false)
 {
     int fds[2];
     if (pipe(fds) != 0)
@@ -85,8 +86,11 @@ int InChild(const std::function<int(int fd)>& body, QString* text = nullptr)
     QByteArray out;
     char buf[512];
     ssize_t n;
-    while ((n = read(fds[0], buf, sizeof buf)) > 0)
+    while ((n = read(fds[0], buf, sizeof buf)) > 0) {
         out.append(buf, int(n));
+        if (killAtFirstWord)
+            kill(pid, SIGKILL);
+    }
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
@@ -304,5 +308,112 @@ TEST(TableFaults, KilledMidWalkLeavesTheCommittedRecordsOnly)
         t.Open();
         Add(t, 9);
         EXPECT_EQ(t.RecordCount(), c.expected + 1);
+    }
+}
+
+namespace {
+
+// The indexes of the file as SQLite holds them, read through a connection of its own; "" when the
+// file's own check finds fault with an index or the records.
+QStringList IndexesOf(const QString& path)
+{
+    sqlite3* db = nullptr;
+    QStringList names;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name",
+                           -1, &s, nullptr);
+        while (s && sqlite3_step(s) == SQLITE_ROW)
+            names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+        sqlite3_finalize(s);
+        sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr);
+        if (!s || sqlite3_step(s) != SQLITE_ROW
+            || QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))) != "ok")
+            names = QStringList{QString()};
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return names;
+}
+
+}  // namespace
+
+TEST(TableFaults, DeferredIndexesAreBuiltAtTheCommitAndKeptByEveryOtherWayOut)
+{
+    // A key on Call (kept up to date at every post) and an index on Date (deferred to the commit).
+    auto make = [](const QString& name) {
+        TTable t;
+        t.SetTableName(name);
+        t.SetFieldDefs(Fields());
+        t.SetIndexDefs({{"", "Call", true}, {"DateIndex", "Date", false}});
+        t.CreateTable();
+        t.Open();
+        for (int i = 0; i < 10; ++i)
+            Add(t, i);
+        return t.FilePath();
+    };
+    enum TEnd { Committed, RolledBack, Killed, DiskFullAtCommit };
+    struct Case {
+        const char* name;
+        TEnd end;
+        int expected;
+    } cases[] = {
+        {"committed", Committed, 10 + 3000},
+        {"rolled back", RolledBack, 10},
+        {"killed", Killed, 10},
+        {"disk full at the commit", DiskFullAtCommit, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = make(QStringLiteral("Deferred%1.db").arg(int(c.end)));
+        const QStringList indexes = IndexesOf(path);
+        ASSERT_EQ(indexes.size(), 2) << indexes.join(QLatin1Char(',')).toStdString();  // the key, Date
+        QString said;
+        const int rc = InChild([&](int fd) {
+            TTable t;
+            t.SetTableName(path);
+            t.Open();
+            TTableTransaction walk(t);
+            t.DeferIndexes();
+            for (int i = 0; i < 3000; ++i)
+                Add(t, 100 + i, QString(400, QChar('n')));
+            // The key still refuses a repeat at its post, and the walk goes on.
+            t.Append();
+            t.FieldByName("Call").SetAsString("K100AB");
+            if (t.TryPost() || t.State() != dsInsert)
+                return 2;
+            t.Cancel();
+            // Another connection sees the file as it was, with every index.
+            if (IndexesOf(path) != indexes || CountOf(path) != 10)
+                return 3;
+            switch (c.end) {
+            case Committed: walk.Commit(); break;
+            case RolledBack: walk.Rollback(); break;
+            case Killed: Say(fd, "k"); pause(); break;
+            case DiskFullAtCommit: {
+                signal(SIGXFSZ, SIG_IGN);
+                const rlimit rl{64 * 1024, 64 * 1024};
+                setrlimit(RLIMIT_FSIZE, &rl);
+                QString why;
+                try {
+                    walk.Commit();
+                    return 4;
+                } catch (const ETableError& e) {
+                    why = e.Message();
+                }
+                if (t.InTransaction() || t.RecordCount() != 10)
+                    return 5;
+                Say(fd, why);
+                break;
+            }
+            }
+            return 0;
+        }, &said, c.end == Killed);
+        ASSERT_EQ(rc, c.end == Killed ? -1 : 0) << said.toStdString();
+        if (c.end == DiskFullAtCommit) {
+            EXPECT_TRUE(said.contains("rolled back")) << said.toStdString();
+        }
+        EXPECT_EQ(IndexesOf(path), indexes);
+        EXPECT_EQ(CountOf(path), c.expected);
     }
 }

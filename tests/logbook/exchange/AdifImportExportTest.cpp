@@ -131,6 +131,15 @@ TEST_F(AdifImportExport, ImportsTheStylesOtherLoggersWriteWithValuesIntact)
         messages.Answer(mrOk);
         const TAdifImportResult r = Import(Fixture(name));
         EXPECT_FALSE(r.Failed) << name;
+        // The call index, in memory and in its file, is the log's calls after every import (the first
+        // into the empty log keeps the calls as it posts them, the later ones read the table).
+        QStringList stored;
+        for (const auto& row : LogRows(frame).rows)
+            stored << row["Call"];
+        TCallIndex saved;
+        ASSERT_TRUE(saved.Load(frame.CallIndexFileName())) << name;
+        EXPECT_EQ(frame.CallIndex().Lines(), stored) << name;
+        EXPECT_EQ(saved.Lines(), stored) << name;
     }
     const LogRows log(frame);
     QStringList calls;

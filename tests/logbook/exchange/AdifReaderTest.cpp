@@ -166,6 +166,19 @@ TEST(AdifReader, SplitsRecordsAtEveryEorInTheStylesLoggersWrite)
     EXPECT_EQ(lower[2].Value("GRIDSQUARE"), "io91WM");
     EXPECT_FALSE(lower[0].Has("ADIF_VER"));
 
+    // One reader over records whose fields stand in other orders, names and cases: each record has the
+    // names it was written with.
+    const auto mixed = TAdifReader::ReadAll("<CALL:4>K1AA<BAND:3>20M<EOR><call:4>W1AW<Mode:2>CW< eOr >"
+                                            "<MODE:3>SSB<CALL:4>N0XX<EOR>");
+    ASSERT_EQ(mixed.size(), 3);
+    EXPECT_EQ(mixed[0].Value("BAND"), "20M");
+    EXPECT_FALSE(mixed[0].Has("MODE"));
+    EXPECT_EQ(mixed[1].Fields[0].Name, "CALL");
+    EXPECT_EQ(mixed[1].Value("mode"), "CW");
+    EXPECT_FALSE(mixed[1].Has("BAND"));
+    EXPECT_EQ(mixed[2].Fields[0].Name, "MODE");
+    EXPECT_EQ(mixed[2].Value("Call"), "N0XX");
+
     const auto perLine = ReadFixture("field_per_line.adi");
     ASSERT_EQ(perLine.size(), 2);
     EXPECT_EQ(perLine[0].Value("ADDRESS"), "John Smith\r\n12 Main Street\r\nBoston MA");

@@ -8,6 +8,8 @@
 
 #include <QFile>
 
+#include <sqlite3.h>
+
 using namespace vexta;
 
 namespace {
@@ -42,6 +44,34 @@ TEST_F(Loaded, StoresTheUsAmateurCallsOnceEachAndCountsTheBrokenLines)
     TFccDatabase again;
     ASSERT_TRUE(again.Open());
     EXPECT_EQ(again.Table().RecordCount(), 3);
+}
+
+TEST_F(Loaded, LeavesTheCallIndexInTheFileAndALaterLoadEditsWhatItMeetsAgain)
+{
+    ASSERT_TRUE(result.Ok) << qPrintable(result.Error);
+    // The load into the empty table built the index at its commit: the file holds it, and it agrees with
+    // the records.
+    auto indexOk = [this] {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(fcc.Table().FilePath().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, "SELECT (SELECT count(*) FROM sqlite_master WHERE type = 'index' AND sql LIKE "
+                               "'%\"Call\"%'), (SELECT integrity_check FROM pragma_integrity_check)", -1, &s, nullptr);
+        const bool ok = s && sqlite3_step(s) == SQLITE_ROW && sqlite3_column_int(s, 0) == 1
+            && QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(s, 1))) == "ok";
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+        return ok;
+    };
+    EXPECT_TRUE(indexOk());
+    const TFccLoadResult again = fcc.Load(Sample());
+    ASSERT_TRUE(again.Ok) << qPrintable(again.Error);
+    EXPECT_EQ(again.Stored, 4);
+    EXPECT_EQ(fcc.Table().RecordCount(), 3);
+    EXPECT_TRUE(indexOk());
+    TAddressData a;
+    ASSERT_TRUE(fcc.Search("K1ABC", a));
+    EXPECT_EQ(a.Street, "77 New St");
 }
 
 TEST_F(Loaded, FindsAnAddressWithItsLabelLinesAndTheStateCentre)
