@@ -9,23 +9,23 @@ namespace vexta {
 
 namespace {
 
-struct THeld {
+struct THeldWork {
     QPointer<QObject> context;
     std::function<void()> work;
 };
 
-struct TQueue {
+struct THeldQueue {
     bool holding = false;
-    std::vector<THeld> held;
+    std::vector<THeldWork> held;
 };
 
-TQueue& Queue()
+THeldQueue& HeldQueue()
 {
-    static TQueue queue;
+    static THeldQueue queue;
     return queue;
 }
 
-void Post(QObject* context, std::function<void()> work)
+void PostHeldWork(QObject* context, std::function<void()> work)
 {
     QMetaObject::invokeMethod(context, std::move(work), Qt::QueuedConnection);
 }
@@ -34,39 +34,39 @@ void Post(QObject* context, std::function<void()> work)
 
 bool HoldingUntilFirstPaint()
 {
-    return Queue().holding;
+    return HeldQueue().holding;
 }
 
 void RunAfterFirstPaint(QObject* context, std::function<void()> work)
 {
     if (!context || !work)
         return;
-    if (Queue().holding)
-        Queue().held.push_back({context, std::move(work)});
+    if (HeldQueue().holding)
+        HeldQueue().held.push_back({context, std::move(work)});
     else
-        Post(context, std::move(work));
+        PostHeldWork(context, std::move(work));
 }
 
 void HoldUntilFirstPaint()
 {
-    Queue().holding = true;
+    HeldQueue().holding = true;
 }
 
 void ReleaseAfterFirstPaint()
 {
-    TQueue& queue = Queue();
+    THeldQueue& queue = HeldQueue();
     queue.holding = false;
-    std::vector<THeld> held = std::move(queue.held);
+    std::vector<THeldWork> held = std::move(queue.held);
     queue.held.clear();
-    for (THeld& h : held)
+    for (THeldWork& h : held)
         if (h.context)
-            Post(h.context, std::move(h.work));
+            PostHeldWork(h.context, std::move(h.work));
 }
 
 void DropAfterFirstPaint()
 {
-    Queue().holding = false;
-    Queue().held.clear();
+    HeldQueue().holding = false;
+    HeldQueue().held.clear();
 }
 
 }  // namespace vexta
