@@ -382,10 +382,10 @@ TEST(LogFrame, AHistoryTableCutShortIsMadeAgainAndAForeignOneSaysWhy)
 
 TEST(LogFrame, TheHistoryOfTheLastRunIsEmptiedAndOneOfAnotherLayoutMadeAgain)
 {
-    const QString history = Home("History1.db");
+    const QString history = InterfaceHome("History1.db");
     {
         test::TFrameFixture f;
-        ASSERT_TRUE(f->CreateLog(Home("Log10_Hist.db")));
+        ASSERT_TRUE(f->CreateLog(InterfaceHome("Log10_Hist.db")));
         test::AddQso(*f, test::Qso("K1AB"));
         test::AddQso(*f, test::Qso("K1AB"));
         ASSERT_EQ(f->FastCallSearch("K1AB", false), 2);
