@@ -1,6 +1,7 @@
 #include "core/LaunchProgram.h"
 
 #include "core/AboutBox.h"
+#include "core/AfterFirstPaint.h"
 #include "core/AppState.h"
 #include "core/CommandBus.h"
 #include "core/LaunchFirstTime.h"
@@ -42,6 +43,23 @@ private:
     bool seen_ = false;
 };
 
+// At the control panel's first paint, the work start-up left for later (core/AfterFirstPaint.h) goes to
+// the event loop.
+class TFirstPaintRelease : public QObject {
+public:
+    explicit TFirstPaintRelease(QWidget* panel) : QObject(panel) { panel->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            ReleaseAfterFirstPaint();
+        }
+        return false;
+    }
+};
+
 // The start commands: radio 1, trackers to their first record, keyer speed, options changed (date
 // format), panel colour from the skin, the logbook's tracker assignment.
 constexpr int kStartCommands[] = {22202, 20614, 22003, 21229, 20032, 21230};
@@ -54,6 +72,7 @@ TLaunchProgram::~TLaunchProgram()
 {
     if (MainWindow() == launch_.get())
         SetMainWindow(nullptr);
+    DropAfterFirstPaint();
     windows_.DestroyAll();
     launch_.reset();
     AppRunning = false;
@@ -63,6 +82,7 @@ void TLaunchProgram::Start()
 {
     CommandAction();
     AppRunning = false;
+    HoldUntilFirstPaint();
 
     launch_ = std::make_unique<TLaunch>(windows_, peer_);
     windows_.Adopt(TWindowId::Launch, launch_.get());
@@ -84,6 +104,7 @@ void TLaunchProgram::Start()
     AppRunning = true;
     for (int code : kStartCommands)
         SendMsg(code);
+    new TFirstPaintRelease(launch_.get());
     launch_->show();
 }
 

@@ -22,50 +22,65 @@ QString TCallIndex::IndexFileName(const QString& tableFileName)
     return tableFileName.left(tableFileName.size() - suffix.size()) + "idx";
 }
 
-void TCallIndex::Replace(int k, const QString& call)
-{
-    if (k >= 0 && k < lines_.size())
-        lines_[k] = call;
-}
-
-void TCallIndex::Remove(int k)
-{
-    if (k >= 0 && k < lines_.size())
-        lines_.removeAt(k);
-}
-
 namespace {
 
-QString Unescape(const char* data, qsizetype size)
+bool IsAscii(const char* data, qsizetype size)
 {
-    if (!memchr(data, '\\', size_t(size)))
-        return QString::fromUtf8(data, size);
-    QByteArray out;
-    out.reserve(size);
-    for (qsizetype i = 0; i < size; ++i) {
+    for (qsizetype i = 0; i < size; ++i)
+        if (static_cast<unsigned char>(data[i]) >= 0x80)
+            return false;
+    return true;
+}
+
+// Appends text as a string made from it would read back: invalid UTF-8 becomes replacement
+// characters, so the bytes held compare and search as the calls themselves do.
+void AppendText(QByteArray& out, const char* data, qsizetype size)
+{
+    if (IsAscii(data, size) || QByteArrayView(data, size).isValidUtf8())
+        out.append(data, size);
+    else
+        out.append(QString::fromUtf8(data, size).toUtf8());
+}
+
+QByteArray TextOf(const QString& call)
+{
+    QByteArray utf8 = call.toUtf8();
+    if (!IsAscii(utf8.constData(), utf8.size()) && !QByteArrayView(utf8).isValidUtf8())
+        utf8 = QString::fromUtf8(utf8).toUtf8();
+    return utf8;
+}
+
+// Undoes the file's escapes of the line text[from..] in place; any other backslash stays.
+void UnescapeTail(QByteArray& text, qsizetype from)
+{
+    const qsizetype size = text.size();
+    if (!memchr(text.constData() + from, '\\', size_t(size - from)))
+        return;
+    char* data = text.data();
+    qsizetype out = from;
+    for (qsizetype i = from; i < size; ++i) {
         const char c = data[i];
         if (c == '\\' && i + 1 < size) {
             const char n = data[i + 1];
             if (n == 'n' || n == 'r' || n == '\\') {
-                out += n == 'n' ? '\n' : n == 'r' ? '\r' : '\\';
+                data[out++] = n == 'n' ? '\n' : n == 'r' ? '\r' : '\\';
                 ++i;
                 continue;
             }
         }
-        out += c;
+        data[out++] = c;
     }
-    return QString::fromUtf8(out);
+    text.truncate(out);
 }
 
-void AppendEscaped(QByteArray& data, const QString& line)
+void AppendEscaped(QByteArray& data, const char* bytes, qsizetype size)
 {
-    const QByteArray bytes = line.toUtf8();
-    if (!bytes.contains('\n') && !bytes.contains('\r') && !bytes.contains('\\')) {
-        data += bytes;
+    if (!memchr(bytes, '\n', size_t(size)) && !memchr(bytes, '\r', size_t(size)) && !memchr(bytes, '\\', size_t(size))) {
+        data.append(bytes, size);
         return;
     }
-    for (const char c : bytes) {
-        switch (c) {
+    for (qsizetype i = 0; i < size; ++i) {
+        switch (const char c = bytes[i]) {
         case '\n': data += "\\n"; break;
         case '\r': data += "\\r"; break;
         case '\\': data += "\\\\"; break;
@@ -76,9 +91,73 @@ void AppendEscaped(QByteArray& data, const QString& line)
 
 }  // namespace
 
+QStringList TCallIndex::Lines() const
+{
+    QStringList lines;
+    lines.reserve(Count());
+    for (int k = 0; k < Count(); ++k)
+        lines.append(Line(k));
+    return lines;
+}
+
+QString TCallIndex::Line(int k) const
+{
+    const qsizetype start = Start(k);
+    return QString::fromUtf8(text_.constData() + start, ends_[size_t(k)] - start);
+}
+
+void TCallIndex::Clear()
+{
+    text_.clear();
+    ends_.clear();
+}
+
+void TCallIndex::Assign(const QStringList& lines)
+{
+    Clear();
+    for (const QString& line : lines)
+        Append(line);
+}
+
+void TCallIndex::Append(const QString& call)
+{
+    text_.append(TextOf(call));
+    ends_.push_back(text_.size());
+}
+
+void TCallIndex::AppendUtf8(const char* utf8, qsizetype size)
+{
+    AppendText(text_, utf8, size);
+    ends_.push_back(text_.size());
+}
+
+void TCallIndex::Replace(int k, const QString& call)
+{
+    if (k < 0 || k >= Count())
+        return;
+    const QByteArray bytes = TextOf(call);
+    const qsizetype start = Start(k);
+    const qsizetype delta = bytes.size() - (ends_[size_t(k)] - start);
+    text_.replace(start, ends_[size_t(k)] - start, bytes);
+    for (size_t i = size_t(k); i < ends_.size(); ++i)
+        ends_[i] += delta;
+}
+
+void TCallIndex::Remove(int k)
+{
+    if (k < 0 || k >= Count())
+        return;
+    const qsizetype start = Start(k);
+    const qsizetype length = ends_[size_t(k)] - start;
+    text_.remove(start, length);
+    ends_.erase(ends_.begin() + k);
+    for (size_t i = size_t(k); i < ends_.size(); ++i)
+        ends_[i] -= length;
+}
+
 bool TCallIndex::Load(const QString& fileName, int maxLines)
 {
-    lines_.clear();
+    Clear();
     error_.clear();
     // Opened without waiting (a FIFO in its place would block the open for ever) and read only when it
     // is a plain file.
@@ -99,11 +178,30 @@ bool TCallIndex::Load(const QString& fileName, int maxLines)
     // One line per record, empty calls included; the line break after the last line ends it and
     // starts no further line. Files written elsewhere may carry CR LF.
     auto fail = [&](const QString& why) {
-        lines_.clear();
+        Clear();
         error_ = why;
         return false;
     };
-    QByteArray pending;  // the start of a line whose break is not read yet
+    text_.reserve(qsizetype(std::min<off_t>(st.st_size, off_t(64) << 20)));
+    qsizetype lineStart = 0;  // where the line being read starts in text_
+    bool open = false;        // a line has begun whose break is not read yet
+    auto endLine = [&] {
+        if (text_.size() > lineStart && text_.back() == '\r')
+            text_.chop(1);
+        if (maxLines >= 0 && Count() >= maxLines)
+            return false;
+        UnescapeTail(text_, lineStart);
+        if (!IsAscii(text_.constData() + lineStart, text_.size() - lineStart)
+            && !QByteArrayView(text_.constData() + lineStart, text_.size() - lineStart).isValidUtf8()) {
+            const QByteArray fixed = QString::fromUtf8(text_.constData() + lineStart, text_.size() - lineStart).toUtf8();
+            text_.truncate(lineStart);
+            text_.append(fixed);
+        }
+        ends_.push_back(text_.size());
+        lineStart = text_.size();
+        open = false;
+        return true;
+    };
     char block[64 * 1024];
     for (;;) {
         const ssize_t n = ::read(fd, block, sizeof block);
@@ -118,36 +216,29 @@ bool TCallIndex::Load(const QString& fileName, int maxLines)
         while (start < n) {
             const char* nl = static_cast<const char*>(memchr(block + start, '\n', size_t(n - start)));
             const qsizetype end = nl ? nl - block : n;
-            if (pending.size() + (end - start) > MaxLineBytes + 1)
+            if (text_.size() - lineStart + (end - start) > MaxLineBytes + 1)
                 return fail(QStringLiteral("a line longer than any call"));
-            pending.append(block + start, end - start);
+            text_.append(block + start, end - start);
+            open = true;
             if (!nl)
                 break;
-            if (pending.endsWith('\r'))
-                pending.chop(1);
-            if (maxLines >= 0 && lines_.size() >= maxLines)
+            if (!endLine())
                 return fail(QStringLiteral("more lines than records"));
-            lines_.append(Unescape(pending.constData(), pending.size()));
-            pending.clear();
             start = end + 1;
         }
     }
-    if (!pending.isEmpty()) {
-        if (pending.endsWith('\r'))
-            pending.chop(1);
-        if (maxLines >= 0 && lines_.size() >= maxLines)
-            return fail(QStringLiteral("more lines than records"));
-        lines_.append(Unescape(pending.constData(), pending.size()));
-    }
+    if (open && text_.size() > lineStart && !endLine())
+        return fail(QStringLiteral("more lines than records"));
     return true;
 }
 
 bool TCallIndex::Save(const QString& fileName)
 {
     QByteArray data;
-    data.reserve(lines_.size() * 8);
-    for (const QString& line : std::as_const(lines_)) {
-        AppendEscaped(data, line);
+    data.reserve(text_.size() + Count() + 64);
+    for (int k = 0; k < Count(); ++k) {
+        const qsizetype start = Start(k);
+        AppendEscaped(data, text_.constData() + start, ends_[size_t(k)] - start);
         data += '\n';
     }
     return WriteFileSafely(fileName, data, &error_);
@@ -155,12 +246,12 @@ bool TCallIndex::Save(const QString& fileName)
 
 int TCallIndex::FirstMismatch(const QStringList& calls) const
 {
-    const qsizetype common = std::min(calls.size(), lines_.size());
+    const qsizetype common = std::min(calls.size(), qsizetype(Count()));
     for (qsizetype k = 0; k < common; ++k) {
-        if (lines_[k] != calls[k])
+        if (Line(int(k)) != calls[k])
             return int(k);
     }
-    return calls.size() == lines_.size() ? -1 : int(common);
+    return calls.size() == Count() ? -1 : int(common);
 }
 
 QVector<int> TCallIndex::Find(const QString& call, bool partial) const
@@ -168,11 +259,18 @@ QVector<int> TCallIndex::Find(const QString& call, bool partial) const
     QVector<int> hits;
     if (call.isEmpty())
         return hits;
-    const qsizetype n = lines_.size();
-    for (qsizetype k = 0; k < n; ++k) {
-        const QString& line = lines_[k];
-        if (partial ? line.contains(call) : line == call)
+    const QByteArray wanted = TextOf(call);
+    const char* const text = text_.constData();
+    const size_t size = size_t(wanted.size());
+    qsizetype start = 0;
+    for (size_t k = 0; k < ends_.size(); ++k) {
+        const qsizetype end = ends_[k];
+        const size_t length = size_t(end - start);
+        const bool hit = partial ? length >= size && memmem(text + start, length, wanted.constData(), size) != nullptr
+                                 : length == size && memcmp(text + start, wanted.constData(), size) == 0;
+        if (hit)
             hits.append(int(k));
+        start = end;
     }
     return hits;
 }

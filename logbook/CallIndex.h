@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <vector>
+
 namespace vexta {
 
 class TCallIndex {
@@ -17,13 +19,16 @@ public:
     // The table's path with its extension replaced by ".idx" (added when it has none).
     static QString IndexFileName(const QString& tableFileName);
 
-    const QStringList& Lines() const { return lines_; }
-    int Count() const { return int(lines_.size()); }
-    const QString& Line(int k) const { return lines_[k]; }
+    QStringList Lines() const;
+    int Count() const { return int(ends_.size()); }
+    QString Line(int k) const;
 
-    void Clear() { lines_.clear(); }
-    void Assign(QStringList lines) { lines_ = std::move(lines); }
-    void Append(const QString& call) { lines_.append(call); }
+    void Clear();
+    void Assign(const QStringList& lines);
+    void Append(const QString& call);
+    // A call as UTF-8 (the table's stored text); text that is not valid UTF-8 is kept as a string
+    // made from it would read.
+    void AppendUtf8(const char* utf8, qsizetype size);
     // Out-of-range lines are ignored: the caller rebuilds when the index has gone out of step.
     void Replace(int k, const QString& call);
     void Remove(int k);
@@ -40,6 +45,8 @@ public:
     bool Save(const QString& fileName);
     QString ErrorString() const { return error_; }
 
+    // Every line equal, in the same order.
+    bool SameLines(const TCallIndex& other) const { return ends_ == other.ends_ && text_ == other.text_; }
     // The first line that differs from calls (compared exactly), or -1 when every line matches;
     // a difference in length counts from the first line past the shorter list.
     int FirstMismatch(const QStringList& calls) const;
@@ -49,7 +56,12 @@ public:
     QVector<int> Find(const QString& call, bool partial) const;
 
 private:
-    QStringList lines_;
+    qsizetype Start(qsizetype k) const { return k == 0 ? 0 : ends_[size_t(k - 1)]; }
+
+    // The lines as UTF-8 one after another, and where each ends: no string per line, so a large log's
+    // index loads, compares and searches without allocating for each call.
+    QByteArray text_;
+    std::vector<qsizetype> ends_;
     QString error_;
 };
 

@@ -1,5 +1,6 @@
 #include "logbook/LogInterface.h"
 
+#include "core/AfterFirstPaint.h"
 #include "core/AppState.h"
 #include "core/Bands.h"
 #include "core/Modes.h"
@@ -73,7 +74,8 @@ void TLogInterface::SetupFrame(int frameNo)
 {
     frameNo_ = frameNo;
     history_->Close();
-    if (!CreateTableFile(*history_, "History" + QString::number(frameNo) + ".db"))
+    if (!ReuseHistory("History" + QString::number(frameNo) + ".db")
+        && !CreateTableFile(*history_, "History" + QString::number(frameNo) + ".db"))
         return;
     try {
         history_->Open();
@@ -82,6 +84,25 @@ void TLogInterface::SetupFrame(int frameNo)
         history_->FieldByName("Time").SetDisplayFormat(QStringLiteral("HHmm"));
     } catch (const ETableError& e) {
         ShowError("Error creating " + history_->TableName() + "\n" + e.Message());
+    }
+}
+
+bool TLogInterface::ReuseHistory(const QString& tableName)
+{
+    // The scratch table of the last run, when it has the log's layout, is emptied rather than built
+    // again: building a table costs several file syncs at every start.
+    try {
+        history_->SetTableName(tableName);
+        if (!history_->Exists())
+            return false;
+        history_->SetFieldDefs(fieldDefs_);
+        history_->Open(fieldDefs_);
+        if (!history_->IsEmpty())
+            history_->EmptyTable();
+        return true;
+    } catch (const ETableError&) {
+        history_->Close();  // of another layout, damaged or unreadable: made anew
+        return false;
     }
 }
 
@@ -130,6 +151,7 @@ bool TLogInterface::CreateLog(const QString& tableName)
         return false;
     }
     index_.Clear();
+    indexUnchecked_ = false;
     SaveCallIndex();
     return true;
 }
@@ -173,6 +195,7 @@ bool TLogInterface::OpenLog(const QString& fileName)
 
 void TLogInterface::CloseLog()
 {
+    indexUnchecked_ = false;
     log_->Close();
     log_->SetTableName(QString());
 }
@@ -710,15 +733,18 @@ bool TLogInterface::SaveCallIndex()
     return true;
 }
 
-QStringList TLogInterface::ReadCalls()
+TCallIndex TLogInterface::ReadCalls()
 {
-    // The one column in one pass over the file: no record is read whole.
-    return log_->FieldTexts(QStringLiteral("Call"));
+    // The one column in one pass over the file: no record is read whole, no string made per call.
+    TCallIndex calls;
+    log_->ForEachFieldText(QStringLiteral("Call"), [&](const char* utf8, qsizetype size) { calls.AppendUtf8(utf8, size); });
+    return calls;
 }
 
 void TLogInterface::CheckCallIndex()
 {
     index_.Clear();
+    indexUnchecked_ = false;
     if (!log_->Active())
         return;
     // Every line is compared, not a sample: a damaged line anywhere would send lookups to the wrong
@@ -728,21 +754,45 @@ void TLogInterface::CheckCallIndex()
         THandlersOff off(*this);
         WithoutFilter([&] {
             // A file with more lines than the table has records is out of step, however long it is.
-            if (!index_.Load(CallIndexFileName(), log_->RecordCount()) || index_.Count() != log_->RecordCount()) {
+            if (!index_.Load(CallIndexFileName(), log_->RecordCount()) || index_.Count() != log_->RecordCount())
                 rebuild = true;
-                return;
-            }
-            QStringList calls = ReadCalls();
-            if (index_.FirstMismatch(calls) >= 0) {
-                index_.Assign(std::move(calls));
+        });
+    } catch (const ETableError&) {
+        // An unreadable record ends the check; the lookups skip what they cannot read.
+        return;
+    }
+    if (rebuild) {
+        BuildCallIndex();
+        return;
+    }
+    indexUnchecked_ = true;
+    if (HoldingUntilFirstPaint())
+        RunAfterFirstPaint(this, [this] { EnsureCallIndex(); });
+    else
+        EnsureCallIndex();
+}
+
+void TLogInterface::EnsureCallIndex()
+{
+    if (!indexUnchecked_)
+        return;
+    indexUnchecked_ = false;
+    if (!log_->Active())
+        return;
+    // The index as kept since it was read (lines added, changed and removed with the records) against
+    // the table as it is now: in step exactly when the file was.
+    try {
+        THandlersOff off(*this);
+        WithoutFilter([&] {
+            TCallIndex calls = ReadCalls();
+            if (!index_.SameLines(calls)) {
+                index_ = std::move(calls);
                 SaveCallIndex();
             }
         });
     } catch (const ETableError&) {
         // An unreadable record ends the check; the lookups skip what they cannot read.
     }
-    if (rebuild)
-        BuildCallIndex();
 }
 
 void TLogInterface::BuildCallIndex(QStringList appendedCalls)
@@ -767,12 +817,13 @@ void TLogInterface::BuildCallIndex()
         return;
     auto progress = MakeProgress();
     index_.Clear();
+    indexUnchecked_ = false;
     bool ok = true;
     try {
         THandlersOff off(*this);
         WithoutFilter([&] {
             progress->Start(QStringLiteral("Building index"), log_->RecordCount(), false);
-            index_.Assign(ReadCalls());
+            index_ = ReadCalls();
         });
     } catch (const ETableError& e) {
         lastError_ = e.Message();

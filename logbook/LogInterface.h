@@ -105,7 +105,12 @@ public:
     // record is cancelled, LastError() says why and, when showError, "Error writing qso" is shown.
     bool AppendQso(const TQsoData& qso, bool showError);
 
+    // Reads the index file and compares every line with the table. While start-up holds its work until
+    // the control panel has painted (core/AfterFirstPaint.h), only the file is read here and the
+    // comparison waits until then; every reader of the index runs it first (EnsureCallIndex).
     void CheckCallIndex();
+    // The comparison a start-up open left for later, now, when it has not run yet.
+    void EnsureCallIndex();
     void BuildCallIndex();
     // After a bulk walk that appended these calls (each as stored, in order) to a log empty before it:
     // they are the index when the table holds exactly as many records, else the table is read.
@@ -113,7 +118,11 @@ public:
     void UpdateCallIndex();  // after a post: the line of the current record
     // Writes the index file; a failure (the old file stays) is shown once until a save succeeds again.
     bool SaveCallIndex();
-    const TCallIndex& CallIndex() const { return index_; }
+    const TCallIndex& CallIndex()
+    {
+        EnsureCallIndex();
+        return index_;
+    }
     QString CallIndexFileName() const;
     // After AppendQso of one record: its line is added to the index and the index saved.
     void AddToCallIndex();
@@ -162,7 +171,8 @@ private:
     std::unique_ptr<TTableTransaction> RestartHistory();
     void FinishHistory(std::unique_ptr<TTableTransaction> walk);
     // The `Call` of every record in physical order (the log's view must be unfiltered).
-    QStringList ReadCalls();
+    TCallIndex ReadCalls();
+    bool ReuseHistory(const QString& tableName);  // the history file of the last run, emptied
 
     TLogServices services_;
     int frameNo_ = 0;
@@ -173,6 +183,7 @@ private:
     QTimer timer_;
     bool handlersAttached_ = false;
     bool indexWriteFailed_ = false;  // the last save of the index failed (and was reported)
+    bool indexUnchecked_ = false;   // read from its file, not yet compared with the table
     int countdown_ = 0;
     QString pendingCall_;
     QString partialCallText_;

@@ -60,7 +60,7 @@ int TLogInterface::FastCallSearch(const QString& call, bool partial)
     {
         THandlersOff off(*this);
         auto walk = RestartHistory();
-        const QVector<int> lines = index_.Find(call, partial);
+        const QVector<int> lines = CallIndex().Find(call, partial);
         const int count = log_->RecordCount();
         int last = 0;
         for (const int line : lines) {
@@ -92,7 +92,7 @@ int TLogInterface::ReadQsoHistory(TQsoData& qso)
     auto walk = RestartHistory();
     // The index follows the physical order; a search filter must not send us to other records.
     WithoutFilter([&] {
-        const QVector<int> lines = index_.Find(qso.Call, false);
+        const QVector<int> lines = CallIndex().Find(qso.Call, false);
         const int total = log_->RecordCount();
         struct Fill {
             const char* field;
@@ -138,7 +138,7 @@ int TLogInterface::CheckNetCall(int listNo, int itemIndex, TQsoData& qso)
     int count = 0;
     THandlersOff off(*this);
     try {
-        const QVector<int> lines = index_.Find(qso.Call, false);
+        const QVector<int> lines = CallIndex().Find(qso.Call, false);
         const int total = log_->RecordCount();
         TField& option = log_->FieldByName("OptionButtons" + QString::number(listNo));
         for (auto it = lines.crbegin(); it != lines.crend(); ++it) {

@@ -564,11 +564,17 @@ bool TTable::WithRecord(int recNo, const std::function<void()>& body)
 
 QStringList TTable::FieldTexts(const QString& fieldName)
 {
+    QStringList texts;
+    texts.reserve(qsizetype(view_.size()));
+    ForEachFieldText(fieldName, [&](const char* utf8, qsizetype size) { texts.append(QString::fromUtf8(utf8, size)); });
+    return texts;
+}
+
+void TTable::ForEachFieldText(const QString& fieldName, const std::function<void(const char*, qsizetype)>& each)
+{
     RequireActive();
     TField& field = FieldByName(fieldName);
     const int index = field.Index();
-    QStringList texts;
-    texts.reserve(qsizetype(view_.size()));
     TTableSql stmt(db_, QStringLiteral("SELECT id,") + Col(index) + QStringLiteral(" FROM data") +
                             ViewOrder());
     if (!stmt)
@@ -588,17 +594,16 @@ QStringList TTable::FieldTexts(const QString& fieldName)
         if (sqlite3_column_int64(stmt.get(), 0) != view_[next])
             continue;
         if (text && sqlite3_column_type(stmt.get(), 1) == SQLITE_TEXT) {
-            texts.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 1)),
-                                           sqlite3_column_bytes(stmt.get(), 1)));
+            each(reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 1)), sqlite3_column_bytes(stmt.get(), 1));
         } else {
             row[size_t(index)] = TTableSql::Column(stmt.get(), 1);
-            texts.append(field.AsString());
+            const QByteArray utf8 = field.AsString().toUtf8();
+            each(utf8.constData(), utf8.size());
         }
         ++next;
     }
     if (next < view_.size())
         Fail(QStringLiteral("Cannot read %1: a record has gone from the file").arg(FilePath()));
-    return texts;
 }
 
 void TTable::Refresh()

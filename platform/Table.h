@@ -180,6 +180,9 @@ public:
     // One field's text (as TField::AsString gives it) for every record of the view, in view order,
     // read in one pass that loads no whole record: a check of one column over a large table.
     QStringList FieldTexts(const QString& fieldName);
+    // The same texts as UTF-8, handed one by one to each (valid until it returns): no string is made
+    // for a text column's values.
+    void ForEachFieldText(const QString& fieldName, const std::function<void(const char* utf8, qsizetype size)>& each);
     std::int64_t RowIdAt(int recNo) const;  // 0 outside the view
     std::int64_t CurrentRowId() const;      // 0 when none (or inserting)
 

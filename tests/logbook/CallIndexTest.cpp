@@ -2,6 +2,8 @@
 // the check and rebuild when a log is opened.
 #include "logbook/CallIndex.h"
 
+#include "core/AfterFirstPaint.h"
+
 #include "platform/MessageService.h"
 #include "platform/SafeFile.h"
 
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -63,6 +66,39 @@ TEST(CallIndexFile, FindsExactlyOrPartially)
     EXPECT_EQ(index.FirstMismatch({"K1AB", "AK1X", "k1ab", "W1AW", "K1AB"}), -1);
     EXPECT_EQ(index.FirstMismatch({"K1AB", "AK1X", "K1AB", "W1AW", "K1AB"}), 2);
     EXPECT_EQ(index.FirstMismatch({"K1AB", "AK1X", "k1ab", "W1AW"}), 4);
+
+    // Lines of other lengths put in and taken out of the middle leave their neighbours whole.
+    index.Replace(1, "DL100ÄBC");
+    index.Replace(2, "");
+    index.Remove(3);
+    index.Replace(9, "X");  // out of range: ignored
+    EXPECT_EQ(index.Lines(), QStringList({"K1AB", "DL100ÄBC", "", "K1AB"}));
+    EXPECT_EQ(index.Find("ÄB", true), QVector<int>({1}));
+    EXPECT_EQ(index.Find("DL100ÄBC", false), QVector<int>({1}));
+    EXPECT_EQ(index.Find("K1AB", false), QVector<int>({0, 3}));
+    index.Append("G3ZZ");
+    EXPECT_EQ(index.Line(4), "G3ZZ");
+}
+
+// Bytes that are not UTF-8 read as the calls a string made from them holds, from the file and from a table.
+TEST(CallIndexFile, TextThatIsNotUtf8ReadsAsItsString)
+{
+    const QString path = Home("Bytes.idx");
+    const QByteArray odd("K1\xff\xfe" "AB", 6);
+    const QByteArray umlaut("DL\xc3\xa4" "1");
+    WriteFile(path, odd + "\n" + umlaut + "\n");
+    TCallIndex fromFile;
+    ASSERT_TRUE(fromFile.Load(path));
+    const QStringList expected = {QString::fromUtf8(odd), QString::fromUtf8(umlaut)};
+    EXPECT_EQ(fromFile.Lines(), expected);
+    TCallIndex fromTable;
+    fromTable.AppendUtf8(odd.constData(), odd.size());
+    fromTable.AppendUtf8(umlaut.constData(), umlaut.size());
+    EXPECT_TRUE(fromTable.SameLines(fromFile));
+    EXPECT_EQ(fromTable.Find(QString::fromUtf8(odd), false), QVector<int>({0}));
+    ASSERT_TRUE(fromTable.Save(path));
+    ASSERT_TRUE(fromFile.Load(path));
+    EXPECT_TRUE(fromTable.SameLines(fromFile));
 }
 
 // The list and the file stay equal to the table's calls in physical order, whatever the filter shows.
@@ -220,6 +256,54 @@ TEST(CallIndexUpkeep, AFullDiskKeepsTheOldIndexAndSaysSoOnce)
     test::AddQso(*f, test::Qso("G3ZZ"));
     EXPECT_EQ(test::IndexFileLines(*f), QStringList({"K1AB", "W1AW", "DL1XX", "G3ZZ"}));
     EXPECT_EQ(messages.Texts().size(), 1u);
+}
+
+// At start-up the comparison waits for the control panel's first paint; a lookup before it, or records
+// written before it, still meet an index in step with the table.
+TEST(CallIndexCheck, AStartUpOpenComparesAfterTheFirstPaintOrAtTheFirstLookup)
+{
+    TFrameFixture f;
+    const QString table = Home("Log10_Later.db");
+    ASSERT_TRUE(f->CreateLog(table));
+    QStringList calls;
+    for (int i = 0; i < 100; ++i) {
+        calls << QString("K%1AB").arg(i);
+        ASSERT_TRUE(f->AppendQso(test::Qso(calls.back()), false));
+    }
+    f->BuildCallIndex();
+    const QString idx = f->CallIndexFileName();
+    f->CloseLog();
+    QStringList damaged = calls;
+    damaged[57] = "XX9XX";
+    auto write = [&](const QStringList& l) { WriteFile(idx, (l.join('\n') + '\n').toUtf8()); };
+
+    // A lookup before the paint compares first.
+    write(damaged);
+    HoldUntilFirstPaint();
+    ASSERT_TRUE(f->OpenLog(table));
+    EXPECT_EQ(test::IndexFileLines(*f), damaged);  // not read from the table yet
+    EXPECT_EQ(f->FastCallSearch("K57AB", false), 1);
+    EXPECT_EQ(f->FastCallSearch("XX9XX", false), 0);
+    EXPECT_EQ(test::IndexFileLines(*f), calls);
+    DropAfterFirstPaint();
+    f->CloseLog();
+
+    // A QSO logged and one deleted before the paint; the comparison then runs from the event loop.
+    write(damaged);
+    f.progress.runs.clear();
+    HoldUntilFirstPaint();
+    ASSERT_TRUE(f->OpenLog(table));
+    test::AddQso(*f, test::Qso("W1NEW"));
+    f->SetRecNo(3);
+    f->DeleteRecord();
+    ReleaseAfterFirstPaint();
+    QCoreApplication::sendPostedEvents();
+    QStringList now = calls;
+    now.removeAt(2);
+    now << "W1NEW";
+    EXPECT_EQ(test::IndexFileLines(*f), now);
+    EXPECT_EQ(f->CallIndex().Lines(), now);
+    EXPECT_TRUE(f.progress.runs.empty());  // compared, not built again with a progress window
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <QDir>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -377,6 +378,43 @@ TEST(LogFrame, AHistoryTableCutShortIsMadeAgainAndAForeignOneSaysWhy)
     ASSERT_GE(script.Count(), 1);
     EXPECT_TRUE(script.Texts().front().startsWith("Error creating History1.db\n")) << script.Texts().front().toStdString();
     EXPECT_TRUE(script.Texts().front().contains("not a Vexta table")) << script.Texts().front().toStdString();
+}
+
+TEST(LogFrame, TheHistoryOfTheLastRunIsEmptiedAndOneOfAnotherLayoutMadeAgain)
+{
+    const QString history = InterfaceHome("History1.db");
+    {
+        test::TFrameFixture f;
+        ASSERT_TRUE(f->CreateLog(InterfaceHome("Log10_Hist.db")));
+        test::AddQso(*f, test::Qso("K1AB"));
+        test::AddQso(*f, test::Qso("K1AB"));
+        ASSERT_EQ(f->FastCallSearch("K1AB", false), 2);
+        ASSERT_EQ(f->HistoryTable().RecordCount(), 2);
+    }
+    struct stat before {};
+    ASSERT_EQ(stat(QFile::encodeName(history).constData(), &before), 0);
+    {
+        test::TFrameFixture f;
+        EXPECT_TRUE(f->HistoryTable().Active());
+        EXPECT_EQ(f->HistoryTable().RecordCount(), 0);  // nothing of the last run shows
+    }
+    struct stat after {};
+    ASSERT_EQ(stat(QFile::encodeName(history).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);  // the same file, emptied
+
+    // A history of another layout (an older build's) is made again with the log's fields.
+    {
+        TTable old;
+        old.SetTableName(history);
+        old.SetFieldDefs({{"Call", ftString, 12}, {"Date", ftDate, 0}});
+        old.CreateTable();
+    }
+    ScriptedMessages script;
+    test::TFrameFixture f;
+    EXPECT_EQ(script.Count(), 0) << script.LastText().toStdString();
+    ASSERT_TRUE(f->HistoryTable().Active());
+    EXPECT_EQ(TTable::Probe(history).FieldCount(), LogFieldCount);
+    EXPECT_EQ(f->HistoryTable().RecordCount(), 0);
 }
 
 }  // namespace
