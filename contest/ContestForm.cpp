@@ -199,6 +199,7 @@ void TContestForm::BuildWindow()
     tool("&Close Contest Log", 1003);
     tool("&Edit Qso", 1201);
     speed_ = new QLabel("0", this);
+    speed_->setObjectName("SpeedLabel");
     repeat_ = new QLabel(this);
     spotLamp_ = new QLabel("Spot", this);
     spotLamp_->setAutoFillBackground(true);
@@ -328,6 +329,8 @@ void TContestForm::BuildWindow()
     rateHourValue_->setObjectName("RateHourLabel");
     for (QLabel* value : {rate10Value_, rateHourValue_})
         value->setMinimumWidth(28);
+    for (QProgressBar* bar : {rate10_, rateHour_})
+        bar->setTextVisible(false);  // the labels show the numbers
     rates->addWidget(new QLabel("10 Min:", rateBox_));
     rates->addWidget(rate10Value_);
     rates->addWidget(rate10_);

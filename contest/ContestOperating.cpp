@@ -68,10 +68,10 @@ void TContestForm::TimerStep()
     if (++ticks_ % 4 == 0)
         TimerTick();
     AutoRepeatStep();
-    QPalette p = speed_->palette();
-    p.setColor(QPalette::Window, repeatMessage_ > 0 ? QColor(Qt::red) : PanelColor);
-    speed_->setAutoFillBackground(true);
-    speed_->setPalette(p);
+    // Red while a message is armed; a style sheet of its own, so a window's skin does not paint over it.
+    const QString sheet = repeatMessage_ > 0 ? QStringLiteral("background-color: red;") : QString();
+    if (speed_->styleSheet() != sheet)
+        speed_->setStyleSheet(sheet);
 }
 
 void TContestForm::AutoRepeatStep()

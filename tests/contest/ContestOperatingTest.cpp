@@ -124,12 +124,15 @@ TEST_F(ContestOperating, AutoRepeatCountsDownWaitsForItsChannelAndStops)
         EXPECT_EQ(Sent(mode).size(), before + 1);
         EXPECT_EQ(form->RepeatMessage(), 1);
         EXPECT_EQ(form->RepeatCountdown(), 8) << "the keyer's repeat delay";
+        Steps(1);
+        EXPECT_TRUE(form->findChild<QLabel*>("SpeedLabel")->styleSheet().contains("red"))
+            << "the speed panel is red while a message is armed";
 
         // The countdown runs while the message goes out; at 0 the line waits for its own channel.
         SetSending(mode, true);
         if (mode != mdCW)
             keyer.sending = false;  // the CW keyer being idle does not matter on this line
-        Steps(8);
+        Steps(7);
         EXPECT_EQ(form->RepeatCountdown(), 0);
         Steps(20);
         EXPECT_EQ(Sent(mode).size(), before + 1) << "still sending";
@@ -150,6 +153,8 @@ TEST_F(ContestOperating, AutoRepeatCountsDownWaitsForItsChannelAndStops)
         // A plain function key stops the repeat and sends once.
         form->ExecuteAction(1702);
         EXPECT_EQ(form->RepeatMessage(), 0);
+        Steps(1);
+        EXPECT_TRUE(form->findChild<QLabel*>("SpeedLabel")->styleSheet().isEmpty());
         const qsizetype stopped = Sent(mode).size();
         Steps(40);
         EXPECT_EQ(Sent(mode).size(), stopped);
