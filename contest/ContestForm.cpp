@@ -161,6 +161,9 @@ TContestForm::TContestForm(TContestConfig& config, TRulesCreator rules, TContest
 
 void TContestForm::StartModule()
 {
+    // The keyer's speed and repeat delay in their labels from the start.
+    ExecuteAction(22003);
+    ExecuteAction(22004);
     rules_->InitContest();
     ApplyContestConfig();
     BuildScoreGrid();
