@@ -4,6 +4,7 @@
 #include "contest/EntryFrame.h"
 #include "contest/MultStatusFrame.h"
 #include "contest/PickContest.h"
+#include "contest/RateGraph.h"
 #include "core/AppState.h"
 #include "core/Bands.h"
 #include "core/Calls.h"
@@ -976,6 +977,8 @@ void TContestForm::closeEvent(QCloseEvent* event)
     if (!closing_) {
         closing_ = true;
         timer_->stop();
+        if (rateGraph_)
+            rateGraph_->close();
         SaveSettings();
         CloseContestLog();
         identity_.ContestName.clear();

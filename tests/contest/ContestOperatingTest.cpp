@@ -347,6 +347,12 @@ TEST_F(ContestOperating, RateGraphAnalysesTheOpenLog)
     form->ExecuteAction(1306);
     EXPECT_FALSE(graph->isVisible());
     form->LogFrame().SetProgress(nullptr);
+
+    // With the program's own progress dialog; the graph goes with the contest window.
+    form->ExecuteAction(1306);
+    ASSERT_TRUE(graph->isVisible());
+    form->close();
+    EXPECT_FALSE(graph->isVisible());
 }
 
 }  // namespace
