@@ -6,8 +6,8 @@ namespace vexta {
 
 namespace {
 
-const char* const kContinentFields[] = {"AF", "AS", "EU", "NA", "OC", "SA"};
-const char* const kBandFields[] = {"B160", "B80", "B40", "B20", "B15", "B10"};
+const char* const kRateContinentFields[] = {"AF", "AS", "EU", "NA", "OC", "SA"};
+const char* const kRateBandFields[] = {"B160", "B80", "B40", "B20", "B15", "B10"};
 
 }  // namespace
 
@@ -25,9 +25,9 @@ const std::vector<TFieldDef>& TRateChartTable::Fields()
         std::vector<TFieldDef> f;
         for (const char* name : {"Hour", "CWRate", "SSBRate", "Total", "Points"})
             f.push_back({QString::fromLatin1(name), ftInteger, 0});
-        for (const char* name : kContinentFields)
+        for (const char* name : kRateContinentFields)
             f.push_back({QString::fromLatin1(name), ftInteger, 0});
-        for (const char* name : kBandFields)
+        for (const char* name : kRateBandFields)
             f.push_back({QString::fromLatin1(name), ftInteger, 0});
         return f;
     }();
@@ -109,8 +109,8 @@ std::vector<TRateHour> TRateChartTable::Rows()
             h.Ssb = table_->FieldByName("SSBRate").AsInteger();
             h.Points = table_->FieldByName("Points").AsInteger();
             for (size_t k = 0; k < 6; ++k) {
-                h.Continents[k] = table_->FieldByName(QString::fromLatin1(kContinentFields[k])).AsInteger();
-                h.Bands[k] = table_->FieldByName(QString::fromLatin1(kBandFields[k])).AsInteger();
+                h.Continents[k] = table_->FieldByName(QString::fromLatin1(kRateContinentFields[k])).AsInteger();
+                h.Bands[k] = table_->FieldByName(QString::fromLatin1(kRateBandFields[k])).AsInteger();
             }
             rows.push_back(h);
         }
