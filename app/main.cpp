@@ -3,6 +3,7 @@
 #include "cluster/TrackerWindows.h"
 #include "contest/Contest.h"
 #include "contest/ContestWindows.h"
+#include "contest/rules/ContestModules.h"
 #include "core/CountryWindows.h"
 #include "core/LaunchProgram.h"
 #include "core/SettingsWindows.h"
@@ -23,7 +24,7 @@ int main(int argc, char** argv)
         vexta::RegisterCountryWindows(windows);
         vexta::RegisterLogbook(windows, [](vexta::TLogbook2& logbook) { vexta::InstallExchangeCommands(logbook); });
         vexta::RegisterContestWindows(windows);
-        vexta::RegisterContest(windows);
+        vexta::RegisterContest(windows, vexta::InstallContestModules);
         vexta::RegisterQslWindows(windows);
         vexta::RegisterTrackers(windows);
         vexta::RegisterStation(windows);

@@ -254,9 +254,14 @@ void TContest::ShowBeamHeading(const QString& heading)
         module_->SetHeadingText(heading);
 }
 
-void RegisterContest(TWindowRegistry& windows)
+void RegisterContest(TWindowRegistry& windows, std::function<void(TContest&)> install)
 {
-    windows.SetCreator(TWindowId::Contest, [] { return std::make_unique<TContest>(); });
+    windows.SetCreator(TWindowId::Contest, [install] {
+        auto contest = std::make_unique<TContest>();
+        if (install)
+            install(*contest);
+        return contest;
+    });
 }
 
 }  // namespace vexta

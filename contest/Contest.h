@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <map>
 
 namespace vexta {
@@ -65,7 +66,7 @@ private:
     std::map<int, TContestForm::TRulesCreator> creators_;
 };
 
-// Plugs the facade into the window registry (slot Contest).
-void RegisterContest(TWindowRegistry& windows);
+// Plugs the facade into the window registry (slot Contest); install puts the rule modules in.
+void RegisterContest(TWindowRegistry& windows, std::function<void(TContest&)> install = {});
 
 }  // namespace vexta

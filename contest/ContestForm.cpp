@@ -384,6 +384,8 @@ void TContestForm::BuildMenus()
     AddAction(file, "&New Contest Log", 1001);
     AddAction(file, "&Open Contest Log", 1002);
     AddAction(file, "&Close Contest Log", 1003);
+    AddAction(file, "&Make Cabrillo Log", 1014);
+    AddAction(file, "&View Cabrillo Log", 1015);
     QMenu* edit = menuBar()->addMenu("&Edit");
     AddAction(edit, "&Edit Qso", 1201, QKeySequence("Ctrl+E"));
     AddAction(edit, "&Band &Source", 1202, QKeySequence("Ctrl+S"));
@@ -463,6 +465,11 @@ bool TContestForm::ExecuteAction(int code)
         break;
     }
     case 1003: CloseContestLog(); break;
+    case 1014:
+        cabrillo_.BeginMakeLog();
+        rules_->MakeCabrilloFile();
+        break;
+    case 1015: TCabrilloWriter::ViewCabrilloLog(this, identity_.ContestName, identity_.LogPrefix); break;
     case 1201: EditSelectedQso(); break;
     case 1202: active_->CycleBandSource(); break;
     case 1206:
@@ -580,9 +587,18 @@ bool TContestForm::LookupPreviousExchange(const QString& call, TContestData& dat
     return true;
 }
 
+void TContestForm::WriteCabrilloLog()
+{
+    if (IsLogOpen())
+        cabrillo_.Write(log_, TCabrilloWriter::StationFromDefaults(config_.ContestId, userInfo_->text()),
+                        log_.Progress());
+}
+
 void TContestForm::InitContestBase()
 {
     ArrangePanelsBase();
+    cabrillo_.QsoNumberZeroPad = false;
+    cabrillo_.OverlayCategory = NoOverlayCategory;
     config_.RoverAllowed = false;
     mults_.ClearValidMults();
     if (config_.UseStates) {
@@ -761,6 +777,8 @@ void TContestForm::ClassifySpotBase(const TCallBandMode& spot, const QString& li
 }
 
 bool TContestForm::IsLogOpen() const { return log_.IsLogOpen(); }
+
+bool TContestForm::IsNeededPanelShown() const { return !neededPanel_->isHidden(); }
 
 bool TContestForm::HasPreviousQso(const QString& call) const
 {
@@ -1001,13 +1019,21 @@ void TContestForm::BindGrid()
 bool TContestForm::OpenContestLog(const QString& fileName)
 {
     CloseContestLog();
-    if (!log_.OpenLogTable(fileName, config_.ZoneMapTitle) || !log_.LoadContestLog()) {
-        ShowError(log_.LastError().isEmpty() ? "Cannot open " + fileName : log_.LastError());
+    // The module's rules for the log's mode are set and applied before the log loads: applying them
+    // forgets the worked multipliers, which the load books again.
+    bool opened = log_.OpenLogTable(fileName, config_.ZoneMapTitle);
+    if (opened) {
+        rules_->SetupForLogMode();
+        ApplyContestConfig();
+        opened = log_.LoadContestLog();
+    }
+    if (!opened) {
+        const QString error = log_.LastError().isEmpty() ? "Cannot open " + fileName : log_.LastError();
+        log_.CloseContestLog();
+        ShowError(error);
         UpdateCaption();
         return false;
     }
-    rules_->SetupForLogMode();
-    ApplyContestConfig();
     BindGrid();
     identity_.LastLogFile = log_.GetLogFileName();
     LoadSerial();

@@ -5,6 +5,7 @@
 // interface; the radio, rotor, keyer, voice keyer and digital terminals are reached through their links.
 #pragma once
 
+#include "contest/CabrilloWriter.h"
 #include "contest/ContestLogFrame.h"
 #include "contest/ContestMessages.h"
 #include "contest/ContestRules.h"
@@ -109,9 +110,11 @@ public:
     void ApplyEntryLayout() override;
     bool OpenContestLog(const QString& fileName) override;
     void PostCommand(int code) override;
-    void AddCabrilloField(int, int) override {}
-    void AddCabrilloText(const QString&, int) override {}
-    void WriteCabrilloLog() override {}
+    void AddCabrilloField(int code, int column) override { cabrillo_.AddCabrilloField(code, column); }
+    void AddCabrilloText(const QString& text, int column) override { cabrillo_.AddCabrilloText(text, column); }
+    // Nothing without an open log.
+    void WriteCabrilloLog() override;
+    TCabrilloWriter& Cabrillo() override { return cabrillo_; }
     void InitContestBase() override;
     void ArrangePanelsBase() override;
     void ShowMultiplierStatusBase() override;
@@ -209,6 +212,8 @@ public:
     QLabel* ScoreLabel() const { return scoreLabel_; }
     QPushButton* EnterButton() const { return enter_; }
     QLineEdit* UserInfoBox() const { return userInfo_; }
+    QListWidget* NeededList() const { return needed_; }
+    bool IsNeededPanelShown() const;
     QLabel* SerialLabel() const { return serial_; }
     QLabel* HeadingLabel() const { return heading_; }
     QLCDNumber* FrequencyDisplay() const { return freqLcd_; }
@@ -254,6 +259,7 @@ private:
     TContestLinks links_;
     TContestIdentity identity_;
     TContestMessages messages_;
+    TCabrilloWriter cabrillo_;
 
     TEntryFrame *entry1_ = nullptr, *entry2_ = nullptr, *active_ = nullptr;
     TDBGridOD* grid_ = nullptr;

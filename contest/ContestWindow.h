@@ -12,6 +12,7 @@
 namespace vexta {
 
 struct TCallBandMode;
+class TCabrilloWriter;
 
 class IContestWindow {
 public:
@@ -38,6 +39,9 @@ public:
     virtual void AddCabrilloField(int code, int column) = 0;
     virtual void AddCabrilloText(const QString& text, int column) = 0;
     virtual void WriteCabrilloLog() = 0;
+    // The Cabrillo members the module sets (categories, contest name, claimed score, header lines,
+    // number columns) and the category pickers.
+    virtual TCabrilloWriter& Cabrillo() = 0;
 
     // --- The common behaviour of the rule operations that a module may extend -----------------------
     // Setting the window up from the contest configuration and the settings file.

@@ -2,6 +2,7 @@
 // and a contest log over a real file in the test's program folder.
 #pragma once
 
+#include "contest/CabrilloWriter.h"
 #include "contest/ContestConfig.h"
 #include "contest/ContestData.h"
 #include "contest/ContestLogFrame.h"
@@ -59,9 +60,13 @@ struct TContestWindowDouble : IContestWindow {
     void ApplyEntryLayout() override {}
     bool OpenContestLog(const QString&) override { return false; }
     void PostCommand(int code) override { calls.push_back("post " + QString::number(code)); }
-    void AddCabrilloField(int, int) override {}
-    void AddCabrilloText(const QString&, int) override {}
-    void WriteCabrilloLog() override {}
+    // The writer's tables and members as a module leaves them; WriteCabrilloLog only counts.
+    TCabrilloWriter cabrillo;
+    int cabrilloWrites = 0;
+    void AddCabrilloField(int code, int column) override { cabrillo.AddCabrilloField(code, column); }
+    void AddCabrilloText(const QString& text, int column) override { cabrillo.AddCabrilloText(text, column); }
+    void WriteCabrilloLog() override { ++cabrilloWrites; }
+    TCabrilloWriter& Cabrillo() override { return cabrillo; }
     void InitContestBase() override { calls.push_back("init"); }
     void ArrangePanelsBase() override {}
     void ShowMultiplierStatusBase() override {}

@@ -1,0 +1,124 @@
+#include "contest/MakeLogs.h"
+
+#include "platform/MessageService.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace vexta {
+namespace {
+
+// The dialog, made for each question: it holds nothing between questions.
+class TDialogPicker : public ICategoryPicker {
+public:
+    std::optional<int> Pick(TCategoryKind kind, const std::vector<TCategoryChoice>& offered) override
+    {
+        TMakeLogs dialog;
+        return dialog.Pick(kind, offered);
+    }
+};
+
+ICategoryPicker* installed = nullptr;
+
+}  // namespace
+
+ICategoryPicker& CategoryPicker()
+{
+    static TDialogPicker dialogs;
+    return installed ? *installed : dialogs;
+}
+
+void SetCategoryPicker(ICategoryPicker* picker)
+{
+    installed = picker;
+}
+
+int PickCategory(TCategoryKind kind, TCategorySet allowed, bool* cancelled)
+{
+    const std::optional<int> code = CategoryPicker().Pick(kind, CategoryChoices(kind, allowed));
+    if (cancelled)
+        *cancelled = !code;
+    return code ? *code : CategoryCancelCode(kind);
+}
+
+TMakeLogs::TMakeLogs(QWidget* parent)
+    : QDialog(parent),
+      selection_(new QGroupBox("Selection", this)),
+      selectionLayout_(new QVBoxLayout(selection_)),
+      buttons_(new QButtonGroup(this))
+{
+    setWindowTitle("Categories");
+    setModal(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(selection_);
+    auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(box, &QDialogButtonBox::accepted, this, &TMakeLogs::accept);
+    connect(box, &QDialogButtonBox::rejected, this, &TMakeLogs::reject);
+    layout->addWidget(box);
+}
+
+void TMakeLogs::Offer(const std::vector<TCategoryChoice>& offered)
+{
+    for (QAbstractButton* button : buttons_->buttons()) {
+        buttons_->removeButton(button);
+        delete button;
+    }
+    for (const TCategoryChoice& choice : offered) {
+        auto* button = new QRadioButton(choice.Caption, selection_);
+        buttons_->addButton(button, choice.Code);
+        selectionLayout_->addWidget(button);
+    }
+    adjustSize();
+}
+
+std::optional<int> TMakeLogs::Pick(TCategoryKind kind, const std::vector<TCategoryChoice>& offered)
+{
+    Offer(offered);
+    emptyMessage_ = NothingChosenMessage(kind);
+    if (exec() != QDialog::Accepted)
+        return std::nullopt;
+    return buttons_->checkedId();
+}
+
+void TMakeLogs::accept()
+{
+    if (!buttons_->checkedButton()) {
+        ShowError(emptyMessage_);
+        return;  // the dialog stays open
+    }
+    QDialog::accept();
+}
+
+TScriptedCategories::TScriptedCategories() : previous_(installed)
+{
+    SetCategoryPicker(this);
+}
+
+TScriptedCategories::~TScriptedCategories()
+{
+    SetCategoryPicker(previous_);
+}
+
+std::optional<int> TScriptedCategories::Pick(TCategoryKind kind, const std::vector<TCategoryChoice>& offered)
+{
+    TAsked asked{kind, {}};
+    for (const TCategoryChoice& choice : offered)
+        asked.Captions << choice.Caption;
+    asked_.push_back(asked);
+    if (answers_.empty())
+        return std::nullopt;
+    const std::optional<QString> answer = answers_.front();
+    answers_.pop_front();
+    if (!answer)
+        return std::nullopt;
+    for (const TCategoryChoice& choice : offered)
+        if (choice.Caption == *answer)
+            return choice.Code;
+    return std::nullopt;  // a caption not offered: as if cancelled
+}
+
+}  // namespace vexta

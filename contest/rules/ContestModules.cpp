@@ -1,0 +1,65 @@
+#include "contest/rules/ContestModules.h"
+
+#include "contest/Contest.h"
+#include "contest/PickContest.h"
+#include "contest/rules/CQ160A.h"
+#include "contest/rules/CQWPX.h"
+#include "contest/rules/CQWWA.h"
+#include "contest/rules/CqWpxRtty.h"
+#include "contest/rules/IARU.h"
+#include "contest/rules/JIDX.h"
+#include "contest/rules/RussianDx.h"
+#include "contest/rules/FormRulesHost.h"
+
+#include <map>
+
+namespace vexta {
+namespace {
+
+// The window hosts the module it holds: the host is made first and lives as long as the module.
+struct THostOfForm {
+    TFormRulesHost host;
+    explicit THostOfForm(TContestForm& form) : host(form) {}
+};
+
+template <class TModule>
+class TWindowModule : private THostOfForm, public TModule {
+public:
+    explicit TWindowModule(TContestForm& form) : THostOfForm(form), TModule(THostOfForm::host) {}
+};
+
+template <class TModule>
+TContestForm::TRulesCreator Creator()
+{
+    return [](TContestForm& form) -> std::unique_ptr<IContestRules> {
+        return std::make_unique<TWindowModule<TModule>>(form);
+    };
+}
+
+}  // namespace
+
+TContestForm::TRulesCreator ModuleCreator(const QString& menuText)
+{
+    static const std::map<QString, TContestForm::TRulesCreator> creators{
+        {"CQ Worldwide", Creator<TCQWWA>()},
+        {"CQ160", Creator<TCQ160A>()},
+        {"CQ WPX", Creator<TCQWPX>()},
+        {"CQ WPX RTTY", Creator<TCqWpxRtty>()},
+        {"IARU HF Championship", Creator<TIARU>()},
+        {"Japan International Dx", Creator<TJIDX>()},
+        {"Russian Dx", Creator<TRussianDx>()},
+    };
+    auto it = creators.find(menuText);
+    return it == creators.end() ? TContestForm::TRulesCreator() : it->second;
+}
+
+void InstallContestModules(TContest& contest)
+{
+    const QStringList& list = TPickContest::ContestList();
+    for (int index = 0; index < list.size(); ++index) {
+        if (TContestForm::TRulesCreator creator = ModuleCreator(list[index]))
+            contest.SetModuleCreator(index, std::move(creator));
+    }
+}
+
+}  // namespace vexta

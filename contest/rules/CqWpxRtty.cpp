@@ -1,0 +1,68 @@
+#include "contest/rules/CqWpxRtty.h"
+
+#include "contest/ContestConfig.h"
+#include "core/Bands.h"
+#include "core/Calls.h"
+#include "core/Modes.h"
+#include "core/TextUtils.h"
+
+namespace vexta {
+namespace {
+
+TModuleSetup RttySetup()
+{
+    TModuleSetup s;
+    s.ContestId = 26;
+    s.ContestName = "CQ Wpx Rtty";
+    s.LogPrefix = "CQWPX_Rtty_";
+    s.LogFilter = "CQWPX Files|CQWPX_Rtty_*.db";
+    s.RulesFile = "Rules\\CqWpx_Rtty.rtf";
+    s.Bands = {bc80m, bc40m, bc20m, bc15m, bc10m};
+    s.ContestMode = mdRTTY;
+    s.ScoreRows = {7, 6};
+    s.ScoreColumns = {0, 4, 5};
+    s.DupeRule = 2;
+    s.MultRule = 1;
+    s.ShowMult = true;
+    s.SerialNumbers = true;
+    s.Titles = {"Num", "", "", ""};
+    s.AutoSpotField = fcMultiplier1;
+    s.MultModes = {mdRTTY};
+    return s;
+}
+
+}  // namespace
+
+TCqWpxRtty::TCqWpxRtty(IRulesHost& host)
+    : TCQWPX(host, {RttySetup(), {{1, 2, 3}, {2, 4, 6}, {bc80m, bc40m}, 1}, 2})
+{
+}
+
+void TCqWpxRtty::PutDigitalText(const QString& word)
+{
+    if (IsWholeNumber(word))
+        Host().SetBoxText(fcField1, word);
+    else if (LooksLikeCall(word))
+        Host().EnterCall(word);
+}
+
+void TCqWpxRtty::MakeCabrilloFile()
+{
+    if (!RequireLog())
+        return;
+    TCabrilloHeader header;
+    header.Mode = 3;
+    TCategoryScript script;
+    script.Operators = {2, 4, 5, 6};
+    script.Bands = {1, 3, 4, 5, 6, 7};
+    script.Overlays = {1};
+    script.Powers = {3, 4};
+    script.NoPowerOperators = {5};
+    if (!PickCategories(script, header))
+        return;
+    header.Contest = "CQ-WPX-RTTY";
+    header.QsoNumberZeroPad = true;
+    WriteCabrillo(header, Columns());
+}
+
+}  // namespace vexta

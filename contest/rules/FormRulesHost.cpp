@@ -1,0 +1,187 @@
+#include "contest/rules/FormRulesHost.h"
+
+#include "contest/ContestForm.h"
+#include "contest/Contesting.h"
+#include "contest/EntryFrame.h"
+#include "core/AppState.h"
+#include "core/CountryInfo.h"
+#include "core/WindowRegistry.h"
+#include "platform/MessageService.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTableWidget>
+
+namespace vexta {
+namespace {
+
+TContesting* DefaultsDialog()
+{
+    return qobject_cast<TContesting*>(Windows().Form(TWindowId::Contesting));
+}
+
+}  // namespace
+
+TFormRulesHost::TFormRulesHost(TContestForm& form) : form_(form) {}
+
+IContestWindow& TFormRulesHost::Window() { return form_; }
+TContestConfig& TFormRulesHost::Config() { return form_.Config(); }
+TContestIdentity& TFormRulesHost::Identity() { return form_.Identity(); }
+TMults& TFormRulesHost::Mults() { return form_.Mults(); }
+
+TOwnStation TFormRulesHost::OwnStation()
+{
+    TContestDefaults loaded;
+    const TContestDefaults* defaults = nullptr;
+    if (TContesting* dialog = DefaultsDialog()) {
+        defaults = &dialog->Defaults();
+    } else {
+        loaded.Load();
+        defaults = &loaded;
+    }
+    TOwnStation own;
+    own.Call = defaults->Call;
+    own.State = defaults->State;
+    own.CqZone = defaults->CqZone;
+    own.ItuZone = defaults->ItuZone;
+    own.DxccNumber = defaults->GetMyDxccNumber();
+    own.Continent = defaults->GetMyContinent();
+    return own;
+}
+
+int TFormRulesHost::LookupCall(const QString& call, TCountryData& data)
+{
+    return CountryInfo && !call.isEmpty() ? CountryInfo->LookupCall(call, data) : 0;
+}
+
+bool TFormRulesHost::LookupCountryName(const QString& name, TCountryData& data)
+{
+    return CountryInfo && CountryInfo->LookupCountryName(name, data);
+}
+
+bool TFormRulesHost::AskYesNo(const QString& question)
+{
+    return ShowMessageBox(question, mtError, mbYesNo) == mrYes;
+}
+
+void TFormRulesHost::ShowError(const QString& text) { vexta::ShowError(text); }
+
+void TFormRulesHost::ShowContestDefaults(int focusBox)
+{
+    TContesting* dialog = DefaultsDialog();
+    if (!dialog)
+        return;
+    dialog->LoadDefaults();
+    if (QLineEdit* box = dialog->Box(TContestDefaults::TBox(focusBox)))
+        box->setFocus();
+    dialog->exec();
+}
+
+QLineEdit* TFormRulesHost::Box(int fieldCode)
+{
+    TEntryFrame* line = form_.ActiveEntry();
+    switch (fieldCode) {
+    case fcMultBox: return line->MultBox();
+    case fcCountryBox: return line->CountryBox();
+    case fcUserInfo: return form_.UserInfoBox();
+    case fcCall: return line->CallBox();
+    default: return line->BoxOfTag(fieldCode);
+    }
+}
+
+QString TFormRulesHost::BoxText(int fieldCode)
+{
+    QLineEdit* box = Box(fieldCode);
+    return box ? box->text() : QString();
+}
+
+void TFormRulesHost::SetBoxText(int fieldCode, const QString& text)
+{
+    if (QLineEdit* box = Box(fieldCode))
+        box->setText(text);
+}
+
+void TFormRulesHost::FocusBox(int fieldCode)
+{
+    if (QLineEdit* box = Box(fieldCode))
+        box->setFocus();
+}
+
+TContestData& TFormRulesHost::ActiveRecord() { return form_.ActiveEntry()->Record(); }
+
+void TFormRulesHost::EnterCall(const QString& call)
+{
+    TEntryFrame* line = form_.ActiveEntry();
+    line->CallBox()->setText(call);
+    line->LeaveCall();
+    line->CallBox()->setFocus();
+    form_.show();
+}
+
+bool TFormRulesHost::IsLogOpen() { return form_.IsLogOpen(); }
+
+QString TFormRulesHost::LogFileName() { return form_.IsLogOpen() ? form_.LogFrame().GetLogFileName() : QString(); }
+
+TBandScoreRows TFormRulesHost::BandTotals(int group)
+{
+    TBandScoreRows rows;
+    form_.LogFrame().GetBandTotals(group, rows);
+    return rows;
+}
+
+int TFormRulesHost::CurrentRecordNumber() { return form_.LogFrame().GetRecordNumber(); }
+
+int TFormRulesHost::ScoreRowCount() { return form_.ScoreGrid()->rowCount(); }
+
+void TFormRulesHost::SetScoreCell(int row, int column, const QString& text)
+{
+    QTableWidget* grid = form_.ScoreGrid();
+    if (row >= grid->rowCount() || column >= grid->columnCount())
+        return;
+    if (!grid->item(row, column))
+        grid->setItem(row, column, new QTableWidgetItem);
+    grid->item(row, column)->setText(text);
+}
+
+void TFormRulesHost::SetClaimedScore(const QString& score)
+{
+    claimed_ = score;
+    form_.Cabrillo().ClaimedScore = score;
+    form_.ScoreLabel()->setText("Score: " + score);
+}
+
+void TFormRulesHost::ShowNeededList(const QStringList* names)
+{
+    QListWidget* list = form_.NeededList();
+    list->clear();
+    if (names)
+        list->addItems(*names);
+}
+
+bool TFormRulesHost::IsNeededListShown() { return form_.IsNeededPanelShown(); }
+
+int TFormRulesHost::PickCategory(TCategoryKind kind, const QList<int>& allowed)
+{
+    TCategorySet set = 0;
+    for (int code : allowed)
+        set |= CategorySet({code});
+    return form_.Cabrillo().PickCategory(kind, set);
+}
+
+void TFormRulesHost::SetCabrilloHeader(const TCabrilloHeader& header)
+{
+    cabrillo_ = header;
+    TCabrilloWriter& writer = form_.Cabrillo();
+    writer.CabrilloContest = header.Contest;
+    writer.OperatorCategory = header.Operator;
+    writer.BandCategory = header.Band;
+    writer.PowerCategory = header.Power;
+    writer.ModeCategory = header.Mode;
+    writer.OverlayCategory = header.Overlay;
+    writer.RecordNumberColumn = header.RecordNumberColumn;
+    writer.QsoNumberWidth = header.QsoNumberWidth;
+    writer.QsoNumberZeroPad = header.QsoNumberZeroPad;
+}
+
+}  // namespace vexta

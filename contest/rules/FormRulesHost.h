@@ -1,0 +1,60 @@
+// The contest window as the host of its rule module.
+#pragma once
+
+#include "contest/rules/RulesHost.h"
+
+class QLineEdit;
+
+namespace vexta {
+
+class TContestForm;
+
+class TFormRulesHost : public IRulesHost {
+public:
+    explicit TFormRulesHost(TContestForm& form);
+
+    IContestWindow& Window() override;
+    TContestConfig& Config() override;
+    TContestIdentity& Identity() override;
+    TMults& Mults() override;
+
+    TOwnStation OwnStation() override;
+    int LookupCall(const QString& call, TCountryData& data) override;
+    bool LookupCountryName(const QString& name, TCountryData& data) override;
+
+    bool AskYesNo(const QString& question) override;
+    void ShowError(const QString& text) override;
+    void ShowContestDefaults(int focusBox) override;
+
+    QString BoxText(int fieldCode) override;
+    void SetBoxText(int fieldCode, const QString& text) override;
+    void FocusBox(int fieldCode) override;
+    TContestData& ActiveRecord() override;
+    void EnterCall(const QString& call) override;
+
+    bool IsLogOpen() override;
+    QString LogFileName() override;
+    TBandScoreRows BandTotals(int group) override;
+    int CurrentRecordNumber() override;
+
+    int ScoreRowCount() override;
+    void SetScoreCell(int row, int column, const QString& text) override;
+    void SetClaimedScore(const QString& score) override;
+    void ShowNeededList(const QStringList* names) override;
+    bool IsNeededListShown() override;
+
+    int PickCategory(TCategoryKind kind, const QList<int>& allowed) override;
+    void SetCabrilloHeader(const TCabrilloHeader& header) override;
+
+    const TCabrilloHeader& CabrilloHeader() const { return cabrillo_; }
+    const QString& ClaimedScore() const { return claimed_; }
+
+private:
+    QLineEdit* Box(int fieldCode);
+
+    TContestForm& form_;
+    TCabrilloHeader cabrillo_;
+    QString claimed_;
+};
+
+}  // namespace vexta

@@ -1,0 +1,167 @@
+// The rule core every contest module is made of: the module's settings as data (TModuleSetup), the
+// exchange questions with their policies, the point models by distance class, the score layouts, and
+// the Cabrillo category scripts and columns. A module is a small class over TRuleModule that fills
+// these tables and adds code only where its contest really differs.
+#pragma once
+
+#include "contest/ContestData.h"
+#include "contest/ContestRules.h"
+#include "contest/rules/RulesHost.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <utility>
+#include <vector>
+
+namespace vexta {
+
+// What a module sets when it is created.
+struct TModuleSetup {
+    int ContestId = 0;
+    QString ContestName, LogPrefix, LogFilter, RulesFile;
+    QList<int> Bands;          // BandCodes; empty keeps the six HF contest bands
+    QList<int> BoxModes;       // the mode box's modes; empty: no mode box
+    int ContestMode = 0;       // 0 from the mode box, 44 from the log name, else that ModeCode
+    QList<int> LogNameModes;   // 1 CW, 2 SSB, 3 RTTY offered for a new log's name; empty: none
+    QList<int> ScoreRows, ScoreColumns;  // TContestIdentity bits
+    int DupeRule = 2, MultRule = 2, ZoneCount = 0;
+    bool ShowReports = true, ShowMult = false, SerialNumbers = false;
+    std::array<QString, 4> Titles;
+    std::array<int, 4> Widths{40, 40, 40, 40};
+    int ZoneFieldId = 0, HqFieldId = 0;
+    QString ZoneMapTitle, MultTitle, NeededTitle, MyExchangeLabel;
+    QList<int> MultModes;      // empty with MultModesFromLog: the log's mode
+    bool MultModesFromLog = false;
+    bool UseStates = false, IncludeDC = false;
+    QStringList ExtraMults;    // added by LoadExtraMultipliers, in this order
+    int AutoSpotField = 0;
+    QString AutoSpotPrefix;
+};
+
+// Writes a setup into the configuration (reset by the window before) and the module's identity.
+void ApplyModuleSetup(const TModuleSetup& setup, TContestConfig& config, TContestIdentity& identity);
+
+// A question about a doubtful exchange box, ending in "Correct it now?".
+struct TExchangeQuestion {
+    enum TPolicy {
+        YesCorrects,     // Yes focuses the box and refuses the QSO; No accepts what was typed
+        AlwaysRefuses,   // the QSO is refused whatever the answer; Yes also focuses the box
+    };
+    int Box = fcField1;  // field code of the box
+    QString Text;
+    TPolicy Policy = YesCorrects;
+};
+
+// Points by the distance class of a contact: same DXCC entity, same continent, other continent. Low
+// bands (when listed) have a row of their own; a same-continent contact between two North American
+// stations is multiplied by the factor.
+struct TPointModel {
+    struct TRow {
+        int SameEntity = 0, SameContinent = 0, OtherContinent = 0;
+    };
+    TRow Points;
+    TRow LowBandPoints;
+    QList<int> LowBands;
+    int NorthAmericaFactor = 1;
+};
+
+int DistancePoints(const TPointModel& model, const TOwnStation& own, const TCountryData& worked, int band);
+
+// What a score-grid column shows for a band.
+enum class TScoreValue { Qsos, CwQsos, SsbQsos, Mults, Zones, MultsAndZones, Points, CwSsbPoints, Blank };
+
+// A score grid: one row per contest band (the single-band contests count in slot 17), then a total
+// row; score = (multipliers + zones) x points of the total.
+struct TScoreModel {
+    QList<TScoreValue> Columns;
+    bool TotalRow = true;
+    // Multipliers of the total from that slot in place of the sum (WPX: prefixes once); the band rows
+    // then leave the multiplier column blank.
+    int TotalMultSlot = -1;
+    // The needed list shown: the entry band's slot, or a fixed slot; none when false.
+    bool NeededList = false;
+    int NeededSlot = -1;
+};
+
+// The category questions of Make Cabrillo: Single-Op (2) asks the band, then the overlay, then, on
+// all bands (or any band with PowerOnEveryBand), the mode and the power; everything not asked keeps
+// the preset.
+struct TCategoryScript {
+    QList<int> Operators;
+    QList<int> Bands;     // empty: no band question
+    QList<int> Overlays;  // empty: no overlay question
+    QList<int> Modes;     // empty: no mode question
+    QList<int> Powers;    // empty: no power question
+    bool PowerOnEveryBand = false;
+    QList<int> NoPowerOperators;  // these set no power category
+    int PresetBand = 1;
+    int PresetPower = 3;
+};
+
+// One QSO line's columns beyond those the writer fills itself.
+struct TCabrilloColumns {
+    std::vector<std::pair<int, int>> Fields;      // field code, start column
+    std::vector<std::pair<QString, int>> Texts;   // literal text, start column
+};
+
+class TRuleModule : public TContestRules {
+public:
+    explicit TRuleModule(IRulesHost& host);
+
+    void LoadExtraMultipliers() override;
+    void UpdateScore() override;
+
+    const TModuleSetup& Setup() const { return setup_; }
+    QString ClaimedScore() const { return claimed_; }
+
+protected:
+    IRulesHost& Host() { return host_; }
+    TOwnStation Own() { return host_.OwnStation(); }
+    // Fills the configuration and identity from the setup (creation step 3).
+    void Configure(const TModuleSetup& setup);
+    TModuleSetup& MutableSetup() { return setup_; }
+    void SetScoreModel(const TScoreModel& model) { score_ = model; }
+
+    // The mode of the open log's name (0 none).
+    int LogMode();
+    // The setup's MultModes for the open log's mode (MultModesFromLog).
+    void ApplyLogModeMults();
+
+    // Puts the question; true when the QSO goes on.
+    bool Ask(const TExchangeQuestion& question);
+    // What the module decides starts empty: the entry line's record carries the look-up's multipliers.
+    static void ClearResult(TContestData& data);
+    // The worked station's country (looked up again from its call); false when unknown.
+    bool Worked(const TContestData& data, TCountryData& country);
+
+    // Make Cabrillo: the log must be open ("No Contest Log Open"); then the category script, the header
+    // and the columns, and the writer. False when stopped.
+    bool RequireLog();
+    // The log's mode among the allowed ones, else "Cannot determine mode from filename" and 0.
+    int CabrilloLogMode(const QList<int>& allowed);
+    bool PickCategories(const TCategoryScript& script, TCabrilloHeader& header);
+    void WriteCabrillo(const TCabrilloHeader& header, const TCabrilloColumns& columns);
+
+private:
+    IRulesHost& host_;
+    TModuleSetup setup_;
+    TScoreModel score_;
+    QString claimed_;
+};
+
+// --- Shared rule data and checks ------------------------------------------------------------------
+
+// Only digits (IsWholeNumber) and a value in lo..hi.
+bool IsNumberIn(const QString& text, int lo, int hi);
+// A zone of one digit padded to two with a leading "0".
+QString TwoDigitZone(const QString& zone);
+// The 13 Canadian areas of the US/VE multiplier lists, and the 14 with "NU".
+const QStringList& CanadianAreas13();
+const QStringList& CanadianAreas14();
+// The CQ zone of a country when it is a whole number above 0, else empty.
+QString PositiveZone(const QString& zone);
+
+}  // namespace vexta

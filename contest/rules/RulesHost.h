@@ -1,0 +1,99 @@
+// What a contest rule module asks of its surroundings: the contest window's configuration, log and
+// entry line, the own station of the Contest Defaults, the country service, the questions it puts to
+// the operator, the score display and the Cabrillo writer with its category pickers. The contest window
+// is the real host (TFormRulesHost); tests script one, so every module runs without a screen.
+#pragma once
+
+#include "contest/CabrilloCategories.h"
+#include "contest/ContestScoreTable.h"
+#include "core/CountryData.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace vexta {
+
+class IContestWindow;
+class TMults;
+struct TContestConfig;
+struct TContestData;
+struct TContestIdentity;
+
+// The own station as the rules see it (the Contest Defaults).
+struct TOwnStation {
+    QString Call, State, CqZone, ItuZone;  // the boxes' texts
+    int DxccNumber = 0;
+    ContinentCode Continent = 8;
+};
+
+// The Cabrillo category questions (TCategoryKind) and the codes that mean Cancel (CategoryCancelCode):
+// contest/CabrilloCategories.h.
+
+// What a module sets before the writer runs: the contest word, the category codes and the number
+// columns.
+struct TCabrilloHeader {
+    QString Contest;
+    int Operator = 0, Band = 0, Power = 0, Mode = 0;
+    int Overlay = 5;  // none
+    int RecordNumberColumn = 0;  // 0: no record-number column
+    int QsoNumberWidth = 0;
+    bool QsoNumberZeroPad = false;
+};
+
+class IRulesHost {
+public:
+    virtual ~IRulesHost() = default;
+
+    virtual IContestWindow& Window() = 0;
+    virtual TContestConfig& Config() = 0;
+    virtual TContestIdentity& Identity() = 0;
+    virtual TMults& Mults() = 0;
+
+    // --- Own station and country service -------------------------------------------------------------
+    virtual TOwnStation OwnStation() = 0;
+    // TCountryInfo::LookupCall: 0 nothing, 1 country, 2 grid.
+    virtual int LookupCall(const QString& call, TCountryData& data) = 0;
+    virtual bool LookupCountryName(const QString& name, TCountryData& data) = 0;
+
+    // --- Questions -----------------------------------------------------------------------------------
+    // An error box with Yes and No; true for Yes.
+    virtual bool AskYesNo(const QString& question) = 0;
+    virtual void ShowError(const QString& text) = 0;
+    // Shows the Contest Defaults modally, the focus in one of its boxes (TContestDefaults::TBox).
+    virtual void ShowContestDefaults(int focusBox) = 0;
+
+    // --- The active entry line -----------------------------------------------------------------------
+    // The box of a field code: 4 mult box, 6 country box, 15 own exchange, 21..24 exchange boxes,
+    // 40 call box.
+    virtual QString BoxText(int fieldCode) = 0;
+    virtual void SetBoxText(int fieldCode, const QString& text) = 0;
+    virtual void FocusBox(int fieldCode) = 0;
+    virtual TContestData& ActiveRecord() = 0;
+    // The call box takes the call and is processed as when the operator leaves it, keeping the focus;
+    // the window is shown.
+    virtual void EnterCall(const QString& call) = 0;
+
+    // --- The log -------------------------------------------------------------------------------------
+    virtual bool IsLogOpen() = 0;
+    virtual QString LogFileName() = 0;
+    // Group 1 CW, 2 SSB, 3 digital, 4 all modes.
+    virtual TBandScoreRows BandTotals(int group) = 0;
+    // The record number of the log's current row (0 for none).
+    virtual int CurrentRecordNumber() = 0;
+
+    // --- Score display -------------------------------------------------------------------------------
+    virtual int ScoreRowCount() = 0;
+    virtual void SetScoreCell(int row, int column, const QString& text) = 0;
+    virtual void SetClaimedScore(const QString& score) = 0;
+    // nullptr or an empty list empties the needed-multiplier list.
+    virtual void ShowNeededList(const QStringList* names) = 0;
+    virtual bool IsNeededListShown() = 0;
+
+    // --- Cabrillo ------------------------------------------------------------------------------------
+    // The chosen code, or CategoryCancelCode(kind).
+    virtual int PickCategory(TCategoryKind kind, const QList<int>& allowed) = 0;
+    virtual void SetCabrilloHeader(const TCabrilloHeader& header) = 0;
+};
+
+}  // namespace vexta
