@@ -210,6 +210,7 @@ void TContest::UpdateFromRadio(int radioNumber)
         else if (IsDigitalMode(data.Mode))
             line->SelectModeText("RTTY");
         line->SetFrequency(data.DisplayFreq);
+        module_->CheckCqFrequency(line, data.DisplayFreq);
         if (line == module_->ActiveEntry())
             module_->ShowRadioFrequency(data.DisplayFreq, QString());
     }

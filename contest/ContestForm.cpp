@@ -7,6 +7,7 @@
 #include "contest/PartialFrame.h"
 #include "contest/Partials.h"
 #include "contest/PickContest.h"
+#include "contest/RateGraph.h"
 #include "core/AppState.h"
 #include "core/Bands.h"
 #include "core/Calls.h"
@@ -48,6 +49,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace vexta {
 namespace {
@@ -151,16 +154,7 @@ TContestForm::TContestForm(TContestConfig& config, TRulesCreator rules, TContest
     log_.SetOffTime(config_.OffTimeMinutes);
     timer_ = new QTimer(this);
     timer_->setInterval(250);
-    connect(timer_, &QTimer::timeout, this, [this] {
-        if (++ticks_ % 4 == 0)
-            TimerTick();
-        if (repeatMessage_ > 0) {
-            if (repeatCountdown_ > 0)
-                --repeatCountdown_;
-            else if (IKeyerLink* keyer = KeyerLink(); !keyer || !keyer->IsSending())
-                FormatMessage(repeatMessage_);
-        }
-    });
+    connect(timer_, &QTimer::timeout, this, &TContestForm::TimerStep);
     timer_->start();
     resize(770, 562);
     // The module's own creation: it fills the configuration and its identity.
@@ -173,6 +167,9 @@ TContestForm::TContestForm(TContestConfig& config, TRulesCreator rules, TContest
 
 void TContestForm::StartModule()
 {
+    // The keyer's speed and repeat delay in their labels from the start.
+    ExecuteAction(22003);
+    ExecuteAction(22004);
     rules_->InitContest();
     ApplyContestConfig();
     BuildScoreGrid();
@@ -211,6 +208,7 @@ void TContestForm::BuildWindow()
     tool("&Close Contest Log", 1003);
     tool("&Edit Qso", 1201);
     speed_ = new QLabel("0", this);
+    speed_->setObjectName("SpeedLabel");
     repeat_ = new QLabel(this);
     spotLamp_ = new QLabel("Spot", this);
     spotLamp_->setAutoFillBackground(true);
@@ -337,9 +335,19 @@ void TContestForm::BuildWindow()
     rate10_->setMaximum(50);
     rateHour_ = new QProgressBar(rateBox_);
     rateHour_->setMaximum(300);
+    rate10Value_ = new QLabel(rateBox_);
+    rate10Value_->setObjectName("Rate10Label");
+    rateHourValue_ = new QLabel(rateBox_);
+    rateHourValue_->setObjectName("RateHourLabel");
+    for (QLabel* value : {rate10Value_, rateHourValue_})
+        value->setMinimumWidth(28);
+    for (QProgressBar* bar : {rate10_, rateHour_})
+        bar->setTextVisible(false);  // the labels show the numbers
     rates->addWidget(new QLabel("10 Min:", rateBox_));
+    rates->addWidget(rate10Value_);
     rates->addWidget(rate10_);
     rates->addWidget(new QLabel("Hour:", rateBox_));
+    rates->addWidget(rateHourValue_);
     rates->addWidget(rateHour_);
     scoring->addWidget(rateBox_);
     lines->addLayout(scoring);
@@ -355,6 +363,7 @@ void TContestForm::BuildWindow()
     statusPanels_[2]->setMinimumWidth(125);
 
     connect(enter_, &QPushButton::clicked, this, &TContestForm::EnterBtnClick);
+    connect(grid_, &QAbstractItemView::clicked, this, [this] { QsoGridCellClick(); });
     connect(cancel_, &QPushButton::clicked, this, &TContestForm::CancelBtnClick);
     connect(rotorButton_, &QPushButton::clicked, this, [this] { ExecuteAction(1801); });
     for (TEntryFrame* line : {entry1_, entry2_}) {
@@ -407,6 +416,8 @@ void TContestForm::BuildMenus()
     for (int n = 1; n <= 5; ++n)
         AddAction(send, QString("Auto Repeat Message #&%1").arg(n), 1730 + n,
                   QKeySequence(QString("Ctrl+Shift+F%1").arg(n)));
+    AddAction(send, "D&ecrease Repeat Delay", 1724, QKeySequence("Shift+F7"));
+    AddAction(send, "&Increase Repeat Delay", 1725, QKeySequence("Shift+F8"));
     AddAction(send, "&Abort Message", 23011, QKeySequence("F9"));
     AddAction(send, "CW Speed &Up", 23012, QKeySequence("F8"));
     AddAction(send, "CW Speed &Down", 23013, QKeySequence("F7"));
@@ -418,6 +429,10 @@ void TContestForm::BuildMenus()
     AddAction(radio, "&Toggle", 22205, QKeySequence("Insert"));
     AddFileCommands(file, options);
     actions_[1402]->setText("C&Q Mode");
+    QMenu* voice = MenuNamed("Voice Messages");
+    for (int n = 1; n <= 5; ++n)
+        AddAction(voice, QString("Message %1").arg(n), 1220 + n);
+    AddAction(MenuNamed("&View"), "&Rate Graph", 1306);
 }
 
 QAction* TContestForm::Action(int code) const
@@ -465,6 +480,7 @@ bool TContestForm::ExecuteAction(int code)
         rules_->UpdateScore();
         break;
     }
+    case 1306: AnalyzeRates(); break;
     case 1401: SetOperatingMode(0); break;
     case 1402: SetOperatingMode(1); break;
     case 1403: SetOperatingMode(2); break;
@@ -507,6 +523,8 @@ bool TContestForm::ExecuteAction(int code)
         if (code >= 1701 && code <= 1710) {
             SetRepeatState(0);
             FormatMessage(code - 1700);
+        } else if (code >= 1221 && code <= 1225) {
+            RecordVoiceMessage(code - 1220);
         } else if (code >= 1731 && code <= 1735) {
             repeatMessage_ = code - 1730;
             FormatMessage(repeatMessage_);
@@ -657,8 +675,9 @@ void TContestForm::SaveSettings()
 void TContestForm::LoadSerial()
 {
     TIniFile ini(SettingsFileName());
+    // 0 is "not yet asked": the log's opening asks for it.
     nextSerial_ = ini.ReadInteger(SafeContestName(identity_.ContestName), "QsoNumber", log_.GetRecordCount() + 1);
-    if (nextSerial_ < 1)
+    if (nextSerial_ < 0)
         nextSerial_ = 1;
 }
 
@@ -799,21 +818,6 @@ void TContestForm::TimerTick()
     spotLamp_->setPalette(p);
 }
 
-void TContestForm::ShowElapsed()
-{
-    const int minutes = int(log_.GetOperatingTime() * 24 * 60 + 0.5);
-    statusPanels_[2]->setText(QString("  Elapsed: %1:%2").arg(minutes / 60).arg(minutes % 60, 2, 10, QChar('0')));
-}
-
-void TContestForm::ShowRates()
-{
-    int hour = 0, ten = 0;
-    if (log_.GetQsoCount() > 0 && log_.ComputeRates(log_.GetQsoCount() - 1, hour, ten)) {
-        rate10_->setValue(std::min(ten, 50));
-        rateHour_->setValue(std::min(hour, 300));
-    }
-}
-
 void TContestForm::ShowPowerSwr(const QString& power, const QString& swr)
 {
     powerLcd_->display(power);
@@ -860,27 +864,37 @@ void TContestForm::SetRepeatState(int value)
 
 void TContestForm::SetOperatingMode(int kind)
 {
-    for (int code : {1401, 1402, 1403})
-        actions_[code]->setChecked(code - 1401 == kind);
     switch (kind) {
     case 0:
         active_->SetOpMode(TEntryFrame::omManual);
         actions_[1409]->setChecked(autoSpotSaved_);
         break;
     case 1:
-        autoSpotSaved_ = Ticked(1409);
-        actions_[1409]->setChecked(false);
+        // A second CQ goes on as S&P and restores the tick saved by the first.
         if (active_->OpMode() == TEntryFrame::omCq) {
             SetOperatingMode(2);
             return;
         }
+        autoSpotSaved_ = Ticked(1409);
+        actions_[1409]->setChecked(false);
         active_->SetOpMode(TEntryFrame::omCq);
+        cqFrequency_[active_->Radio() == 2 ? 1 : 0] = 0;
+        if (const int source = active_->BandSourceBox()->currentIndex(); source == 1 || source == 2) {
+            TRadioData radio;
+            if (IRadioLink* link = RadioLink())
+                link->GetRadioData(source, radio);
+            if (radio.Connected)
+                cqFrequency_[active_->Radio() == 2 ? 1 : 0] = int(std::lround(radio.DisplayFreq.toDouble() * 10));
+        }
         break;
     default:
         active_->SetOpMode(Ticked(1404) ? TEntryFrame::omSearchAndPounce : TEntryFrame::omManual);
         actions_[1409]->setChecked(autoSpotSaved_);
         break;
     }
+    // The ticks show the mode the line is in (S&P without its option is manual).
+    for (int code : {1401, 1402, 1403})
+        actions_[code]->setChecked(code - 1401 == active_->OpMode());
 }
 
 void TContestForm::SendCwText(const QString& text)
@@ -899,17 +913,18 @@ void TContestForm::SendRoleMessage(TContestMessages::TRole role, const QString& 
 void TContestForm::FormatMessage(int n, const QString& prefix, const QString& suffix)
 {
     const int mode = GetCurrentMode();
+    const bool voice = IsPhoneMode(mode);
+    if (!voice && (n < 1 || n > 10))
+        return;
     if (repeatMessage_ > 0)
         if (IKeyerLink* keyer = KeyerLink())
             repeatCountdown_ = keyer->GetRepeatDelay();
-    if (IsPhoneMode(mode)) {
+    if (voice) {
         if (n >= 1 && n <= 7)
-            if (auto* voice = LinkOr(links_.Voice, TWindowId::VoiceKeyer))
-                voice->PlayMessage(QDir(Folders.WaveDir).filePath(QString("%1Msg%2.wav").arg(identity_.LogPrefix).arg(n)));
+            if (IVoiceKeyerLink* link = VoiceLink())
+                link->PlayMessage(VoiceMessageFile(n));
         return;
     }
-    if (n < 1 || n > 10)
-        return;
     const QString message = messages_.GetMessage(n);
     const QString call = active_->CallBox()->text();
     QString text;
@@ -936,12 +951,7 @@ void TContestForm::FormatMessage(int n, const QString& prefix, const QString& su
     if (mode == mdCW) {
         SendCwText(text);
     } else if (mode == mdRTTY || IsDigitalMode(mode)) {
-        IDigitalTerminalLink* digital = links_.Digital;
-        if (!digital && DigitalMode == 3)
-            digital = Windows().As<IDigitalTerminalLink>(TWindowId::MRTTY);
-        else if (!digital && DigitalMode == 10)
-            digital = Windows().As<IDigitalTerminalLink>(TWindowId::PSK);
-        if (digital)
+        if (IDigitalTerminalLink* digital = DigitalLink())
             digital->TransmitText(text);
     }
 }
@@ -950,6 +960,8 @@ bool TContestForm::IsGridFocused() const { return grid_->hasFocus(); }
 
 bool TContestForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == grid_)
+        QsoGridEvent(event);
     if (event->type() != QEvent::KeyPress)
         return QMainWindow::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
@@ -991,6 +1003,8 @@ void TContestForm::closeEvent(QCloseEvent* event)
     if (!closing_) {
         closing_ = true;
         timer_->stop();
+        if (rateGraph_)
+            rateGraph_->close();
         SaveSettings();
         partials_->close();
         CloseContestLog();
@@ -1034,6 +1048,8 @@ bool TContestForm::OpenContestLog(const QString& fileName)
     BindGrid();
     identity_.LastLogFile = log_.GetLogFileName();
     LoadSerial();
+    if (config_.SerialNumbers && nextSerial_ == 0)
+        AskStartingNumber();
     ShowNextSerial();
     SaveSettings();
     UpdateCaption();
@@ -1092,10 +1108,12 @@ void TContestForm::CloseContestLog()
                 item->setText(QString());
     if (!log_.IsLogOpen())
         return;
+    timer_->stop();
     grid_->SetTableModel(nullptr);
     model_.reset();
     log_.CloseContestLog();
     UpdateCaption();
+    ShowRates();
 }
 
 }  // namespace vexta

@@ -45,6 +45,7 @@ class TMultStatusFrame;
 class TIniFile;
 class TPartialFrame;
 class TPartials;
+class TRateGraph;
 class TTableModel;
 
 // The station windows the contest window works with; a missing one is looked up in the window registry.
@@ -122,7 +123,7 @@ public:
     void ArrangePanelsBase() override;
     void ShowMultiplierStatusBase() override;
     void ClassifySpotBase(const TCallBandMode& spot, const QString& line) override;
-    void LogAfterScroll() override {}
+    void LogAfterScroll() override;
     void ShowBandMap() override {}
     void ShowContestSpots() override {}
     void ShowPartials() override;
@@ -149,6 +150,29 @@ public:
     void SetOperatingMode(int kind);
     // The active line switches to radio 1 or 2.
     void SelectEntryLine(int radio);
+    // Whether the channel of the active line's mode (CW keyer, voice keyer, digital terminal) is still
+    // sending; auto-repeat waits for it.
+    bool IsChannelSending();
+    int RepeatMessage() const { return repeatMessage_; }
+    int RepeatCountdown() const { return repeatCountdown_; }
+    // The CQ frequency of a line (kHz x 10, 0 not known); a report of the line's radio more than 1 kHz
+    // away takes the line out of CQ mode.
+    int CqFrequency(int radio) const { return cqFrequency_[radio == 2 ? 1 : 0]; }
+    void CheckCqFrequency(TEntryFrame* line, const QString& displayFreq);
+    // Voice message n of the contest: Wave folder, LogPrefix + "Msg" + n + ".wav", one spelling for
+    // recording and playing.
+    QString VoiceMessageFile(int n) const;
+    void RecordVoiceMessage(int n);
+
+    // --- Rates, operating time, rate graph ------------------------------------------------------------
+    void ShowRates();
+    void ShowElapsed();
+    void AnalyzeRates();
+    TRateGraph* RateGraph() const { return rateGraph_; }
+    QLabel* RateLabel(bool hour) const { return hour ? rateHourValue_ : rate10Value_; }
+    QProgressBar* RateBar(bool hour) const { return hour ? rateHour_ : rate10_; }
+    void QsoGridEnter();
+    void QsoGridCellClick();
 
     // --- What the entry lines ask -----------------------------------------------------------------------
     TEntryFrame* ActiveEntry() const { return active_; }
@@ -178,6 +202,9 @@ public:
     void SaveSettings();
     // The timer's one-second work, for the tests.
     void TimerTick();
+    bool IsTimerRunning() const;
+    // One 250 ms step of the timer (auto-repeat; every 4th step TimerTick), for the tests.
+    void TimerStep();
 
     // --- Log files, backups, the call history and the partials (ContestFiles.cpp) -------------------
     // The File commands and the ticks that go with them; true when the code is one of them.
@@ -229,15 +256,20 @@ protected:
 private:
     void BuildWindow();
     void BuildMenus();
+    // The menu of the menu bar with that title, made when there is none.
+    class QMenu* MenuNamed(const QString& title);
     QAction* AddAction(class QMenu* menu, const QString& text, int code, const QKeySequence& key = {},
                        bool checkable = false);
     void ReadSettings();
     void LoadSerial();
     void StoreSerial();
     bool Ticked(int code) const;
-    void ShowRates();
     bool SaveEntry();
-    void ShowElapsed();
+    IVoiceKeyerLink* VoiceLink() const;
+    IDigitalTerminalLink* DigitalLink() const;
+    void AutoRepeatStep();
+    // The QSO grid's key and focus events (browsing follows with the rates); true when swallowed.
+    bool QsoGridEvent(QEvent* event);
     void BindGrid();
     void SetGridColumns();
     bool IsGridFocused() const;
@@ -248,7 +280,6 @@ private:
     // ContestFiles.cpp: the menu items, the settings and the lists of the call history.
     void AddFileCommands(QMenu* file, QMenu* options);
     void SetUpPartials();
-    QMenu* MenuNamed(const QString& title);
     void ReadFileSettings(TIniFile& ini, const QString& section);
     void WriteFileSettings(TIniFile& ini, const QString& section);
     void OpenCallHistory();
@@ -283,6 +314,10 @@ private:
     QWidget *serialBox_ = nullptr, *timePanel_ = nullptr, *buttonPanel_ = nullptr, *scoreBox_ = nullptr,
             *rateBox_ = nullptr;
     QGroupBox* neededPanel_ = nullptr;
+    QLabel *rate10Value_ = nullptr, *rateHourValue_ = nullptr;
+    TRateGraph* rateGraph_ = nullptr;  // a child of the window, made on first use
+    std::array<int, 2> cqFrequency_{};
+    bool gridKeyMarked_ = false;
     QTimer* timer_ = nullptr;
     std::map<int, QAction*> actions_;
 

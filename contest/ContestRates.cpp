@@ -29,6 +29,15 @@ bool ComputeRates(const std::vector<double>& times, int upToRow, int& hourCount,
     return true;
 }
 
+QString ElapsedText(double days)
+{
+    const long long seconds = days > 0 ? static_cast<long long>(days * 86400 + 0.5) : 0;
+    return QStringLiteral("%1:%2:%3")
+        .arg(seconds / 3600, 2, 10, QChar('0'))
+        .arg(seconds / 60 % 60, 2, 10, QChar('0'))
+        .arg(seconds % 60, 2, 10, QChar('0'));
+}
+
 void TOperatingTime::Reset()
 {
     reference_ = 0;

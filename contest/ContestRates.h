@@ -1,6 +1,8 @@
 // QSO rates and operating time of a contest log.
 #pragma once
 
+#include <QString>
+
 #include <vector>
 
 namespace vexta {
@@ -9,6 +11,9 @@ namespace vexta {
 // than 0.00694 days) up to entry upToRow (1-based) of the times list, walking back from it and stopping
 // at the first time beyond the hour. Nothing (false) with 10 QSOs or fewer or a row outside the list.
 bool ComputeRates(const std::vector<double>& times, int upToRow, int& hourCount, int& tenMinuteCount);
+
+// An operating time (days) as "HH:mm:ss", the hours counting 24 for every whole day ("27:05:00").
+QString ElapsedText(double days);
 
 // Operating time: the gaps between consecutive QSOs shorter than the off-time threshold (every gap
 // when it is 0). It never shrinks, and its reference never moves back: a QSO older than the last one

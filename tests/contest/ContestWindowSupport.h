@@ -42,6 +42,26 @@ struct TRecordingKeyer : IKeyerLink {
     void StepRepeatDelay(int) override {}
 };
 
+// The voice keyer and the digital terminal: what they were asked to play, record and transmit.
+struct TRecordingVoice : IVoiceKeyerLink {
+    QStringList played, recorded;
+    bool playing = false;
+    void PlayMessage(const QString& fileName) override { played << fileName; }
+    void RecordMessage(const QString& fileName) override { recorded << fileName; }
+    void StopMessage() override { playing = false; }
+    bool IsPlaying() override { return playing; }
+};
+
+struct TRecordingDigital : IDigitalTerminalLink {
+    QStringList sent;
+    bool transmitting = false;
+    int buffered = 0;
+    void TransmitText(const QString& text) override { sent << text; }
+    int TxBufferCount() override { return buffered; }
+    bool IsTransmitting() override { return transmitting; }
+    void AbortTransmit() override { transmitting = false; }
+};
+
 struct TRadioDouble : IRadioLink {
     QStringList tuned;
     TRadioData radio1;
@@ -72,6 +92,8 @@ class TContestStationFixture : public ::testing::Test {
 protected:
     ScriptedMessages messages;
     TRecordingKeyer keyer;
+    TRecordingVoice voice;
+    TRecordingDigital digital;
     TRadioDouble radio;
     TRotorDouble rotor;
     std::unique_ptr<TCountryInfo> countries;
@@ -92,6 +114,8 @@ protected:
         links.Radio = &radio;
         links.Rotor = &rotor;
         links.Keyer = &keyer;
+        links.Voice = &voice;
+        links.Digital = &digital;
         links.ControlPanel = [this](int code) { panelCodes.push_back(code); };
         return links;
     }

@@ -1,0 +1,179 @@
+#include "contest/RateGraph.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QScrollArea>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace vexta {
+
+namespace {
+
+constexpr QChar kMark(0x200B);  // zero-width space
+
+}  // namespace
+
+QStringList RateChartCategories(const std::vector<TRateHour>& rows)
+{
+    QStringList categories;
+    std::array<int, 24> seen{};
+    for (const TRateHour& row : rows) {
+        const int hour = std::clamp(row.Hour, 0, 23);
+        categories << QString::number(row.Hour) + QString(seen[size_t(hour)]++, kMark);
+    }
+    return categories;
+}
+
+QString RateChartLabel(const QString& category)
+{
+    QString label = category;
+    label.remove(kMark);
+    return label;
+}
+
+const QStringList& TRateGraph::SeriesNames()
+{
+    static const QStringList names{"CW", "SSB", "TOTAL", "POINTS", "AF", "AS",  "EU", "NA",
+                                   "OC", "SA",  "160",   "80",     "40", "20",  "15", "10"};
+    return names;
+}
+
+int TRateGraph::SeriesValue(const TRateHour& row, int series)
+{
+    switch (series) {
+    case 0: return row.Cw;
+    case 1: return row.Ssb;
+    case 2: return row.Total();
+    case 3: return row.Points;
+    default:
+        if (series >= 4 && series < 10)
+            return row.Continents[size_t(series - 4)];
+        if (series >= 10 && series < SeriesCount)
+            return row.Bands[size_t(series - 10)];
+        return 0;
+    }
+}
+
+TRateGraph::TRateGraph(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName("RateGraph");
+    setWindowTitle("Contest Rate Graph");
+    resize(800, 560);
+    auto* layout = new QVBoxLayout(this);
+    chart_ = new QChart;
+    chart_->setTitle("Rates per Hour");
+    chart_->setAnimationOptions(QChart::NoAnimation);
+    bars_ = new QBarSeries;
+    chart_->addSeries(bars_);
+    auto* hours = new QBarCategoryAxis;
+    hours->setTitleText("Hour");
+    chart_->addAxis(hours, Qt::AlignBottom);
+    bars_->attachAxis(hours);
+    auto* counts = new QValueAxis;
+    counts->setLabelFormat("%d");
+    chart_->addAxis(counts, Qt::AlignLeft);
+    bars_->attachAxis(counts);
+    view_ = new QChartView(chart_);
+    view_->setRenderHint(QPainter::Antialiasing);
+    view_->setMinimumHeight(380);
+    scroll_ = new QScrollArea(this);
+    scroll_->setWidget(view_);
+    scroll_->setWidgetResizable(false);
+    layout->addWidget(scroll_, 1);
+
+    auto* options = new QGroupBox("Chart Options", this);
+    auto* grid = new QGridLayout(options);
+    const char* const captions[] = {"CW Qsos", "Phone Qsos", "Total Qsos", "Points", "Continents", "Bands"};
+    const std::array<void (TRateGraph::*)(), 6> handlers{
+        &TRateGraph::CWQsosClick, &TRateGraph::PhoneQsosClick,       &TRateGraph::TotalQsosClick,
+        &TRateGraph::PointsClick, &TRateGraph::ShowContinentsClick, &TRateGraph::ShowBandsClick};
+    for (int i = 0; i < 6; ++i) {
+        auto* box = new QCheckBox(captions[i], options);
+        boxes_[size_t(i)] = box;
+        grid->addWidget(box, 0, i);
+        connect(box, &QCheckBox::clicked, this, handlers[size_t(i)]);
+    }
+    layout->addWidget(options);
+    FitChartWidth();
+}
+
+TRateGraph::~TRateGraph() = default;
+
+void TRateGraph::ShowGraph()
+{
+    rows_ = table_.Rows();
+    active_.fill(false);
+    active_[2] = true;
+    for (QCheckBox* box : boxes_)
+        box->setChecked(false);
+    boxes_[bxTotal]->setChecked(true);
+    Redraw();
+    FitChartWidth();
+    show();
+    raise();
+    activateWindow();
+}
+
+void TRateGraph::FitChartWidth()
+{
+    const int active = int(std::count(active_.begin(), active_.end(), true));
+    view_->resize(active * int(rows_.size()) * 10 + 600, std::max(view_->minimumHeight(), scroll_->viewport()->height()));
+}
+
+QStringList TRateGraph::ActiveSeries() const
+{
+    QStringList names;
+    for (QBarSet* set : bars_->barSets())
+        names << set->label();
+    return names;
+}
+
+void TRateGraph::SetSeries(int first, int last, bool on)
+{
+    for (int s = first; s <= last; ++s)
+        active_[size_t(s)] = on;
+    Redraw();
+    FitChartWidth();
+}
+
+void TRateGraph::Redraw()
+{
+    bars_->clear();
+    int top = 0;
+    for (int s = 0; s < SeriesCount; ++s) {
+        if (!active_[size_t(s)])
+            continue;
+        auto* set = new QBarSet(SeriesNames()[s]);
+        for (const TRateHour& row : rows_) {
+            const int value = SeriesValue(row, s);
+            top = std::max(top, value);
+            *set << value;
+        }
+        bars_->append(set);
+    }
+    auto* hours = qobject_cast<QBarCategoryAxis*>(chart_->axes(Qt::Horizontal).value(0));
+    hours->clear();
+    hours->append(RateChartCategories(rows_));
+    if (auto* counts = qobject_cast<QValueAxis*>(chart_->axes(Qt::Vertical).value(0))) {
+        counts->setRange(0, std::max(1, top));
+        counts->applyNiceNumbers();
+    }
+}
+
+void TRateGraph::CWQsosClick() { SetSeries(0, 0, boxes_[bxCw]->isChecked()); }
+void TRateGraph::PhoneQsosClick() { SetSeries(1, 1, boxes_[bxPhone]->isChecked()); }
+void TRateGraph::TotalQsosClick() { SetSeries(2, 2, boxes_[bxTotal]->isChecked()); }
+void TRateGraph::PointsClick() { SetSeries(3, 3, boxes_[bxPoints]->isChecked()); }
+void TRateGraph::ShowContinentsClick() { SetSeries(4, 9, boxes_[bxContinents]->isChecked()); }
+void TRateGraph::ShowBandsClick() { SetSeries(10, 15, boxes_[bxBands]->isChecked()); }
+
+}  // namespace vexta
