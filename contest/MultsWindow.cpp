@@ -115,13 +115,7 @@ void TMultsWindow::SetTableControlsEnabled(bool enabled)
     mults_.SetTableControlsEnabled(enabled);
 }
 
-QAction* TMultsWindow::MenuItem(int code) const
-{
-    for (QAction* action : menu_->findChildren<QAction*>())
-        if (TagOf(action) == code)
-            return action;
-    return nullptr;
-}
+QAction* TMultsWindow::MenuItem(int code) const { return TaggedAction(menu_, code); }
 
 bool TMultsWindow::ExecuteAction(TCommandAction& action)
 {

@@ -67,13 +67,7 @@ void TPartials::SetHistoryPartials(QStringList calls) { frame_->SetHistoryPartia
 
 void TPartials::ShowHistory(bool show) { frame_->ShowHistory(show); }
 
-QAction* TPartials::MenuItem(int code) const
-{
-    for (QAction* action : menu_->findChildren<QAction*>())
-        if (TagOf(action) == code)
-            return action;
-    return nullptr;
-}
+QAction* TPartials::MenuItem(int code) const { return TaggedAction(menu_, code); }
 
 bool TPartials::ExecuteAction(TCommandAction& action)
 {

@@ -12,6 +12,15 @@ ICommandTarget* mainWindow = nullptr;
 
 }  // namespace
 
+QAction* TaggedAction(const QObject* parent, int code)
+{
+    if (parent)
+        for (QAction* action : parent->findChildren<QAction*>())
+            if (TagOf(action) == code)
+                return action;
+    return nullptr;
+}
+
 int TagOf(const QObject* sender)
 {
     if (!sender || !(sender->isWidgetType() || qobject_cast<const QAction*>(sender)))

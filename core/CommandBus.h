@@ -6,6 +6,7 @@
 // (never on the bus); 20001..60510 program-wide commands and notifications.
 #pragma once
 
+class QAction;
 class QObject;
 
 namespace vexta {
@@ -28,6 +29,8 @@ public:
 // The code of a clicked action or widget; 0 for anything else or one without a code.
 int TagOf(const QObject* sender);
 void SetTag(QObject* object, int tag);
+// The action under a menu (or any object) that carries the code; nullptr when none does.
+QAction* TaggedAction(const QObject* parent, int code);
 
 // The shared carrier of SendMsg.
 TCommandAction& CommandAction();

@@ -10,8 +10,8 @@
 namespace vexta {
 namespace {
 
-const TExchangeQuestion kStateQuestion{fcField1, "Invalid state/province. Correct it now?"};
-const TPointModel kPoints{{2, 5, 10}, {}, {}, 1};
+const TExchangeQuestion kCQ160AStateQuestion{fcField1, "Invalid state/province. Correct it now?"};
+const TPointModel kCQ160APoints{{2, 5, 10}, {}, {}, 1};
 constexpr int kCanada = 1;
 constexpr int kUsa = 291;
 
@@ -68,14 +68,14 @@ bool TCQ160A::ValidateExchange(TContestData& data)
     if (data.DxccNumber == kCanada || data.DxccNumber == kUsa) {
         if (Mults().IsValidMult(data.Field1))
             data.Multiplier1 = data.Field1;
-        else if (!Ask(kStateQuestion))
+        else if (!Ask(kCQ160AStateQuestion))
             return false;
     } else {
         data.Multiplier1 = data.Country;
     }
     TCountryData worked;
     Worked(data, worked);
-    data.Points = DistancePoints(kPoints, Own(), worked, data.Band);
+    data.Points = DistancePoints(kCQ160APoints, Own(), worked, data.Band);
     return true;
 }
 

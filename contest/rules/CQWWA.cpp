@@ -12,8 +12,8 @@
 namespace vexta {
 namespace {
 
-const TExchangeQuestion kStateQuestion{fcField2, "Invalid state. Correct it now?"};
-const TExchangeQuestion kZoneQuestion{fcField1, "Invalid zone. Correct it now?"};
+const TExchangeQuestion kCQWWAStateQuestion{fcField2, "Invalid state. Correct it now?"};
+const TExchangeQuestion kCQWWAZoneQuestion{fcField1, "Invalid zone. Correct it now?"};
 
 // The contest's rules give a contact with another country of the own continent 1 point (2 between
 // North American stations) on CW and SSB; RTTY counts 1, 2 and 3.
@@ -97,16 +97,16 @@ bool TCQWWA::ValidateExchange(TContestData& data)
     const bool known = Worked(data, worked);
     const bool rtty = data.Mode == mdRTTY;
     const bool stateSent = rtty && known && worked.IsLower48OrCanada;
-    if (stateSent && !Mults().IsValidMult(data.Field2) && !Ask(kStateQuestion))
+    if (stateSent && !Mults().IsValidMult(data.Field2) && !Ask(kCQWWAStateQuestion))
         return false;
     const QString box1 = data.Field1;
     data.Field1.clear();
     data.Zone.clear();
     if (IsWholeNumber(box1)) {
         data.Field1 = data.Zone = box1;
-        if (!IsNumberIn(box1, 1, 40) && !Ask(kZoneQuestion))
+        if (!IsNumberIn(box1, 1, 40) && !Ask(kCQWWAZoneQuestion))
             return false;
-    } else if (!Ask(kZoneQuestion)) {
+    } else if (!Ask(kCQWWAZoneQuestion)) {
         return false;
     }
     data.Points = DistancePoints(rtty ? kRttyPoints : kCwSsbPoints, Own(), worked, data.Band);

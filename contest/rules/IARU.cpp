@@ -9,7 +9,7 @@
 namespace vexta {
 namespace {
 
-const TExchangeQuestion kZoneQuestion{fcField1, "Invalid Zone. Correct it now?"};
+const TExchangeQuestion kIARUZoneQuestion{fcField1, "Invalid Zone. Correct it now?"};
 
 }  // namespace
 
@@ -87,7 +87,7 @@ bool TIARU::ValidateExchange(TContestData& data)
     }
     if (IsNumberIn(box1, 1, 90))
         data.Zone = box1;
-    else if (!Ask(kZoneQuestion))
+    else if (!Ask(kIARUZoneQuestion))
         return false;
     int own = 0;
     if (!OwnItuZone(own))

@@ -6,7 +6,7 @@
 namespace vexta {
 namespace {
 
-const TExchangeQuestion kZoneQuestion{fcField1, "Invalid Zone/PrefectureNumber. Correct it now?",
+const TExchangeQuestion kJIDXZoneQuestion{fcField1, "Invalid Zone/PrefectureNumber. Correct it now?",
                                       TExchangeQuestion::AlwaysRefuses};
 
 int BandPoints(int band)
@@ -86,7 +86,7 @@ bool TJIDX::ValidateExchange(TContestData& data)
 {
     ClearResult(data);
     if (!IsNumberIn(data.Field1, 1, Config().ZoneCount)) {
-        Ask(kZoneQuestion);
+        Ask(kJIDXZoneQuestion);
         return false;
     }
     data.Zone = data.Field1;

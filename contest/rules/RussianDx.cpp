@@ -10,7 +10,7 @@ namespace {
 
 const TExchangeQuestion kOblastQuestion{fcField1, "Invalid oblast. Correct it now?"};
 const TExchangeQuestion kSerialQuestion{fcField1, "Invalid serial number. Correct it now?"};
-const TPointModel kPoints{{2, 3, 5}, {}, {}, 1};
+const TPointModel kRussianDxPoints{{2, 3, 5}, {}, {}, 1};
 constexpr int kAntarctica = 13;
 
 bool IsOblast(const QString& text)
@@ -98,7 +98,7 @@ bool TRussianDx::ValidateExchange(TContestData& data)
     data.Multiplier1 = worked.Country;
     if (!IsWholeNumber(data.Field1) && !Ask(kSerialQuestion))
         return false;
-    data.Points = DistancePoints(kPoints, Own(), worked, data.Band);
+    data.Points = DistancePoints(kRussianDxPoints, Own(), worked, data.Band);
     return true;
 }
 

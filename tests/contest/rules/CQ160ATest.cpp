@@ -7,7 +7,7 @@
 namespace vexta::test {
 namespace {
 
-const QString kStateQ = "Invalid state/province. Correct it now?";
+const QString kCQ160ATestStateQ = "Invalid state/province. Correct it now?";
 
 class Cq160Rules : public ::testing::Test {
 protected:
@@ -28,9 +28,9 @@ TEST_F(Cq160Rules, StatesProvincesAndCountries)
              "", "DL1", ""},
             {"Hawaii counts by its country", "W1AW", "KH6XYZ", bc160m, mdCW, "KH6", "", {}, true, "", 10, "Hawaii", "",
              "", "KH6", ""},
-            {"HI is no multiplier", "W1AW", "W6XYZ", bc160m, mdCW, "HI", "", {false}, true, kStateQ, 2, "", "", "", "HI",
+            {"HI is no multiplier", "W1AW", "W6XYZ", bc160m, mdCW, "HI", "", {false}, true, kCQ160ATestStateQ, 2, "", "", "", "HI",
              ""},
-            {"an unknown area corrected on Yes", "W1AW", "VE8XYZ", bc160m, mdCW, "NU", "", {true}, false, kStateQ},
+            {"an unknown area corrected on Yes", "W1AW", "VE8XYZ", bc160m, mdCW, "NU", "", {true}, false, kCQ160ATestStateQ},
         });
     TCQ160A module(host);
     EXPECT_EQ(host.config.ContestBands, QStringList{"160"});

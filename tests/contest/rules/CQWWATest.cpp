@@ -8,8 +8,8 @@
 namespace vexta::test {
 namespace {
 
-const QString kZoneQ = "Invalid zone. Correct it now?";
-const QString kStateQ = "Invalid state. Correct it now?";
+const QString kCQWWATestZoneQ = "Invalid zone. Correct it now?";
+const QString kCQWWATestStateQ = "Invalid state. Correct it now?";
 
 class CqwwRules : public ::testing::Test {
 protected:
@@ -41,13 +41,13 @@ TEST_F(CqwwRules, ExchangeCasesOnCwAndSsb)
              "14", "14", ""},
             {"SSB counts as CW", "DL1ABC", "G3XYZ", bc10m, mdSSB, "14", "", {}, true, "", 1, "England", "", "14",
              "14", ""},
-            {"zone 0 kept on No", "DL1ABC", "G3XYZ", bc20m, mdCW, "0", "", {false}, true, kZoneQ, 1, "England", "",
+            {"zone 0 kept on No", "DL1ABC", "G3XYZ", bc20m, mdCW, "0", "", {false}, true, kCQWWATestZoneQ, 1, "England", "",
              "0", "0", ""},
-            {"zone 41 kept on No", "DL1ABC", "G3XYZ", bc20m, mdCW, "41", "", {false}, true, kZoneQ, 1, "England", "",
+            {"zone 41 kept on No", "DL1ABC", "G3XYZ", bc20m, mdCW, "41", "", {false}, true, kCQWWATestZoneQ, 1, "England", "",
              "41", "41", ""},
-            {"letters leave the zone empty", "DL1ABC", "G3XYZ", bc20m, mdCW, "X", "", {false}, true, kZoneQ, 1,
+            {"letters leave the zone empty", "DL1ABC", "G3XYZ", bc20m, mdCW, "X", "", {false}, true, kCQWWATestZoneQ, 1,
              "England", "", "", "", ""},
-            {"empty zone corrected on Yes", "DL1ABC", "G3XYZ", bc20m, mdCW, "", "", {true}, false, kZoneQ},
+            {"empty zone corrected on Yes", "DL1ABC", "G3XYZ", bc20m, mdCW, "", "", {true}, false, kCQWWATestZoneQ},
         },
         Log("CQWW_CW_2024_C8.db", host));
     EXPECT_EQ(host.focused, std::vector<int>{fcField1}) << "Yes puts the focus into the zone box";
@@ -66,9 +66,9 @@ TEST_F(CqwwRules, ExchangeCasesOnRtty)
              "United States", "CT", "5", "5", "CT"},
             {"Canadian area NU", "DL1ABC", "VE8XY", bc20m, mdRTTY, "2", "NU", {}, true, "", 3, "Canada", "NU", "2",
              "2", "NU"},
-            {"unknown state kept on No", "DL1ABC", "W1AW", bc20m, mdRTTY, "5", "ZZ", {false}, true, kStateQ, 3,
+            {"unknown state kept on No", "DL1ABC", "W1AW", bc20m, mdRTTY, "5", "ZZ", {false}, true, kCQWWATestStateQ, 3,
              "United States", "ZZ", "5", "5", "ZZ"},
-            {"unknown state corrected on Yes", "DL1ABC", "W1AW", bc20m, mdRTTY, "5", "ZZ", {true}, false, kStateQ},
+            {"unknown state corrected on Yes", "DL1ABC", "W1AW", bc20m, mdRTTY, "5", "ZZ", {true}, false, kCQWWATestStateQ},
             {"Alaska sends no state", "DL1ABC", "KL7XYZ", bc20m, mdRTTY, "1", "", {}, true, "", 3, "Alaska", "", "1",
              "1", "DX"},
         },

@@ -8,7 +8,7 @@
 namespace vexta::test {
 namespace {
 
-const QString kZoneQ = "Invalid Zone. Correct it now?";
+const QString kIARUTestZoneQ = "Invalid Zone. Correct it now?";
 
 class IaruRules : public ::testing::Test {
 protected:
@@ -29,11 +29,11 @@ TEST_F(IaruRules, ZonesAndHeadquarters)
              "028", ""},
             {"own continent", "DL1ABC", "G3XYZ", bc20m, mdSSB, "27", "", {}, true, "", 3, "", "", "27", "27", ""},
             {"other continent", "DL1ABC", "JA1XYZ", bc15m, mdCW, "45", "", {}, true, "", 5, "", "", "45", "45", ""},
-            {"zone 91 logged without zone", "DL1ABC", "G3XYZ", bc20m, mdCW, "91", "", {false}, true, kZoneQ, 3, "", "",
+            {"zone 91 logged without zone", "DL1ABC", "G3XYZ", bc20m, mdCW, "91", "", {false}, true, kIARUTestZoneQ, 3, "", "",
              "", "91", ""},
-            {"an empty box is no headquarters", "DL1ABC", "G3XYZ", bc20m, mdCW, "", "", {false}, true, kZoneQ, 3, "",
+            {"an empty box is no headquarters", "DL1ABC", "G3XYZ", bc20m, mdCW, "", "", {false}, true, kIARUTestZoneQ, 3, "",
              "", "", "", ""},
-            {"corrected on Yes", "DL1ABC", "G3XYZ", bc20m, mdCW, "", "", {true}, false, kZoneQ},
+            {"corrected on Yes", "DL1ABC", "G3XYZ", bc20m, mdCW, "", "", {true}, false, kIARUTestZoneQ},
         });
     // The own zone is compared as a number.
     host.SetOwn("W1AW", "5", "08");
