@@ -17,7 +17,7 @@ QSet<QString> Words(std::initializer_list<const char*> words)
     return set;
 }
 
-// The header tags of the specification; "X-" tags are the sponsors' own and pass.
+// The header tags of the published Cabrillo format; "X-" tags are the sponsors' own and pass.
 const QSet<QString>& KnownTags()
 {
     static const QSet<QString> tags = Words({
