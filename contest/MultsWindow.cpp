@@ -1,5 +1,6 @@
 #include "contest/MultsWindow.h"
 
+#include "cluster/ClusterUi.h"
 #include "contest/ContestViewPosition.h"
 #include "contest/ContestWindow.h"
 #include "contest/Mults.h"
@@ -41,22 +42,10 @@ TMultsWindow::TMultsWindow(TMults& mults, IContestWindow* contest, QWidget* pare
     menu_ = new QMenuBar(this);
     layout->setMenuBar(menu_);
     QMenu* view = menu_->addMenu("View");
-    struct TItem {
-        const char* caption;
-        int code;
-        QKeySequence keys;
-    };
-    const TItem items[] = {
-        {"Band Map", 1001, Qt::CTRL | Qt::Key_A},      {"Contest", 1002, Qt::CTRL | Qt::Key_C},
-        {"Contest Spots", 1003, Qt::CTRL | Qt::Key_D}, {"Partial Calls", 1004, Qt::CTRL | Qt::Key_P},
-        {"Cluster", 1011, Qt::CTRL | Qt::Key_U},       {"Logbook", 1012, Qt::CTRL | Qt::Key_L},
-    };
-    for (const TItem& item : items) {
-        QAction* action = view->addAction(item.caption);
-        action->setShortcut(item.keys);
-        SetTag(action, item.code);
-        connect(action, &QAction::triggered, this, [this, action] { sender_.ActionDispatcher(action); });
-    }
+    AddCommands(view,
+                {{"Band Map", 1001, "Ctrl+A"}, {"Contest", 1002, "Ctrl+C"}, {"Contest Spots", 1003, "Ctrl+D"},
+                 {"Partial Calls", 1004, "Ctrl+P"}, {"Cluster", 1011, "Ctrl+U"}, {"Logbook", 1012, "Ctrl+L"}},
+                sender_);
     QAction* help = menu_->addAction("Help");
     SetTag(help, 10320);
     connect(help, &QAction::triggered, this, [this] { MenuDispatcher(10320); });

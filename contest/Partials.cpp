@@ -1,5 +1,6 @@
 #include "contest/Partials.h"
 
+#include "cluster/ClusterUi.h"
 #include "contest/ContestViewPosition.h"
 #include "contest/ContestWindow.h"
 #include "contest/PartialFrame.h"
@@ -34,22 +35,10 @@ TPartials::TPartials(IContestWindow* contest, QWidget* parent)
     menu_ = new QMenuBar(this);
     layout->setMenuBar(menu_);
     QMenu* view = menu_->addMenu("View");
-    struct TItem {
-        const char* caption;
-        int code;
-        QKeySequence keys;
-    };
-    const TItem items[] = {
-        {"Band Map", 1001, Qt::CTRL | Qt::Key_A}, {"Contest", 20021, Qt::CTRL | Qt::Key_C},
-        {"Contest Spots", 1003, Qt::CTRL | Qt::Key_D}, {"Cluster", 20002, Qt::CTRL | Qt::Key_U},
-        {"Logbook", 20001, Qt::CTRL | Qt::Key_L},
-    };
-    for (const TItem& item : items) {
-        QAction* action = view->addAction(item.caption);
-        action->setShortcut(item.keys);
-        SetTag(action, item.code);
-        connect(action, &QAction::triggered, this, [this, code = item.code] { MenuDispatcher(code); });
-    }
+    AddCommands(view,
+                {{"Band Map", 1001, "Ctrl+A"}, {"Contest", 20021, "Ctrl+C"}, {"Contest Spots", 1003, "Ctrl+D"},
+                 {"Cluster", 20002, "Ctrl+U"}, {"Logbook", 20001, "Ctrl+L"}},
+                sender_);
     QAction* help = menu_->addAction("Help");
     SetTag(help, 1101);
     connect(help, &QAction::triggered, this, [this] { MenuDispatcher(1101); });
