@@ -50,7 +50,7 @@ QString UlsFile()
         QByteArray line;
         for (int i = 0; i < kUlsLines; ++i) {
             line = "EN|" + QByteArray::number(1000000 + i) + "|||" + UsCall(i).toLatin1() + "|L|L0" +
-                   QByteArray::number(i) + "|Name, First|First|M|Name||||||" + QByteArray::number(i % 9999) +
+                   QByteArray::number(i) + "|Name, First|First|M|Name|||||" + QByteArray::number(i % 9999) +
                    " Main St|Springfield|IL|62701" + QByteArray::number(i % 10000).rightJustified(4, '0') +
                    "||000|" + QByteArray::number(i).rightJustified(10, '0') + "|I||||||\r\n";
             f.write(line);
