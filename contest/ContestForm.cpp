@@ -3,6 +3,7 @@
 #include "contest/ContestChecks.h"
 #include "contest/EntryFrame.h"
 #include "contest/MultStatusFrame.h"
+#include "contest/MultsWindow.h"
 #include "contest/PickContest.h"
 #include "core/AppState.h"
 #include "core/Bands.h"
@@ -14,6 +15,8 @@
 #include "core/StationLinks.h"
 #include "core/WindowRegistry.h"
 #include "core/WindowUtils.h"
+#include "core/ShowCountryInfo.h"
+#include "logbook/GridColumns.h"
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramDir.h"
@@ -55,14 +58,6 @@ TLink* LinkOr(TLink* given, TWindowId id)
 {
     return given ? given : Windows().As<TLink>(id);
 }
-
-// The design columns of the QSO grid, in order, with their titles; hidden ones are left out.
-const QStringList kGridFields{"Qso", "Band", "Mode", "Date", "Time", "Call", "Sent", "Rcvd", "Field1", "Field2",
-                              "Field3", "Field4", "NewMult", "Points", "Country", "Frequency", "Operator", "Sync",
-                              "Multiplier1", "Notes", "Number", "UserInfo", "Prefix"};
-const QStringList kGridTitles{"Qso", "Band", "Mode", "Date", "Time", "Call", "Sent", "Rcvd", "Field1", "Field2",
-                              "Field3", "Field4", "NM", "Pts", "Country", "Freq", "Operator", "Sync",
-                              "Multiplier1", "Notes", "Number", "UserInfo", "Prefix"};
 
 }  // namespace
 
@@ -147,6 +142,8 @@ TContestForm::TContestForm(TContestConfig& config, TRulesCreator rules, TContest
     timer_ = new QTimer(this);
     timer_->setInterval(250);
     connect(timer_, &QTimer::timeout, this, [this] {
+        ApplyPanelColors();
+        UpdateViewsFromTimer();
         if (++ticks_ % 4 == 0)
             TimerTick();
         if (repeatMessage_ > 0) {
@@ -187,6 +184,7 @@ TContestForm::~TContestForm()
     entry1_->SetOwner(nullptr, 1);
     entry2_->SetOwner(nullptr, 2);
     // The grid's model reads the log's table; it goes first.
+    UnbindColumns();
     if (grid_)
         grid_->SetTableModel(nullptr);
     model_.reset();
@@ -250,6 +248,7 @@ void TContestForm::BuildWindow()
     neededPanel_->setMaximumWidth(120);
     neededPanel_->hide();
     top->addWidget(neededPanel_);
+    BuildFrames(top);
     grid_ = new TDBGridOD(central);
     grid_->setObjectName("QsoGrid");
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -407,6 +406,7 @@ void TContestForm::BuildMenus()
     AddAction(radio, "Select Radio &2", 22203, QKeySequence("Shift+F2"));
     AddAction(radio, "&Toggle", 22205, QKeySequence("Insert"));
     actions_[1402]->setText("C&Q Mode");
+    BuildViewMenus();
 }
 
 QAction* TContestForm::Action(int code) const
@@ -516,6 +516,7 @@ bool TContestForm::ExecuteAction(int code)
         } else if (code >= 1731 && code <= 1735) {
             repeatMessage_ = code - 1730;
             FormatMessage(repeatMessage_);
+        } else if (ExecuteViewAction(code)) {
         } else if (code >= 10000) {
             links_.ControlPanel(code);
         } else {
@@ -594,7 +595,14 @@ void TContestForm::InitContestBase()
     if (config_.CountyCount > 0)
         rules_->LoadCountyList();
     mults_.ResetNeededLists();
+    bandMapRadio_ = 1;
+    if (ShowCountryInfo)
+        ShowCountryInfo->show();
     ReadSettings();
+    // The saved layout replaces the design columns once a log shows in the grid.
+    loadColumnFile_ = true;
+    BindColumns();
+    LoadColors();
     messages_.Load(SafeContestName(identity_.ContestName));
     BuildScoreGrid();
     UpdateCaption();
@@ -622,6 +630,7 @@ void TContestForm::ReadSettings()
         actions_[code]->setChecked(ini.ReadBool(kSection, key, false));
     userInfo_->setText(ini.ReadString(section, "UserInfo", QString()));
     ini.WriteBool("Options", "ContestResize", false);
+    ReadViewSettings();
 }
 
 void TContestForm::SaveSettings()
@@ -638,6 +647,7 @@ void TContestForm::SaveSettings()
              {1406, "AutoSkip"}, {1404, "EnableSP"}, {1408, "RealTimeBackup"}})
         ini.WriteBool(kSection, key, Ticked(code));
     ini.WriteString(section, "UserInfo", userInfo_->text());
+    SaveViewSettings(ini);
     if (!ini.Commit())
         ShowError(ini.LastError());
 }
@@ -664,6 +674,12 @@ void TContestForm::ApplyContestConfig()
         line->FillBandList(config_.BandSet);
         line->FillModeList(config_.ModeSet);
     }
+    if (QAction* map = Action(1302))
+        map->setEnabled(!config_.ZoneMapTitle.isEmpty());
+    if (multsWindow_)
+        multsWindow_->SetMapTitle(config_.ZoneMapTitle);
+    HidePickList();
+    pickList_->setCurrentRow(-1);
     mults_.ResetNeededLists();
     ClearEntry();
 }
@@ -730,22 +746,6 @@ void TContestForm::ShowMultiplierStatusBase()
     show(data.Multiplier1, data.Mult1Field, data.Mult1Kind);
     if (data.Mult2Kind == MultKindValidOnly || data.Mult2Field != 0)
         show(data.Multiplier2, data.Mult2Field, data.Mult2Kind);
-}
-
-void TContestForm::ClassifySpotBase(const TCallBandMode& spot, const QString& line)
-{
-    // The spot views (contest spots, band maps) come with their windows; the classification is kept
-    // here so that they get it without processing window events.
-    if (!config_.BandSet.test(spot.Band & 0x7f))
-        return;
-    if (config_.ContestMode == 0 ? !config_.ModeSet.test(spot.Mode & 0x7f) : spot.Mode != GetCurrentMode())
-        return;
-    TContestData record;
-    if (!rules_->GetCallMultipliers(spot.Call, record))
-        return;
-    const QString comment = line.mid(39).trimmed().section(' ', 0, 0).toUpper();
-    if (!comment.isEmpty() && mults_.IsValidMult(comment))
-        record.Multiplier1 = comment;
 }
 
 bool TContestForm::IsLogOpen() const { return log_.IsLogOpen(); }
@@ -833,7 +833,16 @@ void TContestForm::SelectEntryLine(int radio)
     active_ = line;
     active_->setEnabled(true);
     active_->CallBox()->setFocus();
-    rules_->UpdateScore();
+    if (IRotorLink* rotor = RotorLink())
+        rotor->FollowBand(GetCurrentBand());
+    const int source = active_->BandSourceBox()->currentIndex();
+    if (source == 1 || source == 2)
+        bandMapRadio_ = source;
+    ApplyPanelColors();
+    for (IContestBandMap* map : {views_.BandMapWindow, views_.BandMapFrame})
+        map->SetBandMapRadio(bandMapRadio_);
+    if (IsLogOpen())
+        rules_->UpdateScore();
 }
 
 void TContestForm::SetRepeatState(int value)
@@ -891,7 +900,7 @@ void TContestForm::FormatMessage(int n, const QString& prefix, const QString& su
     if (IsPhoneMode(mode)) {
         if (n >= 1 && n <= 7)
             if (auto* voice = LinkOr(links_.Voice, TWindowId::VoiceKeyer))
-                voice->PlayMessage(QDir(Folders.WaveDir).filePath(QString("%1Msg%2.wav").arg(identity_.LogPrefix).arg(n)));
+                voice->PlayMessage(VoiceMessageFile(n));
         return;
     }
     if (n < 1 || n > 10)
@@ -974,6 +983,13 @@ void TContestForm::closeEvent(QCloseEvent* event)
         timer_->stop();
         SaveSettings();
         CloseContestLog();
+        for (IContestSpotsView* view : {views_.Spots})
+            view->CloseView();
+        for (IContestBandMap* map : {views_.BandMapWindow})
+            map->CloseView();
+        views_.PartialsWindow->CloseView();
+        if (multsWindow_)
+            multsWindow_->hide();
         identity_.ContestName.clear();
         ContestActive = false;
     }
@@ -982,13 +998,14 @@ void TContestForm::closeEvent(QCloseEvent* event)
 
 void TContestForm::BindGrid()
 {
+    UnbindColumns();
     grid_->SetTableModel(nullptr);
     model_.reset();
     if (!log_.IsLogOpen())
         return;
     model_ = std::make_unique<TTableModel>(&log_.Log());
-    model_->SetColumns(kGridFields, kGridTitles);
     grid_->SetTableModel(model_.get());
+    BindColumns();
 }
 
 bool TContestForm::OpenContestLog(const QString& fileName)
@@ -1047,6 +1064,7 @@ void TContestForm::CloseContestLog()
 {
     if (!log_.IsLogOpen())
         return;
+    UnbindColumns();
     grid_->SetTableModel(nullptr);
     model_.reset();
     log_.CloseContestLog();
