@@ -248,7 +248,7 @@ void TContestForm::BuildWindow()
     neededPanel_->setMaximumWidth(120);
     neededPanel_->hide();
     top->addWidget(neededPanel_);
-    BuildFrames(top);
+    BuildFrames(top, central);
     grid_ = new TDBGridOD(central);
     grid_->setObjectName("QsoGrid");
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -694,6 +694,7 @@ void TContestForm::ApplyEntryLayout()
     serialBox_->setVisible(config_.SerialNumbers);
     for (TEntryFrame* line : {entry1_, entry2_})
         line->ConfigureFields(config_.Entry, config_.ModeSet);
+    ApplyPanelColors();
 }
 
 void TContestForm::ArrangePanelsBase()
@@ -945,6 +946,18 @@ bool TContestForm::IsGridFocused() const { return grid_->hasFocus(); }
 
 bool TContestForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::ShortcutOverride) {
+        // The entry boxes would take Ctrl+Z, Ctrl+A, Ctrl+V, Ctrl+X ... for themselves; the window's
+        // commands come first.
+        const QKeySequence typed(static_cast<QKeyEvent*>(event)->keyCombination());
+        for (const auto& [code, action] : actions_) {
+            if (action->isEnabled() && !action->shortcut().isEmpty() && action->shortcut() == typed) {
+                event->ignore();
+                return true;
+            }
+        }
+        return QMainWindow::eventFilter(watched, event);
+    }
     if (event->type() != QEvent::KeyPress)
         return QMainWindow::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);

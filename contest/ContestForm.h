@@ -252,7 +252,7 @@ private:
     // The codes of ContestFormViews.cpp; false for others.
     bool ExecuteViewAction(int code);
     void BuildViewMenus();
-    void BuildFrames(QHBoxLayout* row);
+    void BuildFrames(QHBoxLayout* row, QWidget* host);
     void ReadViewSettings();
     void SaveViewSettings(TIniFile& ini);
     void UpdateViewsFromTimer();

@@ -107,13 +107,13 @@ bool Shown(IContestPartials* partials)
 
 // --- Building -------------------------------------------------------------------------------------------
 
-void TContestForm::BuildFrames(QHBoxLayout* row)
+void TContestForm::BuildFrames(QHBoxLayout* row, QWidget* host)
 {
     framesRow_ = row;
     standInWindow_ = std::make_unique<TStandInViewWindow>();
-    auto* partials = new TStandInFrame("Partial Calls", row->parentWidget());
+    auto* partials = new TStandInFrame("Partial Calls", host);
     partials->setFixedWidth(168);
-    auto* bandMap = new TStandInFrame("Band Map", row->parentWidget());
+    auto* bandMap = new TStandInFrame("Band Map", host);
     bandMap->setFixedWidth(200);
     for (TStandInFrame* frame : {partials, bandMap}) {
         frame->hide();
@@ -122,7 +122,7 @@ void TContestForm::BuildFrames(QHBoxLayout* row)
     }
     views_ = {standInWindow_.get(), standInWindow_.get(), bandMap, standInWindow_.get(), partials};
 
-    pickList_ = new QListWidget(row->parentWidget());
+    pickList_ = new QListWidget(host);
     pickList_->setObjectName("PickMultiplierListBox");
     pickList_->hide();
     pickList_->installEventFilter(this);
