@@ -326,6 +326,7 @@ private:
     QHBoxLayout* framesRow_ = nullptr;
     std::unique_ptr<TMultsWindow> multsWindow_;
     int bandMapRadio_ = 1;
+    bool multsWindowRestoring_ = false;
 };
 
 }  // namespace vexta

@@ -37,6 +37,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTableWidget>
+#include <QTimer>
 
 namespace vexta {
 namespace {
@@ -218,8 +219,10 @@ bool TContestForm::ExecuteViewAction(int code)
             multsWindow_ = std::make_unique<TMultsWindow>(mults_, this);
         multsWindow_->SetMapTitle(config_.ZoneMapTitle);
         multsWindow_->SetGridDataSource();
+        multsWindow_->setAttribute(Qt::WA_ShowWithoutActivating, multsWindowRestoring_);
         multsWindow_->show();
-        multsWindow_->raise();
+        if (!multsWindowRestoring_)
+            multsWindow_->raise();
         break;
     case 1304: ShowContestSpots(); break;
     case 1309: ShowPartials(); break;
@@ -269,12 +272,22 @@ void TContestForm::ReadViewSettings()
     TIniFile ini(SettingsFileName());
     for (auto [code, key] : kViewTicks)
         actions_[code]->setChecked(ini.ReadBool(kSection, key, false));
+    if (ini.ReadBool(SafeContestName(identity_.ContestName), "NeededZones", false))
+        QTimer::singleShot(0, this, [this] {
+            // Shown again as it was; the contest window keeps the keyboard.
+            multsWindowRestoring_ = true;
+            ExecuteAction(1302);
+            multsWindowRestoring_ = false;
+            if (isVisible())
+                activateWindow();
+        });
 }
 
 void TContestForm::SaveViewSettings(TIniFile& ini)
 {
     for (auto [code, key] : kViewTicks)
         ini.WriteBool(kSection, key, Ticked(code));
+    ini.WriteBool(SafeContestName(identity_.ContestName), "NeededZones", multsWindow_ && multsWindow_->isVisible());
     if (!columnsDeleted_ && columns_) {
         QString why;
         if (!columns_->Save(ColumnFile(), &why))

@@ -393,6 +393,20 @@ TEST_F(ContestWindowViews, FramesTakeTheirPlacesAndEscapeReturnsTheFocus)
     form->ExecuteAction(1327);
     EXPECT_EQ(form->size(), QSize(1024, 720).expandedTo(form->minimumSizeHint()));
     EXPECT_EQ(form->height(), 720);
+
+    // "Zone/Multiplier Map" shows the multiplier window, and it is back when the window reopens.
+    auto multsWindow = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "Mults" && w->isVisible())
+                return w;
+        return static_cast<QWidget*>(nullptr);
+    };
+    form->ExecuteAction(1302);
+    ASSERT_NE(multsWindow(), nullptr);
+    form->close();
+    Open(false);
+    QApplication::processEvents();
+    EXPECT_NE(multsWindow(), nullptr);
 }
 
 TEST_F(ContestWindowViews, TheGridLayoutIsKeptUntilItIsDeleted)
@@ -458,6 +472,13 @@ TEST_F(ContestWindowViews, ColoursComeFromTheSettingsAndTheColorsDialog)
     EXPECT_EQ(form->EntryLine(2)->palette().color(QPalette::Window), QColor(128, 0, 128));
     EXPECT_EQ(WinColorToQColor(TIniFile(SettingsFileName()).ReadInteger("Contesting", "PanelColor", 0)),
               QColor(128, 0, 128));
+
+    // A skin's panel colour reaches the inactive line and the status frame.
+    PanelColor = QColor(10, 20, 30);
+    form->ApplyPanelColors();
+    EXPECT_EQ(form->EntryLine(1)->palette().color(QPalette::Window), QColor(10, 20, 30));
+    EXPECT_EQ(form->EntryLine(2)->palette().color(QPalette::Window), QColor(128, 0, 128));
+    PanelColor = QColor();
 }
 
 TEST_F(ContestWindowViews, VoiceMessagesAreRecordedUnderTheNamesTheyArePlayedFrom)
