@@ -78,29 +78,6 @@ struct TContestViews {
     IContestPartials* PartialsFrame = nullptr;
 };
 
-// A frame's place in the contest window while the real frame does not exist: a titled, empty list.
-class TStandInFrame : public QFrame, public IContestBandMap, public IContestPartials {
-    Q_OBJECT
-public:
-    TStandInFrame(const QString& title, QWidget* parent = nullptr);
-
-    void AddSpot(const TCallBandMode&, int, int) override {}
-    void LearnQso(const TContestData&) override {}
-    void SetRadioBand(int, int) override {}
-    void SetBandMapRadio(int) override {}
-    void Refresh() override {}
-    void ClearDisplay() override {}
-    void WorkSelectedSpot() override {}
-    void SetReferenceLists(bool, bool) override {}
-    void ShowView() override { show(); }
-    void CloseView() override { hide(); }
-    QWidget* FrameWidget() override { return this; }
-    QWidget* FocusTarget() override;
-
-private:
-    QListWidget* list_ = nullptr;
-};
-
 // The views' windows while they do not exist: every call is dropped.
 class TStandInViewWindow : public IContestSpotsView, public IContestBandMap, public IContestPartials {
 public:
@@ -118,6 +95,21 @@ public:
     void CloseView() override {}
     QWidget* FrameWidget() override { return nullptr; }
     QWidget* FocusTarget() override { return nullptr; }
+};
+
+// A frame's place in the contest window while the real frame does not exist: a titled, empty list.
+class TStandInFrame : public QFrame, public TStandInViewWindow {
+    Q_OBJECT
+public:
+    TStandInFrame(const QString& title, QWidget* parent = nullptr);
+
+    void ShowView() override { show(); }
+    void CloseView() override { hide(); }
+    QWidget* FrameWidget() override { return this; }
+    QWidget* FocusTarget() override;
+
+private:
+    QListWidget* list_ = nullptr;
 };
 
 }  // namespace vexta

@@ -80,34 +80,18 @@ protected:
     TRecordingVoice voice;
     TRecordingViews views;
 
-    void SetUp() override { TContestWindowFixture::SetUp(); }
-    TContestLinks Links()
+    TContestLinks Links() override
     {
         TContestLinks links = TContestWindowFixture::Links();
         links.Spots = &cluster;
         links.Voice = &voice;
         return links;
     }
+    // The window again, with the views of this test.
     void Reopen()
     {
-        // The fixture's window with the links of this test.
-        form.reset();
-        form = std::make_unique<TContestForm>(
-            config,
-            [](TContestForm& f) -> std::unique_ptr<IContestRules> {
-                return std::make_unique<TSerialContestRules>(f, "CQ WPX");
-            },
-            Links());
-        form->StartModule();
-        if (!form->IsLogOpen()) {
-            ASSERT_TRUE(form->NewContestLog(LogPath()));
-        }
+        Open(false);
         form->SetViews({&views, &views, nullptr, &views, nullptr});
-        form->show();
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        SelectBand("20");
-        Line().CallBox()->setFocus();
     }
     static TCallBandMode Spot(const QString& call, int band, const QString& comment = {})
     {
@@ -248,19 +232,9 @@ TEST_F(ContestWindowViews, TheAutomaticSpotFollowsAWrittenNewQsoOnly)
     logWithFrequency("G4ABC", "14026.0");
     EXPECT_EQ(cluster.texts.size(), 1) << "Auto Spotting off";
 
-    // A write that fails sends nothing (every second the save can land on is taken by a QSO of the call).
+    // A write that fails sends nothing.
     form->Action(1409)->trigger();
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    for (int s = 0; s < 4; ++s) {
-        TContestData d;
-        d.Date = now.addSecs(s).date();
-        d.Time = QTime(0, 0).addSecs(now.addSecs(s).time().msecsSinceStartOfDay() / 1000);
-        d.Call = "F5ABC";
-        d.Band = bc40m;
-        d.Points = 1;
-        d.Sync = QString("3-%1").arg(s);
-        ASSERT_TRUE(form->LogFrame().WriteContestRecord(0, TContestLogFrame::waInsert, d));
-    }
+    BlockSavesOf("F5ABC");
     logWithFrequency("F5ABC", "14027.0");
     EXPECT_TRUE(messages.LastText().startsWith("The Qso was not saved")) << messages.LastText().toStdString();
     EXPECT_EQ(cluster.texts.size(), 1);
