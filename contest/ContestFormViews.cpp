@@ -337,10 +337,11 @@ void TContestForm::ClassifySpotBase(const TCallBandMode& spot, const QString& li
 {
     // The network relay comes with the contest network. Nothing here processes window events: the
     // views take the spot and redraw later.
-    if (spot.Band <= 0 || !config_.BandSet.test(size_t(spot.Band)))
+    if (spot.Band <= 0 || size_t(spot.Band) >= config_.BandSet.size() || !config_.BandSet.test(size_t(spot.Band)))
         return;
-    if (config_.ContestMode == 0 ? !(spot.Mode > 0 && config_.ModeSet.test(size_t(spot.Mode)))
-                                 : spot.Mode != GetCurrentMode())
+    const bool modeInSet = spot.Mode > 0 && size_t(spot.Mode) < config_.ModeSet.size() &&
+                           config_.ModeSet.test(size_t(spot.Mode));
+    if (config_.ContestMode == 0 ? !modeInSet : spot.Mode != GetCurrentMode())
         return;
     TContestData record;
     int kind = skInvalid;

@@ -295,6 +295,9 @@ TEST_F(ContestWindowViews, SpotsAreClassifiedForTheContestViews)
     TCallBandMode phone = Spot("K2ABC", bc20m);
     phone.Mode = 9;  // a mode outside the contest
     rules.ClassifySpot(phone, "DX de X: 14080.0 K2ABC");
+    TCallBandMode odd = Spot("K3ABC", 99);  // codes beyond every set are dropped, not looked up
+    odd.Mode = 99;
+    rules.ClassifySpot(odd, "DX de X: 99.0 K3ABC");
     EXPECT_EQ(views.spots, (QStringList{"5 DX de X: 14025.0 DL1ABC", "2 DX de X: 14025.0 DL2XYZ",
                                         "1 DX de X: 14025.0 K1ABC"}));
     EXPECT_EQ(views.bandMap, (QStringList{"5 DL1ABC", "2 DL2XYZ", "1 K1ABC"})) << "the window while no frame shows";
