@@ -39,7 +39,7 @@ namespace vexta {
 
 namespace {
 
-const QString kSection = QStringLiteral("Cluster");
+const QString kClusterSection = QStringLiteral("Cluster");
 
 enum : int {
     cmdHistory = 101, cmdStartCapture = 1001, cmdStopCapture = 1002, cmdViewCapture = 1003, cmdColors = 1103,
@@ -101,7 +101,7 @@ TCluster::TCluster(TSpotPipelineLinks links, QWidget* parent)
             TimerTick();
     });
 
-    RestorePosition(this, kSection);
+    RestorePosition(this, kClusterSection);
     macros_.Load();
     UpdateMacroCaptions();
     for (int n = 1; n <= kClusterConnections; ++n)
@@ -110,7 +110,7 @@ TCluster::TCluster(TSpotPipelineLinks links, QWidget* parent)
     PageChanged(0);
     replay_.Load();
     timer_->start(kTickMs);
-    if (WasVisible(kSection))
+    if (WasVisible(kClusterSection))
         show();
 }
 
@@ -551,7 +551,7 @@ void TCluster::changeEvent(QEvent* event)
 
 void TCluster::closeEvent(QCloseEvent* event)
 {
-    SavePosition(this, kSection, false);
+    SavePosition(this, kClusterSection, false);
     QMainWindow::closeEvent(event);
 }
 

@@ -12,7 +12,7 @@ namespace vexta {
 
 namespace {
 
-const QString kSection = QStringLiteral("Cluster");
+const QString kSettingsSection = QStringLiteral("Cluster");
 
 QString Key(const char* name, int n)
 {
@@ -25,43 +25,43 @@ TComSettings LoadComSettings(int n)
 {
     const TIniFile ini(SettingsFileName());
     TComSettings s;
-    s.ComPort = ini.ReadInteger(kSection, Key("ComPort", n), 0);
-    s.BaudRate = ini.ReadInteger(kSection, Key("BaudRate", n), 1);
-    s.DataBits = ini.ReadInteger(kSection, Key("DataBits", n), 1);
-    s.StopBits = ini.ReadInteger(kSection, Key("StopBits", n), 0);
-    s.Parity = ini.ReadInteger(kSection, Key("Parity", n), 0);
-    s.Connect = ini.ReadString(kSection, Key("Connect", n), "");
-    s.Telnet = ini.ReadString(kSection, Key("Telnet", n), "");
-    s.TelnetPort = ini.ReadString(kSection, Key("TelnetPort", n), "23");
-    s.Echo = ini.ReadBool(kSection, Key("Echo", n), true);
-    s.Tickle = ini.ReadBool(kSection, Key("Tickle", n), true);
-    s.TickleInt = ini.ReadInteger(kSection, Key("TickleInt", n), 10);
-    s.Spotting = ini.ReadBool(kSection, Key("Spotting", n), false);
-    s.Name = ini.ReadString(kSection, Key("Name", n), "Port " + QString::number(n));
-    s.AutoLogin = ini.ReadBool(kSection, Key("AutoLogin", n), false);
-    s.AutoConnect = ini.ReadBool(kSection, Key("AutoConnect", n), false);
-    s.AutoReconnect = ini.ReadBool(kSection, Key("AutoReconnect", n), false);
-    s.Rcvd1 = ini.ReadString(kSection, Key("Rcvd1", n), "call:");
-    s.Rcvd2 = ini.ReadString(kSection, Key("Rcvd2", n), "assword:");
-    s.Send1 = ini.ReadString(kSection, Key("Send1", n), "");
+    s.ComPort = ini.ReadInteger(kSettingsSection, Key("ComPort", n), 0);
+    s.BaudRate = ini.ReadInteger(kSettingsSection, Key("BaudRate", n), 1);
+    s.DataBits = ini.ReadInteger(kSettingsSection, Key("DataBits", n), 1);
+    s.StopBits = ini.ReadInteger(kSettingsSection, Key("StopBits", n), 0);
+    s.Parity = ini.ReadInteger(kSettingsSection, Key("Parity", n), 0);
+    s.Connect = ini.ReadString(kSettingsSection, Key("Connect", n), "");
+    s.Telnet = ini.ReadString(kSettingsSection, Key("Telnet", n), "");
+    s.TelnetPort = ini.ReadString(kSettingsSection, Key("TelnetPort", n), "23");
+    s.Echo = ini.ReadBool(kSettingsSection, Key("Echo", n), true);
+    s.Tickle = ini.ReadBool(kSettingsSection, Key("Tickle", n), true);
+    s.TickleInt = ini.ReadInteger(kSettingsSection, Key("TickleInt", n), 10);
+    s.Spotting = ini.ReadBool(kSettingsSection, Key("Spotting", n), false);
+    s.Name = ini.ReadString(kSettingsSection, Key("Name", n), "Port " + QString::number(n));
+    s.AutoLogin = ini.ReadBool(kSettingsSection, Key("AutoLogin", n), false);
+    s.AutoConnect = ini.ReadBool(kSettingsSection, Key("AutoConnect", n), false);
+    s.AutoReconnect = ini.ReadBool(kSettingsSection, Key("AutoReconnect", n), false);
+    s.Rcvd1 = ini.ReadString(kSettingsSection, Key("Rcvd1", n), "call:");
+    s.Rcvd2 = ini.ReadString(kSettingsSection, Key("Rcvd2", n), "assword:");
+    s.Send1 = ini.ReadString(kSettingsSection, Key("Send1", n), "");
     // An older file's clear value reads as it is and is sealed at the next save.
-    TPasswordVault::Unprotect(ini.ReadString(kSection, Key("Send2", n), ""), s.Send2);
+    TPasswordVault::Unprotect(ini.ReadString(kSettingsSection, Key("Send2", n), ""), s.Send2);
     return s;
 }
 
 TTerminalColors LoadTerminalColors(int n)
 {
     const TIniFile ini(SettingsFileName());
-    return {ini.ReadInteger(kSection, Key("Background", n), clWindow),
-            ini.ReadInteger(kSection, Key("Foreground", n), clWindowText)};
+    return {ini.ReadInteger(kSettingsSection, Key("Background", n), clWindow),
+            ini.ReadInteger(kSettingsSection, Key("Foreground", n), clWindowText)};
 }
 
 namespace {
 
 void WriteColors(TIniFile& ini, int n, const TTerminalColors& colors)
 {
-    ini.WriteInteger(kSection, Key("Background", n), colors.Background);
-    ini.WriteInteger(kSection, Key("Foreground", n), colors.Foreground);
+    ini.WriteInteger(kSettingsSection, Key("Background", n), colors.Background);
+    ini.WriteInteger(kSettingsSection, Key("Foreground", n), colors.Foreground);
 }
 
 bool Finish(TIniFile& ini, QString* error)
@@ -87,26 +87,26 @@ bool SaveComSettings(int n, const TComSettings& s, const TTerminalColors& colors
     TIniFile ini(SettingsFileName());
     ini.BeginUpdate();
     WriteColors(ini, n, colors);
-    ini.WriteInteger(kSection, Key("ComPort", n), s.ComPort);
-    ini.WriteInteger(kSection, Key("BaudRate", n), s.BaudRate);
-    ini.WriteInteger(kSection, Key("DataBits", n), s.DataBits);
-    ini.WriteInteger(kSection, Key("StopBits", n), s.StopBits);
-    ini.WriteInteger(kSection, Key("Parity", n), s.Parity);
-    ini.WriteString(kSection, Key("Connect", n), s.Connect);
-    ini.WriteString(kSection, Key("Telnet", n), s.Telnet);
-    ini.WriteString(kSection, Key("TelnetPort", n), s.TelnetPort);
-    ini.WriteBool(kSection, Key("Echo", n), s.Echo);
-    ini.WriteBool(kSection, Key("Tickle", n), s.Tickle);
-    ini.WriteInteger(kSection, Key("TickleInt", n), s.TickleInt);
-    ini.WriteBool(kSection, Key("Spotting", n), s.Spotting);
-    ini.WriteString(kSection, Key("Name", n), s.Name);
-    ini.WriteBool(kSection, Key("AutoLogin", n), s.AutoLogin);
-    ini.WriteBool(kSection, Key("AutoConnect", n), s.AutoConnect);
-    ini.WriteBool(kSection, Key("AutoReconnect", n), s.AutoReconnect);
-    ini.WriteString(kSection, Key("Rcvd1", n), s.Rcvd1);
-    ini.WriteString(kSection, Key("Rcvd2", n), s.Rcvd2);
-    ini.WriteString(kSection, Key("Send1", n), s.Send1);
-    ini.WriteString(kSection, Key("Send2", n), sealed);
+    ini.WriteInteger(kSettingsSection, Key("ComPort", n), s.ComPort);
+    ini.WriteInteger(kSettingsSection, Key("BaudRate", n), s.BaudRate);
+    ini.WriteInteger(kSettingsSection, Key("DataBits", n), s.DataBits);
+    ini.WriteInteger(kSettingsSection, Key("StopBits", n), s.StopBits);
+    ini.WriteInteger(kSettingsSection, Key("Parity", n), s.Parity);
+    ini.WriteString(kSettingsSection, Key("Connect", n), s.Connect);
+    ini.WriteString(kSettingsSection, Key("Telnet", n), s.Telnet);
+    ini.WriteString(kSettingsSection, Key("TelnetPort", n), s.TelnetPort);
+    ini.WriteBool(kSettingsSection, Key("Echo", n), s.Echo);
+    ini.WriteBool(kSettingsSection, Key("Tickle", n), s.Tickle);
+    ini.WriteInteger(kSettingsSection, Key("TickleInt", n), s.TickleInt);
+    ini.WriteBool(kSettingsSection, Key("Spotting", n), s.Spotting);
+    ini.WriteString(kSettingsSection, Key("Name", n), s.Name);
+    ini.WriteBool(kSettingsSection, Key("AutoLogin", n), s.AutoLogin);
+    ini.WriteBool(kSettingsSection, Key("AutoConnect", n), s.AutoConnect);
+    ini.WriteBool(kSettingsSection, Key("AutoReconnect", n), s.AutoReconnect);
+    ini.WriteString(kSettingsSection, Key("Rcvd1", n), s.Rcvd1);
+    ini.WriteString(kSettingsSection, Key("Rcvd2", n), s.Rcvd2);
+    ini.WriteString(kSettingsSection, Key("Send1", n), s.Send1);
+    ini.WriteString(kSettingsSection, Key("Send2", n), sealed);
     return Finish(ini, error);
 }
 

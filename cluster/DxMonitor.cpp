@@ -23,7 +23,7 @@ namespace vexta {
 
 namespace {
 
-const QString kSection = QStringLiteral("DxMonitor");
+const QString kMonitorSection = QStringLiteral("DxMonitor");
 
 enum : int {
     cmdClear = 1102, cmdDefaultSize = 1103, cmdTuneCurrent = 1203, cmdTune1 = 1204, cmdTune2 = 1205,
@@ -60,8 +60,8 @@ TDxMonitor::TDxMonitor(QWidget* parent)
     refreshTimer_->setInterval(kRefreshMs);
     connect(refreshTimer_, &QTimer::timeout, this, &TDxMonitor::Refresh);
 
-    RestorePosition(this, kSection, QSize(660, 300));
-    if (WasVisible(kSection))
+    RestorePosition(this, kMonitorSection, QSize(660, 300));
+    if (WasVisible(kMonitorSection))
         show();
 }
 
@@ -259,7 +259,7 @@ void TDxMonitor::changeEvent(QEvent* event)
 
 void TDxMonitor::closeEvent(QCloseEvent* event)
 {
-    SavePosition(this, kSection, true);
+    SavePosition(this, kMonitorSection, true);
     QMainWindow::closeEvent(event);
 }
 

@@ -26,13 +26,13 @@ namespace vexta {
 
 namespace {
 
-const QString kSection = QStringLiteral("GenBandMap");
+const QString kBandMapSection = QStringLiteral("GenBandMap");
 
 // Codes of the window's own commands.
 enum : int {
-    cmdDeleteSpot = 1002, cmdClear = 1003, cmdSpotTimeout = 1004, cmdTuneCurrent = 1303, cmdTune1 = 1304,
-    cmdTune2 = 1305, cmdStartQso = 1306, cmdStartQso1 = 1307, cmdStartQso2 = 1308, cmdRotate = 1321,
-    cmdAutoRoute = 1331, cmdHelp = 1401, cmdColorsChanged = 20033, cmdShowBandMap = 20020
+    mapDeleteSpot = 1002, mapClear = 1003, mapSpotTimeout = 1004, mapTuneCurrent = 1303, mapTune1 = 1304,
+    mapTune2 = 1305, mapStartQso = 1306, mapStartQso1 = 1307, mapStartQso2 = 1308, mapRotate = 1321,
+    mapAutoRoute = 1331, mapHelp = 1401, mapColorsChanged = 20033, mapShowBandMap = 20020
 };
 
 TSubBandClassifier SubBands()
@@ -81,7 +81,7 @@ TGenBandMap::TGenBandMap(QWidget* parent)
     grid_->installEventFilter(this);
     setCentralWidget(grid_);
     connect(grid_, &QTableView::clicked, this, &TGenBandMap::RowClicked);
-    connect(grid_, &QTableView::doubleClicked, this, [this] { sender_.SendMsg(cmdStartQso); });
+    connect(grid_, &QTableView::doubleClicked, this, [this] { sender_.SendMsg(mapStartQso); });
 
     BuildMenus();
 
@@ -96,10 +96,10 @@ TGenBandMap::TGenBandMap(QWidget* parent)
     ageTimer_->start();
 
     const TIniFile ini(SettingsFileName());
-    autoRoute_ = ini.ReadBool(kSection, "AutoRoute", true);
+    autoRoute_ = ini.ReadBool(kBandMapSection, "AutoRoute", true);
     autoRouteItem_->setChecked(autoRoute_);
-    RestorePosition(this, kSection, QSize(258, 393));
-    if (WasVisible(kSection))
+    RestorePosition(this, kBandMapSection, QSize(258, 393));
+    if (WasVisible(kBandMapSection))
         show();
 }
 
@@ -109,22 +109,22 @@ void TGenBandMap::BuildMenus()
 {
     QMenu* spots = menuBar()->addMenu("&Spots");
     AddCommands(spots,
-                {{"Goto Freq on Current Radio", cmdTuneCurrent, ""},
-                 {"Goto Freq && Start Qso   <Enter>", cmdStartQso, ""},
-                 {"Start Qso on Radio 1", cmdStartQso1, ""},
-                 {"Start Qso on Radio 2", cmdStartQso2, ""},
+                {{"Goto Freq on Current Radio", mapTuneCurrent, ""},
+                 {"Goto Freq && Start Qso   <Enter>", mapStartQso, ""},
+                 {"Start Qso on Radio 1", mapStartQso1, ""},
+                 {"Start Qso on Radio 2", mapStartQso2, ""},
                  {nullptr, 0, ""},
-                 {"Rotate Antenna", cmdRotate, "F11"},
+                 {"Rotate Antenna", mapRotate, "F11"},
                  {nullptr, 0, ""},
-                 {"Delete Spot", cmdDeleteSpot, "Del"},
-                 {"Clear Display", cmdClear, ""},
-                 {"Set Spot Timeout", cmdSpotTimeout, ""}},
+                 {"Delete Spot", mapDeleteSpot, "Del"},
+                 {"Clear Display", mapClear, ""},
+                 {"Set Spot Timeout", mapSpotTimeout, ""}},
                 sender_);
-    autoRouteItem_ = AddCommand(spots, "Auto Route", cmdAutoRoute, sender_);
+    autoRouteItem_ = AddCommand(spots, "Auto Route", mapAutoRoute, sender_);
     autoRouteItem_->setCheckable(true);
 
     QMenu* radio = menuBar()->addMenu("&Radio");
-    AddCommands(radio, {{"Goto Freq Radio 1   <1>", cmdTune1, "1"}, {"Goto Freq Radio 2   <2>", cmdTune2, "2"},
+    AddCommands(radio, {{"Goto Freq Radio 1   <1>", mapTune1, "1"}, {"Goto Freq Radio 2   <2>", mapTune2, "2"},
                         {nullptr, 0, ""}},
                 sender_);
     AddRadioCommands(radio, sender_);
@@ -149,7 +149,7 @@ void TGenBandMap::BuildMenus()
                  {"Qrz Lookup", 21036, ""},
                  {"&Country / Grid Info", 20037, ""}},
                 sender_);
-    AddCommand(menuBar()->addMenu("&Help"), "General Band Map", cmdHelp, sender_, QKeySequence(Qt::Key_F1));
+    AddCommand(menuBar()->addMenu("&Help"), "General Band Map", mapHelp, sender_, QKeySequence(Qt::Key_F1));
 
     for (QAction* action : spots->actions() + radio->actions())
         action->setShortcutContext(Qt::WindowShortcut);
@@ -165,28 +165,28 @@ void TGenBandMap::BuildMenus()
 bool TGenBandMap::ExecuteAction(TCommandAction& action)
 {
     switch (action.Tag) {
-    case cmdDeleteSpot: DeleteSelected(); break;
-    case cmdClear:
+    case mapDeleteSpot: DeleteSelected(); break;
+    case mapClear:
         list_.Clear();
         Redraw();
         break;
-    case cmdSpotTimeout:
+    case mapSpotTimeout:
         if (auto* settings = Windows().As<TSettings>(TWindowId::Settings))
             settings->ShowSpotTimeout();
         break;
-    case cmdTuneCurrent: Tune(3); break;
-    case cmdTune1: Tune(1); break;
-    case cmdTune2: Tune(2); break;
-    case cmdStartQso: StartQso(3); break;
-    case cmdStartQso1: StartQso(1); break;
-    case cmdStartQso2: StartQso(2); break;
-    case cmdRotate: RotateAntenna(); break;
-    case cmdAutoRoute:
+    case mapTuneCurrent: Tune(3); break;
+    case mapTune1: Tune(1); break;
+    case mapTune2: Tune(2); break;
+    case mapStartQso: StartQso(3); break;
+    case mapStartQso1: StartQso(1); break;
+    case mapStartQso2: StartQso(2); break;
+    case mapRotate: RotateAntenna(); break;
+    case mapAutoRoute:
         autoRoute_ = !autoRoute_;
         autoRouteItem_->setChecked(autoRoute_);
         break;
-    case cmdHelp: ShowHelpTopic("GeneralBandMap"); break;
-    case cmdColorsChanged: model_->Recolour(); break;
+    case mapHelp: ShowHelpTopic("GeneralBandMap"); break;
+    case mapColorsChanged: model_->Recolour(); break;
     default: break;
     }
     return false;
@@ -334,7 +334,7 @@ bool TGenBandMap::eventFilter(QObject* watched, QEvent* event)
     if (watched == grid_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            sender_.SendMsg(cmdStartQso);
+            sender_.SendMsg(mapStartQso);
             return true;
         }
     }
@@ -344,14 +344,14 @@ bool TGenBandMap::eventFilter(QObject* watched, QEvent* event)
 void TGenBandMap::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        sender_.SendMsg(cmdShowBandMap);
+        sender_.SendMsg(mapShowBandMap);
     QMainWindow::changeEvent(event);
 }
 
 void TGenBandMap::closeEvent(QCloseEvent* event)
 {
-    SavePosition(this, kSection, true);
-    TIniFile(SettingsFileName()).WriteBool(kSection, "AutoRoute", autoRoute_);
+    SavePosition(this, kBandMapSection, true);
+    TIniFile(SettingsFileName()).WriteBool(kBandMapSection, "AutoRoute", autoRoute_);
     QMainWindow::closeEvent(event);
 }
 

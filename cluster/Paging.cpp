@@ -29,7 +29,7 @@ namespace vexta {
 
 namespace {
 
-const QString kSection = QStringLiteral("Paging");
+const QString kPagingSection = QStringLiteral("Paging");
 const QString kNeededFile = QStringLiteral("Spots.lst");
 const QString kCountryFile = QStringLiteral("CountryPage.lst");
 const QString kCallFile = QStringLiteral("CallPage.lst");
@@ -172,14 +172,14 @@ TPaging::~TPaging() = default;
 void TPaging::LoadSettings()
 {
     const TIniFile ini(SettingsFileName());
-    recipient_->setText(ini.ReadString(kSection, "Recipient", ""));
-    allNeeded_->setChecked(ini.ReadBool(kSection, "AllSpots", false));
-    enabled_->setChecked(ini.ReadBool(kSection, "Enabled", false));
+    recipient_->setText(ini.ReadString(kPagingSection, "Recipient", ""));
+    allNeeded_->setChecked(ini.ReadBool(kPagingSection, "AllSpots", false));
+    enabled_->setChecked(ini.ReadBool(kPagingSection, "Enabled", false));
     needed_->addItems(ReadList(kNeededFile));
     pageCountries_->addItems(ReadList(kCountryFile));
     calls_->setPlainText(ReadList(kCallFile).join(u'\n'));
     carbonCopy_->setPlainText(ReadList(kCarbonCopyFile).join(u'\n'));
-    RestorePosition(this, kSection, QSize(), 100);
+    RestorePosition(this, kPagingSection, QSize(), 100);
 }
 
 bool TPaging::SaveSettings()
@@ -187,11 +187,11 @@ bool TPaging::SaveSettings()
     QStringList failed;
     TIniFile ini(SettingsFileName());
     ini.BeginUpdate();
-    ini.WriteString(kSection, "Recipient", recipient_->text());
-    ini.WriteBool(kSection, "AllSpots", allNeeded_->isChecked());
-    ini.WriteBool(kSection, "Enabled", enabled_->isChecked());
-    ini.WriteInteger(kSection, "Top", y());
-    ini.WriteInteger(kSection, "Left", x());
+    ini.WriteString(kPagingSection, "Recipient", recipient_->text());
+    ini.WriteBool(kPagingSection, "AllSpots", allNeeded_->isChecked());
+    ini.WriteBool(kPagingSection, "Enabled", enabled_->isChecked());
+    ini.WriteInteger(kPagingSection, "Top", y());
+    ini.WriteInteger(kPagingSection, "Left", x());
     if (!ini.Commit())
         failed << "Cannot write the settings file " + ini.FileName() + ": " + ini.LastError();
     WriteList(kCarbonCopyFile, TextLines(carbonCopy_->toPlainText()), failed);

@@ -12,7 +12,7 @@ namespace vexta {
 
 namespace {
 
-const QString kSection = QStringLiteral("Cluster");
+const QString kFilterSection = QStringLiteral("Cluster");
 
 constexpr const char* kBandKeys[kFilterBandCount] = {
     "Show160", "Show80", "Show60", "Show40", "Show30", "Show20", "Show17", "Show15",
@@ -20,15 +20,15 @@ constexpr const char* kBandKeys[kFilterBandCount] = {
 constexpr const char* kBandCaptions[kFilterBandCount] = {
     "160", "80", "60", "40", "30", "20", "17", "15", "12", "10", "50", "144", "222", "432", "902", "1296 and up"};
 
-struct TListFile {
+struct TFilterListFile {
     const char* FileName;
     const char* LoadError;
     const char* SaveError;
 };
-const TListFile kSourceFile{"Filter.lst", "Error loading Filters.lst", "Error saving filter list"};
-const TListFile kCountryFile{"CountryFilter.lst", "Error loading Country Filter list",
+const TFilterListFile kSourceFilterFile{"Filter.lst", "Error loading Filters.lst", "Error saving filter list"};
+const TFilterListFile kCountryFilterFile{"CountryFilter.lst", "Error loading Country Filter list",
                              "Error saving Country Filter list"};
-const TListFile kCallFile{"CallFilter.lst", "Error loading Call Filter list", "Error saving Call Filter list"};
+const TFilterListFile kCallFilterFile{"CallFilter.lst", "Error loading Call Filter list", "Error saving Call Filter list"};
 
 QSet<QString> UpperSet(const QStringList& lines)
 {
@@ -39,7 +39,7 @@ QSet<QString> UpperSet(const QStringList& lines)
 }
 
 // False when the file exists and cannot be read.
-bool ReadList(const TListFile& list, QStringList& lines)
+bool ReadFilterList(const TFilterListFile& list, QStringList& lines)
 {
     lines.clear();
     QFile file(ResolveInProgramDir(QString::fromLatin1(list.FileName)));
@@ -51,7 +51,7 @@ bool ReadList(const TListFile& list, QStringList& lines)
     return true;
 }
 
-bool WriteList(const TListFile& list, const QStringList& lines)
+bool WriteFilterList(const TFilterListFile& list, const QStringList& lines)
 {
     QByteArray bytes;
     for (const QString& line : lines)
@@ -163,27 +163,27 @@ QStringList TSpotFilters::Load()
 {
     const TIniFile ini(SettingsFileName());
     TSpotFilterSettings s;
-    s.UseFilters = ini.ReadBool(kSection, "UseFilters", false);
+    s.UseFilters = ini.ReadBool(kFilterSection, "UseFilters", false);
     for (int b = 0; b < kFilterBandCount; ++b)
-        s.ShowBand[size_t(b)] = ini.ReadBool(kSection, kBandKeys[b], true);
-    s.ShowCW = ini.ReadBool(kSection, "ShowCW", true);
-    s.ShowSSB = ini.ReadBool(kSection, "ShowSSB", true);
-    s.ShowDIG = ini.ReadBool(kSection, "ShowDIG", true);
-    s.ShowAll = ini.ReadBool(kSection, "ShowAll", true);
-    s.CountryFilter = ini.ReadBool(kSection, "CountryFilter", false);
-    s.CallFilter = ini.ReadBool(kSection, "CallFilter", false);
-    s.ShowStatus = ini.ReadInteger(kSection, "ShowStatus", 0);
+        s.ShowBand[size_t(b)] = ini.ReadBool(kFilterSection, kBandKeys[b], true);
+    s.ShowCW = ini.ReadBool(kFilterSection, "ShowCW", true);
+    s.ShowSSB = ini.ReadBool(kFilterSection, "ShowSSB", true);
+    s.ShowDIG = ini.ReadBool(kFilterSection, "ShowDIG", true);
+    s.ShowAll = ini.ReadBool(kFilterSection, "ShowAll", true);
+    s.CountryFilter = ini.ReadBool(kFilterSection, "CountryFilter", false);
+    s.CallFilter = ini.ReadBool(kFilterSection, "CallFilter", false);
+    s.ShowStatus = ini.ReadInteger(kFilterSection, "ShowStatus", 0);
     settings_ = s;
 
     QStringList errors, lines;
-    if (!ReadList(kSourceFile, lines))
-        errors << kSourceFile.LoadError;
+    if (!ReadFilterList(kSourceFilterFile, lines))
+        errors << kSourceFilterFile.LoadError;
     SetSourceList(lines);
-    if (!ReadList(kCountryFile, lines))
-        errors << kCountryFile.LoadError;
+    if (!ReadFilterList(kCountryFilterFile, lines))
+        errors << kCountryFilterFile.LoadError;
     SetCountryList(lines);
-    if (!ReadList(kCallFile, lines))
-        errors << kCallFile.LoadError;
+    if (!ReadFilterList(kCallFilterFile, lines))
+        errors << kCallFilterFile.LoadError;
     SetCallList(lines);
     return errors;
 }
@@ -193,24 +193,24 @@ QStringList TSpotFilters::Save() const
     QStringList errors;
     TIniFile ini(SettingsFileName());
     ini.BeginUpdate();
-    ini.WriteBool(kSection, "UseFilters", settings_.UseFilters);
+    ini.WriteBool(kFilterSection, "UseFilters", settings_.UseFilters);
     for (int b = 0; b < kFilterBandCount; ++b)
-        ini.WriteBool(kSection, kBandKeys[b], settings_.ShowBand[size_t(b)]);
-    ini.WriteBool(kSection, "ShowCW", settings_.ShowCW);
-    ini.WriteBool(kSection, "ShowSSB", settings_.ShowSSB);
-    ini.WriteBool(kSection, "ShowDIG", settings_.ShowDIG);
-    ini.WriteBool(kSection, "ShowAll", settings_.ShowAll);
-    ini.WriteBool(kSection, "CountryFilter", settings_.CountryFilter);
-    ini.WriteBool(kSection, "CallFilter", settings_.CallFilter);
-    ini.WriteInteger(kSection, "ShowStatus", settings_.ShowStatus);
+        ini.WriteBool(kFilterSection, kBandKeys[b], settings_.ShowBand[size_t(b)]);
+    ini.WriteBool(kFilterSection, "ShowCW", settings_.ShowCW);
+    ini.WriteBool(kFilterSection, "ShowSSB", settings_.ShowSSB);
+    ini.WriteBool(kFilterSection, "ShowDIG", settings_.ShowDIG);
+    ini.WriteBool(kFilterSection, "ShowAll", settings_.ShowAll);
+    ini.WriteBool(kFilterSection, "CountryFilter", settings_.CountryFilter);
+    ini.WriteBool(kFilterSection, "CallFilter", settings_.CallFilter);
+    ini.WriteInteger(kFilterSection, "ShowStatus", settings_.ShowStatus);
     if (!ini.Commit())
         errors << "Cannot write the settings file " + ini.FileName() + ": " + ini.LastError();
-    if (!WriteList(kSourceFile, sourceList_))
-        errors << kSourceFile.SaveError;
-    if (!WriteList(kCountryFile, countryList_))
-        errors << kCountryFile.SaveError;
-    if (!WriteList(kCallFile, callList_))
-        errors << kCallFile.SaveError;
+    if (!WriteFilterList(kSourceFilterFile, sourceList_))
+        errors << kSourceFilterFile.SaveError;
+    if (!WriteFilterList(kCountryFilterFile, countryList_))
+        errors << kCountryFilterFile.SaveError;
+    if (!WriteFilterList(kCallFilterFile, callList_))
+        errors << kCallFilterFile.SaveError;
     return errors;
 }
 

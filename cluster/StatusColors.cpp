@@ -21,8 +21,8 @@ namespace vexta {
 
 namespace {
 
-const char* const kSection = "StatusColors";
-const char* const kCaptions[TStatusColors::BarCount] = {"Needed", "Worked", "Confirmed by QSL", "Confirmed by LOTW",
+const char* const kStatusColorsSection = "StatusColors";
+const char* const kBarCaptions[TStatusColors::BarCount] = {"Needed", "Worked", "Confirmed by QSL", "Confirmed by LOTW",
                                                         "Confirmed by QSL && LOTW"};
 
 QColor* Global(int bar)
@@ -56,7 +56,7 @@ TStatusColors::TStatusColors(QWidget* parent) : QDialog(parent)
         frame->installEventFilter(this);
         barFrames_[size_t(bar)] = frame;
         grid->addWidget(frame, bar, 0);
-        grid->addWidget(new QLabel(QString::fromLatin1(kCaptions[bar]).replace("&&", "&"), this), bar, 1);
+        grid->addWidget(new QLabel(QString::fromLatin1(kBarCaptions[bar]).replace("&&", "&"), this), bar, 1);
     }
     layout->addLayout(grid);
     auto* buttons = new QHBoxLayout;
@@ -77,7 +77,7 @@ void TStatusColors::LoadColors()
 {
     const TIniFile ini(SettingsFileName());
     for (int bar = 0; bar < BarCount; ++bar) {
-        const int stored = ini.ReadInteger(kSection, Keys()[size_t(bar)], DefaultColors[size_t(bar)]);
+        const int stored = ini.ReadInteger(kStatusColorsSection, Keys()[size_t(bar)], DefaultColors[size_t(bar)]);
         *Global(bar) = WinColorToQColor(stored, palette());
         PaintBar(bar, *Global(bar));
     }
@@ -115,7 +115,7 @@ void TStatusColors::Ok()
     TIniFile ini(SettingsFileName());
     ini.BeginUpdate();
     for (int bar = 0; bar < BarCount; ++bar)
-        ini.WriteInteger(kSection, Keys()[size_t(bar)], QColorToWinColor(bars_[size_t(bar)]));
+        ini.WriteInteger(kStatusColorsSection, Keys()[size_t(bar)], QColorToWinColor(bars_[size_t(bar)]));
     if (!ini.Commit())
         ShowError("The status colours could not be saved: " + ini.LastError());
     LoadColors();

@@ -32,10 +32,10 @@ namespace vexta {
 
 namespace {
 
-const char* const kSection = "Trackers";
+const char* const kTrackersSection = "Trackers";
 // Frame names, page captions and the names GetTrackerName gives, by tracker index.
 const char* const kNames[TrackerCount] = {"Dx", "State", "Zone", "Wpx", "Iota", "Grid", "County", "Prefecture"};
-const char* const kCaptions[TrackerCount] = {"Dx Countries", "States", "Zones", "Wpx",
+const char* const kTrackerCaptions[TrackerCount] = {"Dx Countries", "States", "Zones", "Wpx",
                                              "Iota", "Grids", "US Counties", "JA Prefecture"};
 const char* const kApiNames[TrackerCount] = {"Dx", "State", "Zone", "WPX", "IOTA", "Grid", "County", "Prefecture"};
 
@@ -126,7 +126,7 @@ void TTrackers::FormCreate()
         auto* page = new TTrackerPage(*frame, tabs_);
         page->SetManualEntry([this] { return manual_; });
         pages_[size_t(index)] = page;
-        tabs_->addTab(page, QString::fromLatin1(kCaptions[index]));
+        tabs_->addTab(page, QString::fromLatin1(kTrackerCaptions[index]));
         connect(frame, &TTrackerFrame::EntityInfoShown, this,
                 [this, frame](const QString& h, const QString& d) { ShowHeading(frame, h, d); });
         connect(frame, &TTrackerFrame::TableChanged, this, &TTrackers::UpdateStatusBar);
@@ -144,11 +144,11 @@ void TTrackers::FormCreate()
 
     const TIniFile ini(SettingsFileName());
     resize(900, 420);
-    const int left = ini.ReadInteger(kSection, QStringLiteral("Left"), WorkAreaLeft + (WorkAreaWidth - width()) / 2);
-    const int top = ini.ReadInteger(kSection, QStringLiteral("Top"), WorkAreaTop + (WorkAreaHeight - height()) / 2);
+    const int left = ini.ReadInteger(kTrackersSection, QStringLiteral("Left"), WorkAreaLeft + (WorkAreaWidth - width()) / 2);
+    const int top = ini.ReadInteger(kTrackersSection, QStringLiteral("Top"), WorkAreaTop + (WorkAreaHeight - height()) / 2);
     move(std::max(0, left), std::max(0, top));
     FitFormToWorkArea(this);
-    const int page = ini.ReadInteger(kSection, QStringLiteral("CurrentPage"), 0);
+    const int page = ini.ReadInteger(kTrackersSection, QStringLiteral("CurrentPage"), 0);
     tabs_->setCurrentIndex(page >= 0 && page < TrackerCount ? page : 0);
     connect(tabs_, &QTabWidget::currentChanged, this, &TTrackers::PageChanged);
     creating_ = false;
@@ -652,10 +652,10 @@ void TTrackers::SaveWindowState()
 {
     TIniFile ini(SettingsFileName());
     ini.BeginUpdate();
-    ini.WriteInteger(kSection, QStringLiteral("Top"), y());
-    ini.WriteInteger(kSection, QStringLiteral("Left"), x());
-    ini.WriteBool(kSection, QStringLiteral("Visible"), isVisible());
-    ini.WriteInteger(kSection, QStringLiteral("CurrentPage"), tabs_->currentIndex());
+    ini.WriteInteger(kTrackersSection, QStringLiteral("Top"), y());
+    ini.WriteInteger(kTrackersSection, QStringLiteral("Left"), x());
+    ini.WriteBool(kTrackersSection, QStringLiteral("Visible"), isVisible());
+    ini.WriteInteger(kTrackersSection, QStringLiteral("CurrentPage"), tabs_->currentIndex());
     ini.Commit();
 }
 

@@ -15,7 +15,7 @@ namespace vexta {
 
 namespace {
 
-const QString kSection = QStringLiteral("Contesting");
+const QString kDefaultsSection = QStringLiteral("Contesting");
 constexpr int kUsa = 291, kCanada = 1, kAlaska = 6, kHawaii = 110;
 
 struct TSectionState {
@@ -54,20 +54,20 @@ TContestDefaults::TContestDefaults(TCountryLookup lookup) : lookup_(std::move(lo
 void TContestDefaults::Load()
 {
     TIniFile ini(SettingsFileName());
-    Call = ini.ReadString(kSection, "Call", "");
-    State = ini.ReadString(kSection, "State", "");
-    Section = ini.ReadString(kSection, "Section", "");
-    Station = ini.ReadString(kSection, "Station", "");
-    CqZone = ini.ReadString(kSection, "CQZone", "");
-    ItuZone = ini.ReadString(kSection, "ITUZone", "");
-    Name = ini.ReadString(kSection, "Name", "");
-    Address = ini.ReadString(kSection, "Address", "");
-    Club = ini.ReadString(kSection, "Club", "");
-    Country = ini.ReadString(kSection, "Country", "");
-    NetworkMode = NetworkModeFromText(ini.ReadString(kSection, "NetworkMode", "Normal"));
-    positionNumber_ = std::clamp(ini.ReadInteger(kSection, "PositionNumber", 1), 1, MaxPositions);
-    positionCount_ = std::clamp(ini.ReadInteger(kSection, "PositionCount", 1), 1, MaxPositions);
-    ServerAddress = ini.ReadString(kSection, "ServerAddress", "");
+    Call = ini.ReadString(kDefaultsSection, "Call", "");
+    State = ini.ReadString(kDefaultsSection, "State", "");
+    Section = ini.ReadString(kDefaultsSection, "Section", "");
+    Station = ini.ReadString(kDefaultsSection, "Station", "");
+    CqZone = ini.ReadString(kDefaultsSection, "CQZone", "");
+    ItuZone = ini.ReadString(kDefaultsSection, "ITUZone", "");
+    Name = ini.ReadString(kDefaultsSection, "Name", "");
+    Address = ini.ReadString(kDefaultsSection, "Address", "");
+    Club = ini.ReadString(kDefaultsSection, "Club", "");
+    Country = ini.ReadString(kDefaultsSection, "Country", "");
+    NetworkMode = NetworkModeFromText(ini.ReadString(kDefaultsSection, "NetworkMode", "Normal"));
+    positionNumber_ = std::clamp(ini.ReadInteger(kDefaultsSection, "PositionNumber", 1), 1, MaxPositions);
+    positionCount_ = std::clamp(ini.ReadInteger(kDefaultsSection, "PositionCount", 1), 1, MaxPositions);
+    ServerAddress = ini.ReadString(kDefaultsSection, "ServerAddress", "");
     loadedMode_ = NetworkMode;
     loadedNumber_ = positionNumber_;
     loadedCount_ = positionCount_;
@@ -90,21 +90,21 @@ bool TContestDefaults::Save(QString* error)
 {
     TIniFile ini(SettingsFileName());
     ini.BeginUpdate();
-    ini.WriteString(kSection, "Call", Call);
-    ini.WriteString(kSection, "State", State);
-    ini.WriteString(kSection, "Section", Section);
-    ini.WriteString(kSection, "Station", Station);
-    ini.WriteString(kSection, "CQZone", CqZone);
-    ini.WriteString(kSection, "ITUZone", ItuZone);
-    ini.WriteString(kSection, "Name", Name);
-    ini.WriteString(kSection, "Address", Address);
-    ini.WriteString(kSection, "Club", Club);
-    ini.WriteString(kSection, "Country", Country);
-    ini.WriteInteger(kSection, "CountryID", dxcc_);
-    ini.WriteString(kSection, "NetworkMode", NetworkModeText(NetworkMode));
-    ini.WriteInteger(kSection, "PositionNumber", positionNumber_);
-    ini.WriteInteger(kSection, "PositionCount", positionCount_);
-    ini.WriteString(kSection, "ServerAddress", ServerAddress);
+    ini.WriteString(kDefaultsSection, "Call", Call);
+    ini.WriteString(kDefaultsSection, "State", State);
+    ini.WriteString(kDefaultsSection, "Section", Section);
+    ini.WriteString(kDefaultsSection, "Station", Station);
+    ini.WriteString(kDefaultsSection, "CQZone", CqZone);
+    ini.WriteString(kDefaultsSection, "ITUZone", ItuZone);
+    ini.WriteString(kDefaultsSection, "Name", Name);
+    ini.WriteString(kDefaultsSection, "Address", Address);
+    ini.WriteString(kDefaultsSection, "Club", Club);
+    ini.WriteString(kDefaultsSection, "Country", Country);
+    ini.WriteInteger(kDefaultsSection, "CountryID", dxcc_);
+    ini.WriteString(kDefaultsSection, "NetworkMode", NetworkModeText(NetworkMode));
+    ini.WriteInteger(kDefaultsSection, "PositionNumber", positionNumber_);
+    ini.WriteInteger(kDefaultsSection, "PositionCount", positionCount_);
+    ini.WriteString(kDefaultsSection, "ServerAddress", ServerAddress);
     if (!ini.Commit()) {
         if (error)
             *error = ini.LastError();

@@ -51,7 +51,7 @@
 namespace vexta {
 namespace {
 
-const char* const kSection = "Contesting";
+const char* const kContestingSection = "Contesting";
 
 template <class TLink>
 TLink* LinkOr(TLink* given, TWindowId id)
@@ -623,11 +623,11 @@ void TContestForm::ReadSettings()
     const int width = ini.ReadInteger(section, "Width", 770);
     const int height = ini.ReadInteger(section, "Height", 562);
     resize(width, height);
-    if (ini.ValueExists(kSection, "Left"))
-        move(ini.ReadInteger(kSection, "Left", 0), ini.ReadInteger(kSection, "Top", 0));
+    if (ini.ValueExists(kContestingSection, "Left"))
+        move(ini.ReadInteger(kContestingSection, "Left", 0), ini.ReadInteger(kContestingSection, "Top", 0));
     for (auto [code, key] : std::initializer_list<std::pair<int, const char*>>{
              {1406, "AutoSkip"}, {1404, "EnableSP"}, {1408, "RealTimeBackup"}})
-        actions_[code]->setChecked(ini.ReadBool(kSection, key, false));
+        actions_[code]->setChecked(ini.ReadBool(kContestingSection, key, false));
     userInfo_->setText(ini.ReadString(section, "UserInfo", QString()));
     ini.WriteBool("Options", "ContestResize", false);
     ReadViewSettings();
@@ -639,13 +639,13 @@ void TContestForm::SaveSettings()
     const QString section = SafeContestName(identity_.ContestName);
     ini.BeginUpdate();
     ini.WriteString(section, "Filename", log_.GetLogFileName());
-    ini.WriteInteger(kSection, "Top", y());
-    ini.WriteInteger(kSection, "Left", x());
+    ini.WriteInteger(kContestingSection, "Top", y());
+    ini.WriteInteger(kContestingSection, "Left", x());
     ini.WriteInteger(section, "Width", width());
     ini.WriteInteger(section, "Height", height());
     for (auto [code, key] : std::initializer_list<std::pair<int, const char*>>{
              {1406, "AutoSkip"}, {1404, "EnableSP"}, {1408, "RealTimeBackup"}})
-        ini.WriteBool(kSection, key, Ticked(code));
+        ini.WriteBool(kContestingSection, key, Ticked(code));
     ini.WriteString(section, "UserInfo", userInfo_->text());
     SaveViewSettings(ini);
     if (!ini.Commit())

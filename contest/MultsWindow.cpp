@@ -21,7 +21,7 @@ namespace vexta {
 
 namespace {
 
-const QString kSection = QStringLiteral("NeededMults");
+const QString kMultsSection = QStringLiteral("NeededMults");
 constexpr int kDefaultHeight = 410;
 // Wide enough for "X" and "160"; the entry column takes the rest, so all six bands show at once.
 constexpr int kBandColumnWidth = 36;
@@ -145,10 +145,10 @@ void TMultsWindow::MenuDispatcher(int code)
 void TMultsWindow::ReadPosition()
 {
     TIniFile ini(SettingsFileName());
-    const int height = ini.ReadInteger(kSection, "Height", kDefaultHeight);
+    const int height = ini.ReadInteger(kMultsSection, "Height", kDefaultHeight);
     const int width = GridWidth();
-    const int top = ini.ReadInteger(kSection, "Top", WorkAreaTop + (WorkAreaHeight - height) / 2);
-    const int left = ini.ReadInteger(kSection, "Left", WorkAreaLeft + (WorkAreaWidth - width) / 2);
+    const int top = ini.ReadInteger(kMultsSection, "Top", WorkAreaTop + (WorkAreaHeight - height) / 2);
+    const int left = ini.ReadInteger(kMultsSection, "Left", WorkAreaLeft + (WorkAreaWidth - width) / 2);
     setGeometry(left, top, width, height);
     FitFormToWorkArea(this);
 }
@@ -157,9 +157,9 @@ void TMultsWindow::SavePosition()
 {
     TIniFile ini(SettingsFileName());
     ini.BeginUpdate();
-    ini.WriteInteger(kSection, "Top", y());
-    ini.WriteInteger(kSection, "Left", x());
-    ini.WriteInteger(kSection, "Height", height());
+    ini.WriteInteger(kMultsSection, "Top", y());
+    ini.WriteInteger(kMultsSection, "Left", x());
+    ini.WriteInteger(kMultsSection, "Height", height());
     ini.Commit();
 }
 

@@ -12,7 +12,7 @@ bool IsFieldLetter(QChar c)
     return u >= u'A' && u <= u'R';
 }
 
-bool IsDigit(QChar c)
+bool IsGridDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
 }
@@ -46,7 +46,7 @@ bool IsGridSquare(const QString& text)
 {
     if (text.size() != 4 && text.size() != 6)
         return false;
-    if (!IsFieldLetter(text[0]) || !IsFieldLetter(text[1]) || !IsDigit(text[2]) || !IsDigit(text[3]))
+    if (!IsFieldLetter(text[0]) || !IsFieldLetter(text[1]) || !IsGridDigit(text[2]) || !IsGridDigit(text[3]))
         return false;
     // A subsquare is two letters: calls such as DL100R or MD047R begin like a square but go on in digits.
     return text.size() == 4 || (IsAsciiLetter(text[4]) && IsAsciiLetter(text[5]));

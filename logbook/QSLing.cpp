@@ -40,7 +40,7 @@ namespace vexta {
 
 namespace {
 
-const char* const kSection = "QSL";
+const char* const kQslingSection = "QSL";
 
 QTableView* MakeGrid(QWidget* parent, TTableModel* model)
 {
@@ -141,7 +141,7 @@ TQSLing::TQSLing(QWidget* parent)
     resize(640, 420);
     move(WorkAreaLeft + (WorkAreaWidth - width()) / 2, WorkAreaTop + WorkAreaHeight / 2 - height() / 2 + 100);
     const TIniFile ini(SettingsFileName());
-    move(ini.ReadInteger(kSection, "Left", x()), ini.ReadInteger(kSection, "Top", y()));
+    move(ini.ReadInteger(kQslingSection, "Left", x()), ini.ReadInteger(kQslingSection, "Top", y()));
     FitFormToWorkArea(this);
     ShowTotal();
     PageChanged();
@@ -186,10 +186,10 @@ void TQSLing::BuildMenus()
 void TQSLing::LoadSettings()
 {
     const TIniFile ini(SettingsFileName());
-    notesLine_->setChecked(ini.ReadBool(kSection, "Line1", false));
-    includeRcvd_->setChecked(ini.ReadBool(kSection, "Rcvd", false));
-    includePseTnx_->setChecked(ini.ReadBool(kSection, "PseTnx", true));
-    imageFile_ = ini.ReadString(kSection, "Image", "");
+    notesLine_->setChecked(ini.ReadBool(kQslingSection, "Line1", false));
+    includeRcvd_->setChecked(ini.ReadBool(kQslingSection, "Rcvd", false));
+    includePseTnx_->setChecked(ini.ReadBool(kQslingSection, "PseTnx", true));
+    imageFile_ = ini.ReadString(kQslingSection, "Image", "");
     ShowPicture();
 }
 
@@ -197,11 +197,11 @@ void TQSLing::SaveSettings()
 {
     TIniFile ini(SettingsFileName());
     ini.BeginUpdate();
-    ini.WriteInteger(kSection, "Top", y());
-    ini.WriteInteger(kSection, "Left", x());
-    ini.WriteBool(kSection, "Line1", notesLine_->isChecked());
-    ini.WriteBool(kSection, "Rcvd", includeRcvd_->isChecked());
-    ini.WriteBool(kSection, "PseTnx", includePseTnx_->isChecked());
+    ini.WriteInteger(kQslingSection, "Top", y());
+    ini.WriteInteger(kQslingSection, "Left", x());
+    ini.WriteBool(kQslingSection, "Line1", notesLine_->isChecked());
+    ini.WriteBool(kQslingSection, "Rcvd", includeRcvd_->isChecked());
+    ini.WriteBool(kQslingSection, "PseTnx", includePseTnx_->isChecked());
     ini.Commit();
 }
 
@@ -347,7 +347,7 @@ bool TQSLing::AddCardImage(const QString& fileName)
     imageFile_ = fileName;
     ShowPicture();
     TIniFile ini(SettingsFileName());
-    if (!ini.WriteString(kSection, "Image", imageFile_))
+    if (!ini.WriteString(kQslingSection, "Image", imageFile_))
         ShowError("Cannot write the settings file " + ini.FileName() + ": " + ini.LastError());
     return true;
 }
@@ -357,7 +357,7 @@ void TQSLing::RemoveCardImage()
     imageFile_.clear();
     ShowPicture();
     TIniFile ini(SettingsFileName());
-    ini.WriteString(kSection, "Image", "");
+    ini.WriteString(kQslingSection, "Image", "");
 }
 
 TQslPrintOptions TQSLing::PrintOptions() const

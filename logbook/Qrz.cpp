@@ -19,7 +19,7 @@
 namespace vexta {
 
 namespace {
-const char* const kSection = "Qrz";
+const char* const kQrzSection = "Qrz";
 }  // namespace
 
 TQrz::TQrz(QWidget* parent)
@@ -90,11 +90,11 @@ IOnlineCallbook::TResult TQrz::LookupCall(const QString& call, TAddressData& dat
 void TQrz::LoadSettings()
 {
     const TIniFile ini(SettingsFileName());
-    user_->setText(ini.ReadString(kSection, "UserName", ""));
+    user_->setText(ini.ReadString(kQrzSection, "UserName", ""));
     QString password;
-    TPasswordVault::Unprotect(ini.ReadString(kSection, "Password", ""), password);
+    TPasswordVault::Unprotect(ini.ReadString(kQrzSection, "Password", ""), password);
     password_->setText(password);
-    host_ = ini.ReadString(kSection, "Host", TQrzClient::DefaultHost());
+    host_ = ini.ReadString(kQrzSection, "Host", TQrzClient::DefaultHost());
     const TQrzClient::TAccount& now = client_.Account();
     if (now.UserName != user_->text() || now.Password != password || now.Host != host_)
         client_.SetAccount({host_, user_->text(), password});
@@ -110,9 +110,9 @@ bool TQrz::SaveSettings()
     }
     TIniFile ini(SettingsFileName());
     ini.BeginUpdate();
-    ini.WriteString(kSection, "UserName", user_->text().trimmed());
-    ini.WriteString(kSection, "Password", sealed);
-    ini.WriteString(kSection, "Host", host_);
+    ini.WriteString(kQrzSection, "UserName", user_->text().trimmed());
+    ini.WriteString(kQrzSection, "Password", sealed);
+    ini.WriteString(kQrzSection, "Host", host_);
     if (!ini.Commit()) {
         ShowError("Cannot write the settings file " + ini.FileName() + ": " + ini.LastError());
         return false;

@@ -37,7 +37,7 @@ namespace {
 
 using Opt = TLogbook2Pages;
 
-constexpr int kTrackerCount = 8;
+constexpr int kEntryTrackerCount = 8;
 const char* const kLimeFields[] = {"Country", "County", "State", "CQ_Zone", "Grid"};
 
 
@@ -593,7 +593,7 @@ void TQsoEntry::EnterQsoButtonClick()
     const QChar letter = qslRcvd ? (lotwRcvd ? QChar('B') : QChar('C')) : (lotwRcvd ? QChar('L') : QChar('W'));
     Frame().SetScrollHandler(true);
     if (trackers) {
-        for (int t = 0; t < kTrackerCount; ++t)
+        for (int t = 0; t < kEntryTrackerCount; ++t)
             trackers->SetControlsEnabled(t, true);
         const QString call = log.FieldByName("Call").AsString();
         const QString state = log.FieldByName("State").AsString();

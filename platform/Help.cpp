@@ -10,7 +10,7 @@ namespace vexta {
 
 namespace {
 
-THelpOpener& Opener()
+THelpOpener& HelpOpener()
 {
     static THelpOpener opener;
     return opener;
@@ -37,7 +37,7 @@ bool ShowHelpTopic(const QString& topic)
         return false;
     }
     const QUrl url = QUrl::fromLocalFile(path);
-    const bool opened = Opener() ? Opener()(url) : QDesktopServices::openUrl(url);
+    const bool opened = HelpOpener() ? HelpOpener()(url) : QDesktopServices::openUrl(url);
     if (!opened)
         ShowError("The help page for the topic \"" + topic + "\" could not be opened (" + path + ").");
     return opened;
@@ -45,7 +45,7 @@ bool ShowHelpTopic(const QString& topic)
 
 void SetHelpOpener(THelpOpener opener)
 {
-    Opener() = std::move(opener);
+    HelpOpener() = std::move(opener);
 }
 
 }  // namespace vexta

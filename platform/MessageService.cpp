@@ -14,18 +14,18 @@ QtMessageService& QtService()
     return service;
 }
 
-IMessageService* current = nullptr;
+IMessageService* currentService = nullptr;
 
 }  // namespace
 
 IMessageService& Messages()
 {
-    return current ? *current : QtService();
+    return currentService ? *currentService : QtService();
 }
 
 void SetMessageService(IMessageService* service)
 {
-    current = service;
+    currentService = service;
 }
 
 int ShowMessageBox(const QString& msg, int dlgType, int buttons, int helpCtx)
@@ -98,7 +98,7 @@ bool QtMessageService::InputQuery(const QString& caption, const QString& prompt,
     return ok;
 }
 
-ScriptedMessages::ScriptedMessages() : previous_(current)
+ScriptedMessages::ScriptedMessages() : previous_(currentService)
 {
     SetMessageService(this);
 }

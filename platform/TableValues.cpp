@@ -11,7 +11,7 @@ namespace vexta {
 namespace {
 
 const std::int64_t kBaseJulianDay = QDate(1899, 12, 30).toJulianDay();
-constexpr std::int64_t kMsPerDay = 86400000;
+constexpr std::int64_t kMillisecondsPerDay = 86400000;
 
 QDate FixTwoDigitYear(QDate date, const QString& pattern)
 {
@@ -42,21 +42,21 @@ std::int64_t TTableValues::TimeToMs(const QTime& time)
 
 QTime TTableValues::MsToTime(std::int64_t ms)
 {
-    return QTime::fromMSecsSinceStartOfDay(int(((ms % kMsPerDay) + kMsPerDay) % kMsPerDay));
+    return QTime::fromMSecsSinceStartOfDay(int(((ms % kMillisecondsPerDay) + kMillisecondsPerDay) % kMillisecondsPerDay));
 }
 
 std::int64_t TTableValues::DateTimeToMs(const QDateTime& dateTime)
 {
     const QDateTime utc = dateTime.timeSpec() == Qt::UTC ? dateTime : QDateTime(dateTime.date(), dateTime.time(), Qt::UTC);
-    return DateToDays(utc.date()) * kMsPerDay + utc.time().msecsSinceStartOfDay();
+    return DateToDays(utc.date()) * kMillisecondsPerDay + utc.time().msecsSinceStartOfDay();
 }
 
 QDateTime TTableValues::MsToDateTime(std::int64_t ms)
 {
-    std::int64_t days = ms / kMsPerDay;
-    std::int64_t rest = ms % kMsPerDay;
+    std::int64_t days = ms / kMillisecondsPerDay;
+    std::int64_t rest = ms % kMillisecondsPerDay;
     if (rest < 0) {
-        rest += kMsPerDay;
+        rest += kMillisecondsPerDay;
         --days;
     }
     return QDateTime(DaysToDate(days), QTime::fromMSecsSinceStartOfDay(int(rest)), Qt::UTC);

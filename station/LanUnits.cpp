@@ -8,18 +8,18 @@
 namespace vexta {
 
 namespace {
-const QString kSection = QStringLiteral("Nerovia");
+const QString kLanSection = QStringLiteral("Nerovia");
 }
 
 TLanUnits TLanUnits::Load()
 {
     const TIniFile ini(SettingsFileName());
     TLanUnits units;
-    units.RadioBase = ini.ReadString(kSection, "RadioBase", units.RadioBase);
-    units.RadioPort = ini.ReadInteger(kSection, "RadioPort", units.RadioPort);
-    units.KeyerPort = ini.ReadInteger(kSection, "KeyerPort", units.KeyerPort);
-    units.RotorBase = ini.ReadString(kSection, "RotorBase", units.RotorBase);
-    units.RotorPort = ini.ReadInteger(kSection, "RotorPort", units.RotorPort);
+    units.RadioBase = ini.ReadString(kLanSection, "RadioBase", units.RadioBase);
+    units.RadioPort = ini.ReadInteger(kLanSection, "RadioPort", units.RadioPort);
+    units.KeyerPort = ini.ReadInteger(kLanSection, "KeyerPort", units.KeyerPort);
+    units.RotorBase = ini.ReadString(kLanSection, "RotorBase", units.RotorBase);
+    units.RotorPort = ini.ReadInteger(kLanSection, "RotorPort", units.RotorPort);
     return units;
 }
 
@@ -27,11 +27,11 @@ bool TLanUnits::Save(QString* error) const
 {
     TIniFile ini(SettingsFileName());
     ini.BeginUpdate();
-    ini.WriteString(kSection, "RadioBase", RadioBase);
-    ini.WriteInteger(kSection, "RadioPort", RadioPort);
-    ini.WriteInteger(kSection, "KeyerPort", KeyerPort);
-    ini.WriteString(kSection, "RotorBase", RotorBase);
-    ini.WriteInteger(kSection, "RotorPort", RotorPort);
+    ini.WriteString(kLanSection, "RadioBase", RadioBase);
+    ini.WriteInteger(kLanSection, "RadioPort", RadioPort);
+    ini.WriteInteger(kLanSection, "KeyerPort", KeyerPort);
+    ini.WriteString(kLanSection, "RotorBase", RotorBase);
+    ini.WriteInteger(kLanSection, "RotorPort", RotorPort);
     if (ini.Commit())
         return true;
     if (error)

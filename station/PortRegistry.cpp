@@ -10,7 +10,7 @@
 namespace vexta {
 
 namespace {
-const QString kSection = QStringLiteral("ComPorts");
+const QString kPortsSection = QStringLiteral("ComPorts");
 
 std::uint16_t HexAddress(const QString& text, std::uint16_t def)
 {
@@ -43,7 +43,7 @@ QString TPortRegistry::DevicePath(int com) const
 {
     if (com < 1 || com > kComCount)
         return {};
-    return TIniFile(SettingsFileName()).ReadString(kSection, "Device" + QString::number(com), QString());
+    return TIniFile(SettingsFileName()).ReadString(kPortsSection, "Device" + QString::number(com), QString());
 }
 
 bool TPortRegistry::SetDevicePath(int com, const QString& device, QString* error)
@@ -51,7 +51,7 @@ bool TPortRegistry::SetDevicePath(int com, const QString& device, QString* error
     if (com < 1 || com > kComCount)
         return false;
     TIniFile ini(SettingsFileName());
-    if (ini.WriteString(kSection, "Device" + QString::number(com), device))
+    if (ini.WriteString(kPortsSection, "Device" + QString::number(com), device))
         return true;
     if (error)
         *error = ini.LastError();
@@ -76,8 +76,8 @@ QStringList TPortRegistry::AvailableDevices()
 void TPortRegistry::LoadAddresses()
 {
     const TIniFile ini(SettingsFileName());
-    lptBase_[1] = HexAddress(ini.ReadString(kSection, "Address9", "378"), 0x378);
-    lptBase_[2] = HexAddress(ini.ReadString(kSection, "Address10", "278"), 0x278);
+    lptBase_[1] = HexAddress(ini.ReadString(kPortsSection, "Address9", "378"), 0x378);
+    lptBase_[2] = HexAddress(ini.ReadString(kPortsSection, "Address10", "278"), 0x278);
 }
 
 std::uint16_t TPortRegistry::LptBase(int lpt) const { return lpt == 1 || lpt == 2 ? lptBase_[lpt] : 0; }

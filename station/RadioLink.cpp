@@ -19,7 +19,7 @@ namespace vexta {
 namespace {
 constexpr int kRetryTicks = 8;  // a missing or lost port is tried again every 2 s
 
-QString Owner(int number)
+QString RadioOwner(int number)
 {
     return "Radio " + QString::number(number);
 }
@@ -75,7 +75,7 @@ void TRadioLink::Open(bool atStart)
     if (portless_)
         portless_->Attach(&data_, [this] { reportReady_ = true; });
 
-    PortRegistry().ReleasePort(Owner(number_));
+    PortRegistry().ReleasePort(RadioOwner(number_));
     retryOpen_ = false;
     if (settings_.Port >= 1 && settings_.Port <= TPortRegistry::kComCount) {
         if (radioSocket_)
@@ -114,11 +114,11 @@ void TRadioLink::OpenSerial(TOpenMode mode)
             radioPort_->SetDtr(settings_.Dtr == 2);
         if (settings_.Rts != 0)
             radioPort_->SetRts(settings_.Rts == 2);
-        PortRegistry().AssignPort(com, Owner(number_));
+        PortRegistry().AssignPort(com, RadioOwner(number_));
         lostReported_ = false;
         return;
     }
-    const QString prefix = Owner(number_) + ": COM " + QString::number(com);
+    const QString prefix = RadioOwner(number_) + ": COM " + QString::number(com);
     QString message;
     if (result == TOpenResult::Missing)
         message = prefix + " does not exist";
@@ -251,7 +251,7 @@ void TRadioLink::OnPortLost(const QString& reason)
     if (lostReported_)
         return;
     lostReported_ = true;
-    emit Message(Owner(number_) + ": COM " + QString::number(settings_.Port) + " (" + radioPort_->Device() +
+    emit Message(RadioOwner(number_) + ": COM " + QString::number(settings_.Port) + " (" + radioPort_->Device() +
                  ") was lost: " + reason + ". Trying again every 2 seconds.");
 }
 

@@ -26,7 +26,7 @@ namespace vexta {
 namespace {
 const QStringList kRotorBands = {"160", "80", "40", "30", "20", "17", "15", "12", "10", "6", "VHF"};
 
-QComboBox* Combo(const QStringList& items, QWidget* parent)
+QComboBox* RotorCombo(const QStringList& items, QWidget* parent)
 {
     auto* box = new QComboBox(parent);
     box->addItems(items);
@@ -38,21 +38,21 @@ TRotorFrame::TRotorFrame(int number, QWidget* parent) : QWidget(parent), unit_(n
 {
     auto* layout = new QHBoxLayout(this);
     auto* form = new QFormLayout;
-    type_ = Combo(RotorTypeNames(), this);
+    type_ = RotorCombo(RotorTypeNames(), this);
     name_ = new QLineEdit(this);
     QStringList ports{"Disable"};
     for (int n = 1; n <= 32; ++n)
         ports << "Com " + QString::number(n);
     ports << "Nerovia";
-    port_ = Combo(ports, this);
+    port_ = RotorCombo(ports, this);
     QStringList units;
     for (int i = 0; i < 32; ++i)
         units << TRotorSettings::UnitName(i);
-    unitId_ = Combo(units, this);
-    baud_ = Combo({"300", "1200", "2400", "4800", "9600", "19200"}, this);
-    dataBits_ = Combo({"7 Bits", "8 Bits"}, this);
-    stopBits_ = Combo({"1 Bit", "2 Bits"}, this);
-    parity_ = Combo({"None", "Odd", "Even"}, this);
+    unitId_ = RotorCombo(units, this);
+    baud_ = RotorCombo({"300", "1200", "2400", "4800", "9600", "19200"}, this);
+    dataBits_ = RotorCombo({"7 Bits", "8 Bits"}, this);
+    stopBits_ = RotorCombo({"1 Bit", "2 Bits"}, this);
+    parity_ = RotorCombo({"None", "Odd", "Even"}, this);
     heading_ = new QLabel(this);
     heading_->setObjectName("Heading" + QString::number(number));
     heading_->setStyleSheet("font-size: 18pt; font-family: monospace;");

@@ -15,7 +15,7 @@
 namespace vexta {
 
 namespace {
-const QString kSection = QStringLiteral("Rotor");
+const QString kRotorSection = QStringLiteral("Rotor");
 constexpr int kLanEntry = 33;
 
 QString Key(int n, const char* name)
@@ -23,7 +23,7 @@ QString Key(int n, const char* name)
     return "Rotor" + QString::number(n) + name;
 }
 
-QString Owner(int n)
+QString RotorOwner(int n)
 {
     return "Rotor #" + QString::number(n);
 }
@@ -49,16 +49,16 @@ TRotorSettings TRotorSettings::Load(int n)
 {
     const TIniFile ini(SettingsFileName());
     TRotorSettings s;
-    s.Type = ini.ReadInteger(kSection, Key(n, "Type"), 0);
-    s.Port = ini.ReadInteger(kSection, Key(n, "Port"), 0);
-    s.Unit = ini.ReadInteger(kSection, Key(n, "UnitId"), 0);
-    s.Baud = ini.ReadInteger(kSection, Key(n, "BaudRate"), 0);
-    s.DataBits = ini.ReadInteger(kSection, Key(n, "DataBits"), 0);
-    s.StopBits = ini.ReadInteger(kSection, Key(n, "StopBits"), 0);
-    s.Parity = ini.ReadInteger(kSection, Key(n, "Parity"), 0);
-    s.Name = ini.ReadString(kSection, Key(n, "Name"), "Rotor " + QString::number(n));
+    s.Type = ini.ReadInteger(kRotorSection, Key(n, "Type"), 0);
+    s.Port = ini.ReadInteger(kRotorSection, Key(n, "Port"), 0);
+    s.Unit = ini.ReadInteger(kRotorSection, Key(n, "UnitId"), 0);
+    s.Baud = ini.ReadInteger(kRotorSection, Key(n, "BaudRate"), 0);
+    s.DataBits = ini.ReadInteger(kRotorSection, Key(n, "DataBits"), 0);
+    s.StopBits = ini.ReadInteger(kRotorSection, Key(n, "StopBits"), 0);
+    s.Parity = ini.ReadInteger(kRotorSection, Key(n, "Parity"), 0);
+    s.Name = ini.ReadString(kRotorSection, Key(n, "Name"), "Rotor " + QString::number(n));
     for (int b = 0; b < kBands; ++b)
-        s.Offsets[b] = ini.ReadInteger(kSection, Key(n, "Offset") + QString::number(b), 0);
+        s.Offsets[b] = ini.ReadInteger(kRotorSection, Key(n, "Offset") + QString::number(b), 0);
     return s;
 }
 
@@ -66,16 +66,16 @@ bool TRotorSettings::Save(int n, QString* error) const
 {
     TIniFile ini(SettingsFileName());
     ini.BeginUpdate();
-    ini.WriteInteger(kSection, Key(n, "Type"), Type);
-    ini.WriteInteger(kSection, Key(n, "Port"), Port);
-    ini.WriteInteger(kSection, Key(n, "UnitID"), Unit);
-    ini.WriteInteger(kSection, Key(n, "BaudRate"), Baud);
-    ini.WriteInteger(kSection, Key(n, "DataBits"), DataBits);
-    ini.WriteInteger(kSection, Key(n, "StopBits"), StopBits);
-    ini.WriteInteger(kSection, Key(n, "Parity"), Parity);
-    ini.WriteString(kSection, Key(n, "Name"), Name);
+    ini.WriteInteger(kRotorSection, Key(n, "Type"), Type);
+    ini.WriteInteger(kRotorSection, Key(n, "Port"), Port);
+    ini.WriteInteger(kRotorSection, Key(n, "UnitID"), Unit);
+    ini.WriteInteger(kRotorSection, Key(n, "BaudRate"), Baud);
+    ini.WriteInteger(kRotorSection, Key(n, "DataBits"), DataBits);
+    ini.WriteInteger(kRotorSection, Key(n, "StopBits"), StopBits);
+    ini.WriteInteger(kRotorSection, Key(n, "Parity"), Parity);
+    ini.WriteString(kRotorSection, Key(n, "Name"), Name);
     for (int b = 0; b < kBands; ++b)
-        ini.WriteInteger(kSection, Key(n, "Offset") + QString::number(b), Offsets[b]);
+        ini.WriteInteger(kRotorSection, Key(n, "Offset") + QString::number(b), Offsets[b]);
     if (ini.Commit())
         return true;
     if (error)
@@ -103,7 +103,7 @@ TRotorUnit::TRotorUnit(int number, QObject* parent)
     connect(&timer_, &QTimer::timeout, this, &TRotorUnit::Tick);
     connect(port_.get(), &TSerialDevice::Received, this, &TRotorUnit::OnBytes);
     connect(port_.get(), &TSerialDevice::Lost, this, [this](const QString& reason) {
-        emit Message(Owner(number_) + ": COM " + QString::number(settings_.Port) + " (" + port_->Device() +
+        emit Message(RotorOwner(number_) + ": COM " + QString::number(settings_.Port) + " (" + port_->Device() +
                      ") was lost: " + reason);
     });
 }
@@ -148,7 +148,7 @@ bool TRotorUnit::OpenRotorPort(bool atStart)
     port_->Close();
     if (socket_)
         socket_->abort();
-    PortRegistry().ReleasePort(Owner(number_));
+    PortRegistry().ReleasePort(RotorOwner(number_));
     if (settings_.Port >= 1 && settings_.Port <= TPortRegistry::kComCount) {
         TSerialParams params;
         params.Baud = TRotorSettings::BaudOf(settings_.Baud);
@@ -158,10 +158,10 @@ bool TRotorUnit::OpenRotorPort(bool atStart)
         QString holder;
         const TOpenResult result = port_->Open(settings_.Port, params, &holder);
         if (result == TOpenResult::Opened) {
-            PortRegistry().AssignPort(settings_.Port, Owner(number_));
+            PortRegistry().AssignPort(settings_.Port, RotorOwner(number_));
             return true;
         }
-        const QString prefix = Owner(number_) + ": COM " + QString::number(settings_.Port);
+        const QString prefix = RotorOwner(number_) + ": COM " + QString::number(settings_.Port);
         if (result == TOpenResult::InUse)
             emit Message(prefix + " in use by " + holder);
         else if (result == TOpenResult::Missing)
@@ -210,7 +210,7 @@ QString TRotorUnit::SaveRotor(TRotorSettings s)
 {
     if (s.Name.trimmed().isEmpty())
         s.Name = "Rotor " + QString::number(number_);
-    PortRegistry().ReleasePort(Owner(number_));
+    PortRegistry().ReleasePort(RotorOwner(number_));
     if (s.Type == rtDemo) {
         s.Port = 0;
         s.Baud = 4;

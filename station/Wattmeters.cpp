@@ -14,7 +14,7 @@ constexpr char kStx = 0x02;
 constexpr char kEtx = 0x03;
 constexpr int kMaxLine = 256;
 
-QString Owner(int n)
+QString WattmeterOwner(int n)
 {
     return "Wattmeter " + QString::number(n);
 }
@@ -89,7 +89,7 @@ bool TWattmeters::SaveSettings(QString* error) const
 
 void TWattmeters::Open(int n)
 {
-    PortRegistry().ReleasePort(Owner(n));
+    PortRegistry().ReleasePort(WattmeterOwner(n));
     TSerialDevice& port = *ports_[Index(n)];
     port.Close();
     lines_[Index(n)].clear();
@@ -104,7 +104,7 @@ void TWattmeters::Open(int n)
     QString holder;
     const TOpenResult result = port.Open(s.Port, params, &holder);
     if (result == TOpenResult::Opened) {
-        PortRegistry().AssignPort(s.Port, Owner(n));
+        PortRegistry().AssignPort(s.Port, WattmeterOwner(n));
         port.Write(Request());
         return;
     }
@@ -121,7 +121,7 @@ void TWattmeters::Open(int n)
 void TWattmeters::Close(int n)
 {
     ports_[Index(n)]->Close();
-    PortRegistry().ReleasePort(Owner(n));
+    PortRegistry().ReleasePort(WattmeterOwner(n));
 }
 
 void TWattmeters::RequestData()

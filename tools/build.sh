@@ -15,7 +15,7 @@ mkdir -p "$build/.cmake/api/v1/query"
 touch "$build/.cmake/api/v1/query/codemodel-v2" "$build/.cmake/api/v1/query/cmakeFiles-v1"
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} \
-    -DVEXTA_DEBUG_INFO=${DEBUG_INFO:-ON}
+    -DVEXTA_DEBUG_INFO=${DEBUG_INFO:-ON} -DVEXTA_UNITY=${UNITY:-OFF}
 fi
 # Ninja's automoc step does not notice sources that a re-glob adds: when the list of sources changed
 # since the last build, make every automoc step run again (its parse cache keeps that quick).

@@ -9,7 +9,7 @@ namespace vexta {
 
 namespace {
 
-const char* const kSection = "Logbook";
+const char* const kSearchSection = "Logbook";
 
 bool HasDigit(const QString& text)
 {
@@ -26,18 +26,18 @@ TAddressSearch::TAddressSearch(TFccDatabase& fcc, std::function<IOnlineCallbook*
 void TAddressSearch::LoadConfig()
 {
     const TIniFile ini(SettingsFileName());
-    config_.CdType = ini.ReadInteger(kSection, "CD Type", -1);
-    config_.CdPath = ini.ReadString(kSection, "CD Path", "");
-    config_.FccFirst = ini.ReadBool(kSection, "FccFirst", true);
+    config_.CdType = ini.ReadInteger(kSearchSection, "CD Type", -1);
+    config_.CdPath = ini.ReadString(kSearchSection, "CD Path", "");
+    config_.FccFirst = ini.ReadBool(kSearchSection, "FccFirst", true);
 }
 
 bool TAddressSearch::SaveConfig(const TConfig& config, QString* error)
 {
     TIniFile ini(SettingsFileName());
     ini.BeginUpdate();
-    ini.WriteInteger(kSection, "CD Type", config.CdType);
-    ini.WriteString(kSection, "CD Path", config.CdPath);
-    ini.WriteBool(kSection, "FccFirst", config.FccFirst);
+    ini.WriteInteger(kSearchSection, "CD Type", config.CdType);
+    ini.WriteString(kSearchSection, "CD Path", config.CdPath);
+    ini.WriteBool(kSearchSection, "FccFirst", config.FccFirst);
     const bool ok = ini.Commit();
     if (!ok && error)
         *error = "Cannot write the settings file " + ini.FileName() + ": " + ini.LastError();

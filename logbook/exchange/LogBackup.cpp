@@ -20,14 +20,14 @@ namespace vexta {
 namespace {
 
 // No record of a log comes near this; a longer line is never held whole.
-constexpr qint64 kMaxLine = 1 << 20;
+constexpr qint64 kMaxBackupLine = 1 << 20;
 
-// One line without its line end; a line longer than kMaxLine is skipped to its end and reads as
+// One line without its line end; a line longer than kMaxBackupLine is skipped to its end and reads as
 // empty with tooLong set.
 QString ReadLine(QFile& file, bool* tooLong = nullptr)
 {
-    QByteArray line = file.readLine(kMaxLine + 1);
-    if (line.size() > kMaxLine && !line.endsWith('\n')) {
+    QByteArray line = file.readLine(kMaxBackupLine + 1);
+    if (line.size() > kMaxBackupLine && !line.endsWith('\n')) {
         while (!file.atEnd()) {
             const QByteArray rest = file.readLine(64 * 1024);
             if (rest.isEmpty() || rest.endsWith('\n'))

@@ -7,19 +7,19 @@
 namespace vexta {
 
 namespace {
-const char* const kSection = "LOTW";
+const char* const kLotwSection = "LOTW";
 }  // namespace
 
 TLotwConfig TLotwConfig::Load()
 {
     const TIniFile ini(SettingsFileName());
     TLotwConfig c;
-    c.UserName = ini.ReadString(kSection, "Username", "");
-    TPasswordVault::Unprotect(ini.ReadString(kSection, "Password", ""), c.Password);
-    c.Path = ini.ReadString(kSection, "Path", "");
-    c.Address = ini.ReadString(kSection, "Address", DefaultAddress());
-    c.StationLocation = ini.ReadString(kSection, "StationLocation", "");
-    c.Site = ini.ReadString(kSection, "Site", DefaultSite());
+    c.UserName = ini.ReadString(kLotwSection, "Username", "");
+    TPasswordVault::Unprotect(ini.ReadString(kLotwSection, "Password", ""), c.Password);
+    c.Path = ini.ReadString(kLotwSection, "Path", "");
+    c.Address = ini.ReadString(kLotwSection, "Address", DefaultAddress());
+    c.StationLocation = ini.ReadString(kLotwSection, "StationLocation", "");
+    c.Site = ini.ReadString(kLotwSection, "Site", DefaultSite());
     return c;
 }
 
@@ -34,12 +34,12 @@ bool TLotwConfig::Save(QString* error) const
     }
     TIniFile ini(SettingsFileName());
     ini.BeginUpdate();
-    ini.WriteString(kSection, "Username", UserName);
-    ini.WriteString(kSection, "Password", sealed);
-    ini.WriteString(kSection, "Path", Path);
-    ini.WriteString(kSection, "Address", Address);
-    ini.WriteString(kSection, "StationLocation", StationLocation);
-    ini.WriteString(kSection, "Site", Site);
+    ini.WriteString(kLotwSection, "Username", UserName);
+    ini.WriteString(kLotwSection, "Password", sealed);
+    ini.WriteString(kLotwSection, "Path", Path);
+    ini.WriteString(kLotwSection, "Address", Address);
+    ini.WriteString(kLotwSection, "StationLocation", StationLocation);
+    ini.WriteString(kLotwSection, "Site", Site);
     if (!ini.Commit()) {
         if (error)
             *error = "Cannot write the settings file " + ini.FileName() + ": " + ini.LastError();

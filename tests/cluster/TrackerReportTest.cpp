@@ -13,8 +13,8 @@
 namespace vexta::test {
 namespace {
 
-constexpr int k20m = 8, k40m = 6, k2m = 14;
-constexpr int kCw = 1, kSsb = 2, kRtty = 3;
+constexpr int kReport20m = 8, k40m = 6, kReport2m = 14;
+constexpr int kReportCw = 1, kReportSsb = 2, kReportRtty = 3;
 constexpr int c20 = 6, c40 = 4;  // report columns (1-based) of 20 m and 40 m on the HF page
 
 class TrackerReport : public TrackerFixture {
@@ -40,10 +40,10 @@ TEST_F(TrackerReport, TicksPerKindAndModeSelection)
     auto zone = NewTracker(tiZone, "Zone");
     // Zone 1: 20 m needed on every class. Zone 2: 20 m worked on SSB. Zone 3: 20 m CW by card, SSB by
     // both. Zone 4: 40 m CW by LoTW.
-    zone->UpdateQso("2", {}, k20m, kSsb, 'W', 1);
-    zone->UpdateQso("3", {}, k20m, kCw, 'C', 1);
-    zone->UpdateQso("3", {}, k20m, kSsb, 'B', 1);
-    zone->UpdateQso("4", {}, k40m, kCw, 'L', 1);
+    zone->UpdateQso("2", {}, kReport20m, kReportSsb, 'W', 1);
+    zone->UpdateQso("3", {}, kReport20m, kReportCw, 'C', 1);
+    zone->UpdateQso("3", {}, kReport20m, kReportSsb, 'B', 1);
+    zone->UpdateQso("4", {}, k40m, kReportCw, 'L', 1);
     const struct {
         int mode, kind;
         const char* key;
@@ -84,7 +84,7 @@ TEST_F(TrackerReport, TicksPerKindAndModeSelection)
 TEST_F(TrackerReport, TheBandPageShownChoosesTheColumns)
 {
     auto zone = NewTracker(tiZone, "Zone");
-    zone->UpdateQso("9", {}, k2m, kRtty, 'W', 1);
+    zone->UpdateQso("9", {}, kReport2m, kReportRtty, 'W', 1);
     zone->SetBandPage(bpVhf);
     auto content = Build(*zone, TTrackerReport::rmDig, TTrackerReport::rkWorked);
     EXPECT_EQ(content.Headings[0], "6");
@@ -102,8 +102,8 @@ TEST_F(TrackerReport, TheBandPageShownChoosesTheColumns)
 TEST_F(TrackerReport, GridReportsListOnlyTickedSquaresAndCountyReportsTheStateShown)
 {
     auto grid = NewTracker(tiGrid, "Grid");
-    grid->UpdateQso("FN42", {}, k20m, kCw, 'W', 1);
-    grid->UpdateQso("JN58", {}, k40m, kSsb, 'C', 1);
+    grid->UpdateQso("FN42", {}, kReport20m, kReportCw, 'W', 1);
+    grid->UpdateQso("JN58", {}, k40m, kReportSsb, 'C', 1);
     auto content = Build(*grid, TTrackerReport::rmAll, TTrackerReport::rkWorked);
     ASSERT_EQ(content.Rows.size(), 2u);
     EXPECT_EQ(content.Rows[0].Key, "FN42");
@@ -135,9 +135,9 @@ TEST_F(TrackerReport, NothingToReportWithoutATableOrOnCancel)
 TEST_F(TrackerReport, ThePrintedReportShowsTicksAndTotals)
 {
     auto zone = NewTracker(tiZone, "Zone");
-    zone->UpdateQso("14", {}, k20m, kCw, 'C', 1);
-    zone->UpdateQso("14", {}, k40m, kCw, 'C', 1);
-    zone->UpdateQso("33", {}, k40m, kCw, 'C', 1);
+    zone->UpdateQso("14", {}, kReport20m, kReportCw, 'C', 1);
+    zone->UpdateQso("14", {}, k40m, kReportCw, 'C', 1);
+    zone->UpdateQso("33", {}, k40m, kReportCw, 'C', 1);
     const QString pdf = ProgramDir() + "/report.pdf";
     QString title;
     SetPreviewHandler([&](const QString& t, const TPrintJob& job) {

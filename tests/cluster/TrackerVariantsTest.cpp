@@ -14,8 +14,8 @@
 namespace vexta::test {
 namespace {
 
-constexpr int k20m = 8, k6m = 13;
-constexpr int kCw = 1, kSsb = 2;
+constexpr int kVariant20m = 8, k6m = 13;
+constexpr int kVariantCw = 1, kVariantSsb = 2;
 
 class TrackerVariants : public TrackerFixture {
 protected:
@@ -92,10 +92,10 @@ TEST_F(TrackerVariants, KeysAsEachTrackerReadsThem)
     auto iota = NewTracker(tiIota, "Iota");
     auto grid = NewTracker(tiGrid, "Grid");
     auto county = NewTracker(tiCounty, "County");
-    state->UpdateQso("Alaska", {}, k20m, kCw, 'W', 1);
-    grid->UpdateQso("fn42ab", {}, k20m, kCw, 'C', 1);
-    county->UpdateQso("Prince Georges", "MD", k20m, kCw, 'L', 1);
-    iota->UpdateQso("na-001", {}, k20m, kCw, 'W', 1);
+    state->UpdateQso("Alaska", {}, kVariant20m, kVariantCw, 'W', 1);
+    grid->UpdateQso("fn42ab", {}, kVariant20m, kVariantCw, 'C', 1);
+    county->UpdateQso("Prince Georges", "MD", kVariant20m, kVariantCw, 'L', 1);
+    iota->UpdateQso("na-001", {}, kVariant20m, kVariantCw, 'W', 1);
     const struct {
         TTrackerFrame* frame;
         const char* key;
@@ -120,7 +120,7 @@ TEST_F(TrackerVariants, KeysAsEachTrackerReadsThem)
         {county.get(), "Kings", "TX", tsNotTracked},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(c.frame->GetStatus(c.key, c.key2, k20m, kCw, 0), c.status)
+        EXPECT_EQ(c.frame->GetStatus(c.key, c.key2, kVariant20m, kVariantCw, 0), c.status)
             << c.frame->Name().toStdString() << " " << c.key << "," << c.key2;
     EXPECT_TRUE(grid->LocateEntity("FN42AB", {}, 0));
     EXPECT_EQ(grid->Table().FieldByName("Country").AsString(), "FN42");
@@ -145,8 +145,8 @@ TEST_F(TrackerVariants, TheCountyTrackerShowsOneStateAtATime)
     EXPECT_EQ(errors, QStringList{"County not found: Nowhere, MD"});
     EXPECT_EQ(frame->ChosenState(), "Maryland");
     EXPECT_EQ(frame->Table().RecordCount(), 2);
-    EXPECT_EQ(frame->GetStatus("Kings", "NY", k20m, kCw, 0), tsWorked);
-    EXPECT_EQ(frame->GetStatus("Kings", "CA", k20m, kCw, 0), tsNeeded);
+    EXPECT_EQ(frame->GetStatus("Kings", "NY", kVariant20m, kVariantCw, 0), tsWorked);
+    EXPECT_EQ(frame->GetStatus("Kings", "CA", kVariant20m, kVariantCw, 0), tsNeeded);
     EXPECT_FALSE(titles.isEmpty());
     EXPECT_EQ(titles.last().at(0).toString(), "MD Counties");
 }
@@ -181,11 +181,11 @@ TEST_F(TrackerVariants, TheGridMatrixReadsTheHundredSquaresOfAField)
 {
     auto grid = NewTracker(tiGrid, "Grid");
     auto* g = static_cast<TGridTrackerFrame*>(grid.get());
-    grid->UpdateQso("FN42", {}, k6m, kCw, 'W', 1);
-    grid->UpdateQso("FN42", {}, k6m, kSsb, 'L', 1);
+    grid->UpdateQso("FN42", {}, k6m, kVariantCw, 'W', 1);
+    grid->UpdateQso("FN42", {}, k6m, kVariantSsb, 'L', 1);
     grid->UpdateQso("FN00", {}, k6m, 3, 'B', 1);
-    grid->UpdateQso("FN99", {}, k6m, kSsb, 'W', 1);
-    grid->UpdateQso("FN55", {}, k20m, kCw, 'C', 1);  // another band
+    grid->UpdateQso("FN99", {}, k6m, kVariantSsb, 'W', 1);
+    grid->UpdateQso("FN55", {}, kVariant20m, kVariantCw, 'C', 1);  // another band
     QString combined, dig, ssb, cw;
     ASSERT_TRUE(g->GridInfo("FN", "50", combined, dig, ssb, cw));
     ASSERT_EQ(cw.size(), 100);
@@ -225,8 +225,8 @@ TEST_F(TrackerVariants, TheDxTrackerHoldsTheCountryTable)
     countries.InstallAsProgramService();
     auto dx = NewTracker(tiDx, "Dx");
     EXPECT_GT(dx->Entities().size(), 300u);
-    EXPECT_EQ(dx->GetStatus("Fed. Rep. of Germany", {}, k20m, kCw, 0), tsNeeded);
-    EXPECT_EQ(dx->GetStatus("Atlantis", {}, k20m, kCw, 0), tsNotTracked);
+    EXPECT_EQ(dx->GetStatus("Fed. Rep. of Germany", {}, kVariant20m, kVariantCw, 0), tsNeeded);
+    EXPECT_EQ(dx->GetStatus("Atlantis", {}, kVariant20m, kVariantCw, 0), tsNotTracked);
     auto* d = static_cast<TDxTrackerFrame*>(dx.get());
     EXPECT_TRUE(d->LocateByPrefix("dl1abc"));
     EXPECT_EQ(dx->Table().FieldByName("Country").AsString(), "Fed. Rep. of Germany");

@@ -22,7 +22,7 @@
 namespace vexta::test {
 namespace {
 
-constexpr int k20m = 8, kCw = 1;
+constexpr int kWindow20m = 8, kWindowCw = 1;
 
 class TrackersWindow : public LogbookFixture {
 protected:
@@ -85,12 +85,12 @@ protected:
 TEST_F(TrackersWindow, CallsByIndexAndTheirAnswersForAnIndexOutOfRange)
 {
     NewTracker(tiZone);
-    EXPECT_EQ(trackers->GetStatus(tiZone, "14", {}, k20m, kCw, 0), tsNeeded);
-    EXPECT_EQ(trackers->GetStatus(tiZone | 0x80, "14", {}, k20m, kCw, 0), tsNeeded);  // bit 7 ignored
-    EXPECT_EQ(trackers->GetStatus(9, "14", {}, k20m, kCw, 0), tsNotTracked);
-    EXPECT_EQ(trackers->MergeQso(9, "14", {}, k20m, kCw, 'W', 1), 1);
-    EXPECT_EQ(trackers->MergeQso(tiZone, "14", {}, k20m, kCw, 'W', 1), TTrackerFrame::uqMerged);
-    EXPECT_EQ(trackers->GetStatus(tiZone, "14", {}, k20m, kCw, 0), tsWorked);
+    EXPECT_EQ(trackers->GetStatus(tiZone, "14", {}, kWindow20m, kWindowCw, 0), tsNeeded);
+    EXPECT_EQ(trackers->GetStatus(tiZone | 0x80, "14", {}, kWindow20m, kWindowCw, 0), tsNeeded);  // bit 7 ignored
+    EXPECT_EQ(trackers->GetStatus(9, "14", {}, kWindow20m, kWindowCw, 0), tsNotTracked);
+    EXPECT_EQ(trackers->MergeQso(9, "14", {}, kWindow20m, kWindowCw, 'W', 1), 1);
+    EXPECT_EQ(trackers->MergeQso(tiZone, "14", {}, kWindow20m, kWindowCw, 'W', 1), TTrackerFrame::uqMerged);
+    EXPECT_EQ(trackers->GetStatus(tiZone, "14", {}, kWindow20m, kWindowCw, 0), tsWorked);
     EXPECT_FALSE(trackers->LocateEntity(9, "14", {}, 0));
     EXPECT_TRUE(trackers->IsTrackerOpen(tiZone, false));
     EXPECT_FALSE(trackers->IsTrackerOpen(tiGrid, true));
@@ -165,10 +165,10 @@ TEST_F(TrackersWindow, UpdateAllRebuildsTheOpenTrackersFromTheLogAndListsWhatItC
     EXPECT_EQ(viewed, QStringList{"Zone not found: 41"});
     EXPECT_EQ(viewedTitle, "Tracker Errors");
     EXPECT_EQ(viewedFile, "TrackerErrors.lst");
-    EXPECT_EQ(trackers->GetStatus(tiZone, "5", {}, k20m, kCw, 0), tsWorked);
-    EXPECT_EQ(trackers->GetStatus(tiZone, "25", {}, k20m, kCw, 0), tsConfirmedLotw);
-    EXPECT_EQ(trackers->GetStatus(tiState, "CA", {}, k20m, kCw, 0), tsConfirmedQsl);
-    EXPECT_EQ(trackers->GetStatus(tiState, "NH", {}, k20m, kCw, 0), tsWorked);
+    EXPECT_EQ(trackers->GetStatus(tiZone, "5", {}, kWindow20m, kWindowCw, 0), tsWorked);
+    EXPECT_EQ(trackers->GetStatus(tiZone, "25", {}, kWindow20m, kWindowCw, 0), tsConfirmedLotw);
+    EXPECT_EQ(trackers->GetStatus(tiState, "CA", {}, kWindow20m, kWindowCw, 0), tsConfirmedQsl);
+    EXPECT_EQ(trackers->GetStatus(tiState, "NH", {}, kWindow20m, kWindowCw, 0), tsWorked);
     EXPECT_EQ(trackers->Frame(tiWpx)->Table().RecordCount(), 3);
     // The closed trackers read nothing; one reading of the log served the open ones.
     EXPECT_FALSE(trackers->IsTrackerOpen(tiGrid, true));
@@ -189,16 +189,16 @@ TEST_F(TrackersWindow, UpdatingTheCurrentTrackerAsksReportsAndNeedsALog)
     trackers->ExecuteCode(1005);
     EXPECT_EQ(script.Texts().at(0).toStdString(), "Update Zone Tracker from Log Log10_Home?");
     EXPECT_EQ(script.LastText(), "Zone Tracker updated successfully");
-    EXPECT_EQ(trackers->GetStatus(tiZone, "5", {}, k20m, kCw, 0), tsWorked);
+    EXPECT_EQ(trackers->GetStatus(tiZone, "5", {}, kWindow20m, kWindowCw, 0), tsWorked);
     // Reset and update, answered No: nothing changes.
     script.Answer(mrNo);
     trackers->ExecuteCode(1006);
-    EXPECT_EQ(trackers->GetStatus(tiZone, "5", {}, k20m, kCw, 0), tsWorked);
+    EXPECT_EQ(trackers->GetStatus(tiZone, "5", {}, kWindow20m, kWindowCw, 0), tsWorked);
     // Reset: every zone needed again.
     script.Answer(mrYes);
     trackers->ExecuteCode(1004);
     EXPECT_EQ(script.LastText(), "Are you sure you want to reset the data in the Zone Tracker?");
-    EXPECT_EQ(trackers->GetStatus(tiZone, "5", {}, k20m, kCw, 0), tsNeeded);
+    EXPECT_EQ(trackers->GetStatus(tiZone, "5", {}, kWindow20m, kWindowCw, 0), tsNeeded);
     // No log open: the logbook says so and nothing is asked.
     logbook->Pages().CloseLog();
     script.Clear();
@@ -210,7 +210,7 @@ TEST_F(TrackersWindow, ResetAllAsksAtTheFirstTrackerThatFails)
 {
     NewTracker(tiZone);
     NewTracker(tiWpx);
-    trackers->Frame(tiZone)->UpdateQso("5", {}, k20m, kCw, 'W', 1);
+    trackers->Frame(tiZone)->UpdateQso("5", {}, kWindow20m, kWindowCw, 'W', 1);
     script.Answer(mrYes);  // reset all?
     script.Answer(mrOk);   // Dx has no table
     script.Answer(mrNo);   // continue? No.
@@ -220,7 +220,7 @@ TEST_F(TrackersWindow, ResetAllAsksAtTheFirstTrackerThatFails)
     EXPECT_EQ(texts[1], "Dx Tracker: No tracker file open");
     EXPECT_EQ(texts[2], "Error resetting Dx tracker. Continue?");
     EXPECT_EQ(texts.size(), 3u);
-    EXPECT_EQ(trackers->GetStatus(tiZone, "5", {}, k20m, kCw, 0), tsWorked);  // not reached
+    EXPECT_EQ(trackers->GetStatus(tiZone, "5", {}, kWindow20m, kWindowCw, 0), tsWorked);  // not reached
     // Answered Yes every time: the open ones are reset.
     script.Clear();
     for (int closed = 0; closed < 6; ++closed) {
@@ -228,7 +228,7 @@ TEST_F(TrackersWindow, ResetAllAsksAtTheFirstTrackerThatFails)
         script.Answer(mrYes);
     }
     EXPECT_TRUE(trackers->ResetAllTrackers());
-    EXPECT_EQ(trackers->GetStatus(tiZone, "5", {}, k20m, kCw, 0), tsNeeded);
+    EXPECT_EQ(trackers->GetStatus(tiZone, "5", {}, kWindow20m, kWindowCw, 0), tsNeeded);
 }
 
 TEST_F(TrackersWindow, ManualEntryEditsALampOnAClick)
@@ -241,11 +241,11 @@ TEST_F(TrackersWindow, ManualEntryEditsALampOnAClick)
     ASSERT_NE(lamp, nullptr);
     EXPECT_EQ(lamp->Color(), StatusColorNeeded);
     QTest::mouseClick(lamp, Qt::LeftButton);  // Auto: nothing
-    EXPECT_EQ(zone.GetStatus("7", {}, k20m, kCw, 0), tsNeeded);
+    EXPECT_EQ(zone.GetStatus("7", {}, kWindow20m, kWindowCw, 0), tsNeeded);
     trackers->ExecuteCode(1101);
     EXPECT_EQ(trackers->ModeStatusText(), "Manual");
     QTest::mouseClick(lamp, Qt::LeftButton);
-    EXPECT_EQ(zone.GetStatus("7", {}, k20m, kCw, 0), tsWorked);
+    EXPECT_EQ(zone.GetStatus("7", {}, kWindow20m, kWindowCw, 0), tsWorked);
     EXPECT_EQ(lamp->Color(), StatusColorWorked);
     trackers->ExecuteCode(1101);
     EXPECT_EQ(trackers->ModeStatusText(), "Auto");
@@ -266,7 +266,7 @@ TEST_F(TrackersWindow, TheNewBandModeRescanFillsAFreshCopyAndPutsItInPlace)
     const QString germany = "Fed. Rep. of Germany";
     const QString dxPath = NewTracker(tiDx);
     TTrackerFrame& dx = *trackers->Frame(tiDx);
-    dx.UpdateQso("Japan", {}, k20m, kCw, 'C', 1);  // from an earlier log: gone after the rescan
+    dx.UpdateQso("Japan", {}, kWindow20m, kWindowCw, 'C', 1);  // from an earlier log: gone after the rescan
     for (const char* call : {"DL1AAA", "DL2BBB"}) {
         TQsoData q = MakeQso(call, QDate(2024, 3, 1));
         q.Country = germany;
@@ -287,23 +287,23 @@ TEST_F(TrackersWindow, TheNewBandModeRescanFillsAFreshCopyAndPutsItInPlace)
     lb.CurrentFrame().SetServices(s);
     lb.ExecuteCode(1018);
     EXPECT_EQ(marks(), (std::vector<bool>{false, false}));
-    EXPECT_EQ(dx.GetStatus("Japan", {}, k20m, kCw, 0), tsConfirmedQsl);
-    EXPECT_EQ(dx.GetStatus(germany, {}, k20m, kCw, 0), tsNeeded);
+    EXPECT_EQ(dx.GetStatus("Japan", {}, kWindow20m, kWindowCw, 0), tsConfirmedQsl);
+    EXPECT_EQ(dx.GetStatus(germany, {}, kWindow20m, kWindowCw, 0), tsNeeded);
     // Complete: only the earlier QSO is new, and the copy is the tracker now.
     s.Progress = &progress;
     lb.CurrentFrame().SetServices(s);
     lb.ExecuteCode(1018);
     EXPECT_EQ(marks(), (std::vector<bool>{true, false}));
     EXPECT_EQ(dx.TableName(), dxPath);
-    EXPECT_EQ(dx.GetStatus("Japan", {}, k20m, kCw, 0), tsNeeded);
-    EXPECT_EQ(dx.GetStatus(germany, {}, k20m, kCw, 0), tsWorked);
+    EXPECT_EQ(dx.GetStatus("Japan", {}, kWindow20m, kWindowCw, 0), tsNeeded);
+    EXPECT_EQ(dx.GetStatus(germany, {}, kWindow20m, kWindowCw, 0), tsWorked);
     EXPECT_FALSE(QFile::exists(ProgramDir() + "/Dx_Rescan.db"));
     // Without a country list the reset fails instead of marking every QSO as not new.
     countries.reset();
     lb.ExecuteCode(1018);
     EXPECT_EQ(script.LastText(), "Unable to reset Dx Tracker file");
     EXPECT_EQ(marks(), (std::vector<bool>{true, false}));
-    EXPECT_EQ(dx.GetStatus(germany, {}, k20m, kCw, 0), tsWorked);
+    EXPECT_EQ(dx.GetStatus(germany, {}, kWindow20m, kWindowCw, 0), tsWorked);
 }
 
 TEST_F(TrackersWindow, AQsoSavedInTheLogbookChangesTheTrackersStatus)
@@ -335,11 +335,11 @@ TEST_F(TrackersWindow, AQsoSavedInTheLogbookChangesTheTrackersStatus)
     zone->setFocus();
     zone->selectAll();
     QTest::keyClicks(zone, "5");
-    EXPECT_EQ(trackers->GetStatus(tiZone, "5", {}, k20m, kCw, 0), tsNeeded);
+    EXPECT_EQ(trackers->GetStatus(tiZone, "5", {}, kWindow20m, kWindowCw, 0), tsNeeded);
     QTest::mouseClick(panel.EnterButton(), Qt::LeftButton);
     ASSERT_EQ(lb.CurrentFrame().Log().RecordCount(), 1) << script.LastText().toStdString();
-    EXPECT_EQ(trackers->GetStatus(tiZone, "5", {}, k20m, kCw, 0), tsWorked);
-    EXPECT_EQ(trackers->GetStatus(tiWpx, "K1", {}, k20m, kCw, 0), tsWorked);
+    EXPECT_EQ(trackers->GetStatus(tiZone, "5", {}, kWindow20m, kWindowCw, 0), tsWorked);
+    EXPECT_EQ(trackers->GetStatus(tiWpx, "K1", {}, kWindow20m, kWindowCw, 0), tsWorked);
     EXPECT_EQ(trackers->Frame(tiWpx)->Table().RecordCount(), 1);
     // The record under the cursor shows in the trackers.
     EXPECT_EQ(trackers->Frame(tiZone)->Table().FieldByName("Country").AsString(), "5");

@@ -15,7 +15,7 @@ using namespace vexta;
 
 namespace {
 
-TCountryRecord Rec(const QString& prefix, const QString& country, int id, const QString& prefixes)
+TCountryRecord PickerRec(const QString& prefix, const QString& country, int id, const QString& prefixes)
 {
     TCountryRecord r;
     r.Prefix = prefix;
@@ -35,8 +35,8 @@ protected:
         QString error;
         ASSERT_TRUE(TCountryTable::Create(
             "CountryPick.db",
-            {Rec("DL", "Germany", 230, "DL\nDA"), Rec("F", "France", 227, "F"), Rec("GM", "Scotland", 279, "GM"),
-             Rec("G", "England", 223, "G\nM"), Rec("Y2", "German Dem. Rep.", 229, "Y2")},
+            {PickerRec("DL", "Germany", 230, "DL\nDA"), PickerRec("F", "France", 227, "F"), PickerRec("GM", "Scotland", 279, "GM"),
+             PickerRec("G", "England", 223, "G\nM"), PickerRec("Y2", "German Dem. Rep.", 229, "Y2")},
             &error));
         ASSERT_TRUE(info.OpenTable("CountryPick.db"));
     }

@@ -59,7 +59,7 @@ QByteArray Digest(const QString& path)
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
-QString Home(const QString& name)
+QString InterfaceHome(const QString& name)
 {
     return ProgramDir() + "/" + name;
 }
@@ -72,7 +72,7 @@ TEST(LogFrame, CreateOpenCloseAndNames)
     EXPECT_EQ(f->GetRecordCount(), -1);
     EXPECT_EQ(f->GetRecNo(), 0);
 
-    ASSERT_TRUE(f->CreateLog(Home("Log10_Home.db")));
+    ASSERT_TRUE(f->CreateLog(InterfaceHome("Log10_Home.db")));
     EXPECT_EQ(f->Log().FieldCount(), 61);
     EXPECT_EQ(f->GetLogName(), "Log10_Home");
     test::AddQso(*f, test::Qso("K1AB"));
@@ -81,19 +81,19 @@ TEST(LogFrame, CreateOpenCloseAndNames)
     EXPECT_EQ(f->GetLogName(), "No log open");
     EXPECT_EQ(f->GetTableName(), "");
 
-    ASSERT_TRUE(f->OpenLog(Home("Log10_Home.db")));
+    ASSERT_TRUE(f->OpenLog(InterfaceHome("Log10_Home.db")));
     EXPECT_EQ(f->GetRecordCount(), 2);
     EXPECT_EQ(f->GetRecNo(), 2);  // opened on the last record
     EXPECT_EQ(f->CallIndex().Lines(), QStringList({"K1AB", "W1AW"}));
-    EXPECT_EQ(f->GetTableName(), Home("Log10_Home.db"));
+    EXPECT_EQ(f->GetTableName(), InterfaceHome("Log10_Home.db"));
 
     EXPECT_FALSE(f->OpenLog(""));
-    EXPECT_FALSE(f->OpenLog(Home("Missing.db")));
+    EXPECT_FALSE(f->OpenLog(InterfaceHome("Missing.db")));
     EXPECT_EQ(script.Count(), 0);  // the callers say "Unable to open"
 
     // Creating in a folder that does not exist fails with the message and leaves no log open.
-    EXPECT_FALSE(f->CreateLog(Home("no/such/dir/Log10_X.db")));
-    EXPECT_TRUE(script.LastText().startsWith("Error creating " + Home("no/such/dir/Log10_X.db") + "\n"))
+    EXPECT_FALSE(f->CreateLog(InterfaceHome("no/such/dir/Log10_X.db")));
+    EXPECT_TRUE(script.LastText().startsWith("Error creating " + InterfaceHome("no/such/dir/Log10_X.db") + "\n"))
         << script.LastText().toStdString();  // and why
     EXPECT_FALSE(f->Log().Active());
 }
@@ -105,26 +105,26 @@ TEST(LogFrame, RefusesTablesThatAreNoLog)
     const struct { const char* name; int fields; } cases[] = {{"Log10_Short.db", 12}, {"Log10_Wide.db", 62}};
     for (const auto& c : cases) {
         TTable t;
-        t.SetTableName(Home(c.name));
+        t.SetTableName(InterfaceHome(c.name));
         std::vector<TFieldDef> defs;
         for (int i = 0; i < c.fields; ++i)
             defs.push_back({"F" + QString::number(i), ftInteger, 0});
         t.SetFieldDefs(defs);
         t.CreateTable();
-        const QByteArray before = Digest(Home(c.name));
+        const QByteArray before = Digest(InterfaceHome(c.name));
         script.Clear();
-        EXPECT_FALSE(f->OpenLog(Home(c.name))) << c.name;
+        EXPECT_FALSE(f->OpenLog(InterfaceHome(c.name))) << c.name;
         EXPECT_FALSE(f->Log().Active());
         ASSERT_EQ(script.Count(), 1);
         EXPECT_TRUE(script.LastText().contains(c.name)) << script.LastText().toStdString();
-        EXPECT_EQ(Digest(Home(c.name)), before);
+        EXPECT_EQ(Digest(InterfaceHome(c.name)), before);
     }
     // Random bytes: not opened, absorbed without a box of the frame's own.
-    QFile junk(Home("Junk.db"));
+    QFile junk(InterfaceHome("Junk.db"));
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write(QByteArray(4096, 'x'));
     junk.close();
-    EXPECT_FALSE(f->OpenLog(Home("Junk.db")));
+    EXPECT_FALSE(f->OpenLog(InterfaceHome("Junk.db")));
     EXPECT_FALSE(f->Log().Active());
 }
 
@@ -132,8 +132,8 @@ TEST(LogFrame, ConvertsTheFiftyFieldLayout)
 {
     ScriptedMessages script;
     TFrameFixture f;
-    QDir().mkpath(Home("Old"));
-    const QString old = Home("Old/log63_Club.db");
+    QDir().mkpath(InterfaceHome("Old"));
+    const QString old = InterfaceHome("Old/log63_Club.db");
     MakeOldLog(old, 50, 3);
     const QByteArray before = Digest(old);
 
@@ -141,7 +141,7 @@ TEST(LogFrame, ConvertsTheFiftyFieldLayout)
     EXPECT_EQ(script.Count(), 0);
     EXPECT_EQ(f->GetTableName(), "Log10_Club.db");
     EXPECT_EQ(f->GetLogName(), "Log10_Club");
-    EXPECT_TRUE(QFile::exists(Home("Log10_Club.db")));
+    EXPECT_TRUE(QFile::exists(InterfaceHome("Log10_Club.db")));
     EXPECT_EQ(Digest(old), before);  // the old file is only read
 
     TTable& log = f->Log();
@@ -172,8 +172,8 @@ TEST(LogFrame, ConvertsTheSixtyFieldLayoutKeepingTheWholeName)
 {
     ScriptedMessages script;
     TFrameFixture f;
-    const QString old = Home("Old/Contest.db");
-    QDir().mkpath(Home("Old"));
+    const QString old = InterfaceHome("Old/Contest.db");
+    QDir().mkpath(InterfaceHome("Old"));
     MakeOldLog(old, 60, 2);
     const QByteArray before = Digest(old);
 
@@ -193,10 +193,10 @@ TEST(LogFrame, ConvertsTheSixtyFieldLayoutKeepingTheWholeName)
     // Converting it again never replaces the first conversion without asking; No keeps it.
     script.Answer(mrNo);
     f->CloseLog();
-    const QByteArray converted = Digest(Home("Log10_Contest.db"));
+    const QByteArray converted = Digest(InterfaceHome("Log10_Contest.db"));
     EXPECT_FALSE(f->OpenLog(old));
     EXPECT_TRUE(script.LastText().contains("Log10_Contest.db already exists"));
-    EXPECT_EQ(Digest(Home("Log10_Contest.db")), converted);
+    EXPECT_EQ(Digest(InterfaceHome("Log10_Contest.db")), converted);
     EXPECT_FALSE(f->Log().Active());
 }
 
@@ -204,29 +204,29 @@ TEST(LogFrame, CancelledConversionLeavesNothingBehind)
 {
     ScriptedMessages script;
     TFrameFixture f;
-    const QString old = Home("Old/LOG80_Dx.db");
-    QDir().mkpath(Home("Old"));
+    const QString old = InterfaceHome("Old/LOG80_Dx.db");
+    QDir().mkpath(InterfaceHome("Old"));
     MakeOldLog(old, 60, 5);
     f.progress.cancelAfter = 2;
     EXPECT_FALSE(f->OpenLog(old));
     EXPECT_FALSE(f->Log().Active());
-    EXPECT_FALSE(QFile::exists(Home("Log10_Dx.db")));
-    EXPECT_FALSE(QFile::exists(Home("Log10_Dx.idx")));
+    EXPECT_FALSE(QFile::exists(InterfaceHome("Log10_Dx.db")));
+    EXPECT_FALSE(QFile::exists(InterfaceHome("Log10_Dx.idx")));
     EXPECT_TRUE(script.LastText().contains("cancelled"));
     EXPECT_TRUE(f->FieldHandlersAttached());
     EXPECT_FALSE(f->Log().ControlsDisabled());
 
     // A source that lacks a field of its layout fails the same way, with the reason.
     TTable odd;
-    odd.SetTableName(Home("Old/LOG63_Odd.db"));
+    odd.SetTableName(InterfaceHome("Old/LOG63_Odd.db"));
     std::vector<TFieldDef> defs;
     for (int i = 0; i < 50; ++i)
         defs.push_back({"X" + QString::number(i), ftString, 10});
     odd.SetFieldDefs(defs);
     odd.CreateTable();
     f.progress.cancelAfter = -1;
-    EXPECT_FALSE(f->OpenLog(Home("Old/LOG63_Odd.db")));
-    EXPECT_FALSE(QFile::exists(Home("Log10_Odd.db")));
+    EXPECT_FALSE(f->OpenLog(InterfaceHome("Old/LOG63_Odd.db")));
+    EXPECT_FALSE(QFile::exists(InterfaceHome("Log10_Odd.db")));
     EXPECT_TRUE(script.LastText().startsWith("Error converting"));
 }
 
@@ -237,7 +237,7 @@ TEST(LogFrame, CheckLogReady)
     EXPECT_FALSE(f->CheckLogReady());
     EXPECT_EQ(script.LastText(), "No log open");
 
-    ASSERT_TRUE(f->CreateLog(Home("Log10_Ready.db")));
+    ASSERT_TRUE(f->CreateLog(InterfaceHome("Log10_Ready.db")));
     EXPECT_TRUE(f->CheckLogReady());
     f->BeginAppend();
     script.Answer(mrNo);
@@ -255,7 +255,7 @@ TEST(LogFrame, CheckLogReady)
 TEST(LogFrame, StationInfoFollowsWhereScrollingStops)
 {
     TFrameFixture f;
-    ASSERT_TRUE(f->CreateLog(Home("Log10_Scroll.db")));
+    ASSERT_TRUE(f->CreateLog(InterfaceHome("Log10_Scroll.db")));
     for (const char* call : {"DL1AA", "F5BB", "G3CC"}) {
         TQsoData q = test::Qso(call);
         q.Country = QString(call).left(1) == "D" ? "Germany" : QString(call).left(1) == "F" ? "France" : "England";
@@ -297,7 +297,7 @@ TEST(LogFrame, RunsItsWalksUnderTheProgressDialog)
     TLogServices services;
     services.Progress = &dialogs;
     TLogInterface frame(services);
-    const QString old = Home("LOG63_Dialog.db");
+    const QString old = InterfaceHome("LOG63_Dialog.db");
     MakeOldLog(old, 50, 3);
     ASSERT_TRUE(frame.OpenLog(old));
     EXPECT_EQ(frame.CallIndex().Count(), 3);
@@ -324,7 +324,7 @@ TEST(LogFrame, ADamagedLogIsRefusedAndItsIndexKept)
 {
     ScriptedMessages script;
     test::TFrameFixture f;
-    const QString path = Home("Log10_Broken.db");
+    const QString path = InterfaceHome("Log10_Broken.db");
     ASSERT_TRUE(f->CreateLog(path));
     for (int i = 0; i < 400; ++i)
         test::AddQso(*f, test::Qso(QString("K%1AB").arg(i)));
@@ -359,7 +359,7 @@ TEST(LogFrame, AHistoryTableCutShortIsMadeAgainAndAForeignOneSaysWhy)
     {
         // What a kill inside the creating transaction of an older build left.
         sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(Home("History1.db").toUtf8().constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_open(InterfaceHome("History1.db").toUtf8().constData(), &db), SQLITE_OK);
         sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA user_version=1", nullptr, nullptr, nullptr);
         sqlite3_close(db);
         ScriptedMessages script;
@@ -367,8 +367,8 @@ TEST(LogFrame, AHistoryTableCutShortIsMadeAgainAndAForeignOneSaysWhy)
         EXPECT_EQ(script.Count(), 0) << script.LastText().toStdString();
         EXPECT_TRUE(f->HistoryTable().Active());
     }
-    QFile::remove(Home("History1.db"));
-    QFile junk(Home("History1.db"));
+    QFile::remove(InterfaceHome("History1.db"));
+    QFile junk(InterfaceHome("History1.db"));
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write(QByteArray(4096, 'j'));
     junk.close();

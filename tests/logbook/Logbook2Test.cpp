@@ -34,7 +34,7 @@ void WriteLines(const QString& fileName, int count)
         out << "tracker" << i << ".db\n";
 }
 
-class TRecordingTrackers : public ILogbookTrackers {
+class TRecordingLogTrackers : public ILogbookTrackers {
 public:
     void OpenTrackerFile(int tracker, const QString& fileName) override
     {
@@ -156,7 +156,7 @@ TEST_F(Logbook2Test, PageSwitchWithPendingEntryAsksAndNoKeepsPageAndEntry)
 TEST_F(Logbook2Test, TrackerAssignmentOpensEightTablesOnlyFromANineLineFile)
 {
     TLogbook2& lb = Make();
-    TRecordingTrackers trackers;
+    TRecordingLogTrackers trackers;
     lb.SetTrackers(&trackers);
     NewLog("TRK");
     const QString trk = Folders.LogsDir + "/Log10_TRK.trk";

@@ -25,12 +25,12 @@
 namespace vexta {
 namespace {
 
-std::vector<TFieldDef> Fields()
+std::vector<TFieldDef> LockFields()
 {
     return {{"Date", ftDate, 0}, {"Call", ftString, 15}, {"Band", ftSmallint, 0}};
 }
 
-void Add(TTable& t, const QString& call)
+void AddLockRow(TTable& t, const QString& call)
 {
     t.Append();
     t.FieldByName("Date").SetAsDate(QDate(2026, 3, 1));
@@ -43,15 +43,15 @@ QString MakeLog(const QString& path, const QStringList& calls)
 {
     TTable t;
     t.SetTableName(path);
-    t.SetFieldDefs(Fields());
+    t.SetFieldDefs(LockFields());
     t.CreateTable();
     t.Open();
     for (const QString& call : calls)
-        Add(t, call);
+        AddLockRow(t, call);
     return t.FilePath();
 }
 
-QStringList CallsIn(const QString& path)
+QStringList LockCallsIn(const QString& path)
 {
     TTable t;
     t.SetTableName(path);
@@ -110,7 +110,7 @@ TEST(TableLocks, ASniffedFileKeepsTheLocksOfItsOpenTable)
     TTable log;
     log.SetTableName(path);
     log.Open();
-    Add(log, "K2CD");
+    AddLockRow(log, "K2CD");
     ASSERT_TRUE(QFile::exists(path + "-wal"));
     // What a type sniffer or a probe does with the files of an open table.
     for (const QString& name : {path, path + "-wal", path + "-shm"}) {
@@ -121,9 +121,9 @@ TEST(TableLocks, ASniffedFileKeepsTheLocksOfItsOpenTable)
     }
     ReadFromAnotherProcess(path);
     EXPECT_TRUE(QFile::exists(path + "-wal")) << "the other process took the log for its own";
-    Add(log, "K3EF");
+    AddLockRow(log, "K3EF");
     log.Close();
-    EXPECT_EQ(CallsIn(path), QStringList({"K1AB", "K2CD", "K3EF"}));
+    EXPECT_EQ(LockCallsIn(path), QStringList({"K1AB", "K2CD", "K3EF"}));
 }
 
 TEST(TableLocks, ConnectionsOfOneProcessShareTheirLocks)
@@ -137,16 +137,16 @@ TEST(TableLocks, ConnectionsOfOneProcessShareTheirLocks)
     a.Open();
     b.Open();
     for (int i = 0; i < 20; ++i)
-        Add(i % 2 ? a : b, QStringLiteral("K%1AB").arg(i));
+        AddLockRow(i % 2 ? a : b, QStringLiteral("K%1AB").arg(i));
     TTable::Probe(path);
     b.Close();
     ReadFromAnotherProcess(path);
     EXPECT_TRUE(QFile::exists(path + "-wal"));
-    Add(a, "LAST");
+    AddLockRow(a, "LAST");
     a.Refresh();
     EXPECT_EQ(a.RecordCount(), 21);
     a.Close();
-    EXPECT_EQ(CallsIn(path).size(), 21);
+    EXPECT_EQ(LockCallsIn(path).size(), 21);
 }
 
 TEST(TableLocksHelper, DISABLED_ReadsTheLogAsAnotherProgram)
@@ -203,7 +203,7 @@ TEST(TableLocksHelper, DISABLED_HoldsALogThroughFileDialogs)
     std::cout << "READY" << std::endl;
     std::string line;
     std::getline(std::cin, line);
-    Add(log, "SAVED1");
+    AddLockRow(log, "SAVED1");
     std::cout << "SAVED" << std::endl;
     for (;;)
         pause();  // until killed
@@ -225,7 +225,7 @@ TEST(TableLocks, ALogShownInFileDialogsLosesNoRecordToAnotherProgram)
     helper.kill();  // SIGKILL: nothing is checkpointed or closed on the way out
     helper.waitForFinished();
 
-    EXPECT_EQ(CallsIn(path), QStringList({"K1AB", "SAVED1"}));
+    EXPECT_EQ(LockCallsIn(path), QStringList({"K1AB", "SAVED1"}));
 }
 
 }  // namespace
@@ -255,7 +255,7 @@ TEST(TableLocks, AReadingConnectionFirstDoesNotKeepAWriterOut)
     sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(reader);
     sqlite3_close(writer);
-    EXPECT_EQ(CallsIn(path), QStringList({"K1AB"}));
+    EXPECT_EQ(LockCallsIn(path), QStringList({"K1AB"}));
 }
 
 }  // namespace

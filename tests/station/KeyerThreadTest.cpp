@@ -19,7 +19,7 @@ namespace {
 
 using namespace test;
 using TLine = TKeyerThread::TLine;
-constexpr int kCw = IKeyerLink::kPttCw, kLeadIn = IKeyerLink::kPttLeadIn;
+constexpr int kThreadCw = IKeyerLink::kPttCw, kThreadLeadIn = IKeyerLink::kPttLeadIn;
 
 struct KeyerThreadTest : ::testing::Test {
     void SetUp() override
@@ -33,7 +33,7 @@ struct KeyerThreadTest : ::testing::Test {
     void Send(const QString& text, int leadIn = 0)
     {
         engine.QueueText(text, leadIn);
-        ptt.SetPttFlag(kCw, true);
+        ptt.SetPttFlag(kThreadCw, true);
     }
 
     TPtySimulator sim;
@@ -49,7 +49,7 @@ TEST_F(KeyerThreadTest, TextKeysItsElementsOnTheLineAndDropsPttWhenItEnds)
     const QString expected = Timeline(MorseElements("AT"));
     EXPECT_TRUE(engine.IsBusy());
     EXPECT_EQ(TickKey(engine, int(expected.size())), expected);
-    EXPECT_EQ(ptt.Reasons(), kCw);  // still keying the last gap
+    EXPECT_EQ(ptt.Reasons(), kThreadCw);  // still keying the last gap
     EXPECT_EQ(TickKey(engine, 3), "___");
     EXPECT_FALSE(engine.IsBusy());
     EXPECT_EQ(ptt.Reasons(), 0);
@@ -79,26 +79,26 @@ TEST_F(KeyerThreadTest, TextQueuedRightAfterAnAbortIsKeptAndTheOldTextIsNot)
     engine.Abort();
     Send("E");  // within the same tick
     EXPECT_EQ(TickKey(engine, 1), "_");
-    EXPECT_EQ(ptt.Reasons(), kCw);  // the new text keeps its PTT
+    EXPECT_EQ(ptt.Reasons(), kThreadCw);  // the new text keeps its PTT
     EXPECT_EQ(TickKey(engine, 6), "#_____");
     EXPECT_EQ(ptt.Reasons(), 0);
 }
 
 TEST_F(KeyerThreadTest, TheLeadInHoldsTheFirstElementThenClearsItsReason)
 {
-    ptt.SetPttFlag(kLeadIn, true);
+    ptt.SetPttFlag(kThreadLeadIn, true);
     QElapsedTimer clock;
     clock.start();
     Send("E", 30);
     while (!engine.KeyDown() && clock.elapsed() < 3000) {
         engine.Tick();
         if (!engine.KeyDown()) {
-            EXPECT_TRUE(ptt.Reasons() & kLeadIn);
+            EXPECT_TRUE(ptt.Reasons() & kThreadLeadIn);
         }
         ::usleep(2000);
     }
     EXPECT_GE(clock.elapsed(), 30);
-    EXPECT_EQ(ptt.Reasons(), kCw);
+    EXPECT_EQ(ptt.Reasons(), kThreadCw);
 }
 
 TEST_F(KeyerThreadTest, PaddlesKeyDotsDashesAlternationAndMemories)
@@ -141,7 +141,7 @@ TEST_F(KeyerThreadTest, APaddleBreaksIntoTextWithinOneTickAndPttDropsWhenItRests
     lpt.Paddles(true, false);
     EXPECT_EQ(TickKey(engine, 3), "#_#");  // the paddle's dots from here on
     lpt.Paddles(false, false);
-    EXPECT_EQ(ptt.Reasons(), kCw);
+    EXPECT_EQ(ptt.Reasons(), kThreadCw);
     EXPECT_EQ(TickKey(engine, 6), "______");  // the text is gone
     EXPECT_EQ(ptt.Reasons(), 0);
     EXPECT_FALSE(engine.IsBusy());

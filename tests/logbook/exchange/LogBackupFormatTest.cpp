@@ -26,7 +26,7 @@ QVariant& At(TBackupRecord& r, const char* field)
     return r.Values[size_t(Column(field))];
 }
 
-TBackupRecord Sample()
+TBackupRecord SampleRecord()
 {
     TBackupRecord r;
     r.Values.assign(TLogBackupFormat::ColumnCount, QVariant());
@@ -55,7 +55,7 @@ TBackupRecord Sample()
 
 TEST(LogBackupFormat, RecordsRoundTripWithEscapedValues)
 {
-    const TBackupRecord in = Sample();
+    const TBackupRecord in = SampleRecord();
     const QString line = TLogBackupFormat::FormatRecord(in);
     EXPECT_FALSE(line.contains('\n'));
     EXPECT_TRUE(line.startsWith("38418*0.585405092592593*K1ABC*20*CW**"));  // "." whatever the locale
@@ -81,7 +81,7 @@ TEST(LogBackupFormat, RecordsRoundTripWithEscapedValues)
     }
     EXPECT_EQ(out.Notes, in.Notes);
 
-    TBackupRecord noNotes = Sample();
+    TBackupRecord noNotes = SampleRecord();
     noNotes.Notes.clear();
     const QString bare = TLogBackupFormat::FormatRecord(noNotes);
     EXPECT_TRUE(bare.endsWith("*True**"));
@@ -134,7 +134,7 @@ TEST(LogBackupFormat, RefusesLinesWhoseNumbersDoNotRead)
 {
     TBackupRecord r;
     QString why;
-    const QString good = TLogBackupFormat::FormatRecord(Sample());
+    const QString good = TLogBackupFormat::FormatRecord(SampleRecord());
     QString bad = good;
     bad.replace("*20*CW*", "*2O*CW*");
     EXPECT_FALSE(TLogBackupFormat::ParseRecord(bad, true, r, why));

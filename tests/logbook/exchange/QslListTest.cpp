@@ -11,7 +11,7 @@ using namespace vexta;
 
 namespace {
 
-TQSLData Qso(const QString& call, const QString& prefix, int minute, std::int32_t band = 20)
+TQSLData QslQso(const QString& call, const QString& prefix, int minute, std::int32_t band = 20)
 {
     TQSLData d;
     d.Date = QDateTime(QDate(2024, 5, 1), QTime(0, 0), Qt::UTC);
@@ -43,19 +43,19 @@ TEST(QslList, KeysAreThePrefixAndTheFirstFreeNumber)
     ASSERT_TRUE(list.Open());
     QString error;
     for (int i = 0; i < 3; ++i)
-        ASSERT_TRUE(list.Add(Qso("DL" + QString::number(i) + "AB", "DL", i), false, &error)) << qPrintable(error);
-    ASSERT_TRUE(list.Add(Qso("K1ABC", "K", 9), false, &error));
+        ASSERT_TRUE(list.Add(QslQso("DL" + QString::number(i) + "AB", "DL", i), false, &error)) << qPrintable(error);
+    ASSERT_TRUE(list.Add(QslQso("K1ABC", "K", 9), false, &error));
     EXPECT_EQ(Keys(list), QStringList({"DL0", "DL1", "DL2", "K0"}));
 
-    ASSERT_TRUE(list.Remove(Qso("DL1AB", "DL", 1), &error));
-    ASSERT_TRUE(list.Add(Qso("DL9XX", "DL", 30), false, &error));
+    ASSERT_TRUE(list.Remove(QslQso("DL1AB", "DL", 1), &error));
+    ASSERT_TRUE(list.Add(QslQso("DL9XX", "DL", 30), false, &error));
     EXPECT_EQ(Keys(list), QStringList({"DL0", "DL1", "DL2", "K0"})) << "a freed number is taken again";
 
     // The same QSO twice is one row.
-    ASSERT_TRUE(list.Add(Qso("K1ABC", "K", 9), false, &error));
+    ASSERT_TRUE(list.Add(QslQso("K1ABC", "K", 9), false, &error));
     EXPECT_EQ(list.Count(), 4);
-    EXPECT_TRUE(list.Contains(Qso("K1ABC", "K", 9)));
-    EXPECT_FALSE(list.Contains(Qso("k1abc", "K", 9))) << "calls compare exactly";
+    EXPECT_TRUE(list.Contains(QslQso("K1ABC", "K", 9)));
+    EXPECT_FALSE(list.Contains(QslQso("k1abc", "K", 9))) << "calls compare exactly";
 
     const TQslRow row = list.Rows().back();
     EXPECT_EQ(row.Qsl, "Pse");
@@ -82,8 +82,8 @@ TEST(QslList, BlankLeadRowsShiftTheStartAndGoAtTheNextPrint)
     TQslList list;
     ASSERT_TRUE(list.Open());
     QString error;
-    ASSERT_TRUE(list.Add(Qso("K1ABC", "K", 1), false, &error));
-    ASSERT_TRUE(list.Add(Qso("W1AW", "W", 2), false, &error));
+    ASSERT_TRUE(list.Add(QslQso("K1ABC", "K", 1), false, &error));
+    ASSERT_TRUE(list.Add(QslQso("W1AW", "W", 2), false, &error));
     ASSERT_TRUE(list.PadStartingLabel(5, &error));
     EXPECT_EQ(Keys(list), QStringList({"$1", "$2", "$3", "$4", "K0", "W0"}));
     ASSERT_TRUE(list.PrepareForPrint("Hope to see you again", &error));
