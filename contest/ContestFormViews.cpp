@@ -42,7 +42,7 @@
 namespace vexta {
 namespace {
 
-const char* const kSection = "Contesting";
+const char* const kViewsSection = "Contesting";
 
 struct THelpTopic {
     int code;
@@ -271,7 +271,7 @@ void TContestForm::ReadViewSettings()
 {
     TIniFile ini(SettingsFileName());
     for (auto [code, key] : kViewTicks)
-        actions_[code]->setChecked(ini.ReadBool(kSection, key, false));
+        actions_[code]->setChecked(ini.ReadBool(kViewsSection, key, false));
     if (ini.ReadBool(SafeContestName(identity_.ContestName), "NeededZones", false))
         QTimer::singleShot(0, this, [this] {
             // Shown again as it was; the contest window keeps the keyboard.
@@ -286,7 +286,7 @@ void TContestForm::ReadViewSettings()
 void TContestForm::SaveViewSettings(TIniFile& ini)
 {
     for (auto [code, key] : kViewTicks)
-        ini.WriteBool(kSection, key, Ticked(code));
+        ini.WriteBool(kViewsSection, key, Ticked(code));
     ini.WriteBool(SafeContestName(identity_.ContestName), "NeededZones", multsWindow_ && multsWindow_->isVisible());
     if (!columnsDeleted_ && columns_) {
         QString why;
