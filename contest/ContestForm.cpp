@@ -21,6 +21,7 @@
 #include "core/WindowUtils.h"
 #include "core/ShowCountryInfo.h"
 #include "logbook/GridColumns.h"
+#include "logbook/LogInterfaceProgress.h"
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramDir.h"
@@ -139,6 +140,8 @@ TContestForm::TContestForm(TContestConfig& config, TRulesCreator rules, TContest
     BuildWindow();
     BuildMenus();
     SetUpPartials();
+    masterProgress_ = std::make_unique<TLogInterfaceProgress>(this);
+    log_.Master().SetProgress(masterProgress_.get());
     entry1_->SetOwner(this, 1);
     entry2_->SetOwner(this, 2);
     active_ = entry1_;
@@ -788,6 +791,7 @@ void TContestForm::FocusGrid() { grid_->setFocus(); }
 
 void TContestForm::SetHeadingText(const QString& heading)
 {
+    headingText_ = heading;
     heading_->setText(heading.isEmpty() ? "Hdg:" : "Hdg: " + heading);
 }
 

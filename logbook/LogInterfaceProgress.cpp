@@ -3,26 +3,45 @@
 #include "core/AppState.h"
 #include "core/Progress.h"
 
+#include <QApplication>
+#include <QPointer>
+
 namespace vexta {
 
 namespace {
 
 class TDialogProgress : public IProgress {
 public:
-    void Start(const QString& message, int total, bool canCancel) override { dialog_.Start(message, total, canCancel); }
+    explicit TDialogProgress(QWidget* parent) : dialog_(parent), parent_(parent) {}
+    ~TDialogProgress() override { Close(); }
+    void Start(const QString& message, int total, bool canCancel) override
+    {
+        if (!dialog_.isVisible())
+            before_ = QApplication::activeWindow();
+        dialog_.Start(message, total, canCancel);
+    }
     void StepIt() override { dialog_.StepIt(); }
     bool Cancelled() const override { return ProgressCancelled; }
-    void Close() override { dialog_.close(); }
+    void Close() override
+    {
+        const bool shown = dialog_.isVisible();
+        dialog_.close();
+        // The window the job was started from gets the keyboard back.
+        if (shown && parent_ && before_ && before_->isVisible())
+            before_->activateWindow();
+    }
 
 private:
     TProgress dialog_;
+    QWidget* parent_;
+    QPointer<QWidget> before_;
 };
 
 }  // namespace
 
 std::unique_ptr<IProgress> TLogInterfaceProgress::Create()
 {
-    return std::make_unique<TDialogProgress>();
+    return std::make_unique<TDialogProgress>(parent_);
 }
 
 }  // namespace vexta
