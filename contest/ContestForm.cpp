@@ -22,6 +22,7 @@
 #include "core/ShowCountryInfo.h"
 #include "logbook/GridColumns.h"
 #include "logbook/LogInterfaceProgress.h"
+#include "platform/FileDialogs.h"
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramDir.h"
@@ -35,7 +36,7 @@
 #include <QDialog>
 #include <QSet>
 #include <QDateTime>
-#include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -1094,11 +1095,12 @@ bool TContestForm::NewContestLog(const QString& fileName)
         if (proposed.isEmpty())
             return false;
         CloseContestLog();
-        name = QFileDialog::getSaveFileName(this, "Create " + identity_.ContestName + " Log",
-                                            QDir(Folders.ContestLogsDir).filePath(proposed), identity_.LogFilter,
-                                            nullptr, QFileDialog::DontConfirmOverwrite);
-        if (name.isEmpty())
+        // Through the program's file dialogs, like every other file command of the window.
+        const auto chosen = GetSaveFileName(this, "Create " + identity_.ContestName + " Log",
+                                            QDir(Folders.ContestLogsDir).filePath(proposed), identity_.LogFilter);
+        if (!chosen || chosen->isEmpty())
             return false;
+        name = *chosen;
         if (QFileInfo::exists(name) &&
             ShowMessageBox("File already exists. OVERWRITE?", mtWarning, mbYes | mbNo) != mbYes)
             return false;

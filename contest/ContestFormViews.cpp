@@ -553,11 +553,17 @@ void TContestForm::SendManualSpot()
 {
     TSendDxSpot dialog(this);
     dialog.SetRadio([this] { return RadioLink(); });
-    dialog.SetSpotSender([this, &dialog](const QString& text) {
+    dialog.SetSpotSender([this, &dialog](QString text) {
+        // A typed comment and the prefix stay two words.
+        if (!config_.AutoSpotPrefix.isEmpty() && !text.endsWith(' '))
+            text += ' ';
         SendSpotText(SpotSender(), dialog.CallEdit()->text().trimmed(), dialog.FreqEdit()->text().trimmed(),
                      text + config_.AutoSpotPrefix);
     });
     dialog.Execute();
+    // The keyboard goes back to where the operator was.
+    if (isVisible())
+        activateWindow();
 }
 
 // --- Antennas through the cooperating station program -----------------------------------------------
