@@ -26,9 +26,11 @@ public:
     {
         const bool shown = dialog_.isVisible();
         dialog_.close();
-        // The window the job was started from gets the keyboard back.
-        if (shown && parent_ && before_ && before_->isVisible())
-            before_->activateWindow();
+        // The window the job was started from (or the owner, while an activation is still on its way)
+        // gets the keyboard back.
+        QWidget* back = before_ ? before_.data() : parent_ ? parent_->window() : nullptr;
+        if (shown && parent_ && back && back->isVisible())
+            back->activateWindow();
     }
 
 private:
