@@ -44,6 +44,7 @@ struct TGoldenCase {
     QString soapbox;                 // typed into the soapbox dialog
     const char* golden;              // under tests/contest/rules/golden/
     TCabrilloTemplate qsoTemplate;
+    int firstSerial = 1;  // the first QSO's number
 };
 
 using K = TCabrilloFieldKind;
@@ -125,7 +126,8 @@ std::vector<TGoldenCase> GoldenCases()
           {"07:12:00", "VK2CCC", "80", mdCW, "30", ""}},
          {"Single-Op", "All bands", "High"}, "JA1ABC", "", "JIDX_CW.log",
          ExchangeTemplate("pref/zone", K::Text, K::CqZone)},
-        // CW and SSB in one log, the record number as the sent serial, oblasts and numbers received.
+        // CW and SSB in one log; the sent serials continue from 11 (a log started at another number);
+        // oblasts and numbers received.
         {"RussianDx", "Russian Dx", "RussianDx_2024.db", "2024-03-16", kGermany,
          {{"12:00:05", "RA3AA", "20", mdCW, "MA", ""},
           {"12:02:40", "UA9CCC", "15", mdCW, "SV", ""},
@@ -135,7 +137,7 @@ std::vector<TGoldenCase> GoldenCases()
           {"12:11:00", "RA3AA", "20", mdCW, "MA", ""},
           {"12:13:15", "RA3AA", "40", mdSSB, "MA", ""}},
          {"Single-Op", "All bands", "Mixed", "High"}, "DL1ABC", "", "RussianDx.log",
-         ExchangeTemplate("exch", K::Text, K::Text)},
+         ExchangeTemplate("exch", K::Text, K::Text), 11},
     };
 }
 
@@ -242,7 +244,7 @@ TEST_P(GoldenCabrillo, MakeCabrilloLogWritesTheGoldenFile)
     const QString logPath = QDir(Folders.ContestLogsDir).filePath(c.logName);
     ASSERT_TRUE(form->NewContestLog(logPath)) << messages.LastText().toStdString();
     for (size_t i = 0; i < c.qsos.size(); ++i)
-        ASSERT_NO_FATAL_FAILURE(Log(c, c.qsos[i], int(i) + 1));
+        ASSERT_NO_FATAL_FAILURE(Log(c, c.qsos[i], c.firstSerial + int(i)));
     // Opened again, the window scores the log from disk.
     ASSERT_TRUE(form->OpenContestLog(logPath)) << messages.LastText().toStdString();
     ASSERT_EQ(form->LogFrame().GetRecordCount(), int(c.qsos.size()));
