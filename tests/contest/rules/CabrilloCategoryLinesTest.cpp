@@ -7,6 +7,7 @@
 #include "contest/rules/CQWPX.h"
 #include "contest/rules/CQWWA.h"
 #include "contest/rules/CqWpxRtty.h"
+#include "contest/rules/FormRulesHost.h"
 #include "contest/rules/JIDX.h"
 #include "contest/rules/RussianDx.h"
 #include "tests/support/CabrilloChecker.h"
@@ -35,12 +36,7 @@ std::unique_ptr<TRuleModule> Make(TRulesTestHost& host)
 QStringList HeaderOf(const TCabrilloHeader& header)
 {
     TCabrilloWriter writer;
-    writer.CabrilloContest = header.Contest;
-    writer.OperatorCategory = header.Operator;
-    writer.BandCategory = header.Band;
-    writer.PowerCategory = header.Power;
-    writer.ModeCategory = header.Mode;
-    writer.OverlayCategory = header.Overlay;
+    ApplyCabrilloHeader(header, writer);
     writer.ClaimedScore = "0";
     TCabrilloStation station;
     station.Call = "VX1AA";

@@ -1,8 +1,11 @@
 // Answers the real dialogs of "&Make Cabrillo Log" as they open: the category pickers by the caption to
-// click (a picker with no caption left is cancelled), the soapbox by typing its lines.
+// click (a picker with no caption left is cancelled), the soapbox by typing its lines; and the viewer
+// that saves the finished text where it proposes, as the user would.
 #pragma once
 
+#include "contest/CabrilloWriter.h"
 #include "contest/MakeLogs.h"
+#include "core/Editor.h"
 #include "core/GetMemo.h"
 
 #include <QApplication>
@@ -13,6 +16,8 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+
+#include <gtest/gtest.h>
 
 #include <deque>
 
@@ -58,6 +63,24 @@ private:
         }
     }
     QTimer timer_;
+};
+
+// Shows the text in the program's editor and saves it under the proposed name.
+class TSavingCabrilloViewer {
+public:
+    QString fileName;  // empty until the writer showed a text
+
+    explicit TSavingCabrilloViewer(TCabrilloWriter& writer)
+    {
+        writer.SetViewer([this](const QString& title, const QString& name, const QStringList& lines) {
+            fileName = name;
+            editor_.ShowList(title, name, lines);
+            EXPECT_TRUE(editor_.Save());
+        });
+    }
+
+private:
+    TEditor editor_;
 };
 
 }  // namespace vexta::test

@@ -6,7 +6,6 @@
 #include "contest/CabrilloWriter.h"
 #include "contest/ContestDefaults.h"
 #include "contest/rules/ContestModules.h"
-#include "core/Editor.h"
 #include "tests/support/CabrilloChecker.h"
 
 #include <QDateTime>
@@ -182,13 +181,8 @@ TEST_F(CqwwCabrillo, TwoThousandTypedQsosMakeACheckedCabrilloFile)
     const long long score = ExpectedScore(qsos, written);
     EXPECT_EQ(form->ScoreLabel()->text(), "Score: " + QString::number(score));
 
-    QString fileName;
-    TEditor editor;
-    form->Cabrillo().SetViewer([&](const QString& title, const QString& name, const QStringList& lines) {
-        fileName = name;
-        editor.ShowList(title, name, lines);
-        EXPECT_TRUE(editor.Save());
-    });
+    TSavingCabrilloViewer viewer(form->Cabrillo());
+    const QString& fileName = viewer.fileName;
     TCabrilloDialogDriver dialogs;
     dialogs.captions = {"Single-Op", "All bands", "Low"};
     dialogs.soapbox = "2000 QSOs typed\nfrom the keyboard";

@@ -9,11 +9,11 @@
 #include "contest/CabrilloWriter.h"
 #include "contest/ContestDefaults.h"
 #include "contest/rules/ContestModules.h"
-#include "core/Editor.h"
 #include "tests/support/CabrilloChecker.h"
 #include "tests/support/TestHome.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <vector>
 
@@ -249,13 +249,8 @@ TEST_P(GoldenCabrillo, MakeCabrilloLogWritesTheGoldenFile)
     ASSERT_TRUE(form->OpenContestLog(logPath)) << messages.LastText().toStdString();
     ASSERT_EQ(form->LogFrame().GetRecordCount(), int(c.qsos.size()));
 
-    QString fileName;
-    TEditor editor;
-    form->Cabrillo().SetViewer([&](const QString& title, const QString& name, const QStringList& lines) {
-        fileName = name;
-        editor.ShowList(title, name, lines);
-        EXPECT_TRUE(editor.Save());
-    });
+    TSavingCabrilloViewer viewer(form->Cabrillo());
+    const QString& fileName = viewer.fileName;
     TCabrilloDialogDriver dialogs;
     dialogs.captions = c.categories;
     dialogs.soapbox = c.soapbox;
@@ -266,6 +261,7 @@ TEST_P(GoldenCabrillo, MakeCabrilloLogWritesTheGoldenFile)
     messages.Answer(mrNo);  // no dupes
     form->Action(1014)->trigger();
     ASSERT_FALSE(fileName.isEmpty()) << messages.LastText().toStdString();
+    EXPECT_EQ(fileName, Folders.CabrilloDir + "/" + QFileInfo(c.logName).completeBaseName() + ".log");
     EXPECT_TRUE(dialogs.captions.empty()) << "pickers not asked: " << dialogs.captions.size();
     EXPECT_EQ(messages.Count(), 5) << messages.LastText().toStdString();
 
