@@ -134,7 +134,7 @@ protected:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         QLineEdit* zone = Line().ExchangeBox(1);
         zone->setFocus();
-        QTest::keyClick(zone, Qt::Key_A, Qt::ControlModifier);
+        zone->selectAll();  // over a prefilled zone (Ctrl+A is the window's band map)
         QTest::keyClicks(zone, q.Zone);
         QTest::keyClick(zone, Qt::Key_Return);
     }
