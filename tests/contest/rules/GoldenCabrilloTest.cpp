@@ -65,6 +65,7 @@ TCabrilloTemplate ExchangeTemplate(const char* exchange, K sentKind, K rcvdKind)
 }
 
 const TGoldenStation kGermany{"DL1ABC", "14", "DX", "DX", "Anna Beispiel", "Hauptstr. 1, Berlin", ""};
+const TGoldenStation kConnecticut{"K1ABC", "5", "CT", "CT", "John Doe", "12 Main St, Hartford CT", ""};
 
 std::vector<TGoldenCase> GoldenCases()
 {
@@ -80,8 +81,7 @@ std::vector<TGoldenCase> GoldenCases()
          {"Single-Op", "All bands", "Low"}, "DL1ABC", "Six QSOs in the log,\nthe dupe left out", "CQWW_CW.log",
          CqWwTemplate()},
         // RTTY: zone and state both ways ("DX" outside the lower 48 and Canada); a multi-operator entry.
-        {"CqWwRtty", "CQ Worldwide", "CQWW_RTTY_2024.db", "2024-09-28",
-         {"K1ABC", "5", "CT", "CT", "John Doe", "12 Main St, Hartford CT", ""},
+        {"CqWwRtty", "CQ Worldwide", "CQWW_RTTY_2024.db", "2024-09-28", kConnecticut,
          {{"00:00:30", "W6AAA", "20", mdRTTY, "3", "CA"},
           {"00:02:10", "VE3BBB", "20", mdRTTY, "4", "ON"},
           {"00:05:45", "DL1CCC", "15", mdRTTY, "14", ""},
@@ -116,6 +116,14 @@ std::vector<TGoldenCase> GoldenCases()
           {"22:10:00", "W1YYY", "160", mdCW, "CT", ""},
           {"22:12:20", "K1XX", "160", mdCW, "CT", ""}},
          {"Single-Op", "Low"}, "DL1ABC", "", "CQ160_CW.log", ExchangeTemplate("exch", K::Text, K::Text)},
+        // A US station sends its state; a check log writes no power word.
+        {"Cq160CwFromTheUsa", "CQ160", "CQWW160_CW_2024.db", "2024-01-27", kConnecticut,
+         {{"01:00:00", "W6AAA", "160", mdCW, "CA", ""},
+          {"01:02:30", "VE3BBB", "160", mdCW, "ON", ""},
+          {"01:05:00", "XE1CCC", "160", mdCW, "6", ""},
+          {"01:08:00", "DL1CCC", "160", mdCW, "14", ""},
+          {"01:10:00", "KH6DDD", "160", mdCW, "31", ""}},
+         {"Check Log"}, "K1ABC", "", "CQ160_CW_W.log", ExchangeTemplate("exch", K::Text, K::Text)},
         // A Japanese station sends its prefecture; band points; a Japanese QSO kept with 0 points.
         {"JidxCw", "Japan International Dx", "JIDX_CW_2024.db", "2024-04-13",
          {"JA1ABC", "25", "DX", "DX", "Taro Yamada", "1-2-3 Chiyoda, Tokyo", "10"},
@@ -126,6 +134,15 @@ std::vector<TGoldenCase> GoldenCases()
           {"07:12:00", "VK2CCC", "80", mdCW, "30", ""}},
          {"Single-Op", "All bands", "High"}, "JA1ABC", "", "JIDX_CW.log",
          ExchangeTemplate("pref/zone", K::Text, K::CqZone)},
+        // From outside Japan on SSB: the own CQ zone sent, prefectures received, a non-Japanese QSO at 0.
+        {"JidxSsbFromEurope", "Japan International Dx", "JIDX_SSB_2024.db", "2024-11-09", kGermany,
+         {{"07:00:00", "JA1YYY", "20", mdSSB, "10", ""},
+          {"07:03:00", "JA3ZZZ", "15", mdSSB, "25", ""},
+          {"07:06:00", "JA8AAA", "40", mdSSB, "01", ""},
+          {"07:09:00", "JA1YYY", "80", mdSSB, "10", ""},
+          {"07:12:00", "K1XX", "20", mdSSB, "5", ""}},
+         {"Single-Op", "All bands", "Low"}, "DL1ABC", "", "JIDX_SSB_DX.log",
+         ExchangeTemplate("zone/pref", K::CqZone, K::Text)},
         // CW and SSB in one log; the sent serials continue from 11 (a log started at another number);
         // oblasts and numbers received.
         {"RussianDx", "Russian Dx", "RussianDx_2024.db", "2024-03-16", kGermany,
