@@ -358,6 +358,9 @@ void TContestForm::ClassifySpotBase(const TCallBandMode& spot, const QString& li
         const QString comment = text.trimmed().section(' ', 0, 0).toUpper();
         if (!comment.isEmpty() && mults_.IsValidMult(comment))
             record.Multiplier1 = comment;
+        // A module may take a multiplier from the station's master-database fields.
+        if (Ticked(1407) && log_.FindMasterCall(spot.Call))
+            rules_->GetFieldsFromMasterDatabase(record);
         if (!record.Multiplier1.isEmpty() && mults_.IsNewMult(record.Multiplier1, spot.Band, spot.Mode))
             kind = skNewMult;
         else
