@@ -262,6 +262,11 @@ TEST_F(ContestWindowViews, F12SpotsTheSelectedQsoAndShiftF12TheSpotTypedInTheDia
     Line().CallBox()->setFocus();
     Key(Qt::Key_F12);
     EXPECT_EQ(cluster.texts, QStringList{"DX OH2ABC/4 14025.0 WPX"});
+    form->QsoGrid()->setFocus();
+    Key(Qt::Key_F12);
+    EXPECT_EQ(cluster.texts.size(), 2) << "from the grid as well";
+    cluster.texts.removeLast();
+    Line().CallBox()->setFocus();
     form->QsoModel()->SetCurrentRow(2 - stroked);
     Key(Qt::Key_F12);
     EXPECT_EQ(cluster.texts.size(), 1) << "a QSO without a frequency is no spot";
