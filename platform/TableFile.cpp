@@ -529,9 +529,20 @@ void TTableFile::PutInPlace(const QString& temp, const QString& target)
         TTableFile c;
         c.OpenExisting(temp, false);
         sqlite3_busy_timeout(c.get(), 250);
-        TTableSql mode(c.get(), QStringLiteral("PRAGMA journal_mode=DELETE"));
-        if (!mode || sqlite3_step(mode.get()) != SQLITE_ROW || TTableSql::Column(mode.get(), 0).toString() != QLatin1String("delete"))
-            fail(QStringLiteral("the new file %1 is still in use (%2)").arg(temp, QString::fromUtf8(sqlite3_errmsg(c.get()))));
+        {
+            TTableSql mode(c.get(), QStringLiteral("PRAGMA journal_mode=DELETE"));
+            if (!mode || sqlite3_step(mode.get()) != SQLITE_ROW || TTableSql::Column(mode.get(), 0).toString() != QLatin1String("delete"))
+                fail(QStringLiteral("the new file %1 is still in use (%2)").arg(temp, QString::fromUtf8(sqlite3_errmsg(c.get()))));
+        }
+        // Back in write-ahead mode (its log empty, removed as the connection closes): the first open
+        // would otherwise switch it, and that change alone would have the next open check it whole.
+        bool wal = false;
+        {
+            TTableSql mode(c.get(), QStringLiteral("PRAGMA journal_mode=WAL"));
+            wal = mode && sqlite3_step(mode.get()) == SQLITE_ROW && TTableSql::Column(mode.get(), 0).toString() == QLatin1String("wal");
+        }
+        if (!wal || QFileInfo::exists(temp + QStringLiteral("-journal")))
+            fail(QStringLiteral("the new file %1 cannot be written (%2)").arg(temp, QString::fromUtf8(sqlite3_errmsg(c.get()))));
     }
     if (!SyncPath(temp, O_RDONLY))
         fail(QStringLiteral("the new file %1 cannot be written to disk (%2)").arg(temp, QString::fromLocal8Bit(std::strerror(errno))));

@@ -2,6 +2,7 @@
 // tables made or replaced under a temporary name so that a kill never leaves half a table.
 #include "platform/ProgramDir.h"
 #include "platform/Table.h"
+#include "platform/TableFile.h"
 #include "platform/TableReplacement.h"
 
 #include <gtest/gtest.h>
@@ -309,6 +310,35 @@ TEST(TableFiles, ATableDamagedAfterAGoodCheckIsCheckedAgain)
         TTable t;
         t.SetTableName(path);
         EXPECT_THROW(t.Open(), ETableError) << "pass " << pass;
+    }
+}
+
+TEST(TableFiles, ATableMadeOrCopiedHereIsNotTakenAsChangedByItsFirstOpen)
+{
+    // Last written an hour ago, then opened twice without a change: only the first open reads it whole,
+    // and neither open changes the file.
+    const QString made = MakeTable("Made.db", 30);
+    const QString copied = ProgramDir() + "/Copied.db";
+    TTable::CopyTable(made, copied);
+    for (const QString& path : {made, copied}) {
+        SCOPED_TRACE(path.toStdString());
+        const timespec old[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(path).constData(), old, 0), 0);
+        const QByteArray before = Digest(path);
+        EXPECT_TRUE(TTableFile::NeedsCheck(path));
+        for (int pass = 0; pass < 2; ++pass) {
+            TTable t;
+            t.SetTableName(path);
+            t.Open();
+            EXPECT_EQ(t.RecordCount(), 30);
+            t.Close();
+            EXPECT_FALSE(TTableFile::NeedsCheck(path)) << "pass " << pass;
+        }
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        EXPECT_EQ(st.st_mtime, old[0].tv_sec);
+        EXPECT_EQ(Digest(path), before);
+        EXPECT_FALSE(QFile::exists(path + "-wal"));
     }
 }
 
