@@ -181,14 +181,23 @@ bool TLogInterface::OpenLog(const QString& fileName)
             return false;
         }
         log_->SetTableName(fileName);
-        log_->Open();
+        // A log changed since its last check is checked while its call index is read; it is shown and
+        // written only once the check found it whole.
+        log_->OpenCheckingAside();
         LogOpened();
         log_->Last();
         CheckCallIndex();
+        log_->FinishCheck();
         return true;
     } catch (const ETableError& e) {
         lastError_ = e.Message();
+        try {
+            log_->FinishCheck();  // a damaged log is said to be damaged, whatever reading it ran into
+        } catch (const ETableError& damaged) {
+            lastError_ = damaged.Message();
+        }
         log_->Close();
+        index_.Clear();
         return false;
     }
 }
@@ -762,6 +771,7 @@ void TLogInterface::CheckCallIndex()
         return;
     }
     if (rebuild) {
+        log_->FinishCheck();  // the index is made from a log found whole
         BuildCallIndex();
         return;
     }
@@ -781,17 +791,22 @@ void TLogInterface::EnsureCallIndex()
         return;
     // The index as kept since it was read (lines added, changed and removed with the records) against
     // the table as it is now: in step exactly when the file was.
+    bool changed = false;
     try {
         THandlersOff off(*this);
         WithoutFilter([&] {
             TCallIndex calls = ReadCalls();
             if (!index_.SameLines(calls)) {
                 index_ = std::move(calls);
-                SaveCallIndex();
+                changed = true;
             }
         });
     } catch (const ETableError&) {
         // An unreadable record ends the check; the lookups skip what they cannot read.
+    }
+    if (changed) {
+        log_->FinishCheck();  // a damaged log must not replace a good index
+        SaveCallIndex();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/Table.h"
 
 #include "platform/ProgramDir.h"
+#include "platform/TableCheck.h"
 #include "platform/TableFile.h"
 #include "platform/TableFilter.h"
 #include "platform/TableSql.h"
@@ -30,6 +31,7 @@ TTable::TTable(QObject* parent) : QObject(parent) {}
 
 TTable::~TTable()
 {
+    check_.reset();
     if (db_) {
         if (inTransaction_)
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -115,6 +117,7 @@ void TTable::EmptyTable()
     }
     if (state_ != dsBrowse)
         Cancel();
+    FinishCheck();
     if (readOnly_)
         Fail(QStringLiteral("Cannot empty %1: the file is read-only").arg(FilePath()));
     char* err = nullptr;
@@ -129,6 +132,7 @@ void TTable::EmptyTable()
 
 void TTable::CopyTable(const QString& targetFileName)
 {
+    FinishCheck();
     CheckBrowseMode();
     CopyTable(tableName_, targetFileName);
 }
@@ -169,7 +173,12 @@ void TTable::SetActive(bool active)
         Close();
 }
 
-void TTable::OpenFile()
+void TTable::OpenCheckingAside()
+{
+    OpenFile(true);
+}
+
+void TTable::OpenFile(bool checkAside)
 {
     if (Active())
         return;
@@ -178,10 +187,77 @@ void TTable::OpenFile()
     const QString path = FilePath();
     TTableFile c;
     c.OpenExisting(path, false);
+    std::unique_ptr<TTableCheck> check;
+    if (TTableFile::NeedsCheck(path)) {
+        // Beside the reading only in write-ahead mode, where nothing of the open writes to the file;
+        // a file of another mode is checked before it becomes one.
+        if (c.InWalMode())
+            check = std::make_unique<TTableCheck>(path);
+        else
+            c.CheckIntact(path);
+    }
+    try {
+        OpenChecked(c, check);
+    } catch (const ETableError&) {
+        // Damage read before the check ended: said as the check says it, whatever the read made of it.
+        QString problem;
+        if (check && check->Wait(problem) && !problem.isEmpty())
+            Fail(TTableFile::DamagedMessage(path, problem));
+        throw;
+    }
+    if (check) {
+        if (checkAside)
+            check_ = std::move(check);
+        else
+            SettleCheck(std::move(check));
+    }
+    pos_ = view_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = view_.empty();
+    LoadCurrent();
+    NotifyState();
+    NotifyDataSet();
+    if (afterScroll_)
+        afterScroll_(*this);
+}
+
+void TTable::SettleCheck(std::unique_ptr<TTableCheck> check)
+{
+    QString problem;
+    const bool ran = check->Wait(problem);
+    check.reset();
+    try {
+        if (!ran)
+            TTableFile::CheckIntact(db_, FilePath());
+        else if (!problem.isEmpty())
+            throw ETableError(TTableFile::DamagedMessage(FilePath(), problem));
+    } catch (const ETableError& e) {
+        Close();
+        Fail(e.Message());
+    }
+}
+
+void TTable::FinishCheck()
+{
+    if (check_)
+        SettleCheck(std::move(check_));
+}
+
+void TTable::OpenChecked(TTableFile& c, std::unique_ptr<TTableCheck>& check)
+{
+    const QString path = FilePath();
     std::vector<TFieldDef> layout;
     std::vector<TIndexDef> indexes;
-    c.CheckIntact(path);
     c.ReadLayout(path, layout, indexes);
+    if (check && c.NumberedColumns()) {
+        // The conversion writes: the check ends first.
+        QString problem;
+        if (!check->Wait(problem))
+            c.CheckIntact(path);
+        else if (!problem.isEmpty())
+            Fail(TTableFile::DamagedMessage(path, problem));
+        check.reset();
+    }
     c.NameColumns(path, layout);
     for (const TFieldDef& def : fieldDefs_) {
         const int at = TTableFile::FindDef(layout, def.Name);
@@ -247,18 +323,11 @@ void TTable::OpenFile()
         Close();
         throw;
     }
-    pos_ = view_.empty() ? -1 : 0;
-    bof_ = true;
-    eof_ = view_.empty();
-    LoadCurrent();
-    NotifyState();
-    NotifyDataSet();
-    if (afterScroll_)
-        afterScroll_(*this);
 }
 
 void TTable::Close()
 {
+    check_.reset();  // its outcome no longer matters
     if (!Active())
         return;
     if (state_ == dsEdit || state_ == dsInsert) {
@@ -807,6 +876,7 @@ bool TTable::Locate(const QString& keyFields, const QVariantList& values, TLocat
 void TTable::Append()
 {
     RequireActive();
+    FinishCheck();
     CheckBrowseMode();
     insertReturnPos_ = pos_;
     current_.assign(fields_.size(), QVariant());
@@ -824,6 +894,7 @@ void TTable::Insert()
 void TTable::Edit()
 {
     RequireActive();
+    FinishCheck();
     if (state_ == dsEdit || state_ == dsInsert)
         return;
     if (view_.empty() || pos_ < 0)
@@ -902,6 +973,7 @@ void TTable::Post()
 
 std::int64_t TTable::WriteValues(bool insert, std::int64_t rowId, const std::vector<QVariant>& values)
 {
+    FinishCheck();
     if (readOnly_)
         throw ETableError(QStringLiteral("Cannot write to %1: the file is read-only").arg(FilePath()));
     if (!keyFields_.empty() && std::any_of(keyFields_.begin(), keyFields_.end(), [&](int k) { return values[size_t(k)].isNull(); })) {
@@ -1058,6 +1130,7 @@ void TTable::PlaceAfterPost(std::int64_t rowId, bool isNew)
 void TTable::Delete()
 {
     RequireActive();
+    FinishCheck();
     if (state_ == dsInsert) {
         Cancel();
         return;
@@ -1211,6 +1284,7 @@ void TTable::NotifyState()
 void TTable::StartTransaction()
 {
     RequireActive();
+    FinishCheck();
     if (inTransaction_)
         Fail(QStringLiteral("%1 is already in a transaction").arg(FilePath()));
     CheckBrowseMode();

@@ -27,6 +27,8 @@ struct sqlite3_stmt;
 
 namespace vexta {
 
+class TTableCheck;
+class TTableFile;
 class TTableFilter;
 
 class TTable : public QObject {
@@ -74,6 +76,12 @@ public:
     void Open();
     // Opens the file only when its fields are these (names, types and text sizes); else ETableError.
     void Open(const std::vector<TFieldDef>& expectedLayout);
+    // Open for a reader that goes on reading before it shows or writes anything (the log's open and
+    // call index check): a file changed since its last check is checked whole on a connection of its
+    // own meanwhile. FinishCheck waits for that check; the first write waits for it too.
+    void OpenCheckingAside();
+    // Nothing while no check runs; a damaged file is closed and ETableError says so, with how to recover.
+    void FinishCheck();
     void Close();  // a pending edit or insert is cancelled
     bool Active() const { return db_ != nullptr; }
     void SetActive(bool active);
@@ -202,7 +210,9 @@ private:
     const QVariant& ActiveValue(int index) const { return (*active_)[size_t(index)]; }
     void StoreValue(int index, const QVariant& value);
 
-    void OpenFile();
+    void OpenFile(bool checkAside = false);
+    void OpenChecked(TTableFile& file, std::unique_ptr<TTableCheck>& check);
+    void SettleCheck(std::unique_ptr<TTableCheck> check);
     void BuildFields();
     void Exec(const char* sql);
     void RequireActive() const;
@@ -239,6 +249,7 @@ private:
 
     sqlite3* db_ = nullptr;
     std::unique_ptr<Statements> stmts_;
+    std::unique_ptr<TTableCheck> check_;  // the check OpenCheckingAside left running
     bool readOnly_ = false;
     bool hasOrderIndex_ = false;
     bool inTransaction_ = false;

@@ -52,6 +52,14 @@ QByteArray CheckStamp(const QByteArray& name)
         + QByteArray::number(qlonglong(st.st_mtim.tv_nsec));
 }
 
+// After a good check: stamp, taken before it, of a file still as it was then. Where the stamp cannot be
+// kept (no extended attributes, no write access) the next open checks again.
+void LeaveCheckStamp(const QByteArray& name, const QByteArray& stamp)
+{
+    if (!stamp.isEmpty() && CheckStamp(name) == stamp)
+        (void)::setxattr(name.constData(), kCheckedAttribute, stamp.constData(), size_t(stamp.size()), 0);
+}
+
 int NoCaseCollation(void*, int aLength, const void* a, int bLength, const void* b)
 {
     return TTableValues::CompareNoCase(static_cast<const char*>(a), aLength, static_cast<const char*>(b), bLength);
@@ -226,31 +234,72 @@ void TTableFile::ReadLayout(const QString& path, std::vector<TFieldDef>& fields,
     numberedColumns_ = !named;
 }
 
-void TTableFile::CheckIntact(const QString& path)
+bool TTableFile::NeedsCheck(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
     const QByteArray stamp = CheckStamp(name);
-    if (!stamp.isEmpty()) {
-        char last[128];
-        const ssize_t n = ::getxattr(name.constData(), kCheckedAttribute, last, sizeof last);
-        if (n == stamp.size() && std::memcmp(last, stamp.constData(), size_t(n)) == 0)
-            return;
-    }
+    if (stamp.isEmpty())
+        return true;
+    char last[128];
+    const ssize_t n = ::getxattr(name.constData(), kCheckedAttribute, last, sizeof last);
+    return n != stamp.size() || std::memcmp(last, stamp.constData(), size_t(n)) != 0;
+}
+
+bool TTableFile::QuickCheck(sqlite3* db, QString& problem)
+{
+    problem.clear();
+    // Read through the memory map: a third of the time of reading page by page into the cache.
+    sqlite3_exec(db, "PRAGMA mmap_size=1073741824", nullptr, nullptr, nullptr);
     // Every page and record is read once (no index is compared with its table): damage that would
     // otherwise show as blank records, or break on the first write, is found before anything is shown.
-    TTableSql check(db_, QStringLiteral("PRAGMA quick_check(1)"));
+    TTableSql check(db, QStringLiteral("PRAGMA quick_check(1)"));
+    int rc = check ? sqlite3_step(check.get()) : sqlite3_errcode(db);
+    if (rc == SQLITE_ROW) {
+        if (const QString result = TTableSql::Column(check.get(), 0).toString(); result != QLatin1String("ok"))
+            problem = result;
+        return true;
+    }
+    problem = QString::fromUtf8(sqlite3_errmsg(db));
+    rc &= 0xff;
+    return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
+}
+
+void TTableFile::CheckIntact(sqlite3* db, const QString& path)
+{
+    if (!NeedsCheck(path))
+        return;
+    const QByteArray name = QFile::encodeName(path);
+    const QByteArray stamp = CheckStamp(name);
     QString problem;
-    if (!check)
-        problem = QString::fromUtf8(sqlite3_errmsg(db_));
-    else if (sqlite3_step(check.get()) != SQLITE_ROW)
-        problem = QString::fromUtf8(sqlite3_errmsg(db_));
-    else if (const QString result = TTableSql::Column(check.get(), 0).toString(); result != QLatin1String("ok"))
-        problem = result;
+    // On the opener's own connection a check that cannot run at all leaves the file as unusable.
+    QuickCheck(db, problem);
     if (!problem.isEmpty())
         throw ETableError(DamagedMessage(path, problem));
-    // Where the stamp cannot be kept (no extended attributes, no write access) the next open checks again.
-    if (!stamp.isEmpty() && CheckStamp(name) == stamp)
-        (void)::setxattr(name.constData(), kCheckedAttribute, stamp.constData(), size_t(stamp.size()), 0);
+    LeaveCheckStamp(name, stamp);
+}
+
+bool TTableFile::CheckAlone(const QString& path, QString& problem)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const QByteArray stamp = CheckStamp(name);
+    TTableFile c;
+    try {
+        c.Connect(path, SQLITE_OPEN_READONLY, QStringLiteral("Cannot open %1: %2"));
+    } catch (const ETableError& e) {
+        problem = e.Message();
+        return false;
+    }
+    if (!QuickCheck(c.get(), problem))
+        return false;
+    if (problem.isEmpty())
+        LeaveCheckStamp(name, stamp);
+    return true;
+}
+
+bool TTableFile::InWalMode() const
+{
+    TTableSql mode(db_, QStringLiteral("PRAGMA main.journal_mode"));
+    return mode && sqlite3_step(mode.get()) == SQLITE_ROW && TTableSql::Column(mode.get(), 0).toString() == QLatin1String("wal");
 }
 
 QString TTableFile::DamagedMessage(const QString& path, const QString& problem)
@@ -480,9 +529,20 @@ void TTableFile::PutInPlace(const QString& temp, const QString& target)
         TTableFile c;
         c.OpenExisting(temp, false);
         sqlite3_busy_timeout(c.get(), 250);
-        TTableSql mode(c.get(), QStringLiteral("PRAGMA journal_mode=DELETE"));
-        if (!mode || sqlite3_step(mode.get()) != SQLITE_ROW || TTableSql::Column(mode.get(), 0).toString() != QLatin1String("delete"))
-            fail(QStringLiteral("the new file %1 is still in use (%2)").arg(temp, QString::fromUtf8(sqlite3_errmsg(c.get()))));
+        {
+            TTableSql mode(c.get(), QStringLiteral("PRAGMA journal_mode=DELETE"));
+            if (!mode || sqlite3_step(mode.get()) != SQLITE_ROW || TTableSql::Column(mode.get(), 0).toString() != QLatin1String("delete"))
+                fail(QStringLiteral("the new file %1 is still in use (%2)").arg(temp, QString::fromUtf8(sqlite3_errmsg(c.get()))));
+        }
+        // Back in write-ahead mode (its log empty, removed as the connection closes): the first open
+        // would otherwise switch it, and that change alone would have the next open check it whole.
+        bool wal = false;
+        {
+            TTableSql mode(c.get(), QStringLiteral("PRAGMA journal_mode=WAL"));
+            wal = mode && sqlite3_step(mode.get()) == SQLITE_ROW && TTableSql::Column(mode.get(), 0).toString() == QLatin1String("wal");
+        }
+        if (!wal || QFileInfo::exists(temp + QStringLiteral("-journal")))
+            fail(QStringLiteral("the new file %1 cannot be written (%2)").arg(temp, QString::fromUtf8(sqlite3_errmsg(c.get()))));
     }
     if (!SyncPath(temp, O_RDONLY))
         fail(QStringLiteral("the new file %1 cannot be written to disk (%2)").arg(temp, QString::fromLocal8Bit(std::strerror(errno))));

@@ -31,7 +31,15 @@ public:
     bool ThroughView() const { return throughView_; }
     // PRAGMA quick_check: a damaged file gives ETableError with DamagedMessage. A file unchanged since its
     // last good check (stamped in its extended attribute "user.vexta.checked") is not read again.
-    void CheckIntact(const QString& path);
+    void CheckIntact(const QString& path) { CheckIntact(db_, path); }
+    static void CheckIntact(sqlite3* db, const QString& path);
+    // Whether the file changed since its last good check, so that CheckIntact reads it whole.
+    static bool NeedsCheck(const QString& path);
+    // The same check on a read-only connection of its own, for a thread beside the opener. False when
+    // it could not run there (problem says why); true when it ran, problem then empty for a file intact.
+    static bool CheckAlone(const QString& path, QString& problem);
+    bool InWalMode() const;
+    bool NumberedColumns() const { return numberedColumns_; }  // after ReadLayout: NameColumns converts
     // "<file> is damaged (<what>) ...", with how to recover.
     static QString DamagedMessage(const QString& path, const QString& problem);
     sqlite3* get() const { return db_; }
@@ -68,6 +76,9 @@ private:
     static bool NeedsWriterToRecover(int extendedCode);
     static void RecoverJournal(const QString& path);  // rolls back a journal left hot by a killed program
     void Setup();
+    // Runs PRAGMA quick_check: true when it ran (problem empty for a file intact), false when it could
+    // not (problem says why).
+    static bool QuickCheck(sqlite3* db, QString& problem);
     void Exec(const QString& path, const QString& sql, const QString& failure);
 
     sqlite3* db_ = nullptr;

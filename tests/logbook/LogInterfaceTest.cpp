@@ -13,6 +13,10 @@
 #include <QDir>
 
 #include <sqlite3.h>
+
+#include <functional>
+#include <utility>
+#include <vector>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -325,34 +329,70 @@ TEST(LogFrame, ADamagedLogIsRefusedAndItsIndexKept)
 {
     ScriptedMessages script;
     test::TFrameFixture f;
-    const QString path = InterfaceHome("Log10_Broken.db");
-    ASSERT_TRUE(f->CreateLog(path));
-    for (int i = 0; i < 400; ++i)
-        test::AddQso(*f, test::Qso(QString("K%1AB").arg(i)));
-    f->CloseLog();
-    const QString index = TCallIndex::IndexFileName(path);
-    const QByteArray indexBefore = Digest(index);
-    ASSERT_FALSE(indexBefore.isEmpty());
-    {
-        // The root page of the records zeroed, as a disk fault does it.
-        TTable probe;
-        probe.SetTableName(path);
-        probe.Open();
-        probe.Close();
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        QByteArray bytes = file.readAll();
-        const int page = 4096;
-        for (int p = 1; p < bytes.size() / page; ++p)
-            if (bytes[p * page] == char(0x0d) || bytes[p * page] == char(0x05))  // b-tree pages of records
-                bytes.replace(p * page, page, QByteArray(page, 0));
-        file.seek(0);
-        file.write(bytes);
+    const QString good = InterfaceHome("Log10_Good.db");
+    ASSERT_TRUE(f->CreateLog(good));
+    QStringList calls;
+    for (int i = 0; i < 400; ++i) {
+        calls << QString("K%1AB").arg(i);
+        TQsoData q = test::Qso(calls.back());
+        if (i == 200)
+            q.Notes = QStringList{QString(12000, 'Q')};  // a chain of pages of their own, which opening does not read
+        test::AddQso(*f, q);
     }
-    EXPECT_FALSE(f->OpenLog(path));
-    EXPECT_FALSE(f->Log().Active());
-    EXPECT_TRUE(f->LastError().contains(path + " is damaged")) << f->LastError().toStdString();
-    EXPECT_EQ(Digest(index), indexBefore);
+    f->CloseLog();
+    QFile file(good);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+    ASSERT_EQ(bytes[18], char(2)) << "a log is kept in write-ahead mode";
+    const int page = 4096;
+    std::vector<int> recordPages;  // b-tree pages of records
+    for (int p = 1; p < bytes.size() / page; ++p)
+        if (bytes[p * page] == char(0x0d) || bytes[p * page] == char(0x05))
+            recordPages.push_back(p);
+    std::vector<int> notesPages;  // overflow pages: the number of the next one, then nothing but the text
+    for (int p = 1; p < bytes.size() / page; ++p)
+        if (bytes.mid(qsizetype(p) * page + 4, 64) == QByteArray(64, 'Q'))
+            notesPages.push_back(p);
+    ASSERT_FALSE(notesPages.empty());
+    auto zero = [&](QByteArray& b, int p) { b.replace(qsizetype(p) * page, page, QByteArray(page, 0)); };
+    struct Case {
+        const char* name;
+        std::function<void(QByteArray&)> damage;
+    };
+    const Case cases[] = {
+        {"every page of records zeroed, as a disk fault does it", [&](QByteArray& b) {
+             for (int p : recordPages)
+                 zero(b, p);
+         }},
+        {"one page of records in the middle zeroed", [&](QByteArray& b) { zero(b, recordPages[recordPages.size() / 2]); }},
+        {"the pages of one QSO's long notes zeroed", [&](QByteArray& b) {
+             for (int p : notesPages)
+                 zero(b, p);
+         }},
+    };
+    // An index one line out of step, which an intact log would put right at once.
+    QStringList stale = calls;
+    stale[57] = "XX9XX";
+    const QByteArray staleIndex = (stale.join('\n') + '\n').toUtf8();
+    const QString path = InterfaceHome("Log10_Broken.db");
+    const QString index = TCallIndex::IndexFileName(path);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray damaged = bytes;
+        c.damage(damaged);
+        for (const auto& [name, content] : {std::pair{path, damaged}, std::pair{index, staleIndex}}) {
+            QFile out(name);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(content);
+        }
+        const QByteArray logBefore = Digest(path);
+        EXPECT_FALSE(f->OpenLog(path));
+        EXPECT_FALSE(f->Log().Active());
+        EXPECT_TRUE(f->LastError().contains(path + " is damaged")) << f->LastError().toStdString();
+        EXPECT_EQ(Digest(index), QCryptographicHash::hash(staleIndex, QCryptographicHash::Sha256)) << "the index was replaced";
+        EXPECT_EQ(Digest(path), logBefore) << "the damaged log was written to";
+    }
 }
 
 TEST(LogFrame, AHistoryTableCutShortIsMadeAgainAndAForeignOneSaysWhy)

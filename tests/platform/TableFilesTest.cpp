@@ -2,6 +2,7 @@
 // tables made or replaced under a temporary name so that a kill never leaves half a table.
 #include "platform/ProgramDir.h"
 #include "platform/Table.h"
+#include "platform/TableFile.h"
 #include "platform/TableReplacement.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <functional>
 #include <ctime>
 
 #include <fcntl.h>
@@ -202,9 +204,18 @@ struct TDamage {
     std::function<void(QByteArray&)> apply;
 };
 
+// Ways of opening a table changed since its last check. Beside the reading, the check runs on a
+// connection of its own; a write before it ended waits for it.
+struct TOpenWay {
+    const char* name;
+    std::function<void(TTable&)> open;
+};
+
 TEST(TableFiles, ADamagedTableIsRefusedWithHowToRecover)
 {
     const QString good = MakeTable("Good.db", 300);
+    // One record's notes long enough for pages of their own, which no reading at open touches.
+    Sql(good, "UPDATE data SET Notes = replace(hex(zeroblob(6000)), '0', 'Q') WHERE id = 150");
     Sql(good, "PRAGMA journal_mode=DELETE");  // everything in the main file
     QFile f(good);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -221,28 +232,56 @@ TEST(TableFiles, ADamagedTableIsRefusedWithHowToRecover)
              for (int p = dataRoot; p < b.size() / page; p += 3)
                  b[p * page + 1] = char(b[p * page + 1] ^ 0x5a);
          }},
+        {"a page of one record's long notes zeroed", [&](QByteArray& b) {
+             // An overflow page: the number of the next one, then nothing but the text.
+             int p = 1;
+             while (p < b.size() / page && b.mid(qsizetype(p) * page + 4, 64) != QByteArray(64, 'Q'))
+                 ++p;
+             ASSERT_LT(p, b.size() / page);
+             b.replace(qsizetype(p) * page, page, QByteArray(page, 0));
+         }},
+    };
+    const TOpenWay ways[] = {
+        {"open", [](TTable& t) { t.Open(); }},
+        {"open checking aside, then finish the check", [](TTable& t) {
+             t.OpenCheckingAside();
+             t.Last();
+             t.FinishCheck();
+         }},
+        {"open checking aside, then write", [](TTable& t) {
+             t.OpenCheckingAside();
+             Add(t, "N0NEW");
+         }},
     };
     for (const TDamage& d : damages) {
-        SCOPED_TRACE(d.name);
-        const QString path = ProgramDir() + "/Damaged.db";
-        QFile::remove(path);
-        QByteArray copy = bytes;
-        d.apply(copy);
-        QFile out(path);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(copy);
-        out.close();
-        TTable t;
-        t.SetTableName(path);
-        try {
-            t.Open();
-            FAIL() << "a damaged table was opened with " << t.RecordCount() << " records";
-        } catch (const ETableError& e) {
-            EXPECT_TRUE(e.Message().contains(path + " is damaged")) << e.Message().toStdString();
-            EXPECT_TRUE(e.Message().contains("backup")) << e.Message().toStdString();
-            EXPECT_TRUE(e.Message().contains(".recover")) << e.Message().toStdString();
+        for (const bool wal : {false, true}) {
+            for (const TOpenWay& way : ways) {
+                SCOPED_TRACE(std::string(d.name) + (wal ? ", write-ahead log" : ", rollback journal") + ", " + way.name);
+                const QString path = ProgramDir() + "/Damaged.db";
+                QFile::remove(path);
+                QByteArray copy = bytes;
+                if (wal)
+                    copy[18] = copy[19] = 2;  // the header's mark of a file in write-ahead mode
+                d.apply(copy);
+                QFile out(path);
+                ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+                out.write(copy);
+                out.close();
+                const QByteArray before = Digest(path);
+                TTable t;
+                t.SetTableName(path);
+                try {
+                    way.open(t);
+                    FAIL() << "a damaged table was opened with " << t.RecordCount() << " records";
+                } catch (const ETableError& e) {
+                    EXPECT_TRUE(e.Message().contains(path + " is damaged")) << e.Message().toStdString();
+                    EXPECT_TRUE(e.Message().contains("backup")) << e.Message().toStdString();
+                    EXPECT_TRUE(e.Message().contains(".recover")) << e.Message().toStdString();
+                }
+                EXPECT_FALSE(t.Active());
+                EXPECT_EQ(Digest(path), before) << "the damaged file was written to";
+            }
         }
-        EXPECT_FALSE(t.Active());
     }
 }
 
@@ -271,6 +310,35 @@ TEST(TableFiles, ATableDamagedAfterAGoodCheckIsCheckedAgain)
         TTable t;
         t.SetTableName(path);
         EXPECT_THROW(t.Open(), ETableError) << "pass " << pass;
+    }
+}
+
+TEST(TableFiles, ATableMadeOrCopiedHereIsNotTakenAsChangedByItsFirstOpen)
+{
+    // Last written an hour ago, then opened twice without a change: only the first open reads it whole,
+    // and neither open changes the file.
+    const QString made = MakeTable("Made.db", 30);
+    const QString copied = ProgramDir() + "/Copied.db";
+    TTable::CopyTable(made, copied);
+    for (const QString& path : {made, copied}) {
+        SCOPED_TRACE(path.toStdString());
+        const timespec old[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(path).constData(), old, 0), 0);
+        const QByteArray before = Digest(path);
+        EXPECT_TRUE(TTableFile::NeedsCheck(path));
+        for (int pass = 0; pass < 2; ++pass) {
+            TTable t;
+            t.SetTableName(path);
+            t.Open();
+            EXPECT_EQ(t.RecordCount(), 30);
+            t.Close();
+            EXPECT_FALSE(TTableFile::NeedsCheck(path)) << "pass " << pass;
+        }
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        EXPECT_EQ(st.st_mtime, old[0].tv_sec);
+        EXPECT_EQ(Digest(path), before);
+        EXPECT_FALSE(QFile::exists(path + "-wal"));
     }
 }
 
