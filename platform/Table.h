@@ -202,7 +202,8 @@ private:
     const QVariant& ActiveValue(int index) const { return (*active_)[size_t(index)]; }
     void StoreValue(int index, const QVariant& value);
 
-    void OpenFile();
+    // With expected: a file of another layout is refused before anything else is read or changed.
+    void OpenFile(const std::vector<TFieldDef>* expected = nullptr);
     void BuildFields();
     void Exec(const char* sql);
     void RequireActive() const;
