@@ -144,18 +144,11 @@ void TContest::FreeContest()
     ContestActive = false;
 }
 
-void TContest::ReceiveCallBandMode(int, const TCallBandMode& call, int)
+void TContest::ReceiveCallBandMode(int command, const TCallBandMode& call, int radio)
 {
     if (!IsContestActive())
         return;
-    TEntryFrame* line = module_->ActiveEntry();
-    line->ClearLine();
-    if (call.Band != 0)
-        line->SelectBandText(BandCodeToNumberText(call.Band));
-    if (call.FreqKHz > 0)
-        line->SetFrequency(QString::number(call.FreqKHz) + ".0");
-    line->CallBox()->setText(call.Call);
-    line->CallBox()->setFocus();
+    module_->StartQsoFromSpot(command, call, radio);
     ShowContest();
 }
 

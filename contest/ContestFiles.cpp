@@ -61,11 +61,6 @@ QString TContestForm::BackupFilter(const QString& logFilter)
     return filter;
 }
 
-QString TContestForm::ColumnFile() const
-{
-    return QDir(Folders.ContestingDir).filePath(SafeContestName(identity_.ContestName) + ".clm");
-}
-
 QMenu* TContestForm::MenuNamed(const QString& title)
 {
     for (QAction* action : menuBar()->actions())
@@ -89,13 +84,6 @@ void TContestForm::AddFileCommands(QMenu* file, QMenu* options)
     AddAction(options, "&Use Master Database", 1407, {}, true);
     AddAction(options, "Use Super Check Partial", 1414, {}, true);
     AddAction(options, "Show &Partia&l Calls in Main Window", 1410, {}, true);
-    QMenu* setup = MenuNamed("&Setup");
-    AddAction(setup, "Delete Column Format", 1106);
-    QMenu* view = MenuNamed("&View");
-    AddAction(view, "&Partial Calls", 1309, QKeySequence("Ctrl+P"));
-    AddAction(view, "Close Partials Frame", 1311);
-    QMenu* help = MenuNamed("&Help");
-    AddAction(help, "Contest rules", 1326);
 }
 
 void TContestForm::SetUpPartials()
@@ -212,18 +200,6 @@ bool TContestForm::ExecuteFileCommand(int code)
     case 1013:
         // The converter of ".dta" call lists is a program of its own that this system does not have.
         ShowError("Import DTA File is not available: the DTA2A.EXE converter is not installed on this system");
-        return true;
-    case 1106:
-        if (QFileInfo::exists(ColumnFile()) &&
-            ShowMessageBox("Are you sure you want to delete column formatting?", mtConfirmation, mbYesNo) == mrYes) {
-            if (!QFile::remove(ColumnFile())) {
-                ShowError("Cannot delete " + ColumnFile());
-                return true;
-            }
-            ShowMessageBox("You must close and restart the contest module for changes to take effect", mtInformation,
-                           mbOK);
-            columnsDeleted_ = true;
-        }
         return true;
     case 1209: AskStartingNumber(); return true;
     case 1309: ShowPartials(); return true;
@@ -395,6 +371,7 @@ void TContestForm::SetQsoNumber(int n)
 void TContestForm::ShowPartials()
 {
     if (partialFrame_->isVisible()) {
+        focusBeforeFrame_ = focusWidget();
         partialFrame_->LogList()->setFocus();
     } else if (Ticked(1410)) {
         partials_->close();

@@ -6,6 +6,7 @@
 #include "contest/MultStatusFrame.h"
 #include "contest/PartialFrame.h"
 #include "contest/Partials.h"
+#include "contest/MultsWindow.h"
 #include "contest/PickContest.h"
 #include "contest/RateGraph.h"
 #include "core/AppState.h"
@@ -18,6 +19,8 @@
 #include "core/StationLinks.h"
 #include "core/WindowRegistry.h"
 #include "core/WindowUtils.h"
+#include "core/ShowCountryInfo.h"
+#include "logbook/GridColumns.h"
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramDir.h"
@@ -62,14 +65,6 @@ TLink* LinkOr(TLink* given, TWindowId id)
 {
     return given ? given : Windows().As<TLink>(id);
 }
-
-// The design columns of the QSO grid, in order, with their titles; hidden ones are left out.
-const QStringList kGridFields{"Qso", "Band", "Mode", "Date", "Time", "Call", "Sent", "Rcvd", "Field1", "Field2",
-                              "Field3", "Field4", "NewMult", "Points", "Country", "Frequency", "Operator", "Sync",
-                              "Multiplier1", "Notes", "Number", "UserInfo", "Prefix"};
-const QStringList kGridTitles{"Qso", "Band", "Mode", "Date", "Time", "Call", "Sent", "Rcvd", "Field1", "Field2",
-                              "Field3", "Field4", "NM", "Pts", "Country", "Freq", "Operator", "Sync",
-                              "Multiplier1", "Notes", "Number", "UserInfo", "Prefix"};
 
 }  // namespace
 
@@ -189,6 +184,7 @@ TContestForm::~TContestForm()
     entry1_->SetOwner(nullptr, 1);
     entry2_->SetOwner(nullptr, 2);
     // The grid's model reads the log's table; it goes first.
+    UnbindColumns();
     if (grid_)
         grid_->SetTableModel(nullptr);
     model_.reset();
@@ -253,9 +249,7 @@ void TContestForm::BuildWindow()
     neededPanel_->setMaximumWidth(120);
     neededPanel_->hide();
     top->addWidget(neededPanel_);
-    partialFrame_ = new TPartialFrame(central);
-    partialFrame_->hide();
-    top->addWidget(partialFrame_);
+    BuildFrames(top, central);
     grid_ = new TDBGridOD(central);
     grid_->setObjectName("QsoGrid");
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -429,10 +423,7 @@ void TContestForm::BuildMenus()
     AddAction(radio, "&Toggle", 22205, QKeySequence("Insert"));
     AddFileCommands(file, options);
     actions_[1402]->setText("C&Q Mode");
-    QMenu* voice = MenuNamed("Voice Messages");
-    for (int n = 1; n <= 5; ++n)
-        AddAction(voice, QString("Message %1").arg(n), 1220 + n);
-    AddAction(MenuNamed("&View"), "&Rate Graph", 1306);
+    BuildViewMenus();
 }
 
 QAction* TContestForm::Action(int code) const
@@ -528,6 +519,7 @@ bool TContestForm::ExecuteAction(int code)
         } else if (code >= 1731 && code <= 1735) {
             repeatMessage_ = code - 1730;
             FormatMessage(repeatMessage_);
+        } else if (ExecuteViewAction(code)) {
         } else if (code >= 10000) {
             links_.ControlPanel(code);
         } else {
@@ -621,7 +613,14 @@ void TContestForm::InitContestBase()
     if (config_.CountyCount > 0)
         rules_->LoadCountyList();
     mults_.ResetNeededLists();
+    bandMapRadio_ = 1;
+    if (ShowCountryInfo)
+        ShowCountryInfo->show();
     ReadSettings();
+    // The saved layout replaces the design columns once a log shows in the grid.
+    loadColumnFile_ = true;
+    BindColumns();
+    LoadColors();
     messages_.Load(SafeContestName(identity_.ContestName));
     BuildScoreGrid();
     UpdateCaption();
@@ -651,6 +650,7 @@ void TContestForm::ReadSettings()
     userInfo_->setText(ini.ReadString(section, "UserInfo", QString()));
     ReadFileSettings(ini, section);
     ini.WriteBool("Options", "ContestResize", false);
+    ReadViewSettings();
 }
 
 void TContestForm::SaveSettings()
@@ -668,6 +668,7 @@ void TContestForm::SaveSettings()
         ini.WriteBool(kContestingSection, key, Ticked(code));
     ini.WriteString(section, "UserInfo", userInfo_->text());
     WriteFileSettings(ini, section);
+    SaveViewSettings(ini);
     if (!ini.Commit())
         ShowError(ini.LastError());
 }
@@ -695,6 +696,12 @@ void TContestForm::ApplyContestConfig()
         line->FillBandList(config_.BandSet);
         line->FillModeList(config_.ModeSet);
     }
+    if (QAction* map = Action(1302))
+        map->setEnabled(!config_.ZoneMapTitle.isEmpty());
+    if (multsWindow_)
+        multsWindow_->SetMapTitle(config_.ZoneMapTitle);
+    HidePickList();
+    pickList_->setCurrentRow(-1);
     mults_.ResetNeededLists();
     ClearEntry();
 }
@@ -709,6 +716,7 @@ void TContestForm::ApplyEntryLayout()
     serialBox_->setVisible(config_.SerialNumbers);
     for (TEntryFrame* line : {entry1_, entry2_})
         line->ConfigureFields(config_.Entry, config_.ModeSet);
+    ApplyPanelColors();
 }
 
 void TContestForm::ArrangePanelsBase()
@@ -761,22 +769,6 @@ void TContestForm::ShowMultiplierStatusBase()
     show(data.Multiplier1, data.Mult1Field, data.Mult1Kind);
     if (data.Mult2Kind == MultKindValidOnly || data.Mult2Field != 0)
         show(data.Multiplier2, data.Mult2Field, data.Mult2Kind);
-}
-
-void TContestForm::ClassifySpotBase(const TCallBandMode& spot, const QString& line)
-{
-    // The spot views (contest spots, band maps) come with their windows; the classification is kept
-    // here so that they get it without processing window events.
-    if (!config_.BandSet.test(spot.Band & 0x7f))
-        return;
-    if (config_.ContestMode == 0 ? !config_.ModeSet.test(spot.Mode & 0x7f) : spot.Mode != GetCurrentMode())
-        return;
-    TContestData record;
-    if (!rules_->GetCallMultipliers(spot.Call, record))
-        return;
-    const QString comment = line.mid(39).trimmed().section(' ', 0, 0).toUpper();
-    if (!comment.isEmpty() && mults_.IsValidMult(comment))
-        record.Multiplier1 = comment;
 }
 
 bool TContestForm::IsLogOpen() const { return log_.IsLogOpen(); }
@@ -851,7 +843,16 @@ void TContestForm::SelectEntryLine(int radio)
     active_ = line;
     active_->setEnabled(true);
     active_->CallBox()->setFocus();
-    rules_->UpdateScore();
+    if (IRotorLink* rotor = RotorLink())
+        rotor->FollowBand(GetCurrentBand());
+    const int source = active_->BandSourceBox()->currentIndex();
+    if (source == 1 || source == 2)
+        bandMapRadio_ = source;
+    ApplyPanelColors();
+    for (IContestBandMap* map : {views_.BandMapWindow, views_.BandMapFrame})
+        map->SetBandMapRadio(bandMapRadio_);
+    if (IsLogOpen())
+        rules_->UpdateScore();
 }
 
 void TContestForm::SetRepeatState(int value)
@@ -960,6 +961,18 @@ bool TContestForm::IsGridFocused() const { return grid_->hasFocus(); }
 
 bool TContestForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::ShortcutOverride) {
+        // The entry boxes would take Ctrl+Z, Ctrl+A, Ctrl+V, Ctrl+X ... for themselves; the window's
+        // commands come first.
+        const QKeySequence typed(static_cast<QKeyEvent*>(event)->keyCombination());
+        for (const auto& [code, action] : actions_) {
+            if (action->isEnabled() && !action->shortcut().isEmpty() && action->shortcut() == typed) {
+                event->ignore();
+                return true;
+            }
+        }
+        return QMainWindow::eventFilter(watched, event);
+    }
     if (watched == grid_)
         QsoGridEvent(event);
     if (event->type() != QEvent::KeyPress)
@@ -1008,6 +1021,12 @@ void TContestForm::closeEvent(QCloseEvent* event)
         SaveSettings();
         partials_->close();
         CloseContestLog();
+        for (IContestSpotsView* view : {views_.Spots})
+            view->CloseView();
+        for (IContestBandMap* map : {views_.BandMapWindow})
+            map->CloseView();
+        if (multsWindow_)
+            multsWindow_->hide();
         identity_.ContestName.clear();
         ContestActive = false;
     }
@@ -1016,13 +1035,14 @@ void TContestForm::closeEvent(QCloseEvent* event)
 
 void TContestForm::BindGrid()
 {
+    UnbindColumns();
     grid_->SetTableModel(nullptr);
     model_.reset();
     if (!log_.IsLogOpen())
         return;
     model_ = std::make_unique<TTableModel>(&log_.Log());
-    model_->SetColumns(kGridFields, kGridTitles);
     grid_->SetTableModel(model_.get());
+    BindColumns();
 }
 
 bool TContestForm::OpenContestLog(const QString& fileName)
@@ -1108,7 +1128,7 @@ void TContestForm::CloseContestLog()
                 item->setText(QString());
     if (!log_.IsLogOpen())
         return;
-    timer_->stop();
+    UnbindColumns();
     grid_->SetTableModel(nullptr);
     model_.reset();
     log_.CloseContestLog();

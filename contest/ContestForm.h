@@ -9,19 +9,24 @@
 #include "contest/ContestLogFrame.h"
 #include "contest/ContestMessages.h"
 #include "contest/ContestRules.h"
+#include "contest/ContestViews.h"
 #include "contest/ContestWindow.h"
 #include "contest/Mults.h"
 
+#include <QColor>
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
 
 #include <bitset>
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLCDNumber;
 class QListWidget;
@@ -38,14 +43,19 @@ class IDigitalTerminalLink;
 class IKeyerLink;
 class IRadioLink;
 class IRotorLink;
+class ISpotSender;
 class IVoiceKeyerLink;
 class TDBGridOD;
 class TEntryFrame;
-class TMultStatusFrame;
+class TGridColumns;
 class TIniFile;
+struct TCountryData;
+struct TGridColumn;
+class TMultStatusFrame;
 class TPartialFrame;
 class TPartials;
 class TRateGraph;
+class TMultsWindow;
 class TTableModel;
 
 // The station windows the contest window works with; a missing one is looked up in the window registry.
@@ -55,6 +65,9 @@ struct TContestLinks {
     IKeyerLink* Keyer = nullptr;
     IVoiceKeyerLink* Voice = nullptr;
     IDigitalTerminalLink* Digital = nullptr;
+    ISpotSender* Spots = nullptr;  // the cluster window
+    // "Select Country" on a country: true with the chosen one (the program's picker by default).
+    std::function<bool(TCountryData&)> PickCountry;
     // Codes from 10000 up, for the control panel (the program's sender by default).
     std::function<void(int)> ControlPanel;
 };
@@ -124,9 +137,48 @@ public:
     void ShowMultiplierStatusBase() override;
     void ClassifySpotBase(const TCallBandMode& spot, const QString& line) override;
     void LogAfterScroll() override;
-    void ShowBandMap() override {}
-    void ShowContestSpots() override {}
+    void ShowBandMap() override;
+    void ShowContestSpots() override;
     void ShowPartials() override;
+
+    // --- Spots, views and the frames beside the QSO grid (ContestFormViews.cpp) -----------------------
+    // A station handed over by a band map, the DX monitor, the contest spots or a digital terminal;
+    // radio 1 or 2, or 3 for the active line.
+    void StartQsoFromSpot(int command, const TCallBandMode& station, int radio);
+    // The automatic spot of a saved QSO ("Auto Spotting" ticked and a frequency known).
+    void SendAutoSpot(const TContestData& data);
+    QString AutoSpotComment(const TContestData& data) const;
+    // The views' windows and frames (the window keeps stand-ins until these are set); not owned.
+    void SetViews(const TContestViews& views);
+    const TContestViews& Views() const { return views_; }
+    // 1410 / 1411: toggle showing the partials / band map inside the window.
+    void ToggleFrameInWindow(int code);
+    // The Band Map menu's kind filter: 1501 every kind, 1502 all but worked, 1503 new multipliers only.
+    int BandMapFilter() const;
+    // The multiplier pick list under an exchange box, and what a module fills it with.
+    QListWidget* PickList() const { return pickList_; }
+    QStringList& Abbreviations() { return abbreviations_; }
+    void AddPickItem(const QString& name, const QString& abbreviation);
+    bool ShowPickList(QLineEdit* box);
+    // The entry at the list's row into the box of MultFieldId; closing hides the list and focuses the box.
+    void PickFromList(bool close);
+    void HidePickList();
+    bool PickCountry(TCountryData& data);
+    // Colours of the QSO grid and the active line's panel ([Contesting]).
+    void LoadColors();
+    void EditColors();
+    QColor EntryPanelColor() const { return entryPanelColor_; }
+    void ApplyPanelColors();
+    // The QSO grid's saved layout: ContestingDir/<contest>.clm.
+    void DeleteColumnFormat();
+    TGridColumns* GridColumns() const { return columns_; }
+    // A module's change of a design column of the QSO grid (before or after a log is open).
+    void SetGridColumn(const QString& field, bool visible, const QString& title = {});
+    // The frames and the pick list take the keys that the window handles: Enter, Escape.
+    bool ReturnFromFrame();
+    bool FrameFocused(QWidget* partials, IContestBandMap* bandMap) const;
+    // Help topics, the rotor and antenna commands of the menu and the "Rotor F11" button.
+    void MenuDispatcher(int code);
 
     // --- The save path --------------------------------------------------------------------------------
     void EnterBtnClick();
@@ -254,6 +306,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The codes of ContestFormViews.cpp; false for others.
+    bool ExecuteViewAction(int code);
+    void BuildViewMenus();
+    void BuildFrames(QHBoxLayout* row, QWidget* host);
+    void ReadViewSettings();
+    void SaveViewSettings(TIniFile& ini);
+    void UpdateViewsFromTimer();
+    void BindColumns();
+    void UnbindColumns();
     void BuildWindow();
     void BuildMenus();
     // The menu of the menu bar with that title, made when there is none.
@@ -334,7 +395,19 @@ private:
     QTimer* partialTimer_ = nullptr;
     QString partialText_;
     QString masterFile_, scpFile_, backupFile_;
-    bool columnsDeleted_ = false;
+    TContestViews views_;
+    std::unique_ptr<TStandInViewWindow> standInWindow_;
+    QListWidget* pickList_ = nullptr;
+    QStringList abbreviations_;
+    std::vector<TGridColumn> gridColumns_;
+    TGridColumns* columns_ = nullptr;
+    bool columnsDeleted_ = false, loadColumnFile_ = false, bandMapRequested_ = false;
+    QColor entryPanelColor_, gridBackground_, gridForeground_;
+    QPointer<QWidget> focusBeforeFrame_;
+    QHBoxLayout* framesRow_ = nullptr;
+    std::unique_ptr<TMultsWindow> multsWindow_;
+    int bandMapRadio_ = 1;
+    bool multsWindowRestoring_ = false;
 };
 
 }  // namespace vexta

@@ -65,6 +65,8 @@ bool TContestForm::IsTimerRunning() const { return timer_->isActive(); }
 
 void TContestForm::TimerStep()
 {
+    ApplyPanelColors();
+    UpdateViewsFromTimer();
     if (++ticks_ % 4 == 0)
         TimerTick();
     AutoRepeatStep();

@@ -10,6 +10,7 @@
 #include "core/CountryInfo.h"
 #include "core/DBGridOD.h"
 #include "core/KeyingLinks.h"
+#include "core/ShowCountryInfo.h"
 #include "core/Modes.h"
 #include "core/TextUtils.h"
 #include "platform/MessageService.h"
@@ -21,6 +22,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 
 namespace vexta {
@@ -41,6 +43,15 @@ void TContestForm::EnterBtnClick()
         ShowError("No log file open");
         return;
     }
+    if (FrameFocused(nullptr, views_.BandMapFrame)) {
+        views_.BandMapFrame->WorkSelectedSpot();
+        return;
+    }
+    if (pickList_->hasFocus()) {
+        PickFromList(true);
+        return;
+    }
+    HidePickList();
     if (!line->IsEditing()) {
         const int mode = line->OpMode();
         if (call->hasFocus()) {
@@ -151,11 +162,16 @@ bool TContestForm::SaveEntry()
     const bool cq = line->OpMode() == TEntryFrame::omCq;
     if (!AddContestQso(data))
         return false;
+    views_.Spots->MarkWorked(data.Call, data.Frequency);
+    for (IContestBandMap* map : {views_.BandMapWindow, views_.BandMapFrame})
+        map->LearnQso(data);
     if (!editing) {
         if (cq) {
             SendRoleMessage(TContestMessages::rlTu);
             SetRepeatState(0);
         }
+        // A spot of an edited QSO would announce a station heard long ago.
+        SendAutoSpot(data);
         if (config_.SerialNumbers) {
             nextSerial_ = data.Qso + 1;
             StoreSerial();
@@ -307,6 +323,11 @@ void TContestForm::PromoteNextZone(const TContestData& data, int)
 
 void TContestForm::CancelBtnClick()
 {
+    if (ShowCountryInfo)
+        ShowCountryInfo->ClearLastCall();
+    if (ReturnFromFrame())
+        return;
+    HidePickList();
     SetRepeatState(0);
     if (IKeyerLink* keyer = KeyerLink(); keyer && keyer->AbortCw(true))
         return;  // the first Escape only stops the sending

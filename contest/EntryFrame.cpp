@@ -341,6 +341,29 @@ void TEntryFrame::SetDefaultReports()
     }
 }
 
+void TEntryFrame::ShowStation()
+{
+    if (ShowCountryInfo)
+        ShowCountryInfo->ShowCountryData(country_);
+}
+
+void TEntryFrame::LookupCountry()
+{
+    if (CountryInfo)
+        CountryInfo->LookupCall(call_->text(), country_);
+}
+
+void TEntryFrame::PickCountry()
+{
+    if (!form_ || country_box_->text().isEmpty())
+        return;
+    TCountryData picked = country_;
+    if (!form_->PickCountry(picked))
+        return;
+    country_ = picked;
+    country_box_->setText(country_.Country);
+}
+
 void TEntryFrame::LookupTypedCall(const QString& call)
 {
     form_->UpdatePartials(call);
@@ -349,6 +372,7 @@ void TEntryFrame::LookupTypedCall(const QString& call)
     if (kind == 1) {
         form_->SetHeadingText(country_.Heading);
         country_box_->setText(country_.Country);
+        ShowStation();
         valid_ = form_->Rules().GetCallMultipliers(call, entry_);
         if (valid_) {
             form_->Rules().ShowMultiplierStatus();
@@ -361,6 +385,7 @@ void TEntryFrame::LookupTypedCall(const QString& call)
         }
     } else if (kind == 2) {
         form_->SetHeadingText(country_.Heading);
+        ShowStation();
     } else {
         mult_->clear();
         SetBoxColor(mult_, QApplication::palette().color(QPalette::Base));
@@ -663,7 +688,9 @@ void TEntryFrame::SelectBandText(const QString& text)
     // The log keeps band numbers ("10000"); the box shows "10G".
     for (const auto& [code, item] : BandItems()) {
         if (BandCodeToNumberText(code) == text || text == QLatin1String(item)) {
-            band_->setCurrentIndex(band_->findText(item));
+            // A band the box does not offer leaves it as it was.
+            if (const int index = band_->findText(item); index >= 0)
+                band_->setCurrentIndex(index);
             return;
         }
     }
@@ -682,6 +709,10 @@ bool TEntryFrame::eventFilter(QObject* watched, QEvent* event)
 {
     if (!form_)
         return false;
+    if (watched == country_box_ && event->type() == QEvent::MouseButtonRelease) {
+        PickCountry();
+        return false;
+    }
     if (watched == call_) {
         switch (event->type()) {
         case QEvent::KeyPress: {
@@ -710,8 +741,9 @@ bool TEntryFrame::eventFilter(QObject* watched, QEvent* event)
         return false;
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) && TagOf(box) == form_->Config().MultFieldId)
-            return true;  // the multiplier pick list comes with the modules that fill it
+        if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) && TagOf(box) == form_->Config().MultFieldId &&
+            form_->ShowPickList(box))
+            return true;
         return ExchangeKeyPress(box, key);
     }
     if (event->type() == QEvent::KeyRelease)

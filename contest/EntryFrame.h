@@ -52,6 +52,13 @@ public:
     bool StepMode(bool advance, QString& call);
     void CycleBandSource();
     bool TuneOrTurn();
+    // "Select Country" on the looked-up country (the country box not empty); OK makes the choice the
+    // line's country.
+    void PickCountry();
+    // The call box's country lookup into the line's country data.
+    void LookupCountry();
+    // The next time the call box is left (the focus moving to a frame) the call is not processed.
+    void SkipNextLeave() { arrowLeft_ = true; }
 
     // The line's state.
     TContestData& Record() { return entry_; }
@@ -103,6 +110,8 @@ private:
     bool ExchangeKeyPress(QLineEdit* box, QKeyEvent* event);
     void ExchangeKeyUp(QLineEdit* box);
     void LookupTypedCall(const QString& call);
+    // The looked-up station in the Station Info window.
+    void ShowStation();
     int TagOf(QObject* box) const;
 
     TContestForm* form_ = nullptr;

@@ -1,6 +1,7 @@
 #include "core/CountryWindows.h"
 
 #include "core/AppState.h"
+#include "core/ContestLinks.h"
 #include "core/CountryInfo.h"
 #include "core/CountryInfoForm.h"
 #include "core/PickCountry.h"
@@ -101,6 +102,10 @@ public:
         form_->LogbookHeading = [](const QString& heading) {
             if (auto* logbook = Windows().As<ILogbookFacade>(TWindowId::Logbook2))
                 logbook->SetHeadingText(heading);
+        };
+        form_->ContestHeading = [](const QString& heading) {
+            if (auto* contest = Windows().As<IContestLink>(TWindowId::Contest))
+                contest->ShowBeamHeading(heading);
         };
         services_->info.ShowCountryData = [form = form_.get()](TCountryData& data) { form->ShowCountryData(data); };
     }

@@ -20,23 +20,31 @@ TDBGridOD::TDBGridOD(QWidget* parent) : QTableView(parent)
 
 void TDBGridOD::SetTableModel(TTableModel* model)
 {
+    if (model_)
+        disconnect(model_, nullptr, this, nullptr);
     model_ = model;
     setModel(model);
     if (!model)
         return;
     connect(model, &TTableModel::CurrentRowChanged, this, &TDBGridOD::FollowTable);
     connect(model, &QAbstractItemModel::modelReset, this, [this] { FollowTable(model_->CurrentRow()); });
-    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (!following_ && current.isValid() && current.row() != model_->CurrentRow()) {
-                    try {
-                        model_->SetCurrentRow(current.row());
-                    } catch (const std::exception&) {
-                        FollowTable(model_->CurrentRow());  // the table refused to move (a bad pending edit)
-                    }
-                }
-            });
     FollowTable(model->CurrentRow());
+}
+
+void TDBGridOD::setModel(QAbstractItemModel* shown)
+{
+    QTableView::setModel(shown);
+    if (!shown || !selectionModel())
+        return;
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
+        if (model_ && !following_ && current.isValid() && current.row() != model_->CurrentRow()) {
+            try {
+                model_->SetCurrentRow(current.row());
+            } catch (const std::exception&) {
+                FollowTable(model_->CurrentRow());  // the table refused to move (a bad pending edit)
+            }
+        }
+    });
 }
 
 void TDBGridOD::FollowTable(int row)
@@ -45,7 +53,9 @@ void TDBGridOD::FollowTable(int row)
         return;
     following_ = true;
     const int column = std::max(0, currentIndex().column());
-    const QModelIndex index = model_->index(row, column);
+    if (!model())
+        return;
+    const QModelIndex index = model()->index(row, column);
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     scrollTo(index);
     following_ = false;

@@ -20,6 +20,9 @@ public:
     explicit TDBGridOD(QWidget* parent = nullptr);
 
     void SetTableModel(TTableModel* model);
+    // The grid may show the table model through an identity proxy (titles, column layout): rows are the
+    // table model's rows.
+    void setModel(QAbstractItemModel* shown) override;
     TTableModel* TableModel() const { return model_; }
 
     void SetOnMouseWheelDown(TWheelHandler handler) { wheelDown_ = std::move(handler); }

@@ -19,6 +19,8 @@ const TExchangeQuestion kCQWWAZoneQuestion{fcField1, "Invalid zone. Correct it n
 // North American stations) on CW and SSB; RTTY counts 1, 2 and 3.
 const TPointModel kCwSsbPoints{{0, 1, 3}, {}, {}, 2};
 const TPointModel kRttyPoints{{1, 2, 3}, {}, {}, 1};
+constexpr int kCQWWACanada = 1;
+constexpr int kCQWWAUsa = 291;
 
 }  // namespace
 
@@ -142,7 +144,10 @@ void TCQWWA::MakeCabrilloFile()
     columns.Fields = {{fcSentRst, 45}, {fcCall, 56}, {fcRcvdRst, 70}, {fcField1, 74}};
     columns.Texts = {{TwoDigitZone(own.CqZone), 49}};
     if (Host().Window().GetCurrentMode() == mdRTTY) {
-        columns.Texts.push_back({own.State, 52});
+        // Only the lower 48 and Canada send a state or province; Alaska, Hawaii and everyone else "DX",
+        // as the received side counts them.
+        const bool stateSent = own.DxccNumber == kCQWWAUsa || own.DxccNumber == kCQWWACanada;
+        columns.Texts.push_back({stateSent ? own.State : QStringLiteral("DX"), 52});
         columns.Fields.push_back({fcField2, 77});
     }
     WriteCabrillo(header, columns);

@@ -57,7 +57,8 @@ void TCqWpxRtty::MakeCabrilloFile()
     script.Bands = {1, 3, 4, 5, 6, 7};
     script.Overlays = {1};
     script.Powers = {3, 4};
-    script.NoPowerOperators = {5};
+    // Multi-Op Two-Tx has no power class of its own and is written HIGH like the other multi-operator
+    // entries: an empty power word would leave "RTTY" where the one-line category reads the power.
     if (!PickCategories(script, header))
         return;
     header.Contest = "CQ-WPX-RTTY";

@@ -169,10 +169,8 @@ int TFormRulesHost::PickCategory(TCategoryKind kind, const QList<int>& allowed)
     return form_.Cabrillo().PickCategory(kind, set);
 }
 
-void TFormRulesHost::SetCabrilloHeader(const TCabrilloHeader& header)
+void ApplyCabrilloHeader(const TCabrilloHeader& header, TCabrilloWriter& writer)
 {
-    cabrillo_ = header;
-    TCabrilloWriter& writer = form_.Cabrillo();
     writer.CabrilloContest = header.Contest;
     writer.OperatorCategory = header.Operator;
     writer.BandCategory = header.Band;
@@ -182,6 +180,12 @@ void TFormRulesHost::SetCabrilloHeader(const TCabrilloHeader& header)
     writer.RecordNumberColumn = header.RecordNumberColumn;
     writer.QsoNumberWidth = header.QsoNumberWidth;
     writer.QsoNumberZeroPad = header.QsoNumberZeroPad;
+}
+
+void TFormRulesHost::SetCabrilloHeader(const TCabrilloHeader& header)
+{
+    cabrillo_ = header;
+    ApplyCabrilloHeader(header, form_.Cabrillo());
 }
 
 }  // namespace vexta

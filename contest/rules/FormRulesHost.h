@@ -7,7 +7,11 @@ class QLineEdit;
 
 namespace vexta {
 
+class TCabrilloWriter;
 class TContestForm;
+
+// Sets the writer's contest word, categories and number columns from a module's choices.
+void ApplyCabrilloHeader(const TCabrilloHeader& header, TCabrilloWriter& writer);
 
 class TFormRulesHost : public IRulesHost {
 public:

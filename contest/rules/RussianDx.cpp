@@ -108,7 +108,6 @@ void TRussianDx::MakeCabrilloFile()
         return;
     TCabrilloHeader header;
     header.Mode = 4;
-    header.RecordNumberColumn = 49;
     TCategoryScript script;
     script.Operators = {2, 4, 14};
     script.Bands = {1, 2, 3, 4, 5, 6, 7};
@@ -117,8 +116,10 @@ void TRussianDx::MakeCabrilloFile()
     if (!PickCategories(script, header))
         return;
     header.Contest = "RUSSIAN-DX";
+    // The serial sent is the QSO's own number: the log's record number differs from it when the log
+    // started at another number or a QSO sorts in before others.
     TCabrilloColumns columns;
-    columns.Fields = {{fcSentRst, 45}, {fcCall, 56}, {fcRcvdRst, 70}, {fcField1, 74}};
+    columns.Fields = {{fcSentRst, 45}, {fcQsoNumber, 49}, {fcCall, 56}, {fcRcvdRst, 70}, {fcField1, 74}};
     WriteCabrillo(header, columns);
 }
 

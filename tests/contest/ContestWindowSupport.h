@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QLineEdit>
 #include <QTest>
@@ -108,7 +109,7 @@ protected:
         CountryInfo = countries.get();
     }
     void TearDown() override { CountryInfo = nullptr; }
-    TContestLinks Links()
+    virtual TContestLinks Links()
     {
         TContestLinks links;
         links.Radio = &radio;
@@ -190,6 +191,23 @@ protected:
         TContestData d;
         form->LogFrame().ReadContestRecord(recNo, d);
         return d;
+    }
+    // Every second a save of the call can land on in the next few seconds is taken by a QSO of that call
+    // already (a duplicate key): the write fails.
+    void BlockSavesOf(const QString& call)
+    {
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        for (int s = 0; s < 4; ++s) {
+            TContestData d;
+            d.Date = now.addSecs(s).date();
+            d.Time = QTime(0, 0).addSecs(now.addSecs(s).time().msecsSinceStartOfDay() / 1000);
+            d.Call = call;
+            d.Band = bc40m;
+            d.Mode = mdSSB;
+            d.Points = 1;
+            d.Sync = QString("3-%1").arg(s);
+            ASSERT_TRUE(form->LogFrame().WriteContestRecord(0, TContestLogFrame::waInsert, d));
+        }
     }
     // The QSO of a network position, written straight into the log.
     void Insert(const QString& call, const QTime& time, const QString& mult = "DL")

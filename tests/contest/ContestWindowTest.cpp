@@ -204,19 +204,7 @@ TEST_F(ContestWindow, LeavingTheCallBoxAfterASpaceStillProcessesTheCall)
 
 TEST_F(ContestWindow, AFailedWriteKeepsTheLineAndBooksNothing)
 {
-    // Every second the save can land on is taken by a QSO of the same call already (a duplicate key).
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    for (int s = 0; s < 4; ++s) {
-        TContestData d;
-        d.Date = now.addSecs(s).date();
-        d.Time = QTime(0, 0).addSecs(now.addSecs(s).time().msecsSinceStartOfDay() / 1000);
-        d.Call = "DL1ABC";
-        d.Band = bc40m;
-        d.Mode = mdSSB;
-        d.Points = 1;
-        d.Sync = QString("3-%1").arg(s);
-        ASSERT_TRUE(form->LogFrame().WriteContestRecord(0, TContestLogFrame::waInsert, d));
-    }
+    BlockSavesOf("DL1ABC");
     form->ExecuteAction(1402);
     Type("DL1ABC");
     Key(Qt::Key_Return);

@@ -114,9 +114,9 @@ TEST_F(WpxRules, CabrilloOfBothContests)
     EXPECT_EQ(host.asked[2].first, TCategoryKind::Overlay);
     EXPECT_EQ(host.asked[3].second, (QList<int>{3, 4}));
     EXPECT_EQ(host.window.cabrilloFields, columns);
-    host.categories = {5};  // Multi-Op Two-Tx
+    host.categories = {5};  // Multi-Op Two-Tx: no power picker, written HIGH
     rtty.MakeCabrilloFile();
-    EXPECT_EQ(host.header.Power, 0);
+    EXPECT_EQ(host.header.Power, 3);
     EXPECT_EQ(host.window.written, 3);
 }
 

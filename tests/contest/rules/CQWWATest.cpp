@@ -5,6 +5,8 @@
 #include "core/Modes.h"
 #include "logbook/QsoData.h"
 
+#include <tuple>
+
 namespace vexta::test {
 namespace {
 
@@ -212,6 +214,19 @@ TEST_F(CqwwRules, CabrilloCategoriesAndColumns)
     EXPECT_EQ(host.header.Power, 3);
     EXPECT_EQ(host.window.cabrilloTexts, (std::vector<std::pair<QString, int>>{{"14", 49}, {"DX", 52}}));
     EXPECT_EQ(host.window.cabrilloFields.back(), (std::pair<int, int>{fcField2, 77}));
+
+    // Sent in the state column: the state or province of a lower-48 or Canadian station, "DX" from
+    // Alaska and Hawaii, whose Contest Defaults keep "AK" and "HI".
+    for (const auto& [call, state, sent] : {std::tuple{"K1ABC", "CT", "CT"}, std::tuple{"VE3ABC", "ON", "ON"},
+                                            std::tuple{"KL7ABC", "AK", "DX"}, std::tuple{"KH6ABC", "HI", "DX"}}) {
+        SCOPED_TRACE(call);
+        host.SetOwn(call, {}, {}, state);
+        host.window.cabrilloTexts.clear();
+        host.categories = {4};
+        module.MakeCabrilloFile();
+        ASSERT_EQ(host.window.cabrilloTexts.size(), 2u);
+        EXPECT_EQ(host.window.cabrilloTexts[1], (std::pair<QString, int>{sent, 52}));
+    }
 }
 
 TEST_F(CqwwRules, LogbookFieldsAndOldLogs)

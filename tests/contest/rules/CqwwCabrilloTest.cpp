@@ -2,26 +2,17 @@
 // scored, and written through the real category dialogs and the soapbox as a Cabrillo file that the
 // tests' own checker reads back, QSO by QSO.
 #include "../ContestWindowSupport.h"
+#include "CabrilloDialogDriver.h"
 #include "contest/CabrilloWriter.h"
 #include "contest/ContestDefaults.h"
-#include "contest/MakeLogs.h"
 #include "contest/rules/ContestModules.h"
-#include "core/Editor.h"
-#include "core/GetMemo.h"
 #include "tests/support/CabrilloChecker.h"
 
-#include <QButtonGroup>
 #include <QDateTime>
-#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QSet>
-#include <QTimer>
 
-#include <deque>
 #include <map>
 #include <set>
 
@@ -143,7 +134,7 @@ protected:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         QLineEdit* zone = Line().ExchangeBox(1);
         zone->setFocus();
-        QTest::keyClick(zone, Qt::Key_A, Qt::ControlModifier);
+        zone->selectAll();  // over a prefilled zone (Ctrl+A is the window's band map)
         QTest::keyClicks(zone, q.Zone);
         QTest::keyClick(zone, Qt::Key_Return);
     }
@@ -168,49 +159,6 @@ protected:
     }
 };
 
-// Answers the real dialogs as they open: the category pickers by caption, the soapbox with text.
-class TDialogDriver : public QObject {
-public:
-    std::deque<QString> captions;
-    QString soapbox;
-    QStringList offered;
-
-    TDialogDriver()
-    {
-        timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, this, [this] { Answer(); });
-        timer_.start();
-    }
-
-private:
-    void Answer()
-    {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* pick = qobject_cast<TMakeLogs*>(modal)) {
-            if (captions.empty()) {
-                pick->reject();
-                return;
-            }
-            for (QRadioButton* b : pick->Selection()->findChildren<QRadioButton*>()) {
-                offered << b->text();
-                if (b->text() == captions.front())
-                    b->click();
-            }
-            captions.pop_front();
-            QTest::mouseClick(pick->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
-        } else if (auto* memo = qobject_cast<TGetMemo*>(modal)) {
-            const QStringList lines = soapbox.split('\n');
-            for (int i = 0; i < lines.size(); ++i) {
-                if (i > 0)
-                    QTest::keyClick(memo->Memo(), Qt::Key_Return);
-                QTest::keyClicks(memo->Memo(), lines[i]);
-            }
-            memo->accept();
-        }
-    }
-    QTimer timer_;
-};
-
 TEST_F(CqwwCabrillo, TwoThousandTypedQsosMakeACheckedCabrilloFile)
 {
     const std::vector<TGenerated> qsos = Generate();
@@ -233,14 +181,9 @@ TEST_F(CqwwCabrillo, TwoThousandTypedQsosMakeACheckedCabrilloFile)
     const long long score = ExpectedScore(qsos, written);
     EXPECT_EQ(form->ScoreLabel()->text(), "Score: " + QString::number(score));
 
-    QString fileName;
-    TEditor editor;
-    form->Cabrillo().SetViewer([&](const QString& title, const QString& name, const QStringList& lines) {
-        fileName = name;
-        editor.ShowList(title, name, lines);
-        EXPECT_TRUE(editor.Save());
-    });
-    TDialogDriver dialogs;
+    TSavingCabrilloViewer viewer(form->Cabrillo());
+    const QString& fileName = viewer.fileName;
+    TCabrilloDialogDriver dialogs;
     dialogs.captions = {"Single-Op", "All bands", "Low"};
     dialogs.soapbox = "2000 QSOs typed\nfrom the keyboard";
     for (const char* answer : {"DL1ABC", "Test Contest Club", "Anna Beispiel", "Hauptstr. 1, Berlin"})

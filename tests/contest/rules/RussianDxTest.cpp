@@ -63,7 +63,11 @@ TEST_F(RussianDxRules, CabrilloAndScore)
     module.MakeCabrilloFile();
     EXPECT_EQ(host.header.Contest, "RUSSIAN-DX");
     EXPECT_EQ((std::vector<int>{host.header.Band, host.header.Mode, host.header.Power, host.header.RecordNumberColumn}),
-              (std::vector<int>{1, 1, 4, 49}));
+              (std::vector<int>{1, 1, 4, 0}));
+    EXPECT_EQ(host.window.cabrilloFields, (std::vector<std::pair<int, int>>{
+                                              {fcSentRst, 45}, {fcQsoNumber, 49}, {fcCall, 56}, {fcRcvdRst, 70},
+                                              {fcField1, 74}}))
+        << "the sent serial is the QSO's number, not its place in the log";
     host.categories = {14};  // Club
     module.MakeCabrilloFile();
     EXPECT_EQ((std::vector<int>{host.header.Band, host.header.Mode, host.header.Power}), (std::vector<int>{1, 4, 3}));

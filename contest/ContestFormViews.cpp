@@ -1,0 +1,678 @@
+// The contest window's parts around the entry lines: stations handed over from spots, the spot
+// classification for the contest views, the automatic spot, the partials and band-map frames in the
+// window, the multiplier pick list, the country picker, colours, the QSO grid's saved layout, voice
+// recording, help topics and the View and Band Map menus.
+#include "contest/ContestColors.h"
+#include "contest/ContestForm.h"
+#include "contest/EntryFrame.h"
+#include "contest/MultStatusFrame.h"
+#include "contest/MultsWindow.h"
+#include "contest/PartialFrame.h"
+#include "core/AppState.h"
+#include "core/Bands.h"
+#include "core/DBGridOD.h"
+#include "core/KeyingLinks.h"
+#include "core/PickCountry.h"
+#include "core/Settings.h"
+#include "core/StationLinks.h"
+#include "core/WindowRegistry.h"
+#include "logbook/GridColumns.h"
+#include "logbook/Logbook2Links.h"
+#include "logbook/QsoData.h"
+#include "platform/Help.h"
+#include "platform/IniFile.h"
+#include "platform/MessageService.h"
+#include "platform/ProgramDir.h"
+#include "platform/TableModel.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTableWidget>
+#include <QTimer>
+
+namespace vexta {
+namespace {
+
+const char* const kViewsSection = "Contesting";
+
+struct THelpTopic {
+    int code;
+    const char* caption;
+    const char* topic;
+};
+
+const THelpTopic kHelpTopics[] = {
+    {10301, "G&eneral", "Contesting"},
+    {10302, "&Band Map", "BandMap"},
+    {10303, "&Cabrillo Files", "MakeLogs"},
+    {10304, "Contest &Defaults", "ContestDefaults"},
+    {10305, "C&Q and S&&P Modes", "CQSPModes"},
+    {10306, "C&W, Rtty && Voice Messages", "ContestMessages"},
+    {10307, "E&xporting to Main Log", "ImportOptions"},
+    {10308, "&Frequency / Heading entry", "FrequencyAndHeadingEntry"},
+    {10309, "&Master Database", "MasterDatabase"},
+    {10310, "&New Contest Log", "NewContestLog"},
+    {10311, "Operating O&ptions", "OperatingOptions"},
+    {10312, "Pac&ket Spots", "ContestSpots"},
+    {10313, "P&artial Calls", "PartialCalls"},
+    {10314, "P&osition Data", "PositionData"},
+    {10315, "Rate &Graph", "RateGraph"},
+    {10316, "Refres&h from Master", "RefreshFromServer"},
+    {10317, "&Reload File", "Refresh"},
+    {10318, "&Station && Multiplier Map", "MultiplierStationStatus"},
+    {10319, "&Talk Messages", "Talk"},
+    {10320, "Zone/Section.State Map", "NeededZones"},
+    {10321, "Super Check Partials", "SuperCheckPartial"},
+};
+
+// The design columns of the QSO grid, in order: field, title, shown.
+struct TDesignColumn {
+    const char* field;
+    const char* title;
+    bool visible;
+};
+
+const TDesignColumn kDesignColumns[] = {
+    {"Qso", "Qso", true},           {"Band", "Band", true},         {"Mode", "Mode", true},
+    {"Date", "Date", true},         {"Time", "Time", true},         {"Call", "Call", true},
+    {"Sent", "Sent", true},         {"Rcvd", "Rcvd", true},         {"Field1", "Field1", true},
+    {"Field2", "Field2", true},     {"Field3", "Field3", true},     {"Field4", "Field4", true},
+    {"NewZone", "NZ", false},       {"Zone", "Zone", false},        {"NewMult", "NM", true},
+    {"Points", "Pts", true},        {"Country", "Country", true},   {"Radio", "Radio", false},
+    {"Frequency", "Freq", true},    {"Operator", "Operator", true}, {"Sync", "Sync", true},
+    {"Multiplier1", "Multiplier1", true}, {"Multiplier2", "Multiplier2", false}, {"Notes", "Notes", true},
+    {"Number", "Number", true},     {"UserInfo", "UserInfo", true}, {"Prefix", "Prefix", true},
+    {"DxccNumber", "DxccNumber", false},
+};
+
+// Ticks of the Options and Band Map menus kept in the settings file ([Contesting]).
+const std::pair<int, const char*> kViewTicks[] = {
+    {1405, "AutoParse"}, {1411, "BandMapMain"}, {1413, "AutoLookup"}};
+
+bool Shown(IContestBandMap* map) { return map && map->FrameWidget() && map->FrameWidget()->isVisible(); }
+
+}  // namespace
+
+// --- Building -------------------------------------------------------------------------------------------
+
+void TContestForm::BuildFrames(QHBoxLayout* row, QWidget* host)
+{
+    framesRow_ = row;
+    standInWindow_ = std::make_unique<TStandInViewWindow>();
+    // The partial calls, then the band map, then the QSO grid.
+    partialFrame_ = new TPartialFrame(host);
+    partialFrame_->hide();
+    row->addWidget(partialFrame_);
+    auto* bandMap = new TStandInFrame("Band Map", host);
+    bandMap->setFixedWidth(200);
+    bandMap->hide();
+    row->addWidget(bandMap);
+    bandMap->FocusTarget()->installEventFilter(this);
+    views_ = {standInWindow_.get(), standInWindow_.get(), bandMap};
+
+    pickList_ = new QListWidget(host);
+    pickList_->setObjectName("PickMultiplierListBox");
+    pickList_->hide();
+    pickList_->installEventFilter(this);
+    connect(pickList_, &QListWidget::itemClicked, this, [this] { PickFromList(false); });
+    connect(pickList_, &QListWidget::itemDoubleClicked, this, [this] { PickFromList(true); });
+
+    for (const TDesignColumn& c : kDesignColumns) {
+        TGridColumn column;
+        column.FieldName = c.field;
+        column.Title = c.title;
+        column.Visible = c.visible;
+        gridColumns_.push_back(column);
+    }
+}
+
+void TContestForm::BuildViewMenus()
+{
+    QMenu* setup = MenuNamed("Set&up");
+    AddAction(setup, "Contest &Defaults", 1104);
+    AddAction(setup, "C&olors", 1105);
+    AddAction(setup, "Delete Column Format", 1106);
+    for (QMenu* menu : menuBar()->findChildren<QMenu*>()) {
+        if (menu->title() == "&Edit")
+            AddAction(menu, "Change Co&untry", 1208, QKeySequence("Ctrl+Z"));
+        if (menu->title() == "&Options") {
+            AddAction(menu, "&Auto Parse Exchange", 1405, {}, true);
+            AddAction(menu, "Lookup Station Info", 1413, {}, true);
+            AddAction(menu, "Show &Band Map in Main Window", 1411, {}, true);
+        }
+    }
+    QMenu* voice = MenuNamed("&Voice Messages");
+    for (int n = 1; n <= 5; ++n)
+        AddAction(voice, QString("Message %1").arg(n), 1220 + n);
+
+    QMenu* view = MenuNamed("&View");
+    AddAction(view, "Contest &Band Map", 1301, QKeySequence("Ctrl+A"));
+    AddAction(view, "Zone/Multiplier Map", 1302, QKeySequence("Ctrl+V"));
+    AddAction(view, "Contest &Spots", 1304, QKeySequence("Ctrl+D"));
+    AddAction(view, "&Rate Graph", 1306);
+    AddAction(view, "&Partial Calls", 1309, QKeySequence("Ctrl+P"));
+    AddAction(view, "Close Partials Frame", 1311);
+    AddAction(view, "Close Band Map Frame", 1312);
+    AddAction(view, "Expand Window", 1327, QKeySequence("Ctrl+X"));
+
+    QMenu* map = menuBar()->addMenu("Band &Map");
+    auto group = [this](std::initializer_list<int> codes) {
+        auto* g = new QActionGroup(this);
+        for (int code : codes)
+            g->addAction(actions_[code]);
+    };
+    AddAction(map, "&All Stations", 1501, {}, true);
+    AddAction(map, "New &Stations Only", 1502, {}, true)->setChecked(true);
+    AddAction(map, "New &Mults Only", 1503, {}, true);
+    group({1501, 1502, 1503});
+    map->addSeparator();
+    AddAction(map, "Show Band on Radio 1", 1511, {}, true);
+    AddAction(map, "Show Band on Radio 2", 1512, {}, true);
+    AddAction(map, "Show Bands on Both Radios", 1513, {}, true);
+    AddAction(map, "Show Band on Current Radio", 1514, {}, true);
+    AddAction(map, "Show All Bands", 1515, {}, true)->setChecked(true);
+    int code = 1531;
+    for (const char* band : {"160", "80", "40", "20", "15", "10"})
+        AddAction(map, QString("Show %1M Only").arg(band), code++, {}, true);
+    map->addSeparator();
+    AddAction(map, "&Delete as Worked", 1521, {}, true);
+    AddAction(map, "Add O&wn Qsos", 1522, {}, true);
+    AddAction(map, "Auto &Route Radios", 1523, {}, true)->setChecked(true);
+    AddAction(map, "Set Spot &Timeout", 1525);
+    AddAction(map, "&Clear Display", 1526);
+
+    QMenu* help = MenuNamed("&Help");
+    for (const THelpTopic& t : kHelpTopics)
+        AddAction(help, t.caption, t.code);
+    AddAction(help, "Contest rules", 1326);
+}
+
+bool TContestForm::ExecuteViewAction(int code)
+{
+    switch (code) {
+    case 1104: ExecuteAction(40102); break;
+    case 1105: EditColors(); break;
+    case 1106: DeleteColumnFormat(); break;
+    case 1208: active_->PickCountry(); break;
+    case 1301:
+        bandMapRequested_ = true;
+        ShowBandMap();
+        break;
+    case 1302:
+        if (!multsWindow_)
+            multsWindow_ = std::make_unique<TMultsWindow>(mults_, this);
+        multsWindow_->SetMapTitle(config_.ZoneMapTitle);
+        multsWindow_->SetGridDataSource();
+        multsWindow_->setAttribute(Qt::WA_ShowWithoutActivating, multsWindowRestoring_);
+        multsWindow_->show();
+        if (!multsWindowRestoring_)
+            multsWindow_->raise();
+        break;
+    case 1304: ShowContestSpots(); break;
+    case 1312:
+        if (QWidget* frame = views_.BandMapFrame->FrameWidget())
+            frame->hide();
+        rules_->ArrangePanels();
+        break;
+    case 1321: links_.ControlPanel(20038); break;
+    case 1327: resize(1024, 720); break;
+    case 1405: case 1413: break;  // the tick itself
+    case 1411: ToggleFrameInWindow(code); break;
+    case 1525:
+        if (auto* settings = Windows().As<TSettings>(TWindowId::Settings))
+            settings->ShowSpotTimeout();
+        break;
+    case 1526:
+        if (Shown(views_.BandMapFrame))
+            views_.BandMapFrame->ClearDisplay();
+        break;
+    default:
+        if (code >= 1501 && code <= 1599) {
+            // 1501..1503 are a group: the chosen one is ticked.
+        } else if (code >= 10301 && code <= 10321) {
+            ShowHelpTopic(kHelpTopics[code - 10301].topic);
+            return true;
+        } else {
+            return false;
+        }
+    }
+    if (code >= 1501 && code <= 1599 && Shown(views_.BandMapFrame))
+        views_.BandMapFrame->Refresh();
+    return true;
+}
+
+void TContestForm::MenuDispatcher(int code)
+{
+    if ((code >= 1801 && code <= 1805) || (code >= 10301 && code <= 10321))
+        ExecuteAction(code);
+}
+
+void TContestForm::ReadViewSettings()
+{
+    TIniFile ini(SettingsFileName());
+    for (auto [code, key] : kViewTicks)
+        actions_[code]->setChecked(ini.ReadBool(kViewsSection, key, false));
+    if (ini.ReadBool(SafeContestName(identity_.ContestName), "NeededZones", false))
+        QTimer::singleShot(0, this, [this] {
+            // Shown again as it was; the contest window keeps the keyboard.
+            multsWindowRestoring_ = true;
+            ExecuteAction(1302);
+            multsWindowRestoring_ = false;
+            if (isVisible())
+                activateWindow();
+        });
+}
+
+void TContestForm::SaveViewSettings(TIniFile& ini)
+{
+    for (auto [code, key] : kViewTicks)
+        ini.WriteBool(kViewsSection, key, Ticked(code));
+    ini.WriteBool(SafeContestName(identity_.ContestName), "NeededZones", multsWindow_ && multsWindow_->isVisible());
+    if (!columnsDeleted_ && columns_) {
+        QString why;
+        if (!columns_->Save(ColumnFile(), &why))
+            ShowError("Unable to save " + ColumnFile() + "\n" + why);
+    }
+}
+
+// --- Stations from spots ----------------------------------------------------------------------------
+
+void TContestForm::StartQsoFromSpot(int command, const TCallBandMode& station, int radio)
+{
+    if (radio == 1 || radio == 2)
+        links_.ControlPanel(radio == 1 ? 22202 : 22203);
+    links_.ControlPanel(20021);
+    pendingCommand_ = command;
+    if (radio == 1 || radio == 2) {
+        for (TEntryFrame* line : {entry1_, entry2_}) {
+            if (line->BandSourceBox()->currentIndex() == radio) {
+                SelectEntryLine(line->Radio());
+                break;
+            }
+        }
+    }
+    TEntryFrame* line = active_;
+    QComboBox* mode = line->ModeBox();
+    if (mode->isVisible() && mode->count() > 1 && station.Mode >= 1 && station.Mode <= 3 &&
+        station.Mode <= mode->count())
+        mode->setCurrentIndex(station.Mode - 1);
+    if (line->BandBox()->isVisible() && station.Band != 0)
+        line->SelectBandText(BandCodeToNumberText(station.Band));
+    ClearEntry();
+    line->CallBox()->setText(station.Call.trimmed().toUpper());
+    line->LookupCountry();
+    line->LeaveCall();
+    line->SetFrequency(station.FreqText);
+    line->show();
+    if (IRotorLink* rotor = RotorLink())
+        rotor->FollowBand(GetCurrentBand());
+    show();
+    raise();
+    activateWindow();
+}
+
+// --- Spot classification and the views ---------------------------------------------------------------
+
+void TContestForm::ClassifySpotBase(const TCallBandMode& spot, const QString& line)
+{
+    // The network relay comes with the contest network. Nothing here processes window events: the
+    // views take the spot and redraw later.
+    if (spot.Band <= 0 || size_t(spot.Band) >= config_.BandSet.size() || !config_.BandSet.test(size_t(spot.Band)))
+        return;
+    const bool modeInSet = spot.Mode > 0 && size_t(spot.Mode) < config_.ModeSet.size() &&
+                           config_.ModeSet.test(size_t(spot.Mode));
+    if (config_.ContestMode == 0 ? !modeInSet : spot.Mode != GetCurrentMode())
+        return;
+    TContestData record;
+    int kind = skInvalid;
+    if (rules_->GetCallMultipliers(spot.Call, record)) {
+        const QString text = spot.Comment.isEmpty() ? line.mid(39, 25) : spot.Comment;
+        const QString comment = text.trimmed().section(' ', 0, 0).toUpper();
+        if (!comment.isEmpty() && mults_.IsValidMult(comment))
+            record.Multiplier1 = comment;
+        // A module may take a multiplier from the station's master-database fields.
+        if (Ticked(1407) && log_.FindMasterCall(spot.Call))
+            rules_->GetFieldsFromMasterDatabase(record);
+        if (!record.Multiplier1.isEmpty() && mults_.IsNewMult(record.Multiplier1, spot.Band, spot.Mode))
+            kind = skNewMult;
+        else
+            kind = log_.IsDupe(spot.Call, std::uint8_t(spot.Band), true, std::uint8_t(spot.Mode)) ? skWorked
+                                                                                                   : skNewStation;
+    }
+    if (kind == skInvalid)
+        return;
+    views_.Spots->AddSpot(kind, line, GetCurrentBand());
+    if (Shown(views_.BandMapFrame)) {
+        const int filter = BandMapFilter();
+        if (filter == 1501 || (filter == 1502 && kind != skWorked) || (filter == 1503 && kind == skNewMult))
+            views_.BandMapFrame->AddSpot(spot, kind, BandCodeToContestIndex(spot.Band));
+    } else {
+        views_.BandMapWindow->AddSpot(spot, kind, BandCodeToContestIndex(spot.Band));
+    }
+}
+
+int TContestForm::BandMapFilter() const
+{
+    for (int code : {1501, 1503})
+        if (Ticked(code))
+            return code;
+    return 1502;
+}
+
+void TContestForm::SetViews(const TContestViews& views)
+{
+    auto place = [this](QWidget* old, QWidget* now) {
+        if (!now || now == old)
+            return;
+        const int at = framesRow_->indexOf(old);
+        now->setParent(old->parentWidget());
+        now->hide();
+        framesRow_->insertWidget(at, now);
+        old->hide();
+    };
+    TContestViews next = views_;
+    if (views.Spots)
+        next.Spots = views.Spots;
+    if (views.BandMapWindow)
+        next.BandMapWindow = views.BandMapWindow;
+    if (views.BandMapFrame) {
+        place(views_.BandMapFrame->FrameWidget(), views.BandMapFrame->FrameWidget());
+        next.BandMapFrame = views.BandMapFrame;
+    }
+    if (QWidget* target = next.BandMapFrame->FocusTarget())
+        target->installEventFilter(this);
+    views_ = next;
+}
+
+void TContestForm::ShowContestSpots()
+{
+    views_.Spots->ShowView();
+}
+
+void TContestForm::ShowBandMap()
+{
+    IContestBandMap* frame = views_.BandMapFrame;
+    if (Shown(frame)) {
+        bandMapRequested_ = false;
+        focusBeforeFrame_ = focusWidget();
+        // A half-typed call is not processed when the focus moves to the band map.
+        active_->SkipNextLeave();
+        if (QWidget* target = frame->FocusTarget())
+            target->setFocus();
+    } else if (Ticked(1411)) {
+        views_.BandMapWindow->CloseView();
+        frame->ShowView();
+    } else {
+        if (bandMapRequested_)
+            views_.BandMapWindow->ShowView();
+        show();
+    }
+    rules_->ArrangePanels();
+}
+
+void TContestForm::ToggleFrameInWindow(int code)
+{
+    QWidget* frame = code == 1410 ? partialFrame_ : views_.BandMapFrame->FrameWidget();
+    if (!Ticked(code) && frame && frame->isVisible()) {
+        frame->hide();
+        rules_->ArrangePanels();
+    } else if (code == 1410) {
+        ShowPartials();
+    } else {
+        ShowBandMap();
+    }
+}
+
+bool TContestForm::FrameFocused(QWidget* partials, IContestBandMap* bandMap) const
+{
+    QWidget* focus = focusWidget();
+    if (!focus)
+        return false;
+    for (QWidget* frame : {partials, bandMap ? bandMap->FrameWidget() : nullptr})
+        if (frame && (frame == focus || frame->isAncestorOf(focus)))
+            return true;
+    return false;
+}
+
+bool TContestForm::ReturnFromFrame()
+{
+    if (FrameFocused(partialFrame_, views_.BandMapFrame)) {
+        if (focusBeforeFrame_)
+            focusBeforeFrame_->setFocus();
+        else
+            active_->CallBox()->setFocus();
+        return true;
+    }
+    if (pickList_->hasFocus()) {
+        HidePickList();
+        if (QLineEdit* box = active_->BoxOfTag(config_.MultFieldId))
+            box->setFocus();
+        return true;
+    }
+    return false;
+}
+
+void TContestForm::UpdateViewsFromTimer()
+{
+    for (IContestBandMap* map : {views_.BandMapWindow, views_.BandMapFrame}) {
+        map->SetBandMapRadio(bandMapRadio_);
+        if (!active_->IsEditing())
+            for (TEntryFrame* line : {entry1_, entry2_})
+                map->SetRadioBand(line->Radio(), BandCodeToContestIndex(line->GetBand()));
+    }
+}
+
+// --- The automatic spot --------------------------------------------------------------------------------
+
+QString TContestForm::AutoSpotComment(const TContestData& data) const
+{
+    QString value;
+    switch (config_.AutoSpotField) {
+    case 20: value = data.Multiplier1; break;
+    case 21: value = data.Field1; break;
+    case 22: value = data.Field2; break;
+    case 23: value = data.Field3; break;
+    case 24: value = data.Field4; break;
+    case 25: value = data.Multiplier2; break;
+    default: return {};
+    }
+    return config_.AutoSpotPrefix + " - " + value;
+}
+
+void TContestForm::SendAutoSpot(const TContestData& data)
+{
+    if (!Ticked(1409) || data.Frequency.trimmed().isEmpty())
+        return;
+    ISpotSender* sender = links_.Spots ? links_.Spots : Windows().As<ISpotSender>(TWindowId::Cluster);
+    if (!sender)
+        return;
+    TSpotData spot;
+    spot.Call = data.Call;
+    spot.Freq = data.Frequency.trimmed();
+    spot.Text = "DX " + spot.Call + " " + spot.Freq + "   " + AutoSpotComment(data);
+    sender->SendSpot(spot);
+}
+
+// --- The multiplier pick list -----------------------------------------------------------------------
+
+void TContestForm::AddPickItem(const QString& name, const QString& abbreviation)
+{
+    pickList_->addItem(name);
+    abbreviations_ << abbreviation;
+}
+
+bool TContestForm::ShowPickList(QLineEdit* box)
+{
+    if (pickList_->count() == 0 || !box)
+        return false;
+    QWidget* host = pickList_->parentWidget();
+    const QPoint at = box->mapTo(host, QPoint(0, box->height()));
+    pickList_->setGeometry(at.x(), at.y(), std::max(box->width(), 160), 140);
+    pickList_->raise();
+    pickList_->show();
+    if (pickList_->currentRow() < 0)
+        pickList_->setCurrentRow(0);
+    pickList_->setFocus();
+    return true;
+}
+
+void TContestForm::PickFromList(bool close)
+{
+    QLineEdit* box = active_->BoxOfTag(config_.MultFieldId);
+    const int row = pickList_->currentRow();
+    if (!box || row < 0)
+        return;
+    box->setText(abbreviations_.value(row));
+    if (close) {
+        HidePickList();
+        box->setFocus();
+    }
+}
+
+void TContestForm::HidePickList() { pickList_->hide(); }
+
+// --- Country picker ---------------------------------------------------------------------------------
+
+bool TContestForm::PickCountry(TCountryData& data)
+{
+    if (links_.PickCountry)
+        return links_.PickCountry(data);
+    auto pick = [&data](TPickCountry& picker) {
+        if (picker.exec() != QDialog::Accepted)
+            return false;
+        data = picker.GetCountryData();
+        return true;
+    };
+    if (auto* picker = qobject_cast<TPickCountry*>(Windows().Form(TWindowId::PickCountry)))
+        return pick(*picker);
+    if (!CountryInfo)
+        return false;
+    TPickCountry picker(*CountryInfo, this);
+    return pick(picker);
+}
+
+// --- Colours and skin -----------------------------------------------------------------------------------
+
+void TContestForm::LoadColors()
+{
+    const TContestColorSet colors = TContestColorSet::Load();
+    gridBackground_ = colors.Background;
+    gridForeground_ = colors.Foreground;
+    entryPanelColor_ = colors.PanelColor;
+    QPalette p = grid_->palette();
+    p.setColor(QPalette::Base, gridBackground_);
+    p.setColor(QPalette::Text, gridForeground_);
+    grid_->setPalette(p);
+    ApplyPanelColors();
+}
+
+void TContestForm::EditColors()
+{
+    TContestColors dialog({}, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (!dialog.SaveColors())
+        return;
+    LoadColors();
+}
+
+void TContestForm::ApplyPanelColors()
+{
+    // The skin gives the panel colour; the active line's panel has its own.
+    const QColor panel = PanelColor.isValid() ? PanelColor : palette().color(QPalette::Button);
+    auto paint = [](QWidget* w, const QColor& color) {
+        if (w->palette().color(QPalette::Window) == color && w->autoFillBackground())
+            return;
+        QPalette p = w->palette();
+        p.setColor(QPalette::Window, color);
+        w->setPalette(p);
+        w->setAutoFillBackground(true);
+    };
+    for (TEntryFrame* line : {entry1_, entry2_})
+        paint(line, line == active_ && entryPanelColor_.isValid() ? entryPanelColor_ : panel);
+    paint(status_, panel);
+    QPalette header = score_->horizontalHeader()->palette();
+    if (header.color(QPalette::Button) != panel) {
+        header.setColor(QPalette::Button, panel);
+        score_->horizontalHeader()->setPalette(header);
+        score_->verticalHeader()->setPalette(header);
+    }
+}
+
+// --- The QSO grid's layout -------------------------------------------------------------------------
+
+QString TContestForm::ColumnFile() const
+{
+    return QDir(Folders.ContestingDir).filePath(SafeContestName(identity_.ContestName) + ".clm");
+}
+
+void TContestForm::BindColumns()
+{
+    if (!model_)
+        return;
+    if (!columns_) {
+        columns_ = new TGridColumns(grid_, model_.get(), this);
+        connect(columns_, &TGridColumns::ColumnMoved, this, [this] { SaveSettings(); });
+    } else {
+        columns_->SetModel(model_.get());
+    }
+    columns_->SetColumns(gridColumns_);
+    if (loadColumnFile_) {
+        loadColumnFile_ = false;
+        if (!columnsDeleted_ && QFileInfo::exists(ColumnFile()))
+            columns_->Load(ColumnFile());
+    }
+}
+
+void TContestForm::UnbindColumns()
+{
+    if (!columns_)
+        return;
+    gridColumns_ = columns_->Columns();
+    delete columns_;
+    columns_ = nullptr;
+}
+
+void TContestForm::SetGridColumn(const QString& field, bool visible, const QString& title)
+{
+    for (TGridColumn& column : gridColumns_) {
+        if (column.FieldName.compare(field, Qt::CaseInsensitive) != 0)
+            continue;
+        column.Visible = visible;
+        if (!title.isEmpty())
+            column.Title = title;
+    }
+    if (columns_) {
+        const int index = columns_->IndexOfField(field);
+        columns_->SetVisible(index, visible);
+        if (!title.isEmpty())
+            columns_->SetTitle(index, title);
+    }
+}
+
+void TContestForm::DeleteColumnFormat()
+{
+    const QString file = ColumnFile();
+    if (!QFileInfo::exists(file))
+        return;
+    if (ShowMessageBox("Are you sure you want to delete column formatting?", mtConfirmation, mbYes | mbNo) != mbYes)
+        return;
+    if (!QFile::remove(file)) {
+        ShowError("Unable to delete " + file);
+        return;
+    }
+    ShowMessageBox("You must close and restart the contest module for changes to take effect", mtInformation, mbOK);
+    columnsDeleted_ = true;
+}
+
+}  // namespace vexta

@@ -1,0 +1,295 @@
+// One golden Cabrillo file for each rule module that writes one. A small fixed log of each contest goes
+// through the module's own exchange rules into a contest log on disk, the log is opened in the real
+// contest window (which scores it), and "&Make Cabrillo Log" runs with its real category pickers, questions
+// and soapbox; the file saved from the viewer must equal, byte for byte, the golden file in
+// tests/contest/rules/golden/. The golden files are written from the published Cabrillo templates of the
+// contests, and each passes the tests' own Cabrillo checker with its contest's QSO template.
+#include "../ContestWindowSupport.h"
+#include "CabrilloDialogDriver.h"
+#include "contest/CabrilloWriter.h"
+#include "contest/ContestDefaults.h"
+#include "contest/rules/ContestModules.h"
+#include "tests/support/CabrilloChecker.h"
+#include "tests/support/TestHome.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <vector>
+
+namespace vexta::test {
+namespace {
+
+struct TGoldenQso {
+    const char* time;  // hh:mm:ss on the case's date
+    const char* call;
+    const char* band;  // as the band box lists it
+    int mode;
+    QString box1, box2;
+};
+
+struct TGoldenStation {
+    const char *call, *cqZone, *state, *section, *name, *address, *ownExchange;
+};
+
+struct TGoldenCase {
+    const char* name;    // test name
+    const char* module;  // menu text in "Select Contest"
+    const char* logName;
+    const char* date;
+    TGoldenStation own;
+    std::vector<TGoldenQso> qsos;
+    std::deque<QString> categories;  // the captions clicked in the pickers, in order
+    const char* operators;
+    QString soapbox;                 // typed into the soapbox dialog
+    const char* golden;              // under tests/contest/rules/golden/
+    TCabrilloTemplate qsoTemplate;
+    int firstSerial = 1;  // the first QSO's number
+};
+
+using K = TCabrilloFieldKind;
+
+// The published QSO templates: the sent and received exchanges after the own call, at 45/49 and 70/74.
+TCabrilloTemplate ExchangeTemplate(const char* exchange, K sentKind, K rcvdKind)
+{
+    return {{"freq", K::Frequency, 6},
+            {"mo", K::Mode, 12},
+            {"date", K::Date, 15},
+            {"time", K::Time, 26},
+            {"call sent", K::Call, 31},
+            {"rst sent", K::Report, 45},
+            {QString(exchange) + " sent", sentKind, 49},
+            {"call rcvd", K::Call, 56},
+            {"rst rcvd", K::Report, 70},
+            {QString(exchange) + " rcvd", rcvdKind, 74}};
+}
+
+const TGoldenStation kGermany{"DL1ABC", "14", "DX", "DX", "Anna Beispiel", "Hauptstr. 1, Berlin", ""};
+const TGoldenStation kConnecticut{"K1ABC", "5", "CT", "CT", "John Doe", "12 Main St, Hartford CT", ""};
+
+std::vector<TGoldenCase> GoldenCases()
+{
+    return {
+        // Own country (0 points, a multiplier), the same continent, other continents; the dupe left out.
+        {"CqWwCw", "CQ Worldwide", "CQWW_CW_2024.db", "2024-11-30", kGermany,
+         {{"00:01:15", "K1XX", "20", mdCW, "5", ""},
+          {"00:03:40", "DK5XY", "40", mdCW, "14", ""},
+          {"00:07:02", "JA1YYY", "15", mdCW, "25", ""},
+          {"00:12:30", "K1XX", "20", mdCW, "5", ""},
+          {"00:15:55", "G4ZZZ", "80", mdCW, "14", ""},
+          {"00:20:10", "K1XX", "10", mdCW, "5", ""}},
+         {"Single-Op", "All bands", "Low"}, "DL1ABC", "Six QSOs in the log,\nthe dupe left out", "CQWW_CW.log",
+         CqWwTemplate()},
+        // RTTY: zone and state both ways ("DX" outside the lower 48 and Canada); a multi-operator entry.
+        {"CqWwRtty", "CQ Worldwide", "CQWW_RTTY_2024.db", "2024-09-28", kConnecticut,
+         {{"00:00:30", "W6AAA", "20", mdRTTY, "3", "CA"},
+          {"00:02:10", "VE3BBB", "20", mdRTTY, "4", "ON"},
+          {"00:05:45", "DL1CCC", "15", mdRTTY, "14", ""},
+          {"00:09:20", "KH6DDD", "40", mdRTTY, "31", ""},
+          {"00:14:00", "W6AAA", "15", mdRTTY, "3", "CA"}},
+         {"Multi-Op Single-Tx"}, "k1abc n1xyz", "", "CQWW_RTTY.log", CqWwTemplate(true)},
+        // Two-letter phone reports, the sent serial, received numbers filled to three digits; one band.
+        {"CqWpxSsb", "CQ WPX", "CQWPX_SSB_2024.db", "2024-03-30", kGermany,
+         {{"00:00:05", "K1XX", "20", mdSSB, "12", ""},
+          {"00:01:30", "G4ZZZ", "20", mdSSB, "7", ""},
+          {"00:04:12", "JA1YYY", "20", mdSSB, "1234", ""},
+          {"00:06:00", "OH2AAA", "20", mdSSB, "45", ""},
+          {"00:09:48", "K1XX", "20", mdSSB, "12", ""},
+          {"00:12:00", "W6BBB", "20", mdSSB, "311", ""}},
+         {"Single-Op", "20 only"}, "DL1ABC", "Twenty only", "CQWPX_SSB.log",
+         ExchangeTemplate("nr", K::Text, K::Text)},
+        // RTTY on four bands, the overlay line.
+        {"CqWpxRtty", "CQ WPX RTTY", "CQWPX_Rtty_2024.db", "2024-02-10", kGermany,
+         {{"00:00:20", "K1XX", "80", mdRTTY, "1", ""},
+          {"00:02:00", "JA1YYY", "20", mdRTTY, "25", ""},
+          {"00:05:10", "W6BBB", "40", mdRTTY, "102", ""},
+          {"00:08:30", "VK2CCC", "15", mdRTTY, "9", ""},
+          {"00:11:00", "K1XX", "20", mdRTTY, "2", ""}},
+         {"Single-Op", "All bands", "Rookie", "Low"}, "DL1ABC", "", "CQWPX_RTTY.log",
+         ExchangeTemplate("nr", K::Text, K::Text)},
+        // A DX station sends its CQ zone; states, provinces and zones received; a call once in the contest.
+        {"Cq160Cw", "CQ160", "CQWW160_CW_2024.db", "2024-01-26", kGermany,
+         {{"22:00:10", "K1XX", "160", mdCW, "CT", ""},
+          {"22:03:00", "VE3BBB", "160", mdCW, "ON", ""},
+          {"22:05:30", "G4ZZZ", "160", mdCW, "14", ""},
+          {"22:08:45", "DK5XY", "160", mdCW, "14", ""},
+          {"22:10:00", "W1YYY", "160", mdCW, "CT", ""},
+          {"22:12:20", "K1XX", "160", mdCW, "CT", ""}},
+         {"Single-Op", "Low"}, "DL1ABC", "", "CQ160_CW.log", ExchangeTemplate("exch", K::Text, K::Text)},
+        // A US station sends its state; a check log writes no power word.
+        {"Cq160CwFromTheUsa", "CQ160", "CQWW160_CW_2024.db", "2024-01-27", kConnecticut,
+         {{"01:00:00", "W6AAA", "160", mdCW, "CA", ""},
+          {"01:02:30", "VE3BBB", "160", mdCW, "ON", ""},
+          {"01:05:00", "XE1CCC", "160", mdCW, "6", ""},
+          {"01:08:00", "DL1CCC", "160", mdCW, "14", ""},
+          {"01:10:00", "KH6DDD", "160", mdCW, "31", ""}},
+         {"Check Log"}, "K1ABC", "", "CQ160_CW_W.log", ExchangeTemplate("exch", K::Text, K::Text)},
+        // A Japanese station sends its prefecture; band points; a Japanese QSO kept with 0 points.
+        {"JidxCw", "Japan International Dx", "JIDX_CW_2024.db", "2024-04-13",
+         {"JA1ABC", "25", "DX", "DX", "Taro Yamada", "1-2-3 Chiyoda, Tokyo", "10"},
+         {{"07:00:15", "K1XX", "160", mdCW, "5", ""},
+          {"07:04:00", "DL1CCC", "20", mdCW, "14", ""},
+          {"07:06:30", "W6BBB", "10", mdCW, "3", ""},
+          {"07:09:10", "JA2AAA", "20", mdCW, "20", ""},
+          {"07:12:00", "VK2CCC", "80", mdCW, "30", ""}},
+         {"Single-Op", "All bands", "High"}, "JA1ABC", "", "JIDX_CW.log",
+         ExchangeTemplate("pref/zone", K::Text, K::CqZone)},
+        // From outside Japan on SSB: the own CQ zone sent, prefectures received, a non-Japanese QSO at 0.
+        {"JidxSsbFromEurope", "Japan International Dx", "JIDX_SSB_2024.db", "2024-11-09", kGermany,
+         {{"07:00:00", "JA1YYY", "20", mdSSB, "10", ""},
+          {"07:03:00", "JA3ZZZ", "15", mdSSB, "25", ""},
+          {"07:06:00", "JA8AAA", "40", mdSSB, "01", ""},
+          {"07:09:00", "JA1YYY", "80", mdSSB, "10", ""},
+          {"07:12:00", "K1XX", "20", mdSSB, "5", ""}},
+         {"Single-Op", "All bands", "Low"}, "DL1ABC", "", "JIDX_SSB_DX.log",
+         ExchangeTemplate("zone/pref", K::CqZone, K::Text)},
+        // CW and SSB in one log; the sent serials continue from 11 (a log started at another number);
+        // oblasts and numbers received.
+        {"RussianDx", "Russian Dx", "RussianDx_2024.db", "2024-03-16", kGermany,
+         {{"12:00:05", "RA3AA", "20", mdCW, "MA", ""},
+          {"12:02:40", "UA9CCC", "15", mdCW, "SV", ""},
+          {"12:05:00", "G4ZZZ", "20", mdSSB, "12", ""},
+          {"12:07:30", "K1XX", "20", mdCW, "5", ""},
+          {"12:09:00", "DK5XY", "40", mdSSB, "31", ""},
+          {"12:11:00", "RA3AA", "20", mdCW, "MA", ""},
+          {"12:13:15", "RA3AA", "40", mdSSB, "MA", ""}},
+         {"Single-Op", "All bands", "Mixed", "High"}, "DL1ABC", "", "RussianDx.log",
+         ExchangeTemplate("exch", K::Text, K::Text), 11},
+    };
+}
+
+void PrintTo(const TGoldenCase& c, std::ostream* os) { *os << c.name; }
+
+QStringList LinesOf(const QByteArray& bytes)
+{
+    return QString::fromLatin1(bytes).split('\n');
+}
+
+// The first line where the files differ, both versions shown with their ends marked.
+std::string FirstDifference(const QByteArray& expected, const QByteArray& actual)
+{
+    const QStringList want = LinesOf(expected), got = LinesOf(actual);
+    for (qsizetype i = 0; i < std::max(want.size(), got.size()); ++i) {
+        const QString w = want.value(i, "<no line>"), g = got.value(i, "<no line>");
+        if (w != g || i >= want.size() || i >= got.size())
+            return "first difference in line " + std::to_string(i + 1) + "\n  expected: |" + w.toStdString() +
+                   "|\n  actual:   |" + g.toStdString() + "|";
+    }
+    return "the files differ in their bytes (line ends?)";
+}
+
+class GoldenCabrillo : public TContestStationFixture, public ::testing::WithParamInterface<TGoldenCase> {
+protected:
+    TContestConfig config;
+    std::unique_ptr<TContestForm> form;
+
+    void TearDown() override
+    {
+        form.reset();
+        TContestStationFixture::TearDown();
+    }
+
+    void SaveDefaults(const TGoldenStation& own)
+    {
+        TContestDefaults defaults;
+        defaults.Call = defaults.Station = own.call;
+        defaults.CqZone = own.cqZone;
+        defaults.State = own.state;
+        defaults.Section = own.section;
+        TCountryData country;
+        ASSERT_EQ(CountryInfo->LookupCall(own.call, country), 1);
+        defaults.Country = country.Country;
+        defaults.ItuZone = country.ItuZone;
+        defaults.Club = "Test Contest Club";
+        defaults.Name = own.name;
+        defaults.Address = own.address;
+        ASSERT_TRUE(defaults.Save());
+    }
+
+    // A QSO as the entry line hands it over: looked up, checked and scored by the module, a dupe by
+    // the log's dupe test at 0 points, then posted to the log on disk.
+    void Log(const TGoldenCase& c, const TGoldenQso& q, int serial)
+    {
+        SCOPED_TRACE(q.call);
+        TEntryFrame& line = *form->ActiveEntry();
+        if (line.BandBox()->findText(q.band) >= 0)
+            line.BandBox()->setCurrentIndex(line.BandBox()->findText(q.band));
+        line.SelectModeText(q.mode == mdSSB ? "SSB" : q.mode == mdRTTY ? "RTTY" : "CW");
+        TContestData d;
+        d.Date = QDate::fromString(c.date, "yyyy-MM-dd");
+        d.Time = QTime::fromString(q.time, "HH:mm:ss");
+        d.Call = q.call;
+        d.Band = form->GetCurrentBand();
+        d.Mode = form->GetCurrentMode();
+        ASSERT_EQ(d.Band, BandTextToCode(q.band));
+        ASSERT_EQ(d.Mode, q.mode);
+        d.Sent = d.Rcvd = q.mode == mdSSB ? "59" : "599";
+        d.Qso = serial;
+        d.UserInfo = c.own.ownExchange;
+        TCountryData country;
+        ASSERT_EQ(CountryInfo->LookupCall(q.call, country), 1);
+        d.Country = country.Country;
+        d.DxccNumber = country.DxccNumber;
+        d.Prefix = country.Prefix;
+        form->Rules().GetCallMultipliers(q.call, d);
+        // The modules that show the multiplier in the mult box take it from there.
+        line.MultBox()->setText(d.Mult1Field == fcMultBox ? d.Multiplier1 : QString());
+        d.Field1 = q.box1;
+        d.Field2 = q.box2;
+        ASSERT_TRUE(form->Rules().ValidateExchange(d)) << messages.LastText().toStdString();
+        if (form->LogFrame().IsDupe(d.Call, d.Band, true, d.Mode))
+            d.Points = 0;
+        ASSERT_TRUE(form->LogFrame().WriteContestRecord(0, TContestLogFrame::waInsert, d))
+            << form->LogFrame().LastError().toStdString();
+    }
+};
+
+TEST_P(GoldenCabrillo, MakeCabrilloLogWritesTheGoldenFile)
+{
+    const TGoldenCase& c = GetParam();
+    const QString golden = TestHome::Fixture(QString("contest/rules/golden/") + c.golden);
+    QFile goldenFile(golden);
+    ASSERT_TRUE(goldenFile.open(QIODevice::ReadOnly)) << golden.toStdString();
+    const QByteArray expected = goldenFile.readAll();
+    const TCabrilloCheck check = CheckCabrilloFile(golden, c.qsoTemplate);
+    EXPECT_TRUE(check.Ok()) << c.golden << ":\n" << check.Errors.join('\n').toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(SaveDefaults(c.own));
+    form = std::make_unique<TContestForm>(config, ModuleCreator(c.module), Links());
+    form->StartModule();
+    form->show();
+    const QString logPath = QDir(Folders.ContestLogsDir).filePath(c.logName);
+    ASSERT_TRUE(form->NewContestLog(logPath)) << messages.LastText().toStdString();
+    for (size_t i = 0; i < c.qsos.size(); ++i)
+        ASSERT_NO_FATAL_FAILURE(Log(c, c.qsos[i], c.firstSerial + int(i)));
+    // Opened again, the window scores the log from disk.
+    ASSERT_TRUE(form->OpenContestLog(logPath)) << messages.LastText().toStdString();
+    ASSERT_EQ(form->LogFrame().GetRecordCount(), int(c.qsos.size()));
+
+    TSavingCabrilloViewer viewer(form->Cabrillo());
+    const QString& fileName = viewer.fileName;
+    TCabrilloDialogDriver dialogs;
+    dialogs.captions = c.categories;
+    dialogs.soapbox = c.soapbox;
+    messages.Clear();
+    for (const QString& answer : {QString(c.operators), QString("Test Contest Club"), QString(c.own.name),
+                                  QString(c.own.address)})
+        messages.Input(answer);
+    messages.Answer(mrNo);  // no dupes
+    form->Action(1014)->trigger();
+    ASSERT_FALSE(fileName.isEmpty()) << messages.LastText().toStdString();
+    EXPECT_EQ(fileName, Folders.CabrilloDir + "/" + QFileInfo(c.logName).completeBaseName() + ".log");
+    EXPECT_TRUE(dialogs.captions.empty()) << "pickers not asked: " << dialogs.captions.size();
+    EXPECT_EQ(messages.Count(), 5) << messages.LastText().toStdString();
+
+    QFile written(fileName);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << fileName.toStdString();
+    const QByteArray actual = written.readAll();
+    EXPECT_TRUE(actual == expected) << c.golden << ": " << FirstDifference(expected, actual);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modules, GoldenCabrillo, ::testing::ValuesIn(GoldenCases()),
+                         [](const ::testing::TestParamInfo<TGoldenCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace vexta::test
