@@ -21,6 +21,8 @@
 #include "core/WindowUtils.h"
 #include "core/ShowCountryInfo.h"
 #include "logbook/GridColumns.h"
+#include "logbook/LogInterfaceProgress.h"
+#include "platform/FileDialogs.h"
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramDir.h"
@@ -34,7 +36,7 @@
 #include <QDialog>
 #include <QSet>
 #include <QDateTime>
-#include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -139,6 +141,8 @@ TContestForm::TContestForm(TContestConfig& config, TRulesCreator rules, TContest
     BuildWindow();
     BuildMenus();
     SetUpPartials();
+    masterProgress_ = std::make_unique<TLogInterfaceProgress>(this);
+    log_.Master().SetProgress(masterProgress_.get());
     entry1_->SetOwner(this, 1);
     entry2_->SetOwner(this, 2);
     active_ = entry1_;
@@ -788,6 +792,7 @@ void TContestForm::FocusGrid() { grid_->setFocus(); }
 
 void TContestForm::SetHeadingText(const QString& heading)
 {
+    headingText_ = heading;
     heading_->setText(heading.isEmpty() ? "Hdg:" : "Hdg: " + heading);
 }
 
@@ -1090,11 +1095,12 @@ bool TContestForm::NewContestLog(const QString& fileName)
         if (proposed.isEmpty())
             return false;
         CloseContestLog();
-        name = QFileDialog::getSaveFileName(this, "Create " + identity_.ContestName + " Log",
-                                            QDir(Folders.ContestLogsDir).filePath(proposed), identity_.LogFilter,
-                                            nullptr, QFileDialog::DontConfirmOverwrite);
-        if (name.isEmpty())
+        // Through the program's file dialogs, like every other file command of the window.
+        const auto chosen = GetSaveFileName(this, "Create " + identity_.ContestName + " Log",
+                                            QDir(Folders.ContestLogsDir).filePath(proposed), identity_.LogFilter);
+        if (!chosen || chosen->isEmpty())
             return false;
+        name = *chosen;
         if (QFileInfo::exists(name) &&
             ShowMessageBox("File already exists. OVERWRITE?", mtWarning, mbYes | mbNo) != mbYes)
             return false;

@@ -41,10 +41,12 @@ namespace vexta {
 
 class IDigitalTerminalLink;
 class IKeyerLink;
+class IProgressFactory;
 class IRadioLink;
 class IRotorLink;
 class ISpotSender;
 class IVoiceKeyerLink;
+class TColumnEditor;
 class TDBGridOD;
 class TEntryFrame;
 class TGridColumns;
@@ -148,6 +150,13 @@ public:
     // The automatic spot of a saved QSO ("Auto Spotting" ticked and a frequency known).
     void SendAutoSpot(const TContestData& data);
     QString AutoSpotComment(const TContestData& data) const;
+    // F12: the QSO selected in the grid as a spot; Shift+F12: the "Send Dx Spot" dialog. Both end in
+    // AutoSpotPrefix.
+    void SendQsoAsSpot();
+    void SendManualSpot();
+    // F10, Shift+F10, Ctrl+F10: the cooperating station program selects the antennas for the heading
+    // shown (kind 0 TX and RX, 1 TX, 2 RX).
+    void SelectAntenna(int kind);
     // The views' windows and frames (the window keeps stand-ins until these are set); not owned.
     void SetViews(const TContestViews& views);
     const TContestViews& Views() const { return views_; }
@@ -172,6 +181,9 @@ public:
     // The QSO grid's saved layout: ContestingDir/<contest>.clm.
     void DeleteColumnFormat();
     TGridColumns* GridColumns() const { return columns_; }
+    // "Column Editor" on the QSO grid's columns (needs an open log); the editor, once made.
+    void EditColumns();
+    TColumnEditor* ColumnEditor() const { return columnEditor_; }
     // A module's change of a design column of the QSO grid (before or after a log is open).
     void SetGridColumn(const QString& field, bool visible, const QString& title = {});
     // The frames and the pick list take the keys that the window handles: Enter, Escape.
@@ -309,6 +321,7 @@ private:
     // The codes of ContestFormViews.cpp; false for others.
     bool ExecuteViewAction(int code);
     void BuildViewMenus();
+    ISpotSender* SpotSender() const;
     void BuildFrames(QHBoxLayout* row, QWidget* host);
     void ReadViewSettings();
     void SaveViewSettings(TIniFile& ini);
@@ -398,6 +411,10 @@ private:
     TContestViews views_;
     std::unique_ptr<TStandInViewWindow> standInWindow_;
     QListWidget* pickList_ = nullptr;
+    TColumnEditor* columnEditor_ = nullptr;  // a child of the window, made on first use
+    QString headingText_;                    // the heading the "Hdg:" label shows
+    // The master database's jobs show the program's progress dialog.
+    std::unique_ptr<IProgressFactory> masterProgress_;
     QStringList abbreviations_;
     std::vector<TGridColumn> gridColumns_;
     TGridColumns* columns_ = nullptr;

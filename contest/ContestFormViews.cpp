@@ -1,7 +1,9 @@
 // The contest window's parts around the entry lines: stations handed over from spots, the spot
 // classification for the contest views, the automatic spot, the partials and band-map frames in the
 // window, the multiplier pick list, the country picker, colours, the QSO grid's saved layout, voice
-// recording, help topics and the View and Band Map menus.
+// recording, help topics, the spots the operator sends, antenna selection and the View and Band Map
+// menus.
+#include "cluster/SendDxSpot.h"
 #include "contest/ContestColors.h"
 #include "contest/ContestForm.h"
 #include "contest/EntryFrame.h"
@@ -12,10 +14,12 @@
 #include "core/Bands.h"
 #include "core/DBGridOD.h"
 #include "core/KeyingLinks.h"
+#include "core/PeerLink.h"
 #include "core/PickCountry.h"
 #include "core/Settings.h"
 #include "core/StationLinks.h"
 #include "core/WindowRegistry.h"
+#include "logbook/ColumnEditor.h"
 #include "logbook/GridColumns.h"
 #include "logbook/Logbook2Links.h"
 #include "logbook/QsoData.h"
@@ -139,12 +143,22 @@ void TContestForm::BuildFrames(QHBoxLayout* row, QWidget* host)
 void TContestForm::BuildViewMenus()
 {
     QMenu* setup = MenuNamed("Set&up");
+    AddAction(setup, "&Column Editor", 1103);
     AddAction(setup, "Contest &Defaults", 1104);
     AddAction(setup, "C&olors", 1105);
     AddAction(setup, "Delete Column Format", 1106);
     for (QMenu* menu : menuBar()->findChildren<QMenu*>()) {
         if (menu->title() == "&Edit")
             AddAction(menu, "Change Co&untry", 1208, QKeySequence("Ctrl+Z"));
+        if (menu->title() == "&Send") {
+            AddAction(menu, "Send &Qso as Dx Spot", 1791, QKeySequence("F12"));
+            AddAction(menu, "Send Manual D&x Spot", 1792, QKeySequence("Shift+F12"));
+        }
+        if (menu->title() == "&Radio/Rotors") {
+            AddAction(menu, "Auto Select TX && RX Antenna", 1803, QKeySequence("F10"));
+            AddAction(menu, "Auto Select TX Antenna", 1804, QKeySequence("Shift+F10"));
+            AddAction(menu, "Auto Select RX Antenna", 1805, QKeySequence("Ctrl+F10"));
+        }
         if (menu->title() == "&Options") {
             AddAction(menu, "&Auto Parse Exchange", 1405, {}, true);
             AddAction(menu, "Lookup Station Info", 1413, {}, true);
@@ -200,6 +214,7 @@ void TContestForm::BuildViewMenus()
 bool TContestForm::ExecuteViewAction(int code)
 {
     switch (code) {
+    case 1103: EditColumns(); break;
     case 1104: ExecuteAction(40102); break;
     case 1105: EditColors(); break;
     case 1106: DeleteColumnFormat(); break;
@@ -219,6 +234,9 @@ bool TContestForm::ExecuteViewAction(int code)
             multsWindow_->raise();
         break;
     case 1304: ShowContestSpots(); break;
+    case 1791: SendQsoAsSpot(); break;
+    case 1792: SendManualSpot(); break;
+    case 1803: case 1804: case 1805: SelectAntenna(code - 1803); break;
     case 1312:
         if (QWidget* frame = views_.BandMapFrame->FrameWidget())
             frame->hide();
@@ -489,18 +507,74 @@ QString TContestForm::AutoSpotComment(const TContestData& data) const
     return config_.AutoSpotPrefix + " - " + value;
 }
 
+namespace {
+
+// The spot goes to the cluster window; without one it is dropped.
+void SendSpotText(ISpotSender* sender, const QString& call, const QString& freq, const QString& text)
+{
+    if (!sender)
+        return;
+    TSpotData spot;
+    spot.Call = call;
+    spot.Freq = freq;
+    spot.Text = text;
+    sender->SendSpot(spot);
+}
+
+}  // namespace
+
+ISpotSender* TContestForm::SpotSender() const
+{
+    return links_.Spots ? links_.Spots : Windows().As<ISpotSender>(TWindowId::Cluster);
+}
+
 void TContestForm::SendAutoSpot(const TContestData& data)
 {
     if (!Ticked(1409) || data.Frequency.trimmed().isEmpty())
         return;
-    ISpotSender* sender = links_.Spots ? links_.Spots : Windows().As<ISpotSender>(TWindowId::Cluster);
-    if (!sender)
+    const QString freq = data.Frequency.trimmed();
+    SendSpotText(SpotSender(), data.Call, freq, "DX " + data.Call + " " + freq + "   " + AutoSpotComment(data));
+}
+
+void TContestForm::SendQsoAsSpot()
+{
+    if (!IsLogOpen()) {
+        ShowError("No log active");
         return;
-    TSpotData spot;
-    spot.Call = data.Call;
-    spot.Freq = data.Frequency.trimmed();
-    spot.Text = "DX " + spot.Call + " " + spot.Freq + "   " + AutoSpotComment(data);
-    sender->SendSpot(spot);
+    }
+    const int row = model_ ? model_->CurrentRow() : -1;
+    TContestData data;
+    if (row < 0 || !log_.ReadContestRecord(row + 1, data))
+        return;
+    const QString call = data.Call.trimmed(), freq = data.Frequency.trimmed();
+    if (call.isEmpty() || freq.isEmpty())
+        return;
+    SendSpotText(SpotSender(), call, freq, "DX " + call + " " + freq + " " + config_.AutoSpotPrefix);
+}
+
+void TContestForm::SendManualSpot()
+{
+    TSendDxSpot dialog(this);
+    dialog.SetRadio([this] { return RadioLink(); });
+    dialog.SetSpotSender([this, &dialog](QString text) {
+        // A typed comment and the prefix stay two words.
+        if (!config_.AutoSpotPrefix.isEmpty() && !text.endsWith(' '))
+            text += ' ';
+        SendSpotText(SpotSender(), dialog.CallEdit()->text().trimmed(), dialog.FreqEdit()->text().trimmed(),
+                     text + config_.AutoSpotPrefix);
+    });
+    dialog.Execute();
+    // The keyboard goes back to where the operator was.
+    if (isVisible())
+        activateWindow();
+}
+
+// --- Antennas through the cooperating station program -----------------------------------------------
+
+void TContestForm::SelectAntenna(int kind)
+{
+    IRadioLink* radio = RadioLink();
+    PostAntennaSelection(kind, radio ? radio->CurrentRadio() : 0, headingText_);
 }
 
 // --- The multiplier pick list -----------------------------------------------------------------------
@@ -658,6 +732,18 @@ void TContestForm::SetGridColumn(const QString& field, bool visible, const QStri
         if (!title.isEmpty())
             columns_->SetTitle(index, title);
     }
+}
+
+void TContestForm::EditColumns()
+{
+    if (!IsLogOpen() || !columns_) {
+        ShowError("No contest log file open");
+        return;
+    }
+    if (!columnEditor_)
+        columnEditor_ = new TColumnEditor(this);
+    // The window saves the layout with its settings (when it closes, after a log is opened).
+    columnEditor_->EditColumns(*columns_);
 }
 
 void TContestForm::DeleteColumnFormat()

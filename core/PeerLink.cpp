@@ -1,5 +1,7 @@
 #include "core/PeerLink.h"
 
+#include "core/TextUtils.h"
+
 namespace vexta {
 
 namespace {
@@ -75,6 +77,15 @@ void SetActivePeerLink(TPeerLink* link)
 bool PostToPeer(qint32 wParam, qint64 lParam)
 {
     return activeLink && activeLink->Post(wParam, lParam);
+}
+
+bool PostAntennaSelection(int which, int currentRadio, const QString& heading)
+{
+    if (which < 0 || which > 2 || (currentRadio != 1 && currentRadio != 2) || !IsInteger(heading))
+        return false;
+    if (!activeLink || activeLink->PeerWindow() == 0)
+        return false;
+    return PostToPeer(8 + 2 * which + (currentRadio - 1), heading.toLongLong());
 }
 
 }  // namespace vexta

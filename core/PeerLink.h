@@ -7,6 +7,7 @@
 // six ticks is forgotten.
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 #include <functional>
@@ -53,5 +54,9 @@ TPeerLink* ActivePeerLink();
 void SetActivePeerLink(TPeerLink* link);
 // Posts through the program's link; false when there is none or no peer is known.
 bool PostToPeer(qint32 wParam, qint64 lParam);
+// Antenna selection for the heading: which 0 TX and RX, 1 TX, 2 RX; messages 8, 10, 12 for radio 1 and
+// one above each for radio 2. Nothing for another radio, a heading that is no whole number, or while no
+// peer is known; false then.
+bool PostAntennaSelection(int which, int currentRadio, const QString& heading);
 
 }  // namespace vexta

@@ -155,19 +155,8 @@ void TEntryHelpers::RotateToHeading()
 
 void TEntryHelpers::SelectAntennas(int which)
 {
-    if (which < 0 || which > 2)
-        return;
-    TPeerLink* peer = ActivePeerLink();
-    const QString heading = panel_.HeadingLabel()->text();
-    if (!peer || peer->PeerWindow() == 0 || !IsInteger(heading))
-        return;
     IRadioLink* radio = logbook_.RadioLink();
-    const int current = radio ? radio->CurrentRadio() : 0;
-    if (current != 1 && current != 2)
-        return;
-    // Radio 1: 8 both, 10 TX, 12 RX; radio 2 one above each.
-    const int message = 8 + 2 * which + (current - 1);
-    PostToPeer(message, heading.toLongLong());
+    PostAntennaSelection(which, radio ? radio->CurrentRadio() : 0, panel_.HeadingLabel()->text());
 }
 
 // --- The QSO as a spot ---------------------------------------------------------------------------------

@@ -6,6 +6,8 @@
 #include "contest/CallListModel.h"
 #include "contest/PartialFrame.h"
 #include "contest/Partials.h"
+#include "contest/PickContest.h"
+#include "core/Progress.h"
 #include "platform/FileDialogs.h"
 #include "platform/IniFile.h"
 #include "platform/Table.h"
@@ -14,6 +16,9 @@
 
 #include <QAction>
 #include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QLabel>
 #include <QListView>
 #include <QSignalSpy>
@@ -158,6 +163,94 @@ TEST_F(ContestFiles, NewOpenCloseBackupAndRestoreThroughTheFileCommands)
 
     EXPECT_EQ(TContestForm::BackupFilter("CQWW Files|CQWW_*.db"), "CQWW Files|CQWW_*.CBU");
     EXPECT_EQ(TContestForm::BackupFilter("Contest logs (*_C8.db)"), "Contest logs (*_C8.CBU)");
+}
+
+TEST_F(ContestFiles, NewContestLogAsksModeYearAndFileThenStartsAtNumberOne)
+{
+    TIniFile(SettingsFileName()).WriteInteger("CQ WPX", "QsoNumber", 57);
+    // Cancelled in the mode and year box: nothing is asked further, no log is made.
+    OnModal<TGetModeYear>([](TGetModeYear* ask) { ask->reject(); });
+    Command(1001);
+    EXPECT_TRUE(dialogs.Log().empty());
+    EXPECT_FALSE(form->IsLogOpen());
+
+    const QString chosen = LogPath("CQWPX_SSB_2025_C8.db");
+    dialogs.Answer(chosen);
+    OnModal<TGetModeYear>([](TGetModeYear* ask) {
+        ask->ModeButton(2)->setChecked(true);
+        ask->Year()->setText("2025");
+        ask->accept();
+    });
+    Command(1001);
+    ASSERT_EQ(dialogs.Log().size(), 1u);
+    EXPECT_TRUE(dialogs.Log()[0].save);
+    EXPECT_EQ(dialogs.Log()[0].caption, "Create CQ WPX Log");
+    EXPECT_EQ(dialogs.Log()[0].preset.toStdString(), chosen.toStdString()) << "the name made of mode and year";
+    ASSERT_TRUE(form->IsLogOpen()) << messages.LastText().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(chosen));
+    EXPECT_TRUE(form->windowTitle().startsWith("CQ WPX - Phone")) << form->windowTitle().toStdString();
+    form->TimerTick();
+    EXPECT_EQ(form->SerialLabel()->text(), "1") << "a new log starts at number 1";
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    LogQso("DL1ABC");
+    EXPECT_EQ(form->LogFrame().GetQsoCount(), 1);
+}
+
+TEST_F(ContestFiles, MasterDatabaseJobsShowTheProgressDialogAndLoadingCanBeCancelled)
+{
+    std::vector<std::pair<QString, QString>> stations;
+    for (int i = 0; i < 400; ++i)
+        stations.push_back({QString("K%1AB").arg(i), ""});
+    MakeMaster("Master_Big.db", stations);
+    ASSERT_TRUE(form->NewContestLog(LogPath()));
+    LogQso("DL1ABC");
+    const QString master = QDir(ProgramDir()).filePath("Master_Big_C9.db");
+
+    // What the progress dialogs said and whether they offered Cancel; the first one offering it is
+    // cancelled.
+    QStringList seen;
+    bool cancel = false;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (TProgress* dialog : form->findChildren<TProgress*>()) {
+            if (!dialog->isVisible())
+                continue;
+            const QString line = dialog->Message()->text() + (dialog->CancelButton()->isVisible() ? " +Cancel" : "");
+            if (seen.isEmpty() || seen.last() != line)
+                seen << line;
+            if (cancel && dialog->CancelButton()->isVisible())
+                dialog->CancelButton()->click();
+        }
+    });
+    watch.start();
+
+    dialogs.Answer(master);
+    Command(1010);
+    EXPECT_EQ(seen, QStringList{"Loading Master Call List +Cancel"});
+    EXPECT_EQ(form->LogFrame().Master().MasterCalls().Count(), 400);
+
+    seen.clear();
+    cancel = true;
+    dialogs.Answer(master);
+    Command(1011);
+    EXPECT_EQ(seen, (QStringList{"Loading Master Call List +Cancel", "Updating Master Database",
+                                 "Loading Master Call List +Cancel"}))
+        << "the call list is read again after the log was added";
+    const int loaded = form->LogFrame().Master().MasterCalls().Count();
+    EXPECT_GT(loaded, 0);
+    EXPECT_LT(loaded, 401) << "Cancel stops with the calls read so far";
+    watch.stop();
+    TTable check;
+    check.SetTableName(master);
+    check.Open();
+    EXPECT_EQ(check.RecordCount(), 401) << "adding the log is not cancelled";
+    check.Close();
+
+    EXPECT_FALSE(TProgress::JobRunning());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    EXPECT_EQ(QApplication::focusWidget(), Line().CallBox()) << "the keyboard is back in the call box";
 }
 
 TEST_F(ContestFiles, RealTimeBackupAsksForItsFileAndNoSwitchesItOff)

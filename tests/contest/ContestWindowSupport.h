@@ -22,12 +22,30 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace vexta::test {
+
+// Runs act on the next modal dialog of type T once it is up (the caller then enters its exec).
+template <class T>
+void OnModal(std::function<void(T*)> act)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            act(dialog);
+        }
+    });
+    timer->start();
+}
 
 struct TRecordingKeyer : IKeyerLink {
     QStringList sent;
@@ -66,8 +84,9 @@ struct TRecordingDigital : IDigitalTerminalLink {
 struct TRadioDouble : IRadioLink {
     QStringList tuned;
     TRadioData radio1;
-    int CurrentRadio() override { return 1; }
-    void CurrentRadioData(TRadioData&) override {}
+    int current = 1;
+    int CurrentRadio() override { return current; }
+    void CurrentRadioData(TRadioData& data) override { GetRadioData(current, data); }
     void GetRadioData(int which, TRadioData& data) override
     {
         if (which == 1)

@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -186,6 +187,33 @@ TEST_F(ContestWindow, ATypedCallNeedsABandAndShiftedKeysWaitForTheNextRelease)
     EXPECT_TRUE(Line().CountryBox()->text().isEmpty()) << "no lookup while Shift is held";
     Type("L1A");
     EXPECT_EQ(Line().CountryBox()->text(), "Fed. Rep. of Germany");
+}
+
+TEST_F(ContestWindow, AStrokeInTheCallArrivesAsEveryKeyboardSendsItAndTheQsoIsSaved)
+{
+    // "/" is its own key on some layouts, Shift+7 on others, and on the keypad.
+    const Qt::KeyboardModifiers ways[] = {Qt::NoModifier, Qt::ShiftModifier, Qt::KeypadModifier};
+    int saved = 0;
+    for (Qt::KeyboardModifiers way : ways) {
+        const QString call = QString("OH%1ABC/4").arg(saved + 2);
+        Line().CallBox()->setFocus();
+        Type(call.left(6));
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Slash, way, "/");
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Slash, way, "/");
+        QApplication::sendEvent(Line().CallBox(), &press);
+        QApplication::sendEvent(Line().CallBox(), &release);
+        Type("4");
+        EXPECT_EQ(Line().CallBox()->text(), call) << int(way);
+        EXPECT_EQ(Line().CountryBox()->text(), "Finland") << int(way);
+        for (int i = 0; i < 3; ++i)
+            Type(" ");
+        Type("7");
+        Key(Qt::Key_Return);
+        ASSERT_EQ(form->LogFrame().GetQsoCount(), ++saved) << messages.LastText().toStdString();
+        EXPECT_TRUE(Line().CallBox()->text().isEmpty());
+    }
+    for (int recNo = 1; recNo <= saved; ++recNo)
+        EXPECT_TRUE(Row(recNo).Call.endsWith("ABC/4")) << Row(recNo).Call.toStdString();
 }
 
 TEST_F(ContestWindow, LeavingTheCallBoxAfterASpaceStillProcessesTheCall)

@@ -4,11 +4,15 @@
 // frames beside the QSO grid, the grid's saved layout, colours, voice recording and help topics.
 #include "tests/contest/ContestWindowSupport.h"
 
+#include "cluster/SendDxSpot.h"
 #include "contest/ContestColors.h"
 #include "contest/PartialFrame.h"
 #include "core/DBGridOD.h"
+#include "core/PeerLink.h"
 #include "core/PickCountry.h"
 #include "core/ShowCountryInfo.h"
+#include "core/TextUtils.h"
+#include "logbook/ColumnEditor.h"
 #include "logbook/GridColumns.h"
 #include "logbook/Logbook2Links.h"
 #include "logbook/QsoData.h"
@@ -18,31 +22,17 @@
 #include "platform/WinColor.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
 
 namespace vexta::test {
 namespace {
-
-// Runs act on the next modal dialog of type T once it is up (the caller then enters its exec).
-template <class T>
-void OnModal(std::function<void(T*)> act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(dialog);
-        }
-    });
-    timer->start();
-}
 
 struct TRecordingSpotSender : ISpotSender {
     QStringList texts;
@@ -93,6 +83,17 @@ protected:
     {
         Open(false);
         form->SetViews({&views, &views, nullptr});
+    }
+    // A whole QSO typed on the line, with the frequency the line knows.
+    void LogWithFrequency(const QString& call, const QString& freq)
+    {
+        Line().CallBox()->setFocus();
+        Type(call);
+        Line().SetFrequency(freq);
+        for (int i = 0; i < 3; ++i)
+            Type(" ");
+        Type("5");
+        Key(Qt::Key_Return);
     }
     static TCallBandMode Spot(const QString& call, int band, const QString& comment = {})
     {
@@ -211,32 +212,24 @@ TEST_F(ContestWindowViews, TheAutomaticSpotFollowsAWrittenNewQsoOnly)
     form->Config().AutoSpotPrefix = "WPX";
     form->Action(1409)->trigger();
     ASSERT_TRUE(form->Action(1409)->isChecked());
-    auto logWithFrequency = [this](const QString& call, const QString& freq) {
-        Type(call);
-        Line().SetFrequency(freq);
-        for (int i = 0; i < 3; ++i)
-            Type(" ");
-        Type("5");
-        Key(Qt::Key_Return);
-    };
-    logWithFrequency("DL1ABC", "14025.0");
+    LogWithFrequency("DL1ABC", "14025.0");
     ASSERT_EQ(form->LogFrame().GetQsoCount(), 1);
     EXPECT_EQ(cluster.texts, QStringList{"DX DL1ABC 14025.0   WPX - DL"});
     EXPECT_EQ(views.worked, QStringList{"DL1ABC@14025.0"});
     EXPECT_EQ(views.learned, QStringList{"DL1ABC"});
 
-    logWithFrequency("K1ABC", "");
+    LogWithFrequency("K1ABC", "");
     EXPECT_EQ(form->LogFrame().GetQsoCount(), 2);
     EXPECT_EQ(cluster.texts.size(), 1) << "no frequency, no spot";
 
     form->Action(1409)->trigger();
-    logWithFrequency("G4ABC", "14026.0");
+    LogWithFrequency("G4ABC", "14026.0");
     EXPECT_EQ(cluster.texts.size(), 1) << "Auto Spotting off";
 
     // A write that fails sends nothing.
     form->Action(1409)->trigger();
     BlockSavesOf("F5ABC");
-    logWithFrequency("F5ABC", "14027.0");
+    LogWithFrequency("F5ABC", "14027.0");
     EXPECT_TRUE(messages.LastText().startsWith("The Qso was not saved")) << messages.LastText().toStdString();
     EXPECT_EQ(cluster.texts.size(), 1);
 
@@ -252,6 +245,102 @@ TEST_F(ContestWindowViews, TheAutomaticSpotFollowsAWrittenNewQsoOnly)
         form->Config().AutoSpotField = field;
         EXPECT_EQ(form->AutoSpotComment(data), comment) << field;
     }
+}
+
+TEST_F(ContestWindowViews, F12SpotsTheSelectedQsoAndShiftF12TheSpotTypedInTheDialog)
+{
+    Reopen();
+    form->Config().AutoSpotPrefix = "WPX";
+    LogWithFrequency("OH2ABC/4", "14025.0");
+    LogWithFrequency("K1ABC", "");
+    ASSERT_EQ(form->LogFrame().GetQsoCount(), 2) << messages.LastText().toStdString();
+    const int stroked = Row(1).Call == "K1ABC" ? 2 : 1;
+    ASSERT_EQ(Row(stroked).Call, "OH2ABC/4") << "a call with a stroke is saved as typed";
+    EXPECT_TRUE(cluster.texts.isEmpty()) << "Auto Spotting is off";
+
+    form->QsoModel()->SetCurrentRow(stroked - 1);
+    Line().CallBox()->setFocus();
+    Key(Qt::Key_F12);
+    EXPECT_EQ(cluster.texts, QStringList{"DX OH2ABC/4 14025.0 WPX"});
+    form->QsoGrid()->setFocus();
+    Key(Qt::Key_F12);
+    EXPECT_EQ(cluster.texts.size(), 2) << "from the grid as well";
+    cluster.texts.removeLast();
+    Line().CallBox()->setFocus();
+    form->QsoModel()->SetCurrentRow(2 - stroked);
+    Key(Qt::Key_F12);
+    EXPECT_EQ(cluster.texts.size(), 1) << "a QSO without a frequency is no spot";
+
+    // The dialog takes the radio's frequency; its text ends in the prefix, one blank after a comment.
+    radio.radio1.Connected = true;
+    radio.radio1.DisplayFreq = "7012.5";
+    struct Case {
+        QString call, notes;
+        bool ok;
+        QString sent;
+    };
+    const Case cases[] = {
+        {"DL1ABC", "UP 2", true, "DX DL1ABC 7012.5 UP 2 WPX"},
+        {"DL1ABC", "", true, "DX DL1ABC 7012.5 WPX"},
+        {"DL1ABC", "UP 2", false, ""},  // cancelled
+        {"D", "", true, ""},            // refused: "Invalid call"
+    };
+    for (const Case& c : cases) {
+        cluster.texts.clear();
+        OnModal<TSendDxSpot>([c](TSendDxSpot* dialog) {
+            EXPECT_EQ(dialog->FreqEdit()->text(), "7012.5");
+            QTest::keyClicks(dialog->CallEdit(), c.call);
+            dialog->NotesEdit()->setText(c.notes);
+            c.ok ? dialog->accept() : dialog->reject();
+        });
+        QTest::keyClick(Focus(), Qt::Key_F12, Qt::ShiftModifier);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get())) << "the window has the keyboard again";
+        ASSERT_EQ(Focus(), Line().CallBox());
+        EXPECT_EQ(cluster.texts, c.sent.isEmpty() ? QStringList{} : QStringList{c.sent}) << c.call.toStdString();
+    }
+    EXPECT_EQ(messages.LastText(), "Invalid call");
+
+    form->ExecuteAction(1003);
+    Key(Qt::Key_F12);
+    EXPECT_EQ(messages.LastText(), "No log active");
+    EXPECT_TRUE(cluster.texts.isEmpty());
+}
+
+TEST_F(ContestWindowViews, AntennaKeysAskTheStationProgramForTheHeadingShown)
+{
+    struct TRecordingTransport : IPeerTransport {
+        std::vector<std::pair<qint32, qint64>> posts;
+        void Broadcast(qint32, qint64, bool) override {}
+        void Post(qint64, qint32 w, qint64 l) override { posts.push_back({w, l}); }
+        qint64 AppWindowHandle() const override { return 4242; }
+    } transport;
+    TPeerLink peer(&transport);
+    SetActivePeerLink(&peer);
+    Type("JA1ABC");
+    const QString heading = Line().CountryData().Heading;
+    ASSERT_TRUE(IsInteger(heading)) << heading.toStdString();
+    EXPECT_EQ(form->HeadingLabel()->text(), "Hdg: " + heading);
+    Key(Qt::Key_F10);
+    EXPECT_TRUE(transport.posts.empty()) << "no station program known yet";
+
+    peer.HandleMessage(2, 777, {});
+    Key(Qt::Key_F10);
+    QTest::keyClick(Focus(), Qt::Key_F10, Qt::ShiftModifier);
+    QTest::keyClick(Focus(), Qt::Key_F10, Qt::ControlModifier);
+    radio.current = 2;
+    Key(Qt::Key_F10);
+    radio.current = 0;
+    Key(Qt::Key_F10);
+    radio.current = 1;
+    for (const char* shown : {"", "12.5"}) {
+        form->SetHeadingText(shown);
+        Key(Qt::Key_F10);
+    }
+    const qint64 h = heading.toLongLong();
+    using P = std::pair<qint32, qint64>;
+    EXPECT_EQ(transport.posts, (std::vector<P>{{8, h}, {10, h}, {12, h}, {9, h}}));
+    EXPECT_EQ(Line().CallBox()->text(), "JA1ABC") << "the keys change no box";
+    SetActivePeerLink(nullptr);
 }
 
 TEST_F(ContestWindowViews, AStationFromASpotLandsInTheLineOfItsRadio)
@@ -385,6 +474,38 @@ TEST_F(ContestWindowViews, FramesTakeTheirPlacesAndEscapeReturnsTheFocus)
     Open(false);
     QApplication::processEvents();
     EXPECT_NE(multsWindow(), nullptr);
+}
+
+TEST_F(ContestWindowViews, TheColumnEditorChangesTheGridAndTheLayoutComesBackWithTheWindow)
+{
+    LogQso("DL1ABC", "5");
+    form->Action(1103)->trigger();
+    TColumnEditor* editor = form->ColumnEditor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->isVisible());
+    TGridColumns* columns = form->GridColumns();
+    const int notes = columns->IndexOfField("Notes"), call = columns->IndexOfField("Call");
+    ASSERT_EQ(editor->FieldList()->item(call)->text(), "Call");
+    editor->FieldList()->setCurrentRow(notes);
+    editor->VisibleBox()->setChecked(false);
+    editor->FieldList()->setCurrentRow(call);
+    editor->TitleEdit()->selectAll();
+    QTest::keyClicks(editor->TitleEdit(), "Callsign");
+    auto expectChanged = [&](const char* when) {
+        QAbstractItemModel* shown = form->QsoGrid()->model();
+        EXPECT_TRUE(form->QsoGrid()->isColumnHidden(notes)) << when;
+        EXPECT_EQ(shown->headerData(call, Qt::Horizontal).toString(), "Callsign") << when;
+        EXPECT_EQ(shown->data(shown->index(0, call)).toString(), "DL1ABC") << when;
+    };
+    expectChanged("in the editor");
+    form->close();
+    Open(false);
+    ASSERT_NE(form->GridColumns(), nullptr);
+    expectChanged("after the window reopened");
+
+    form->ExecuteAction(1003);
+    form->ExecuteAction(1103);
+    EXPECT_EQ(messages.LastText(), "No contest log file open");
 }
 
 TEST_F(ContestWindowViews, TheGridLayoutIsKeptUntilItIsDeleted)
