@@ -67,9 +67,8 @@ TTrackerPage::TTrackerPage(TTrackerFrame& frame, QWidget* parent) : QWidget(pare
             [this](const QString& title) { model_->SetColumns({QStringLiteral("Country")}, {title}); });
 
     bands_ = new QTabWidget(this);
-    bands_->addTab(MakeBandPage(FirstColumnOfPage(bpHf), ColumnCountOfPage(bpHf), false), QStringLiteral("HF"));
-    bands_->addTab(MakeBandPage(FirstColumnOfPage(bpVhf), ColumnCountOfPage(bpVhf), false), QStringLiteral("VHF"));
-    bands_->addTab(MakeBandPage(FirstColumnOfPage(bpUser), ColumnCountOfPage(bpUser), true), QStringLiteral("USER"));
+    for (const char* title : {"HF", "VHF", "USER"})
+        bands_->addTab(new QWidget(bands_), QString::fromLatin1(title));
     bands_->setCurrentIndex(int(frame.BandPage()));
     layout->addWidget(bands_, 1);
     connect(bands_, &QTabWidget::currentChanged, this,
@@ -78,9 +77,24 @@ TTrackerPage::TTrackerPage(TTrackerFrame& frame, QWidget* parent) : QWidget(pare
     connect(&frame, &TTrackerFrame::LampsChanged, this, &TTrackerPage::RefreshLamps);
 }
 
-QWidget* TTrackerPage::MakeBandPage(int firstColumn, int columns, bool userNames)
+void TTrackerPage::showEvent(QShowEvent* event)
 {
-    auto* page = new QWidget(bands_);
+    FillBandPages();
+    QWidget::showEvent(event);
+}
+
+void TTrackerPage::FillBandPages()
+{
+    if (bandPagesFilled_)
+        return;
+    bandPagesFilled_ = true;
+    FillBandPage(bands_->widget(0), FirstColumnOfPage(bpHf), ColumnCountOfPage(bpHf), false);
+    FillBandPage(bands_->widget(1), FirstColumnOfPage(bpVhf), ColumnCountOfPage(bpVhf), false);
+    FillBandPage(bands_->widget(2), FirstColumnOfPage(bpUser), ColumnCountOfPage(bpUser), true);
+}
+
+void TTrackerPage::FillBandPage(QWidget* page, int firstColumn, int columns, bool userNames)
+{
     auto* grid = new QGridLayout(page);
     grid->setHorizontalSpacing(4);
     grid->setVerticalSpacing(6);
@@ -109,7 +123,10 @@ QWidget* TTrackerPage::MakeBandPage(int firstColumn, int columns, bool userNames
     }
     grid->setRowStretch(4, 1);
     grid->setColumnStretch(columns + 1, 1);
-    return page;
+    // Filled from the page's show event, when the shown band page's own show has passed.
+    if (page->isVisible())
+        for (QWidget* child : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            child->show();
 }
 
 void TTrackerPage::RefreshLamps()

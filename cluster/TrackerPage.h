@@ -27,14 +27,23 @@ public:
     TDBGridOD* Grid() const { return grid_; }
     QTabWidget* BandPages() const { return bands_; }
     QComboBox* StateChooser() const { return states_; }
-    // The lamp of a status field (1..81).
-    TDBBar* Lamp(int fieldNumber) const { return lamps_[size_t(fieldNumber - 1)]; }
+    // The lamp of a status field (1..81). The band pages are filled when the page first shows (or a lamp
+    // is asked for): eight trackers' 243 lamps are most of the window's making, and at start it is hidden.
+    TDBBar* Lamp(int fieldNumber)
+    {
+        FillBandPages();
+        return lamps_[size_t(fieldNumber - 1)];
+    }
     // Whether a click on a lamp edits it (the window's Manual Entry mode).
     void SetManualEntry(std::function<bool()> manual) { manual_ = std::move(manual); }
     void RefreshLamps();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
-    QWidget* MakeBandPage(int firstColumn, int columns, bool userNames);
+    void FillBandPages();
+    void FillBandPage(QWidget* page, int firstColumn, int columns, bool userNames);
 
     TTrackerFrame& frame_;
     TDBGridOD* grid_ = nullptr;
@@ -42,6 +51,7 @@ private:
     QTabWidget* bands_ = nullptr;
     QComboBox* states_ = nullptr;
     std::vector<TDBBar*> lamps_;
+    bool bandPagesFilled_ = false;
     std::function<bool()> manual_;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/MailSender.h"
 
+#include "platform/CurlLibrary.h"
+
 #include <QDateTime>
 #include <QLocale>
 #include <QMetaObject>
@@ -7,20 +9,11 @@
 #include <QThread>
 #include <QUuid>
 
-#include <curl/curl.h>
-
 #include <cstring>
-#include <mutex>
 
 namespace vexta {
 
 namespace {
-
-void InitCurlOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 // An address as SMTP's MAIL FROM / RCPT TO want it: "<user@host>".
 QByteArray Angle(const QString& address)
@@ -167,8 +160,13 @@ TMailResult TMailSender::SendNow(const TMailServer& server, const TMailMessage& 
         result.Error = "The mail has no recipient";
         return result;
     }
-    InitCurlOnce();
-    CURL* curl = curl_easy_init();
+    QString loadError;
+    const TCurlLibrary* lib = CurlLibrary(&loadError);
+    if (!lib) {
+        result.Error = "The mail library could not be loaded: " + loadError;
+        return result;
+    }
+    CURL* curl = lib->EasyInit();
     if (!curl) {
         result.Error = "The mail library could not start";
         return result;
@@ -181,37 +179,37 @@ TMailResult TMailSender::SendNow(const TMailServer& server, const TMailMessage& 
     TPayload payload{Compose(message), 0};
     curl_slist* recipients = nullptr;
     for (const QString& to : message.To)
-        recipients = curl_slist_append(recipients, Angle(to).constData());
+        recipients = lib->SlistAppend(recipients, Angle(to).constData());
 
-    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 20L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(server.TimeoutSeconds));
-    curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.constData());
-    curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients);
-    curl_easy_setopt(curl, CURLOPT_READFUNCTION, ReadPayload);
-    curl_easy_setopt(curl, CURLOPT_READDATA, &payload);
-    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    lib->EasySetopt(curl, CURLOPT_URL, url.constData());
+    lib->EasySetopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+    lib->EasySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib->EasySetopt(curl, CURLOPT_CONNECTTIMEOUT, 20L);
+    lib->EasySetopt(curl, CURLOPT_TIMEOUT, static_cast<long>(server.TimeoutSeconds));
+    lib->EasySetopt(curl, CURLOPT_MAIL_FROM, from.constData());
+    lib->EasySetopt(curl, CURLOPT_MAIL_RCPT, recipients);
+    lib->EasySetopt(curl, CURLOPT_READFUNCTION, ReadPayload);
+    lib->EasySetopt(curl, CURLOPT_READDATA, &payload);
+    lib->EasySetopt(curl, CURLOPT_UPLOAD, 1L);
     if (server.Authenticate) {
         // A password goes only over TLS: without STARTTLS the send fails instead of logging in in clear.
-        curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
-        curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
-        curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
+        lib->EasySetopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+        lib->EasySetopt(curl, CURLOPT_USERNAME, user.constData());
+        lib->EasySetopt(curl, CURLOPT_PASSWORD, password.constData());
     } else {
-        curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+        lib->EasySetopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
     }
-    const CURLcode code = curl_easy_perform(curl);
+    const CURLcode code = lib->EasyPerform(curl);
     if (code == CURLE_OK) {
         result.Ok = true;
     } else {
-        QString why = QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(code));
+        QString why = QString::fromUtf8(errorBuffer[0] ? errorBuffer : lib->EasyStrerror(code));
         if (code == CURLE_USE_SSL_FAILED)
             why = "the server offers no encrypted connection, so the password was not sent (" + why + ")";
         result.Error = "Mail to " + server.Host + " failed: " + why;
     }
-    curl_slist_free_all(recipients);
-    curl_easy_cleanup(curl);
+    lib->SlistFreeAll(recipients);
+    lib->EasyCleanup(curl);
     return result;
 }
 

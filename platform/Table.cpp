@@ -152,17 +152,10 @@ void TTable::Open()
 
 void TTable::Open(const std::vector<TFieldDef>& expectedLayout)
 {
-    const TTableInfo info = Probe(tableName_);
-    bool same = info.FieldDefs.size() == expectedLayout.size();
-    for (size_t i = 0; same && i < expectedLayout.size(); ++i) {
-        const TFieldDef& a = info.FieldDefs[i];
-        const TFieldDef& b = expectedLayout[i];
-        same = a.Name.compare(b.Name, Qt::CaseInsensitive) == 0 && a.DataType == b.DataType
-            && ((a.DataType != ftString && a.DataType != ftMemo) || a.Size == b.Size);
-    }
-    if (!same)
-        Fail(QStringLiteral("%1 is a table of another layout (%2 fields)").arg(FilePath()).arg(info.FieldCount()));
-    OpenFile();
+    // One connection for the layout check and the open: a second one costs the schema read again, and
+    // the logbook and the trackers open a dozen tables this way at every start.
+    if (!Active())
+        OpenFile(false, &expectedLayout);
 }
 
 void TTable::SetActive(bool active)
@@ -178,7 +171,7 @@ void TTable::OpenCheckingAside()
     OpenFile(true);
 }
 
-void TTable::OpenFile(bool checkAside)
+void TTable::OpenFile(bool checkAside, const std::vector<TFieldDef>* expected)
 {
     if (Active())
         return;
@@ -187,6 +180,20 @@ void TTable::OpenFile(bool checkAside)
     const QString path = FilePath();
     TTableFile c;
     c.OpenExisting(path, false);
+    if (expected) {
+        std::vector<TFieldDef> layout;
+        std::vector<TIndexDef> indexes;
+        c.ReadLayout(path, layout, indexes);
+        bool same = layout.size() == expected->size();
+        for (size_t i = 0; same && i < expected->size(); ++i) {
+            const TFieldDef& a = layout[i];
+            const TFieldDef& b = (*expected)[i];
+            same = a.Name.compare(b.Name, Qt::CaseInsensitive) == 0 && a.DataType == b.DataType
+                && ((a.DataType != ftString && a.DataType != ftMemo) || a.Size == b.Size);
+        }
+        if (!same)
+            Fail(QStringLiteral("%1 is a table of another layout (%2 fields)").arg(path).arg(int(layout.size())));
+    }
     std::unique_ptr<TTableCheck> check;
     if (TTableFile::NeedsCheck(path)) {
         // Beside the reading only in write-ahead mode, where nothing of the open writes to the file;

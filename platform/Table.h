@@ -210,7 +210,8 @@ private:
     const QVariant& ActiveValue(int index) const { return (*active_)[size_t(index)]; }
     void StoreValue(int index, const QVariant& value);
 
-    void OpenFile(bool checkAside = false);
+    // With expected: a file of another layout is refused before anything else is read or changed.
+    void OpenFile(bool checkAside = false, const std::vector<TFieldDef>* expected = nullptr);
     void OpenChecked(TTableFile& file, std::unique_ptr<TTableCheck>& check);
     void SettleCheck(std::unique_ptr<TTableCheck> check);
     void BuildFields();

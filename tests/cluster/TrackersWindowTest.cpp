@@ -231,6 +231,26 @@ TEST_F(TrackersWindow, ResetAllAsksAtTheFirstTrackerThatFails)
     EXPECT_EQ(trackers->GetStatus(tiZone, "5", {}, kWindow20m, kWindowCw, 0), tsNeeded);
 }
 
+TEST_F(TrackersWindow, ALampShowsItsStatusOnceTheWindowShows)
+{
+    // The band pages are filled when a page first shows: a shown page's lamps are on screen at once,
+    // coloured from the current record, and a page shown later gets its own.
+    NewTracker(tiZone);
+    NewTracker(tiDx);
+    TTrackerFrame& zone = *trackers->Frame(tiZone);
+    ASSERT_TRUE(zone.LocateEntity("7", {}, 0));
+    trackers->ShowTrackerPage(tiZone);
+    trackers->Form()->show();
+    TDBBar* lamp = trackers->Page(tiZone)->Lamp(StatusFieldNumber(6, TrackerClassCw));
+    ASSERT_NE(lamp, nullptr);
+    EXPECT_TRUE(lamp->isVisible());
+    EXPECT_EQ(lamp->Color(), StatusColorNeeded);
+    trackers->ShowTrackerPage(tiDx);
+    TDBBar* dxLamp = trackers->Page(tiDx)->Lamp(StatusFieldNumber(6, TrackerClassCw));
+    ASSERT_NE(dxLamp, nullptr);
+    EXPECT_TRUE(dxLamp->isVisible());
+}
+
 TEST_F(TrackersWindow, ManualEntryEditsALampOnAClick)
 {
     NewTracker(tiZone);

@@ -1,5 +1,6 @@
 #include "platform/MailSender.h"
 
+#include "tests/support/LoadedLibraries.h"
 #include "tests/support/LoopbackMailServer.h"
 
 #include <QSignalSpy>
@@ -34,6 +35,8 @@ struct MailSenderTest : ::testing::Test {
 
 TEST_F(MailSenderTest, DeliversToEveryRecipientWithOurHeaders)
 {
+    // The mail library is opened by the first send, not by the program's start.
+    EXPECT_FALSE(test::LibraryLoaded("libcurl.so"));
     const TMailResult result = TMailSender::SendNow(Server(), AlertMessage());
     ASSERT_TRUE(result.Ok) << result.Error.toStdString();
     const QList<QByteArray> messages = server.Messages(1);
@@ -46,6 +49,7 @@ TEST_F(MailSenderTest, DeliversToEveryRecipientWithOurHeaders)
     EXPECT_TRUE(m.contains("X-RcptTo: <one@example.org>, <two@example.org>") || m.contains("X-RcptTo: one@example.org, two@example.org"))
         << m.toStdString();
     EXPECT_TRUE(m.contains("VP8XYZ       cq"));
+    EXPECT_TRUE(test::LibraryLoaded("libcurl.so"));
 }
 
 TEST_F(MailSenderTest, AttachmentArrivesIntact)
