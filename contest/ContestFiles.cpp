@@ -208,12 +208,7 @@ bool TContestForm::ExecuteFileCommand(int code)
         rules_->ArrangePanels();
         return true;
     case 1410:
-        if (!Ticked(1410) && partialFrame_->isVisible()) {
-            partialFrame_->hide();
-            rules_->ArrangePanels();
-        } else {
-            ShowPartials();
-        }
+        ToggleFrameInWindow(1410);
         SaveSettings();
         return true;
     default: return false;

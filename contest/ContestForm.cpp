@@ -1026,10 +1026,8 @@ void TContestForm::closeEvent(QCloseEvent* event)
         SaveSettings();
         partials_->close();
         CloseContestLog();
-        for (IContestSpotsView* view : {views_.Spots})
-            view->CloseView();
-        for (IContestBandMap* map : {views_.BandMapWindow})
-            map->CloseView();
+        views_.Spots->CloseView();
+        views_.BandMapWindow->CloseView();
         if (multsWindow_)
             multsWindow_->hide();
         identity_.ContestName.clear();
