@@ -4,11 +4,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
 
 #include <algorithm>
+#include <tuple>
 
 namespace vexta::test {
 
@@ -76,7 +78,16 @@ QList<QByteArray> LoopbackMailServer::Messages(int count, int timeoutMs) const
         messages.clear();
         QDir folder(dir_.path() + "/maildir/new");
         QStringList names = folder.entryList(QDir::Files);
-        std::sort(names.begin(), names.end());
+        // A maildir name is "seconds.MmicrosecondsPpidQcount.host" with nothing padded, so names sort
+        // by the server's delivery count, not as text ("M999" would come after "M1000").
+        static const QRegularExpression countPattern(R"(^(\d+)\.M(\d+)P\d+Q(\d+)\.)");
+        const auto key = [](const QString& name) {
+            const QRegularExpressionMatch m = countPattern.match(name);
+            return m.hasMatch() ? std::tuple(m.captured(3).toLongLong(), m.captured(1).toLongLong(),
+                                             m.captured(2).toLongLong(), name)
+                                : std::tuple(0LL, 0LL, 0LL, name);
+        };
+        std::sort(names.begin(), names.end(), [&](const QString& a, const QString& b) { return key(a) < key(b); });
         for (const QString& name : names) {
             QFile file(folder.filePath(name));
             if (file.open(QIODevice::ReadOnly))
