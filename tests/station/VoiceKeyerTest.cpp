@@ -72,9 +72,9 @@ TEST(WaveFileTest, OtherProgramsWavesAreReadAndBrokenOnesRefused)
     QByteArray pcm;
     TPcmFormat format;
     // 16-bit stereo with a 16-byte format record and an odd chunk before the data.
-    QByteArray other("RIFF\0\0\0\0WAVEfmt \x10\0\0\0\x01\0\x02\0\x44\xAC\0\0\x10\xB1\x02\0\x04\0\x10\0"
-                     "LIST\x01\0\0\0X\0data\x08\0\0\0\x01\0\x02\0\x03\0\x04\0",
-                     66);
+    static const char otherBytes[] = "RIFF\0\0\0\0WAVEfmt \x10\0\0\0\x01\0\x02\0\x44\xAC\0\0\x10\xB1\x02\0\x04\0\x10\0"
+                                     "LIST\x01\0\0\0X\0data\x08\0\0\0\x01\0\x02\0\x03\0\x04\0";
+    const QByteArray other(otherBytes, sizeof otherBytes - 1);
     ASSERT_TRUE(ReadWaveImage(other, pcm, format));
     EXPECT_EQ(format, (TPcmFormat{44100, 2, 2}));
     EXPECT_EQ(pcm.size(), 8);
