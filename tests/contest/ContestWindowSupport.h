@@ -3,6 +3,7 @@
 // the rotor and the CW keyer.
 #pragma once
 
+#include "contest/ContestDefaults.h"
 #include "contest/ContestForm.h"
 #include "contest/EntryFrame.h"
 #include "contest/SerialContestRules.h"
@@ -108,6 +109,18 @@ struct TRotorDouble : IRotorLink {
 };
 
 // What surrounds a contest window: the program folders, the supplied country table and the doubles.
+// The own station the window tests work from: DL1ABC in Germany, CQ zone 14, ITU zone 28.
+inline TContestDefaults GermanStationDefaults()
+{
+    TContestDefaults defaults;
+    defaults.Call = defaults.Station = "DL1ABC";
+    defaults.CqZone = "14";
+    defaults.ItuZone = "28";
+    defaults.Country = "Fed. Rep. of Germany";
+    defaults.State = defaults.Section = "DX";
+    return defaults;
+}
+
 class TContestStationFixture : public ::testing::Test {
 protected:
     ScriptedMessages messages;

@@ -53,12 +53,7 @@ protected:
     void SetUp() override
     {
         TContestStationFixture::SetUp();
-        TContestDefaults defaults;
-        defaults.Call = defaults.Station = "DL1ABC";
-        defaults.CqZone = "14";
-        defaults.ItuZone = "28";
-        defaults.Country = "Fed. Rep. of Germany";
-        defaults.State = defaults.Section = "DX";
+        TContestDefaults defaults = GermanStationDefaults();
         defaults.Club = "Test Contest Club";
         defaults.Name = "Anna Beispiel";
         defaults.Address = "Hauptstr. 1, Berlin";

@@ -20,12 +20,7 @@ protected:
     void SetUp() override
     {
         TContestStationFixture::SetUp();
-        TContestDefaults defaults;
-        defaults.Call = defaults.Station = "DL1ABC";
-        defaults.CqZone = "14";
-        defaults.ItuZone = "28";
-        defaults.Country = "Fed. Rep. of Germany";
-        defaults.State = defaults.Section = "DX";
+        TContestDefaults defaults = GermanStationDefaults();
         ASSERT_TRUE(defaults.Save());
     }
     void TearDown() override
