@@ -228,7 +228,7 @@ bool TTrackerFrame::ReadListFile(const QString& name, QStringList& lines)
     QTextStream in(&file);
     while (!in.atEnd()) {
         const QString line = in.readLine().trimmed();
-        if (!line.isEmpty())
+        if (!line.isEmpty() && !line.startsWith(QLatin1Char('#')))
             lines << line;
     }
     return true;
