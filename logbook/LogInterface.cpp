@@ -636,6 +636,20 @@ int TLogInterface::PositionOfRow(std::int64_t rowId) const
 
 // --- The record writer -------------------------------------------------------------------------------
 
+QStringList TLogInterface::CutFields() const
+{
+    QStringList cut;
+    if (log_->Active())
+        for (const QString& name : log_->CutFields())
+            cut << name.toUpper() + " " + QString::number(log_->FieldByName(name).Size());
+    return cut;
+}
+
+QString TLogInterface::CutFieldsLine(const QStringList& cut, const QString& record)
+{
+    return cut.isEmpty() ? QString() : "CUT TO FIELD SIZE (" + cut.join(", ") + "): " + record;
+}
+
 bool TLogInterface::AppendQso(const TQsoData& qso, bool showError)
 {
     if (!log_->Active())

@@ -12,7 +12,6 @@
 #include "core/SuppliedData.h"
 #include "logbook/Logbook2EntryPanel.h"
 #include "logbook/LogbookQsl.h"
-#include "platform/IniFile.h"
 #include "tests/cluster/ClusterTestSupport.h"
 #include "tests/logbook/LogTestSupport.h"
 
@@ -396,7 +395,7 @@ TEST_F(TrackersWindow, AutoCreateAssignsItsTrackersToItsLogAndTheNextStartFindsT
     EXPECT_TRUE(said[2].startsWith("The Iota tracker needs the list IOTA.lst")) << said[2].toStdString();
     EXPECT_EQ(said[3], "Auto Create completed");
     EXPECT_GT(trackers->Frame(tiDx)->Table().RecordCount(), 300);
-    EXPECT_EQ(trackers->Frame(tiCounty)->Table().RecordCount(), 3146);
+    EXPECT_EQ(trackers->Frame(tiCounty)->Table().TotalRecordCount(), 3146);
     EXPECT_EQ(trackers->Frame(tiPrefecture)->Table().RecordCount(), 47);
     QFile trk(Folders.LogsDir + "/Log10_W1AW.trk");
     ASSERT_TRUE(trk.open(QIODevice::ReadOnly));
@@ -408,6 +407,7 @@ TEST_F(TrackersWindow, AutoCreateAssignsItsTrackersToItsLogAndTheNextStartFindsT
     EXPECT_EQ(lines[8], "None");  // the station file
 
     // The next start: new windows, the logbook's last log and the start command that assigns.
+    bus.logbook = nullptr;
     logbook.reset();
     trackers = std::make_unique<TTrackers>();
     trackers->SetProgressFactory(&progress);
@@ -427,8 +427,9 @@ TEST_F(TrackersWindow, AutoCreateAssignsItsTrackersToItsLogAndTheNextStartFindsT
     // A log without an assignment leaves them as they are.
     NewLog("Other");
     again.ExecuteCode(21230);
-    EXPECT_TRUE(trackers->IsTrackerOpen(tiZone, false));
-    EXPECT_EQ(TIniFile(SettingsFileName()).ReadString("ZoneTracker", "Filename", ""), Folders.TrackersDir + "/Zone6_W1AW.db");
+    EXPECT_EQ(trackers->TrackerFileName(tiZone), Folders.TrackersDir + "/Zone6_W1AW.db");
+    EXPECT_EQ(trackers->TrackerFileName(tiGrid), Folders.TrackersDir + "/Grid6_W1AW.db");
+    EXPECT_FALSE(QFile::exists(Folders.LogsDir + "/Log10_Other.trk"));
 }
 
 }  // namespace

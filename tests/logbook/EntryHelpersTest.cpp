@@ -317,6 +317,14 @@ TEST_F(EntryHelpersTest, LeavingGridAndNameFormatsThemEnteringReportsAndTimeActs
     QTest::keyClicks(name, "smith");
     grid->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(Log().FieldByName("Name").AsString(), "Smith");
+    // A name longer than the field stops where the field does, in the edit the user types into.
+    name->setFocus(Qt::TabFocusReason);
+    name->clear();
+    for (const QChar c : QString::fromUtf8("Jos\u00e9 Mar\u00eda Fern\u00e1ndez-Gon\u00e7alves M\u00fcller"))
+        QTest::sendKeyEvent(QTest::Click, name, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    EXPECT_EQ(name->text(), QString::fromUtf8("Jos\u00e9 Mar\u00eda Fern\u00e1ndez"));
+    grid->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(Log().FieldByName("Name").AsString(), QString::fromUtf8("Jos\u00e9 Mar\u00eda Fern\u00e1ndez"));
 
     EXPECT_FALSE(lb.Entry().ReportsTyped());
     Panel().Edit("Rcvd")->setFocus(Qt::TabFocusReason);
