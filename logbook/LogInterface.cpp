@@ -444,6 +444,8 @@ void TLogInterface::Timer1Timer()
 
 int TLogInterface::ApplyFilter(const QString& expression)
 {
+    // A new search stands alone: a partial-call search before it must not narrow it further.
+    log_->SetOnFilterRecord(nullptr);
     try {
         log_->SetFilter(expression);
         log_->SetFiltered(true);

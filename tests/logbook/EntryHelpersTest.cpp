@@ -171,6 +171,17 @@ TEST_F(EntryHelpersTest, SpotFromTheGridGoesOutOnlyAboveOneThousandKilohertz)
         EXPECT_EQ(spots.spots[0].Call, "K1ABC");
         EXPECT_EQ(spots.spots[0].State, "NH");
     }
+    // A click in the grid hands the focus back to the call field: browsing, the selected QSO still
+    // goes out (the radio is not asked).
+    spots.spots.clear();
+    Log().Next();
+    Log().Edit();
+    Log().FieldByName("Freq").SetAsInteger(-70253);
+    Log().Post();
+    Panel().BoundCallEdit()->setFocus();
+    lb.ExecuteCode(1209);
+    ASSERT_EQ(spots.spots.size(), 1u);
+    EXPECT_EQ(spots.spots[0].Text, "DX W2XYZ 7025.3 ");
 }
 
 TEST_F(EntryHelpersTest, SpotFromThePanelTakesTheRadioAndTheStateList)
@@ -178,6 +189,7 @@ TEST_F(EntryHelpersTest, SpotFromThePanelTakesTheRadioAndTheStateList)
     TLogbook2& lb = MakeWithLog();
     ShowActive(lb);
     Log().First();
+    Log().Edit();  // a QSO being entered or edited in the panel
     Panel().BoundCallEdit()->setFocus();
     lb.ExecuteCode(1209);  // no radio current: no frequency, nothing sent
     EXPECT_TRUE(cluster.spots.empty());
