@@ -7,8 +7,19 @@ namespace vexta {
 void TPrefixIndex::TPackedTable::Clear()
 {
     slots_.clear();
+    bits_.clear();
     count_ = 0;
 }
+
+namespace {
+
+// The filter bit of a key: other bits of the product than the slot index takes.
+inline size_t PrefixFilterBit(std::uint64_t key, size_t bitCount)
+{
+    return size_t((key * 0xC2B2AE3D27D4EB4Full) >> 40) & (bitCount - 1);
+}
+
+}  // namespace
 
 size_t TPrefixIndex::TPackedTable::SlotOf(std::uint64_t key) const
 {
@@ -24,6 +35,7 @@ void TPrefixIndex::TPackedTable::Insert(std::uint64_t key, int position)
     if (2 * (count_ + 1) > slots_.size()) {
         std::vector<TSlot> old = std::move(slots_);
         slots_.assign(std::max<size_t>(64, 2 * old.size()), TSlot{});
+        bits_.assign(slots_.size() / 16, 0);  // four bits a slot, eight a key at most
         count_ = 0;
         for (const TSlot& slot : old)
             if (slot.key != 0)
@@ -35,11 +47,16 @@ void TPrefixIndex::TPackedTable::Insert(std::uint64_t key, int position)
     slot.key = key;
     slot.position = position;
     ++count_;
+    const size_t bit = PrefixFilterBit(key, bits_.size() * 64);
+    bits_[bit / 64] |= std::uint64_t(1) << (bit % 64);
 }
 
 int TPrefixIndex::TPackedTable::Find(std::uint64_t key) const
 {
     if (slots_.empty())
+        return -1;
+    const size_t bit = PrefixFilterBit(key, bits_.size() * 64);
+    if (!(bits_[bit / 64] & (std::uint64_t(1) << (bit % 64))))
         return -1;
     const TSlot& slot = slots_[SlotOf(key)];
     return slot.key == 0 ? -1 : slot.position;

@@ -71,6 +71,9 @@ private:
         size_t SlotOf(std::uint64_t key) const;
         std::vector<TSlot> slots_;  // power-of-two size, at most half full
         size_t count_ = 0;
+        // A bit a key's hash picks, set for every key: most absent keys (the whole-call search misses
+        // for nearly every call) are told from these few kilobytes without a probe of the slots.
+        std::vector<std::uint64_t> bits_;
     };
 
     static constexpr size_t kPackedBytes = 7;
