@@ -191,12 +191,12 @@ int TLotwExport::MarkSent(TLogInterface& frame, const std::vector<std::int64_t>&
     return marked;
 }
 
-void TLotwExport::SigningFinished(int exitCode, bool crashed, const QString& lastLine)
+void TLotwExport::SigningFinished(int exitCode, bool crashed, const QString& said)
 {
     const QString adiFile = std::exchange(adiFile_, QString());
     const std::vector<std::int64_t> rows = std::exchange(rows_, {});
-    QString report = lastLine.isEmpty() ? QStringLiteral("tqsl: ") + TLotwSigner::ExitText(exitCode)
-                                        : QStringLiteral("tqsl: ") + lastLine;
+    QString report = said.isEmpty() ? QStringLiteral("tqsl: ") + TLotwSigner::ExitText(exitCode)
+                                    : QStringLiteral("tqsl: ") + said;
     int marked = 0;
     const bool signedSome = !crashed && (exitCode == TLotwSigner::kSuccess || exitCode == TLotwSigner::kSomeDuplicates);
     if (!signedSome) {

@@ -51,7 +51,7 @@ signals:
     void Done(int marked, const QString& report);
 
 private:
-    void SigningFinished(int exitCode, bool crashed, const QString& lastLine);
+    void SigningFinished(int exitCode, bool crashed, const QString& said);
 
     TLotwSigner* signer_;
     QPointer<TLogInterface> frame_;

@@ -1,6 +1,9 @@
 #include "logbook/exchange/LotwSigner.h"
 
 #include <QFileInfo>
+#include <QStringList>
+
+#include <algorithm>
 #include <QStandardPaths>
 
 namespace vexta {
@@ -15,11 +18,7 @@ TLotwSigner::TLotwSigner(QObject* parent) : QObject(parent)
     connect(&process_, &QProcess::readyRead, this, &TLotwSigner::Collect);
     connect(&process_, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
         Collect();
-        QString last;
-        const QStringList lines = QString::fromUtf8(output_).split(QLatin1Char('\n'));
-        for (auto it = lines.crbegin(); it != lines.crend() && last.isEmpty(); ++it)
-            last = it->trimmed();
-        emit Finished(code, status != QProcess::NormalExit, last);
+        emit Finished(code, status != QProcess::NormalExit, StatusText(output_));
     });
     connect(&process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
@@ -72,6 +71,20 @@ QString TLotwSigner::ExitText(int code)
     case 11: return QStringLiteral("LoTW could not be reached");
     default: return "Exit code " + QString::number(code);
     }
+}
+
+QString TLotwSigner::StatusText(const QByteArray& output)
+{
+    // tqsl says why before its final status ("The selected station location could not be found", then
+    // "Final Status: Command Syntax Error(10)"): the reason is what the user needs, so it comes along.
+    QStringList said;
+    for (const QString& line : QString::fromUtf8(output).split(QLatin1Char('\n'))) {
+        const QString text = line.trimmed();
+        if (!text.isEmpty() && !text.startsWith(QLatin1String("TQSL Version")))
+            said << text;
+    }
+    constexpr qsizetype kShownLines = 6;
+    return said.mid(std::max<qsizetype>(0, said.size() - kShownLines)).join(QLatin1Char('\n'));
 }
 
 bool TLotwSigner::Start(const QString& program, const QString& stationLocation, const QString& adiFile,

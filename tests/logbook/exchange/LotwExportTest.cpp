@@ -30,6 +30,7 @@ struct LotwExport : test::LotwLog {
         config.StationLocation = "Home QTH";
         qputenv("STUB_TQSL_LOG", (ProgramDir() + "/tqsl.log").toUtf8());
         qunsetenv("STUB_TQSL_SKIP");
+        qputenv("STUB_TQSL_LOCATIONS", "Home QTH");
         exporter.Today = [] { return QDate(2024, 6, 2); };
         QObject::connect(&exporter, &TLotwExport::Done, [this](int marked, const QString& report) {
             done = true;
@@ -103,6 +104,17 @@ TEST_F(LotwExport, DuplicatesTqslSkippedStayUnsentAndNothingIsMarkedWhenItSigned
     const QByteArray exported = adi.readAll();
     EXPECT_TRUE(exported.contains("W1AW"));
     EXPECT_FALSE(exported.contains("DL1AB"));
+}
+
+TEST_F(LotwExport, TqslsOwnReasonIsShownWithItsFinalStatus)
+{
+    config.StationLocation = "Portable";  // a station location tqsl has not got (no certificate yet)
+    ASSERT_TRUE(Run("nocert"));
+    EXPECT_EQ(marked, 0);
+    EXPECT_EQ(report, "tqsl: The selected station location could not be found\n"
+                      "Final Status: Command Syntax Error(10)\n"
+                      "Command syntax error: no QSO was marked as sent to LoTW");
+    EXPECT_TRUE(With("LotwSent").isEmpty());
 }
 
 TEST_F(LotwExport, RefusesNamesOutsideTheLotwFolderAndMissingSettingsBeforeAnythingIsWritten)
