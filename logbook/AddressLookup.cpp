@@ -101,8 +101,8 @@ TAddressLookup::TAddressLookup(QWidget* parent)
     RouteFocusColouring(this);
     resize(380, sizeHint().height());
 
-    LoadSettings();
     fcc_.Open();  // a missing table is no error: the own-database search then says it is not active
+    LoadSettings();
     if (ShowCountryInfo) {
         ShowCountryInfo->LookupAddress = [this](const QString& call, TStationAddress& station) {
             TAddressData data;
@@ -262,10 +262,16 @@ void TAddressLookup::LoginWhenOnline()
 void TAddressLookup::SourceChanged()
 {
     const int source = source_->currentIndex();
-    availability_->setText(source >= 0 && !TAddressSearch::SourceAvailable(source)
-                               ? QStringLiteral("This CD callbook is not available on this system: lookups from it "
-                                                "find nothing.")
-                               : QString());
+    QString text;
+    if (source >= 0 && !TAddressSearch::SourceAvailable(source))
+        text = QStringLiteral("This CD callbook is not available on this system: lookups from it find nothing.");
+    else if (source == TAddressSearch::srcFcc && !fcc_.Active())
+        text = QStringLiteral("The FCC database is not made yet: \"Create\" it, then \"Load\" the FCC's ULS file "
+                              "EN.dat.");
+    availability_->setText(text);
+    // The database tools come out for the FCC database; otherwise Ctrl+D in the path shows them.
+    if (source == TAddressSearch::srcFcc && tools_->isHidden())
+        ToggleTools();
 }
 
 void TAddressLookup::ToggleTools()
@@ -302,6 +308,7 @@ void TAddressLookup::CreateFccTable()
     QString error;
     if (!fcc_.Create(TFccDatabase::DefaultFileName(), &error))
         ShowError("Error creating " + TFccDatabase::DefaultFileName() + ": " + error);
+    SourceChanged();
 }
 
 void TAddressLookup::LoadFccFile()

@@ -48,13 +48,20 @@ bool TAddressSearch::SaveConfig(const TConfig& config, QString* error)
 QStringList TAddressSearch::SourceNames()
 {
     return {QStringLiteral("None"), QStringLiteral("QRZ "), QStringLiteral("Callbook"),
-            QStringLiteral("Buckmaster (HamCall)"), QStringLiteral("QRZ Online")};
+            QStringLiteral("Buckmaster (HamCall)"), QStringLiteral("QRZ Online"), QStringLiteral("FCC Database")};
 }
 
 bool TAddressSearch::SourceAvailable(int source)
 {
     // The CD callbooks are closed Windows libraries with data discs of their own: none exists here.
-    return source == srcNone || source == srcQrzOnline;
+    return source == srcNone || source == srcQrzOnline || source == srcFcc;
+}
+
+QString TAddressSearch::NothingSetUpText()
+{
+    return QStringLiteral("No address database is set up yet. Choose \"FCC Database\" as the Database Type and "
+                          "make it with \"Create\" and \"Load\" (the FCC's ULS file EN.dat), or choose \"QRZ "
+                          "Online\".");
 }
 
 QString TAddressSearch::SearchKey(const QString& call)
@@ -87,15 +94,34 @@ int TAddressSearch::SearchAddressDatabases(const QString& call, TAddressData& da
         data.Found = 1;
         return kFound;
     };
-    if (config_.FccFirst) {
-        if (!fcc_.Active() || fccBusy_)
-            tell(fcc_.Table().TableName().isEmpty() ? QStringLiteral("FccData.db not active")
-                                                    : fcc_.Table().TableName() + " not active");
+    const bool fccUsable = fcc_.Active() && !fccBusy_;
+    const auto fccNotActive = [&] {
+        tell(fcc_.Table().TableName().isEmpty() ? QStringLiteral("FccData.db not active")
+                                                : fcc_.Table().TableName() + " not active");
+    };
+    // A fresh install: neither the own database nor a source. One word for both.
+    if (config_.CdType < 0 && !fccUsable && !fccBusy_) {
+        tell(NothingSetUpText());
+        return kNoSource;
+    }
+    if (config_.FccFirst && config_.CdType != srcFcc) {
+        if (!fccUsable)
+            fccNotActive();
         else if (fcc_.Search(call, data))
             return found();
         data.Clear();
     }
     switch (config_.CdType) {
+    case srcFcc:
+        if (!fccUsable) {
+            fccNotActive();
+            return kNotFound;
+        }
+        if (fcc_.Search(call, data))
+            return found();
+        data.Clear();
+        tell("FCC: " + call + " not found");
+        return kNotFound;
     case srcNone: return kNotFound;
     case srcQrzCd: tell("QRZ: " + call + " not found"); return kNotFound;
     case srcCallbookCd: tell("Callbook: " + call + " not found"); return kNotFound;

@@ -1,7 +1,8 @@
 // The rules of the address lookup: which source is asked for a call, in which order, in which form of the
 // call, and the memory of the last success. Sources: the own address database (optionally first), then
 // the one configured: 0 "None", 1..3 the CD callbooks (not on this system: they find nothing), 4 the QRZ
-// online callbook, which may answer later.
+// online callbook, which may answer later, 5 the own database alone (what a system without the CD
+// callbooks has for addresses besides QRZ online).
 #pragma once
 
 #include "logbook/exchange/AddressData.h"
@@ -18,7 +19,7 @@ class TFccDatabase;
 
 class TAddressSearch {
 public:
-    enum TSource { srcNone = 0, srcQrzCd = 1, srcCallbookCd = 2, srcHamCallCd = 3, srcQrzOnline = 4 };
+    enum TSource { srcNone = 0, srcQrzCd = 1, srcCallbookCd = 2, srcHamCallCd = 3, srcQrzOnline = 4, srcFcc = 5 };
     // Results of SearchAddressDatabases.
     static constexpr int kFound = 1, kNoSource = 0, kNotFound = -99;
     static constexpr int kLater = 2;  // asked: the answer comes through the callback
@@ -41,6 +42,8 @@ public:
     void SetConfig(const TConfig& config) { config_ = config; }
     static QStringList SourceNames();  // the items of "Database Type"
     static bool SourceAvailable(int source);
+    // What an interactive lookup says when no source at all is set up (no own database, none chosen).
+    static QString NothingSetUpText();
 
     // Every source in order. messages gets what an interactive lookup tells the user ("No Database
     // type selected", "<table> not active", a source's "not found"). kLater: the answer follows once.

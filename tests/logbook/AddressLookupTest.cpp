@@ -84,7 +84,7 @@ TEST_F(AddressLookup, TellsWhatIsMissingOnlyWhenAsked)
 
 TEST_F(AddressLookup, SaysWhichSourcesThisSystemLacks)
 {
-    for (int source = 0; source < 5; ++source) {
+    for (int source = 0; source < 6; ++source) {
         window.SourceBox()->setCurrentIndex(source);
         EXPECT_EQ(window.AvailabilityLabel()->text().contains("not available"), source >= 1 && source <= 3) << source;
     }

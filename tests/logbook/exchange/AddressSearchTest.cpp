@@ -97,6 +97,7 @@ TEST_F(AddressSearch, SourcesWithoutAnAnswerTellOnlyAnInteractiveLookup)
         {TAddressSearch::srcCallbookCd, TAddressSearch::kNotFound, "Callbook: DL1XYZ not found"},
         {TAddressSearch::srcHamCallCd, TAddressSearch::kNotFound, "Buckmaster: DL1XYZ not found"},
         {-1, TAddressSearch::kNoSource, "No Database type selected"},
+        {TAddressSearch::srcFcc, TAddressSearch::kNotFound, "FCC: DL1XYZ not found"},
     };
     for (const Case& c : cases) {
         Configure(c.source);
@@ -114,6 +115,29 @@ TEST_F(AddressSearch, SourcesWithoutAnAnswerTellOnlyAnInteractiveLookup)
     TAddressData d;
     search.SearchAddressDatabases("DL1XYZ", d, true, &told, {});
     EXPECT_EQ(told, QStringList{"Connection to QRZ database not available"});
+}
+
+TEST(AddressSearchFresh, AFreshInstallSaysOnceWhatToSetUpAndTheFccDatabaseIsASourceOfItsOwn)
+{
+    TFccDatabase fcc;  // not made yet
+    TAddressSearch search{fcc, [] { return nullptr; }};
+    search.SetConfig({-1, QString(), true});
+    TAddressData d;
+    QStringList told;
+    EXPECT_EQ(search.SearchAddressDatabases("K1ABC", d, true, &told, {}), TAddressSearch::kNoSource);
+    EXPECT_EQ(told, QStringList{TAddressSearch::NothingSetUpText()});
+    EXPECT_TRUE(TAddressSearch::SourceNames().value(TAddressSearch::srcFcc).contains("FCC"));
+    EXPECT_TRUE(TAddressSearch::SourceAvailable(TAddressSearch::srcFcc));
+
+    search.SetConfig({TAddressSearch::srcFcc, QString(), true});
+    told.clear();
+    EXPECT_EQ(search.SearchAddressDatabases("K1ABC", d, true, &told, {}), TAddressSearch::kNotFound);
+    EXPECT_EQ(told, QStringList{"FccData.db not active"});  // once, not again for "first"
+    ASSERT_TRUE(fcc.Create());
+    ASSERT_TRUE(fcc.Load(test::TestHome::Fixture("logbook/exchange/samples/EN.dat")).Ok);
+    told.clear();
+    EXPECT_EQ(search.SearchAddressDatabases("K1ABC", d, true, &told, {}), TAddressSearch::kFound);
+    EXPECT_TRUE(told.isEmpty());
 }
 
 TEST_F(AddressSearch, TheLoggingLookupRemembersItsLastSuccessAndCutsPortables)
