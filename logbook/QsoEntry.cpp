@@ -80,6 +80,7 @@ TQsoEntry::TQsoEntry(TLogbook2& logbook, TLogbook2EntryPanel& panel)
     : QObject(&logbook), logbook_(logbook), panel_(panel)
 {
     panel_.CallEdit()->installEventFilter(this);
+    panel_.BoundCallEdit()->installEventFilter(this);
     panel_.CallEdit()->hide();
     panel_.BoundCallEdit()->show();
     connect(panel_.EnterButton(), &QPushButton::clicked, this, [this] { EnterQsoButtonClick(); });
@@ -149,6 +150,24 @@ void TQsoEntry::BeginCallEntry(bool focus)
 
 bool TQsoEntry::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == panel_.BoundCallEdit()) {
+        // Browsing, the call box shows the QSO under the cursor and takes no typing. A call typed into
+        // it starts a new QSO, as F8 does, with what was typed: the QSO shown is never edited this way.
+        if (event->type() == QEvent::KeyPress && panel_.BoundCallEdit()->isReadOnly()) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const QString text = key->text();
+            const bool typed = !text.isEmpty() && text.front().isPrint() &&
+                               !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+            if (typed && Log().Active() && Log().State() == dsBrowse) {
+                if (!panel_.CallEdit()->isVisible())
+                    StartNewQso();
+                if (panel_.CallEdit()->isVisible())
+                    panel_.CallEdit()->insert(text);
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
     if (watched != panel_.CallEdit())
         return QObject::eventFilter(watched, event);
     switch (event->type()) {

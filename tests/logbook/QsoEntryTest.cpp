@@ -204,23 +204,28 @@ TEST_F(QsoEntryTest, SavingNeedsABandAndAModeAndThenStoresTheQsoItsIndexAndTrack
     EXPECT_EQ(Panel().CallEdit()->text(), "");
 }
 
-TEST_F(QsoEntryTest, BrowsingTakesNoTypingAndTheFirstQsoOfAnEmptyLogSaves)
+TEST_F(QsoEntryTest, ACallTypedWhileBrowsingStartsANewQsoAndTheFirstQsoOfAnEmptyLogSaves)
 {
     TLogbook2& lb = Open();
     QLineEdit* bound = Panel().BoundCallEdit();
+    // A call typed into the call box while browsing starts a new QSO with it, as F8 does, and stays
+    // there on Tab; the QSO shown is never edited. Cancel ends the new QSO.
     auto typeWhileBrowsing = [&](const char* where) {
         ASSERT_TRUE(bound->isVisible()) << where;
+        EXPECT_EQ(Log().State(), dsBrowse) << where;
         bound->setFocus();
-        bound->end(false);
-        QTest::keyClicks(bound, "X9");
-        QTest::keyClick(bound, Qt::Key_Backspace);
-        QTest::keyClick(bound, Qt::Key_Return);
+        QTest::keyClicks(bound, "K1XYZ");
+        ASSERT_TRUE(Panel().CallEdit()->isVisible()) << where;
+        EXPECT_EQ(Panel().CallEdit()->text(), "K1XYZ") << where;
+        QTest::keyClick(Panel().CallEdit(), Qt::Key_Tab);
+        EXPECT_EQ(Log().State(), dsInsert) << where;
+        EXPECT_EQ(Log().FieldByName("Call").AsString(), "K1XYZ") << where;
+        QTest::mouseClick(Panel().CancelButton(), Qt::LeftButton);
         EXPECT_EQ(Log().State(), dsBrowse) << where;
         EXPECT_EQ(lb.Status()->PanelText(TLogbook2Status::State), "Browse") << where;
     };
-    // The empty log: typing into its call field starts nothing.
     typeWhileBrowsing("empty log");
-    EXPECT_EQ(bound->text(), "");
+    EXPECT_EQ(Log().RecordCount(), 0);
 
     // The first QSO saves, although the call field was typed into before.
     lb.ExecuteCode(1101);
