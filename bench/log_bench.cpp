@@ -1,8 +1,10 @@
 // Speed of the log store on a 100,000-QSO log: opening with the full call index check (a log unchanged
 // since its last open, and one changed since, whose table is read whole again; and the table alone, for
-// the share of the index check), the fast call search (exact and partial) and appending one durable QSO.
+// the share of the index check), the fast call search (exact and partial), appending one durable QSO and
+// restoring the log from its backup.
 #include "bench/BenchSupport.h"
 #include "logbook/LogInterface.h"
+#include "logbook/exchange/LogBackup.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramDir.h"
 
@@ -116,6 +118,32 @@ void BM_AppendQsoDurable(benchmark::State& state)
     }
 }
 BENCHMARK(BM_AppendQsoDurable)->Unit(benchmark::kMillisecond);
+
+// Restoring the 100,000 QSOs from their ".LBU" backup into a log of their own, opened at the end as the
+// logbook opens it (the restore's whole job, call index included).
+void BM_RestoreBackup(benchmark::State& state)
+{
+    BuildLog();
+    const QString backup = ResolveInProgramDir("Bench.LBU");
+    if (!QFile::exists(backup)) {
+        TLogInterface source;
+        source.OpenLog(LogPath());
+        if (!TLogBackup(source).BackupLog(backup))
+            state.SkipWithError("backup failed");
+        source.CloseLog();
+    }
+    for (auto _ : state) {
+        TLogInterface frame;
+        if (!TLogBackup(frame).RestoreLog(backup, ResolveInProgramDir("Log10_Restored.db")))
+            state.SkipWithError("restore failed");
+        state.PauseTiming();
+        if (frame.Log().RecordCount() != kQsos)
+            state.SkipWithError("not every QSO was restored");
+        frame.CloseLog();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RestoreBackup)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -75,6 +75,30 @@ bool IsFloat(const QString& text)
 
 bool ReadPointOrCommaNumber(const QString& text, double& value)
 {
+    // The usual short ASCII number is read in place (a backup's restore reads some per QSO); anything
+    // else goes through QString's reader.
+    char buf[64] = {};
+    qsizetype from = 0, to = text.size();
+    while (from < to && text[from].isSpace())
+        ++from;
+    while (to > from && text[to - 1].isSpace())
+        --to;
+    if (to - from < qsizetype(sizeof buf)) {
+        qsizetype n = 0;
+        bool ascii = true;
+        for (qsizetype i = from; i < to && ascii; ++i) {
+            const char16_t c = text[i].unicode();
+            ascii = c < 128;
+            buf[n++] = c == u',' ? '.' : char(c);
+        }
+        if (ascii) {
+            const char* begin = buf;
+            if (n > 1 && buf[0] == '+' && buf[1] != '-')
+                ++begin;
+            const auto res = std::from_chars(begin, buf + n, value);
+            return n > 0 && res.ec == std::errc() && res.ptr == buf + n && std::isfinite(value);
+        }
+    }
     QString t = text.trimmed();
     t.replace(u',', u'.');
     bool ok = false;

@@ -23,14 +23,20 @@ namespace {
 constexpr qint64 kMaxBackupLine = 1 << 20;
 
 // One line without its line end; a line longer than kMaxBackupLine is skipped to its end and reads as
-// empty with tooLong set.
-QString ReadLine(QFile& file, bool* tooLong = nullptr)
+// empty with tooLong set. The caller's buffer serves every line of the file: a fresh buffer of the
+// longest line for each line would cost a mapping and an unmapping of a mebibyte per QSO.
+QString ReadLine(QFile& file, QByteArray& buffer, bool* tooLong = nullptr)
 {
-    QByteArray line = file.readLine(kMaxBackupLine + 1);
-    if (line.size() > kMaxBackupLine && !line.endsWith('\n')) {
+    if (buffer.size() != kMaxBackupLine + 2)
+        buffer.resize(kMaxBackupLine + 2);
+    const qint64 read = file.readLine(buffer.data(), buffer.size());  // at most kMaxBackupLine + 1 bytes
+    if (read <= 0)
+        return {};
+    QByteArrayView line(buffer.constData(), read);
+    if (read > kMaxBackupLine && !line.endsWith('\n')) {
         while (!file.atEnd()) {
-            const QByteArray rest = file.readLine(64 * 1024);
-            if (rest.isEmpty() || rest.endsWith('\n'))
+            const qint64 rest = file.readLine(buffer.data(), buffer.size());
+            if (rest <= 0 || buffer[rest - 1] == '\n')
                 break;
         }
         if (tooLong)
@@ -57,7 +63,8 @@ QString TLogBackup::ProposedLogName(const QString& backupFile)
     QFile file(backupFile);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    QString name = ReadLine(file).trimmed();
+    QByteArray buffer;
+    QString name = ReadLine(file, buffer).trimmed();
     const qsizetype slash = std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\'));
     return slash >= 0 ? name.mid(slash + 1) : name;
 }
@@ -134,10 +141,11 @@ bool TLogBackup::RestoreLog(const QString& fileName, const QString& tableName)
         ShowError("Error restoring " + tableName + ": " + file.errorString());
         return false;
     }
-    ReadLine(file);  // the old table's name
+    QByteArray buffer;
+    ReadLine(file, buffer);  // the old table's name
     int count = 0;
     bool escaped = false;
-    TLogBackupFormat::ParseCountLine(ReadLine(file), count, escaped);
+    TLogBackupFormat::ParseCountLine(ReadLine(file, buffer), count, escaped);
 
     std::optional<TTableReplacement> build;
     try {
@@ -166,7 +174,7 @@ bool TLogBackup::RestoreLog(const QString& fileName, const QString& tableName)
         TBackupRecord record;
         while (!file.atEnd()) {
             bool tooLong = false;
-            const QString line = ReadLine(file, &tooLong);
+            const QString line = ReadLine(file, buffer, &tooLong);
             ++lineNo;
             if (tooLong) {
                 if (badLines++ == 0)

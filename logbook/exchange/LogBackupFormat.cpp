@@ -30,31 +30,50 @@ QString Escape(const QString& value)
 // Splits at every "*" that is a separator; the text after the last "*" is no value.
 QStringList SplitValues(const QString& line, bool escaped)
 {
+    // A value without a backslash is copied whole (one allocation, not one growth per character).
     QStringList values;
-    QString value;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const QChar c = line[i];
-        if (escaped && c == u'\\' && i + 1 < line.size()) {
-            const QChar n = line[++i];
-            if (n == u'r')
-                value += u'\r';
-            else if (n == u'n')
-                value += u'\n';
-            else if (n == u'*' || n == u'\\')
-                value += n;
-            else
-                value += c, value += n;
-            continue;
+    values.reserve(64);
+    const qsizetype size = line.size();
+    qsizetype start = 0;
+    while (start <= size) {
+        qsizetype end = start;
+        bool hasEscape = false;
+        while (end < size && line[end] != u'*') {
+            if (escaped && line[end] == u'\\' && end + 1 < size) {
+                hasEscape = true;
+                ++end;  // the escaped character, a "*" too, belongs to the value
+            }
+            ++end;
         }
-        if (c == u'*') {
+        if (end == size && start == size)
+            break;  // nothing after the last separator
+        if (!hasEscape) {
+            values.append(line.mid(start, end - start));
+        } else {
+            QString value;
+            value.reserve(end - start);
+            for (qsizetype i = start; i < end; ++i) {
+                const QChar c = line[i];
+                if (c == u'\\' && i + 1 < end) {
+                    const QChar n = line[++i];
+                    if (n == u'r')
+                        value += u'\r';
+                    else if (n == u'n')
+                        value += u'\n';
+                    else if (n == u'*' || n == u'\\')
+                        value += n;
+                    else
+                        value += c, value += n;
+                    continue;
+                }
+                value += c;
+            }
             values.append(value);
-            value.clear();
-            continue;
         }
-        value += c;
+        if (end == size)
+            break;  // a line cut short still gives its last value
+        start = end + 1;
     }
-    if (!value.isEmpty())
-        values.append(value);  // a line cut short still gives its last value
     return values;
 }
 

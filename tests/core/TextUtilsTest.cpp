@@ -7,6 +7,29 @@
 namespace vexta {
 namespace {
 
+TEST(TextUtils, PointOrCommaNumbersReadAsWrittenInEitherForm)
+{
+    const struct {
+        const char* text;
+        bool ok;
+        double value;
+    } cases[] = {
+        {"45291.5", true, 45291.5},  {"45291,5", true, 45291.5}, {" 0,000011574 ", true, 0.000011574},
+        {"+12", true, 12},           {"-3.25", true, -3.25},     {"1e3", true, 1000},
+        {"", false, 0},              {"1.2.3", false, 0},        {"inf", false, 0},
+        {"nan", false, 0},           {"12a", false, 0},          {"+-1", false, 0},
+        {"1.7976931348623157e309", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        double v = -1;
+        EXPECT_EQ(ReadPointOrCommaNumber(QString::fromUtf8(c.text), v), c.ok);
+        if (c.ok) {
+            EXPECT_DOUBLE_EQ(v, c.value);
+        }
+    }
+}
+
 TEST(TextUtils, NumberTests)
 {
     struct Case {
