@@ -122,7 +122,7 @@ void TTable::EmptyTable()
         Fail(QStringLiteral("Cannot empty %1: the file is read-only").arg(FilePath()));
     char* err = nullptr;
     if (sqlite3_exec(db_, "DELETE FROM data", nullptr, nullptr, &err) != SQLITE_OK) {
-        const QString why = QString::fromUtf8(err ? err : sqlite3_errmsg(db_));
+        const QString why = TTableSql::ErrorText(db_, err);
         sqlite3_free(err);
         Fail(QStringLiteral("Cannot empty %1: %2").arg(FilePath(), why));
     }
@@ -314,7 +314,7 @@ void TTable::OpenChecked(TTableFile& c, std::unique_ptr<TTableCheck>& check)
     if (ok && !keys.isEmpty())
         ok = stmts->selectKey.Prepare(db, QStringLiteral("SELECT %1 FROM data WHERE id = ?").arg(keys.join(QLatin1Char(','))));
     if (!ok)
-        Fail(QStringLiteral("%1 is damaged: %2").arg(path, QString::fromUtf8(sqlite3_errmsg(db))));
+        Fail(QStringLiteral("%1 is damaged: %2").arg(path, TTableSql::ErrorText(db)));
 
     db_ = c.Release();
     stmts_ = std::move(stmts);
@@ -445,14 +445,14 @@ void TTable::Fail(const QString& what) const
 
 QString TTable::SqliteError() const
 {
-    return db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();
+    return db_ ? TTableSql::ErrorText(db_) : QString();
 }
 
 void TTable::Exec(const char* sql)
 {
     char* err = nullptr;
     if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-        const QString why = QString::fromUtf8(err ? err : sqlite3_errmsg(db_));
+        const QString why = TTableSql::ErrorText(db_, err);
         sqlite3_free(err);
         Fail(QStringLiteral("%1: %2").arg(FilePath(), why));
     }
@@ -1332,7 +1332,7 @@ void TTable::Commit()
         char* err = nullptr;
         if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) == SQLITE_OK)
             return true;
-        why = QString::fromUtf8(err ? err : sqlite3_errmsg(db_));
+        why = TTableSql::ErrorText(db_, err);
         sqlite3_free(err);
         return false;
     };

@@ -128,18 +128,18 @@ void TTableFile::OpenExisting(const QString& path, bool readOnly)
     if (!ready) {
         const int rc = sqlite3_errcode(db_) & 0xff;
         if (rc == SQLITE_CORRUPT)
-            throw ETableError(DamagedMessage(path, QString::fromUtf8(sqlite3_errmsg(db_))));
+            throw ETableError(DamagedMessage(path, TTableSql::ErrorText(db_)));
         if (rc == SQLITE_NOTADB)
-            throw ETableError(QStringLiteral("%1 is not a Vexta table (%2)").arg(path, QString::fromUtf8(sqlite3_errmsg(db_))));
+            throw ETableError(QStringLiteral("%1 is not a Vexta table (%2)").arg(path, TTableSql::ErrorText(db_)));
         if (rc != SQLITE_ERROR)
-            throw ETableError(QStringLiteral("Cannot open %1: %2").arg(path, QString::fromUtf8(sqlite3_errmsg(db_))));
+            throw ETableError(QStringLiteral("Cannot open %1: %2").arg(path, TTableSql::ErrorText(db_)));
         throw ETableError(QStringLiteral("%1 is not a Vexta table").arg(path));
     }
     const int rc = sqlite3_step(mark.get());
     if (rc == SQLITE_ROW && TTableSql::Column(mark.get(), 0).toString() == QLatin1String(kFormatMark))
         return;
     if ((rc & 0xff) == SQLITE_CORRUPT)
-        throw ETableError(DamagedMessage(path, QString::fromUtf8(sqlite3_errmsg(db_))));
+        throw ETableError(DamagedMessage(path, TTableSql::ErrorText(db_)));
     throw ETableError(QStringLiteral("%1 is not a Vexta table").arg(path));
 }
 
@@ -176,7 +176,7 @@ void TTableFile::Connect(const QString& path, int flags, const QString& failure)
     InstallTableLocks();
     const QByteArray name = path.toUtf8();
     if (sqlite3_open_v2(name.constData(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-        const QString why = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("out of memory");
+        const QString why = db_ ? TTableSql::ErrorText(db_) : QStringLiteral("out of memory");
         sqlite3_close_v2(db_);
         db_ = nullptr;
         throw ETableError(failure.arg(path, why));
@@ -208,7 +208,7 @@ void TTableFile::ReadLayout(const QString& path, std::vector<TFieldDef>& fields,
         fields.push_back(def);
     }
     if (rc != SQLITE_DONE)
-        throw ETableError(DamagedMessage(path, QString::fromUtf8(sqlite3_errmsg(db_))));
+        throw ETableError(DamagedMessage(path, TTableSql::ErrorText(db_)));
     TTableSql i(db_, QStringLiteral("SELECT name, fields, is_primary FROM vexta_indexes ORDER BY ord"));
     if (!i)
         throw ETableError(QStringLiteral("%1 is not a Vexta table").arg(path));
@@ -220,7 +220,7 @@ void TTableFile::ReadLayout(const QString& path, std::vector<TFieldDef>& fields,
         indexes.push_back(def);
     }
     if (rc != SQLITE_DONE)
-        throw ETableError(DamagedMessage(path, QString::fromUtf8(sqlite3_errmsg(db_))));
+        throw ETableError(DamagedMessage(path, TTableSql::ErrorText(db_)));
     // The records: "id", then one column per field named after it (files of an older form: c0, c1 ...).
     QStringList columns;
     TTableSql cols(db_, QStringLiteral("SELECT name FROM pragma_table_info('data') ORDER BY cid"));
@@ -262,7 +262,7 @@ bool TTableFile::QuickCheck(sqlite3* db, QString& problem)
             problem = result;
         return true;
     }
-    problem = QString::fromUtf8(sqlite3_errmsg(db));
+    problem = TTableSql::ErrorText(db);
     rc &= 0xff;
     return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
 }
@@ -346,7 +346,7 @@ void TTableFile::Exec(const QString& path, const QString& sql, const QString& fa
 {
     char* err = nullptr;
     if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
-        const QString why = QString::fromUtf8(err ? err : sqlite3_errmsg(db_));
+        const QString why = TTableSql::ErrorText(db_, err);
         sqlite3_free(err);
         throw ETableError(failure.arg(path, why));
     }
@@ -478,7 +478,7 @@ void TTableFile::BuildEmpty(const QString& path, const std::vector<TFieldDef>& f
     auto exec = [&](const QString& sql) {
         char* err = nullptr;
         if (sqlite3_exec(c.get(), sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
-            const QString why = QString::fromUtf8(err ? err : sqlite3_errmsg(c.get()));
+            const QString why = TTableSql::ErrorText(c.get(), err);
             sqlite3_free(err);
             throw ETableError(QStringLiteral("Cannot create %1: %2").arg(path, why));
         }
@@ -499,7 +499,7 @@ void TTableFile::BuildEmpty(const QString& path, const std::vector<TFieldDef>& f
             TTableSql::Bind(field.get(), 3, FieldTypeName(d.DataType));
             sqlite3_bind_int(field.get(), 4, d.DataType == ftString || d.DataType == ftMemo ? std::max(0, d.Size) : 0);
             if (sqlite3_step(field.get()) != SQLITE_DONE)
-                throw ETableError(QStringLiteral("Cannot create %1: %2").arg(path, QString::fromUtf8(sqlite3_errmsg(c.get()))));
+                throw ETableError(QStringLiteral("Cannot create %1: %2").arg(path, TTableSql::ErrorText(c.get())));
             sqlite3_reset(field.get());
             columns += QStringLiteral(", %1 %2").arg(TTableFilter::Column(d.Name), SqlType(d.DataType));
         }
@@ -519,7 +519,7 @@ void TTableFile::BuildEmpty(const QString& path, const std::vector<TFieldDef>& f
             TTableSql::Bind(index.get(), 3, d.Fields);
             sqlite3_bind_int(index.get(), 4, d.Primary ? 1 : 0);
             if (sqlite3_step(index.get()) != SQLITE_DONE)
-                throw ETableError(QStringLiteral("Cannot create %1: %2").arg(path, QString::fromUtf8(sqlite3_errmsg(c.get()))));
+                throw ETableError(QStringLiteral("Cannot create %1: %2").arg(path, TTableSql::ErrorText(c.get())));
             sqlite3_reset(index.get());
         }
         exec(QStringLiteral("COMMIT"));
@@ -572,7 +572,7 @@ void TTableFile::PutInPlace(const QString& temp, const QString& target)
         {
             TTableSql mode(c.get(), QStringLiteral("PRAGMA journal_mode=DELETE"));
             if (!mode || sqlite3_step(mode.get()) != SQLITE_ROW || TTableSql::Column(mode.get(), 0).toString() != QLatin1String("delete"))
-                fail(QStringLiteral("the new file %1 is still in use (%2)").arg(temp, QString::fromUtf8(sqlite3_errmsg(c.get()))));
+                fail(QStringLiteral("the new file %1 is still in use (%2)").arg(temp, TTableSql::ErrorText(c.get())));
         }
         // Back in write-ahead mode (its log empty, removed as the connection closes): the first open
         // would otherwise switch it, and that change alone would have the next open check it whole.
@@ -582,7 +582,7 @@ void TTableFile::PutInPlace(const QString& temp, const QString& target)
             wal = mode && sqlite3_step(mode.get()) == SQLITE_ROW && TTableSql::Column(mode.get(), 0).toString() == QLatin1String("wal");
         }
         if (!wal || QFileInfo::exists(temp + QStringLiteral("-journal")))
-            fail(QStringLiteral("the new file %1 cannot be written (%2)").arg(temp, QString::fromUtf8(sqlite3_errmsg(c.get()))));
+            fail(QStringLiteral("the new file %1 cannot be written (%2)").arg(temp, TTableSql::ErrorText(c.get())));
     }
     if (!SyncPath(temp, O_RDONLY))
         fail(QStringLiteral("the new file %1 cannot be written to disk (%2)").arg(temp, QString::fromLocal8Bit(std::strerror(errno))));
@@ -607,7 +607,7 @@ void TTableFile::PutInPlace(const QString& temp, const QString& target)
                     && TTableSql::Column(mode.get(), 0).toString() == QLatin1String("delete");
             }
             if (!alone || sqlite3_exec(held.get(), "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
-                fail(QStringLiteral("it is open in this or another program (%1)").arg(QString::fromUtf8(sqlite3_errmsg(held.get()))));
+                fail(QStringLiteral("it is open in this or another program (%1)").arg(TTableSql::ErrorText(held.get())));
             for (const char* suffix : {"-wal", "-shm", "-journal"})
                 QFile::remove(target + QLatin1String(suffix));
         }
@@ -633,7 +633,7 @@ void TTableFile::EmptyTable(const QString& path)
     c.OpenExisting(path, false);
     char* err = nullptr;
     if (sqlite3_exec(c.get(), "DELETE FROM data", nullptr, nullptr, &err) != SQLITE_OK) {
-        const QString why = QString::fromUtf8(err ? err : sqlite3_errmsg(c.get()));
+        const QString why = TTableSql::ErrorText(c.get(), err);
         sqlite3_free(err);
         throw ETableError(QStringLiteral("Cannot empty %1: %2").arg(path, why));
     }
@@ -655,7 +655,7 @@ void TTableFile::CopyTable(const QString& source, const QString& target)
         if (backup)
             sqlite3_backup_finish(backup);
         if (rc != SQLITE_DONE) {
-            const QString why = QString::fromUtf8(sqlite3_errmsg(to.get()));
+            const QString why = TTableSql::ErrorText(to.get());
             sqlite3_close_v2(to.Release());
             RemoveFiles(temp);
             throw ETableError(QStringLiteral("Cannot copy %1 to %2: %3").arg(source, target, why));

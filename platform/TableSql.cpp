@@ -1,8 +1,22 @@
 #include "platform/TableSql.h"
 
+#include <cerrno>
+
 #include <sqlite3.h>
 
 namespace vexta {
+
+QString TTableSql::ErrorText(sqlite3* db, const char* execText)
+{
+    if (!db)
+        return QStringLiteral("out of memory");
+    const int primary = sqlite3_extended_errcode(db) & 0xff;
+    const int err = sqlite3_system_errno(db);
+    if (primary == SQLITE_FULL ||
+        ((primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) && (err == ENOSPC || err == EDQUOT)))
+        return QStringLiteral("the disk is full");
+    return QString::fromUtf8(execText ? execText : sqlite3_errmsg(db));
+}
 
 TTableSql::~TTableSql()
 {

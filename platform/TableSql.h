@@ -23,6 +23,10 @@ public:
     explicit operator bool() const { return stmt_ != nullptr; }
 
     static void Bind(sqlite3_stmt* stmt, int index, const QVariant& value);
+    // Why the connection's last call failed: "the disk is full" when the system said so (SQLite says
+    // "disk I/O error" for a write that found no room), else SQLite's text (or execText, what
+    // sqlite3_exec handed back).
+    static QString ErrorText(sqlite3* db, const char* execText = nullptr);
     // Binds text without SQLite taking a copy: `hold` keeps the UTF-8 bytes and must outlive the step
     // (until the statement is reset and its bindings cleared).
     static void BindHeld(sqlite3_stmt* stmt, int index, const QVariant& value, QByteArray& hold);

@@ -11,6 +11,7 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -177,6 +178,63 @@ TEST(TableFaults, FullDiskMakesPostFailAndKeepsEveryCommittedRecord)
     EXPECT_GT(posted, 0);
     EXPECT_TRUE(why.startsWith("Cannot write to " + path + ": ")) << why.toStdString();
     EXPECT_EQ(CountOf(path), 5 + posted);
+}
+
+// SQLite's own system calls for writing, failing as they do on a full disk (ENOSPC), so that the real
+// unix VFS meets the fault where it would meet it.
+class TFullDisk {
+public:
+    TFullDisk()
+    {
+        vfs_ = sqlite3_vfs_find("unix");
+        for (Call& c : calls_) {
+            c.real = vfs_->xGetSystemCall(vfs_, c.name);
+            if (c.real)
+                vfs_->xSetSystemCall(vfs_, c.name, c.full);
+        }
+    }
+    ~TFullDisk()
+    {
+        for (Call& c : calls_)
+            if (c.real)
+                vfs_->xSetSystemCall(vfs_, c.name, c.real);
+    }
+
+private:
+    static ssize_t Write(int, const void*, size_t) { return errno = ENOSPC, -1; }
+    static ssize_t PWrite(int, const void*, size_t, off_t) { return errno = ENOSPC, -1; }
+    static int Truncate(int, off_t) { return errno = ENOSPC, -1; }
+    static int Allocate(int, off_t, off_t) { return ENOSPC; }
+    struct Call {
+        const char* name;
+        sqlite3_syscall_ptr full;
+        sqlite3_syscall_ptr real = nullptr;
+    };
+    sqlite3_vfs* vfs_;
+    Call calls_[5] = {{"write", reinterpret_cast<sqlite3_syscall_ptr>(&Write)},
+                      {"pwrite", reinterpret_cast<sqlite3_syscall_ptr>(&PWrite)},
+                      {"pwrite64", reinterpret_cast<sqlite3_syscall_ptr>(&PWrite)},
+                      {"ftruncate", reinterpret_cast<sqlite3_syscall_ptr>(&Truncate)},
+                      {"fallocate", reinterpret_cast<sqlite3_syscall_ptr>(&Allocate)}};
+};
+
+TEST(TableFaults, OpeningOrWritingOnAFullDiskSaysTheDiskIsFull)
+{
+    const QString path = MakeTable("FullOpen.db", 3);
+    {
+        TFullDisk full;
+        TTable t;
+        t.SetTableName(path);
+        try {
+            t.Open();
+            Add(t, 10);
+            FAIL() << "nothing failed";
+        } catch (const ETableError& e) {
+            EXPECT_TRUE(e.Message().contains("the disk is full")) << e.Message().toStdString();
+            EXPECT_FALSE(e.Message().contains("disk I/O error")) << e.Message().toStdString();
+        }
+    }
+    EXPECT_EQ(CountOf(path), 3);
 }
 
 TEST(TableFaults, WalkGuardRollsBackOnEveryWayOut)

@@ -209,6 +209,24 @@ TEST_F(AdifImportExport, ATextLongerThanItsFieldIsImportedWithWhatFitsAndSaidInT
     EXPECT_EQ(rows.rows[1]["Name"], "Jose");
 }
 
+TEST_F(AdifImportExport, ARecordAfterAHeaderOfFiftyMegabytesIsImported)
+{
+    QFile adif(QDir::temp().filePath("vexta-long-header.adi"));
+    ASSERT_TRUE(adif.open(QIODevice::WriteOnly));
+    adif.write("Exported log\n<PROGRAMID:4>TEST<COMMENT:52428800>");
+    const QByteArray piece(1024 * 1024, 'c');
+    for (int i = 0; i < 50; ++i)
+        adif.write(piece);
+    adif.write("\n<EOH>\n<CALL:5>W1ABC<QSO_DATE:8>20240101<TIME_ON:4>1200<BAND:3>20M<MODE:2>CW<EOR>\n");
+    adif.close();
+    messages.Answer(mrOk);
+    const TAdifImportResult r = Import(adif.fileName());
+    adif.remove();
+    EXPECT_EQ(r.Records, 1);
+    EXPECT_EQ(r.Imported, 1);
+    EXPECT_EQ(r.Errors, 0) << ReadLines(TAdifImport::ErrorFileName()).join('|').left(200).toStdString();
+}
+
 TEST_F(AdifImportExport, ImportFailuresAndCancelsAreReported)
 {
     Import(test::TestHome::Fixture("logbook/exchange/fixtures/no-such-file.adi"));

@@ -157,6 +157,30 @@ TEST(AdifReader, HostileInputIsReadInBoundedMemory)
     EXPECT_LT(PeakKb() - before, 64 * 1024);
 }
 
+TEST(AdifReader, AHeaderLongerThanAnyRecordIsNoRecordAndTheRecordsAfterItRead)
+{
+    // 50 MB of header (free text, then a header field as long), as some exporters write a whole
+    // comment there: bounded on its own, and never counted as a record.
+    const qsizetype huge = 50 * 1024 * 1024;
+    const QByteArray record = "<CALL:4>W1AW<QSO_DATE:8>20240101<TIME_ON:4>1200<BAND:3>20M<MODE:2>CW<EOR>\n";
+    for (const QByteArray& head : {QByteArray(huge, 'h'),
+                                   "<PROGRAMID:" + QByteArray::number(huge) + ">" + QByteArray(huge, 'p')}) {
+        QByteArray text = "Exported log\n" + head + "\n<EOH>\n" + record + record;
+        QBuffer buffer(&text);
+        buffer.open(QIODevice::ReadOnly);
+        TAdifReader reader(buffer);
+        QList<TAdifRecord> records;
+        TAdifRecord r;
+        while (reader.Next(r))
+            records.append(r);
+        ASSERT_EQ(records.size(), 2) << head.left(20).constData();
+        for (const TAdifRecord& read : records) {
+            EXPECT_TRUE(read.Error.isEmpty()) << read.Error.toStdString();
+            EXPECT_EQ(read.Value("CALL"), "W1AW");
+        }
+    }
+}
+
 TEST(AdifReader, SplitsRecordsAtEveryEorInTheStylesLoggersWrite)
 {
     const auto lower = ReadFixture("lower_one_per_line.adi");
