@@ -262,8 +262,17 @@ void TLaunchHub::OwnPart(TCommandAction& action)
 
 void TLaunchHub::Show(TWindowId id) const
 {
-    if (QWidget* form = windows_.Form(id))
+    if (QWidget* form = windows_.Form(id)) {
         form->show();
+        BringToFront(form);
+    }
+}
+
+void TLaunchHub::BringToFront(QWidget* form)
+{
+    // A window open behind others comes forward too: showing it alone would leave it where it was.
+    form->raise();
+    form->activateWindow();
 }
 
 void TLaunchHub::ShowModal(TWindowId id) const
@@ -288,6 +297,7 @@ void TLaunchHub::ShowOrRestore(QWidget* form)
     if (form->windowState() & Qt::WindowMinimized)
         form->setWindowState(form->windowState() & ~Qt::WindowMinimized);
     form->show();
+    BringToFront(form);
 }
 
 std::optional<QColor> TLaunchHub::ColorByWindow(QWidget* form) const

@@ -76,6 +76,7 @@ public:
     void StartDxAtlas();
 
     static void ShowOrRestore(QWidget* form);
+    static void BringToFront(QWidget* form);
     // The colour of a panel for its window's state; nothing for a nil window.
     std::optional<QColor> ColorByWindow(QWidget* form) const;
     // The help topic of a code of the 60000 range; empty when it has none.

@@ -136,9 +136,10 @@ std::optional<int> BandFromText(const QString& text)
 
 QString FreqText(const QVariant& stored)
 {
-    if (stored.isNull())
-        return QStringLiteral(".0");
-    const qint64 v = stored.toLongLong();
+    // No frequency (an empty field, or 0) shows as nothing, not as a lone ".0".
+    const qint64 v = stored.isNull() ? 0 : stored.toLongLong();
+    if (v == 0)
+        return QString();
     if (v < 0)
         return QString::number(double(-v) / 10.0, 'f', 1);
     return QString::number(v) + ".0";

@@ -26,7 +26,14 @@ bool ValidTopic(const QString& topic)
 
 QString HelpPagePath(const QString& topic)
 {
-    return ProgramDir() + "/help/" + topic + ".html";
+    // A page of the user's own in the program folder goes first, then the page that ships with the
+    // program; letter case does not matter (windows name their topics as they always did).
+    const QString name = topic + ".html";
+    const QString own = FindFileNoCase(ProgramDir() + "/help", name);
+    if (QFileInfo::exists(own))
+        return own;
+    const QString shipped = FindFileNoCase(InstalledDataDir() + "/help", name);
+    return QFileInfo::exists(shipped) ? shipped : own;
 }
 
 bool ShowHelpTopic(const QString& topic)

@@ -1,5 +1,5 @@
-// The program's help: one HTML page per topic, ProgramDir/help/<topic>.html, opened in the desktop
-// browser.
+// The program's help: one HTML page per topic, opened in the desktop browser: ProgramDir/help/<topic>.html
+// when the user put one there, else the page that ships with the program (installed data, help/).
 #pragma once
 
 #include <QString>

@@ -17,6 +17,7 @@
 #include "logbook/Logbook2Links.h"
 #include "logbook/QsoData.h"
 #include "platform/Help.h"
+#include "platform/ProgramDir.h"
 #include "platform/IniFile.h"
 #include "platform/TableModel.h"
 #include "platform/WinColor.h"
@@ -600,8 +601,12 @@ TEST_F(ContestWindowViews, HelpTopicsOpenTheirPagesInsteadOfReachingTheControlPa
         opened << url;
         return true;
     });
-    QDir().mkpath(QFileInfo(HelpPagePath("CQSPModes")).absolutePath());
-    QFile page(HelpPagePath("CQSPModes"));
+    // Pages of the program folder alone: the shipped ones are left out here.
+    QDir().mkpath(ProgramDir() + "/nodata");
+    const QByteArray data = qgetenv("VEXTA_DATA");
+    qputenv("VEXTA_DATA", (ProgramDir() + "/nodata").toUtf8());
+    QDir().mkpath(ProgramDir() + "/help");
+    QFile page(ProgramDir() + "/help/CQSPModes.html");
     ASSERT_TRUE(page.open(QIODevice::WriteOnly));
     page.close();
     panelCodes.clear();
@@ -612,6 +617,7 @@ TEST_F(ContestWindowViews, HelpTopicsOpenTheirPagesInsteadOfReachingTheControlPa
     EXPECT_TRUE(messages.LastText().contains("SuperCheckPartial")) << "a missing page names its topic";
     EXPECT_TRUE(panelCodes.empty());
     SetHelpOpener(nullptr);
+    qputenv("VEXTA_DATA", data);
 }
 
 }  // namespace

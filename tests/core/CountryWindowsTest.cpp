@@ -67,9 +67,9 @@ TEST(CountryWindowsTest, HelpOfTheCountryWindowsOpensTheirTopics)
         opened << QFileInfo(url.toLocalFile()).completeBaseName();
         return true;
     });
-    QDir().mkpath(QFileInfo(HelpPagePath("Subbands")).path());
+    QDir().mkpath(ProgramDir() + "/help");
     for (const char* topic : {"Subbands", "SunriseSunset", "CountryInformation"}) {
-        QFile page(HelpPagePath(topic));
+        QFile page(ProgramDir() + "/help/" + topic + ".html");
         ASSERT_TRUE(page.open(QIODevice::WriteOnly));
     }
     TWindowRegistry windows;

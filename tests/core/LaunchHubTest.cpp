@@ -143,10 +143,23 @@ TEST_F(LaunchHubTest, ShowCommandsRestoreOrShowTheirWindows)
     EXPECT_TRUE(logbook->Form()->isVisible());
     EXPECT_TRUE(keyer->Form()->isVisible());
     EXPECT_NO_THROW(SendMsg(20018));  // the rotator is a stand-in: the show is dropped
+
+    // A window open behind another comes to the front (Ctrl+L, Ctrl+T ... on an open window).
+    auto* trackers = Plug(TWindowId::Trackers, true);
+    trackers->Form()->show();
+    logbook->Form()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(logbook->Form()));
+    SendMsg(20007);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(trackers->Form()));
+    SendMsg(20001);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(logbook->Form()));
 }
 
 TEST_F(LaunchHubTest, HelpCodesOpenTheirTopicsPage)
 {
+    QDir().mkpath(ProgramDir() + "/nodata");
+    const QByteArray data = qgetenv("VEXTA_DATA");
+    qputenv("VEXTA_DATA", (ProgramDir() + "/nodata").toUtf8());  // the program folder's pages alone
     ScriptedMessages script;
     QList<QUrl> opened;
     SetHelpOpener([&](const QUrl& url) { return opened << url, true; });
@@ -166,6 +179,7 @@ TEST_F(LaunchHubTest, HelpCodesOpenTheirTopicsPage)
     EXPECT_TRUE(script.LastText().contains("\"CwKeyerSetup2\""));
     EXPECT_EQ(TLaunchHub::HelpTopic(60510), "GeneralBandMap");
     EXPECT_EQ(TLaunchHub::HelpTopic(60106), "VextaOptions");
+    qputenv("VEXTA_DATA", data);
 }
 
 TEST_F(LaunchHubTest, RouteCallToLogHandsTheCallToContestLogbookOrNowhere)

@@ -61,8 +61,8 @@ TEST(LogFieldText, FreqShownAndTyped)
 {
     EXPECT_EQ(FreqText(-140255), "14025.5");
     EXPECT_EQ(FreqText(7025), "7025.0");
-    EXPECT_EQ(FreqText(0), "0.0");
-    EXPECT_EQ(FreqText(QVariant()), ".0");
+    EXPECT_EQ(FreqText(0), "");
+    EXPECT_EQ(FreqText(QVariant()), "");  // no frequency: nothing, not ".0"
 
     const struct { const char* typed; TFreqInput::Kind kind; int value; } typed[] = {
         {"14025.5", TFreqInput::Value, -140255}, {"14025", TFreqInput::Value, 14025},
