@@ -480,6 +480,12 @@ void TEntryFrame::CallKeyUp(QKeyEvent* event)
     form_->UpdateMultStatus(call, entry_.Multiplier1);
 }
 
+void TEntryFrame::SkipNextLeave()
+{
+    // A call box without the focus is not left by the move, so there is nothing to skip.
+    arrowLeft_ = call_->hasFocus();
+}
+
 void TEntryFrame::LeaveCall()
 {
     leaving_ = true;
@@ -696,6 +702,36 @@ void TEntryFrame::SelectBandText(const QString& text)
     }
 }
 
+bool TEntryFrame::SelectRadioBand(int bandCode)
+{
+    int index = -1;
+    for (const auto& [code, item] : BandItems())
+        if (code == bandCode)
+            index = band_->findText(item);
+    const bool changed = index != band_->currentIndex();
+    if (changed)
+        band_->setCurrentIndex(index);
+    QPalette p = band_->palette();
+    const QColor color = index < 0 ? QColor(Qt::red) : QApplication::palette().color(QPalette::Base);
+    if (p.color(QPalette::Base) != color) {
+        p.setColor(QPalette::Base, color);
+        p.setColor(QPalette::Button, index < 0 ? color : QApplication::palette().color(QPalette::Button));
+        band_->setPalette(p);
+    }
+    return changed;
+}
+
+bool TEntryFrame::SelectRadioMode(const QString& text)
+{
+    int index = mode_->findText(text);
+    if (index < 0 && text == "RTTY")
+        index = mode_->findText("DIG");
+    if (index < 0 || index == mode_->currentIndex())
+        return false;
+    mode_->setCurrentIndex(index);
+    return true;
+}
+
 void TEntryFrame::SelectModeText(const QString& text)
 {
     const int index = mode_->findText(text);
@@ -725,6 +761,7 @@ bool TEntryFrame::eventFilter(QObject* watched, QEvent* event)
             return CallKeyPress(key);
         }
         case QEvent::KeyRelease: CallKeyUp(static_cast<QKeyEvent*>(event)); break;
+        case QEvent::FocusIn: arrowLeft_ = false; break;
         case QEvent::FocusOut: {
             // Only a move inside the window leaves the call box; another window taking over does not.
             const auto reason = static_cast<QFocusEvent*>(event)->reason();

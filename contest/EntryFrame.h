@@ -57,8 +57,9 @@ public:
     void PickCountry();
     // The call box's country lookup into the line's country data.
     void LookupCountry();
-    // The next time the call box is left (the focus moving to a frame) the call is not processed.
-    void SkipNextLeave() { arrowLeft_ = true; }
+    // The focus moves from the call box to a frame: leaving it then does not process a half-typed call.
+    // Only that one leave is skipped; the call box's next leave processes its call again.
+    void SkipNextLeave();
 
     // The line's state.
     TContestData& Record() { return entry_; }
@@ -79,6 +80,12 @@ public:
     void RememberBandMode();
     void RestoreBandMode();
     void SelectBandText(const QString& text);
+    // The band a radio reports: its item, or nothing when the box does not offer it (the box is then
+    // red). True when the selection changed.
+    bool SelectRadioBand(int bandCode);
+    // The mode text of a radio's mode ("CW", "SSB", "RTTY"; a digital mode also takes "DIG"); true when
+    // the selection changed.
+    bool SelectRadioMode(const QString& text);
     void SelectModeText(const QString& text);
     void SetCountryText(const QString& text);
     // The box of an exchange field code (38, 39, 21..24); nullptr for others.
