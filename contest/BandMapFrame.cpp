@@ -21,36 +21,51 @@
 
 namespace vexta {
 
-// The grid: one row per displayed spot; columns radio-1 marker, radio-2 marker, frequency, call.
+// The grid: one row per displayed spot; columns radio-1 marker, radio-2 marker, frequency, call. Its rows
+// point into the slots and are built again after every change of the slots; the grid is told to repaint
+// them separately.
 class TContestBandMapModel : public QAbstractTableModel {
 public:
     enum TColumn { colRadio1, colRadio2, colFreq, colCall, colCount };
+    static constexpr int RowStep = 500;
 
     TContestBandMapModel(const TContestSpotColors& colors, QObject* parent)
         : QAbstractTableModel(parent), colors_(colors)
     {
     }
 
-    std::vector<TContestMapSpot>& Rows() { return rows_; }
-    const std::vector<TContestMapSpot>& Rows() const { return rows_; }
+    TContestBandMapSlots::TRows& Rows() { return rows_; }
+    const TContestBandMapSlots::TRows& Rows() const { return rows_; }
 
-    // After the rows changed: the grid takes as many rows as there are spots, and repaints them.
-    void RowsChanged(int before)
+    // After the rows were built again. The grid has room for every spot in steps of RowStep rows, so that
+    // the spots coming and going do not resize it each time; rows past the spots are empty.
+    void RowsChanged()
     {
-        const int now = int(rows_.size());
-        if (now > before) {
-            beginInsertRows({}, before, now - 1);
+        const int shown = int(rows_.size());
+        const int rows = std::max(1, (shown + RowStep - 1) / RowStep) * RowStep;
+        if (rows > gridRows_) {
+            beginInsertRows({}, gridRows_, rows - 1);
+            gridRows_ = rows;
             endInsertRows();
-        } else if (now < before) {
-            beginRemoveRows({}, now, before - 1);
+        } else if (rows < gridRows_) {
+            beginRemoveRows({}, rows, gridRows_ - 1);
+            gridRows_ = rows;
             endRemoveRows();
         }
-        Repaint();
+        dirty_ = std::max(dirty_, shown);
     }
+    // The rows changed since the last repaint are painted again.
     void Repaint()
     {
-        if (!rows_.empty())
-            emit dataChanged(index(0, 0), index(int(rows_.size()) - 1, colCount - 1));
+        const int rows = std::min(gridRows_, std::max(dirty_, int(rows_.size())));
+        dirty_ = 0;
+        if (rows > 0)
+            emit dataChanged(index(0, 0), index(rows - 1, colCount - 1));
+    }
+    void RepaintAll()
+    {
+        dirty_ = gridRows_;
+        Repaint();
     }
     void SetMarkers(int radio1, int radio2)
     {
@@ -58,21 +73,20 @@ public:
         radio1_ = radio1;
         radio2_ = radio2;
         for (int row : {old1, radio1_})
-            if (row >= 0 && row < int(rows_.size()))
+            if (row >= 0 && row < gridRows_)
                 emit dataChanged(index(row, colRadio1), index(row, colRadio1));
         for (int row : {old2, radio2_})
-            if (row >= 0 && row < int(rows_.size()))
+            if (row >= 0 && row < gridRows_)
                 emit dataChanged(index(row, colRadio2), index(row, colRadio2));
     }
     int Marker(int radio) const { return radio == 2 ? radio2_ : radio1_; }
 
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(rows_.size()); }
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : gridRows_; }
     int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : colCount; }
     QVariant data(const QModelIndex& index, int role) const override
     {
-        if (!index.isValid() || index.row() >= int(rows_.size()))
+        if (!index.isValid())
             return {};
-        const TContestMapSpot& spot = rows_[size_t(index.row())];
         const int column = index.column();
         if (column == colRadio1 || column == colRadio2) {
             const bool marked = index.row() == (column == colRadio1 ? radio1_ : radio2_);
@@ -82,6 +96,10 @@ public:
                 return marked ? QColor(column == colRadio1 ? Qt::green : Qt::cyan) : QColor(Qt::white);
             return {};
         }
+        // An empty row shows the list's own background.
+        if (index.row() >= int(rows_.size()))
+            return {};
+        const TContestMapSpot& spot = *rows_[size_t(index.row())];
         switch (role) {
         case Qt::DisplayRole: return column == colFreq ? spot.FreqText : spot.Call;
         case Qt::ForegroundRole: return colors_.TextOfStatus(spot.Status);
@@ -92,7 +110,8 @@ public:
 
 private:
     const TContestSpotColors& colors_;
-    std::vector<TContestMapSpot> rows_;
+    TContestBandMapSlots::TRows rows_;
+    int gridRows_ = RowStep, dirty_ = 0;
     int radio1_ = -1, radio2_ = -1;
 };
 
@@ -141,7 +160,8 @@ TBandMapFrame::TBandMapFrame(const TContestSpotColors& colors, QWidget* parent)
     grid_->setColumnWidth(TContestBandMapModel::colRadio2, 12);
     grid_->setColumnWidth(TContestBandMapModel::colFreq, 70);
     grid_->setColumnWidth(TContestBandMapModel::colCall, 80);
-    grid_->horizontalHeader()->setStretchLastSection(true);
+    // Fixed widths: a stretched or content-sized section is measured again on every change of the data.
+    grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
     grid_->installEventFilter(this);
     // The grid starts in the panel colour; the spots' background replaces it at the first display.
@@ -189,7 +209,7 @@ qint64 TBandMapFrame::NowMs() const
 
 TBandMapOptions TBandMapFrame::Options() const { return options_ ? options_() : TBandMapOptions{}; }
 
-const std::vector<TContestMapSpot>& TBandMapFrame::Rows() const { return model_->Rows(); }
+const TContestBandMapSlots::TRows& TBandMapFrame::Rows() const { return model_->Rows(); }
 
 int TBandMapFrame::MarkerRow(int radio) const { return model_->Marker(radio); }
 
@@ -197,8 +217,10 @@ int TBandMapFrame::MarkerRow(int radio) const { return model_->Marker(radio); }
 
 void TBandMapFrame::AddSpot(const TCallBandMode& spot, int kind, int bandIndex)
 {
-    if (slots_.AddSpot(spot, kind, bandIndex, NowMs()))
+    if (slots_.AddSpot(spot, kind, bandIndex, NowMs())) {
+        Rebuild();
         ScheduleRedisplay();
+    }
 }
 
 void TBandMapFrame::LearnQso(const TContestData& data)
@@ -283,39 +305,50 @@ void TBandMapFrame::ScheduleRedisplay()
 
 bool TBandMapFrame::RedisplayPending() const { return redrawTimer_->isActive(); }
 
+void TBandMapFrame::Rebuild()
+{
+    const int view = Options().View;
+    if (view == bvNone) {
+        // The grid keeps what it shows; it must not point into slots that change.
+        if (shownView_ == bvNone)
+            return;
+        view_ = shownView_;
+    } else {
+        view_ = view;
+    }
+    slots_.Display(view_, radio1Slot_, radio2Slot_, currentSlot_, model_->Rows());
+    model_->RowsChanged();
+    UpdateMarkers();
+}
+
 void TBandMapFrame::Redisplay()
 {
     redrawTimer_->stop();
-    const int view = Options().View;
-    if (view == bvNone)
+    if (Options().View != bvNone)
+        shownView_ = Options().View;
+    Rebuild();
+    if (shownView_ == bvNone)
         return;
-    shownView_ = view;
-    const int before = model_->rowCount();
-    const int current = grid_->currentIndex().row();
-    slots_.Display(view, radio1Slot_, radio2Slot_, currentSlot_, model_->Rows());
-    model_->RowsChanged(before);
-    if (current >= 0 && current < model_->rowCount())
-        grid_->setCurrentIndex(model_->index(current, TContestBandMapModel::colFreq));
+    model_->Repaint();
     QPalette p = grid_->palette();
     const QColor background = colors_.Color(TContestSpotColors::Background);
     if (p.color(QPalette::Base) != background) {
         p.setColor(QPalette::Base, background);
         grid_->setPalette(p);
     }
-    UpdateMarkers();
 }
 
 void TBandMapFrame::Recolour()
 {
-    model_->Repaint();
     Redisplay();
+    model_->RepaintAll();
 }
 
 void TBandMapFrame::UpdateMarkers()
 {
     const auto& rows = model_->Rows();
     auto marker = [&](int radio, double kHz) {
-        return TContestBandMapSlots::MarkerShown(shownView_, radio, kHz, RadioSlot(radio), currentSlot_)
+        return TContestBandMapSlots::MarkerShown(view_, radio, kHz, RadioSlot(radio), currentSlot_)
                    ? TContestBandMapSlots::MarkerRow(rows, kHz)
                    : -1;
     };
@@ -329,7 +362,7 @@ bool TBandMapFrame::GetSelectedSpot(TCallBandMode& spot) const
     const QModelIndex index = grid_->currentIndex();
     if (!index.isValid() || index.row() >= int(model_->Rows().size()))
         return false;
-    const TContestMapSpot& row = model_->Rows()[size_t(index.row())];
+    const TContestMapSpot& row = *model_->Rows()[size_t(index.row())];
     if (row.Call.isEmpty())
         return false;
     return TBandMapList::SpotOfRow(row.Call, row.FreqText, FrameSubBands(), spot) && !spot.FreqHz.isEmpty();
@@ -365,7 +398,7 @@ void TBandMapFrame::DeleteSelectedSpot()
     const QModelIndex index = grid_->currentIndex();
     if (!index.isValid() || index.row() >= int(model_->Rows().size()))
         return;
-    const TContestMapSpot row = model_->Rows()[size_t(index.row())];
+    const TContestMapSpot row = *model_->Rows()[size_t(index.row())];
     if (slots_.DeleteSpot(row.Call, row.FreqText))
         Redisplay();
 }

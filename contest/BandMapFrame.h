@@ -4,8 +4,8 @@
 // frame inside the contest window and the "Contest Band Map <Ctrl-A>" window; the rules live in
 // TContestBandMapSlots.
 //
-// Spots can come by the thousand a minute: filing one only marks the grid for a redraw, done once for
-// all spots of the next RedrawMs.
+// Spots can come by the thousand a minute: filing one builds the grid's rows again (pointers into the
+// slots) and marks the grid for a repaint, done once for all spots of the next RedrawMs.
 #pragma once
 
 #include "contest/ContestBandMapSlots.h"
@@ -85,7 +85,7 @@ public:
 
     const TContestBandMapSlots& Slots() const { return slots_; }
     // The rows shown, the grid and the radio markers' rows (-1 none).
-    const std::vector<TContestMapSpot>& Rows() const;
+    const TContestBandMapSlots::TRows& Rows() const;
     QTableView* Grid() const { return grid_; }
     QMenu* PopupMenu() const { return popup_; }
     int MarkerRow(int radio) const;
@@ -98,6 +98,8 @@ protected:
 
 private:
     void ScheduleRedisplay();
+    // The grid's rows from the slots, after every change of them (the repaint may wait).
+    void Rebuild();
     void UpdateMarkers();
     void RowClicked();
     qint64 NowMs() const;
@@ -114,7 +116,8 @@ private:
     std::function<TBandMapOptions()> options_;
     int radio1Slot_ = -1, radio2Slot_ = -1, currentSlot_ = -1, currentRadio_ = 0;
     double radio1KHz_ = 0, radio2KHz_ = 0;
-    int shownView_ = bvNone;
+    int shownView_ = bvNone;  // the view of the last display
+    int view_ = bvNone;       // the view the rows were built for
 };
 
 }  // namespace vexta

@@ -131,13 +131,13 @@ int TContestBandMapSlots::Size() const
     return n;
 }
 
-void TContestBandMapSlots::Display(int view, int radio1Slot, int radio2Slot, int currentSlot,
-                                   std::vector<TContestMapSpot>& rows) const
+void TContestBandMapSlots::Display(int view, int radio1Slot, int radio2Slot, int currentSlot, TRows& rows) const
 {
     rows.clear();
     auto add = [&](int slot) {
         if (SlotInRange(slot))
-            rows.insert(rows.end(), slots_[size_t(slot)].begin(), slots_[size_t(slot)].end());
+            for (const TContestMapSpot& spot : slots_[size_t(slot)])
+                rows.push_back(&spot);
     };
     switch (view) {
     case bvRadio1: add(radio1Slot); break;
@@ -160,16 +160,16 @@ void TContestBandMapSlots::Display(int view, int radio1Slot, int radio2Slot, int
     }
 }
 
-int TContestBandMapSlots::MarkerRow(const std::vector<TContestMapSpot>& rows, double kHz)
+int TContestBandMapSlots::MarkerRow(const TRows& rows, double kHz)
 {
     if (rows.empty())
         return -1;
     const auto at = std::lower_bound(rows.begin(), rows.end(), kHz,
-                                     [](const TContestMapSpot& e, double f) { return e.KHz < f; });
+                                     [](const TContestMapSpot* e, double f) { return e->KHz < f; });
     if (at == rows.end())
         return int(rows.size()) - 1;
     const int row = int(at - rows.begin());
-    if (at->KHz == kHz || row == 0)
+    if ((*at)->KHz == kHz || row == 0)
         return row;
     return row - 1;
 }

@@ -62,12 +62,14 @@ public:
     const std::vector<TContestMapSpot>& Slot(int slot) const { return slots_[size_t(slot)]; }
     int Size() const;
 
-    // The rows of a view: the chosen slots in slot order. radio1Slot, radio2Slot and currentSlot are
-    // the slots of the radios' bands (-1 unknown).
-    void Display(int view, int radio1Slot, int radio2Slot, int currentSlot, std::vector<TContestMapSpot>& rows) const;
+    // The rows of a view: the spots of the chosen slots in slot order, as pointers into the slots (valid
+    // until the next change). radio1Slot, radio2Slot and currentSlot are the slots of the radios' bands
+    // (-1 unknown).
+    using TRows = std::vector<const TContestMapSpot*>;
+    void Display(int view, int radio1Slot, int radio2Slot, int currentSlot, TRows& rows) const;
     // The row a radio at kHz marks in rows: the one at its frequency, else the one above the first higher
     // frequency (row 0 when that is the first), the last row when every row is lower; -1 without rows.
-    static int MarkerRow(const std::vector<TContestMapSpot>& rows, double kHz);
+    static int MarkerRow(const TRows& rows, double kHz);
     // Whether a radio's marker shows in a view: its frequency's slot must be the one the view shows
     // for it. radio is 1 or 2.
     static bool MarkerShown(int view, int radio, double kHz, int radioSlot, int currentSlot);

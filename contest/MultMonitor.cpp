@@ -63,11 +63,13 @@ public:
     void Append(TRow row)
     {
         if (int(rows_.size()) >= TMultMonitor::RowLimit) {
-            // The oldest goes and every row moves up.
-            beginRemoveRows({}, 0, 0);
+            // The oldest goes and every row moves up; the grid keeps its 100 rows and paints them again.
             keys_.remove(rows_.front().Key);
             rows_.pop_front();
-            endRemoveRows();
+            keys_.insert(row.Key);
+            rows_.push_back(std::move(row));
+            Repaint();
+            return;
         }
         const int at = int(rows_.size());
         beginInsertRows({}, at, at);
@@ -260,7 +262,8 @@ void TMultMonitor::AddSpot(int kind, const QString& line, int)
     default: break;
     }
     model_->Append(std::move(row));
-    if (Ticked(1412))
+    // A hidden list scrolls when it is shown (its first resize).
+    if (Ticked(1412) && isVisible())
         grid_->scrollToBottom();
 }
 
