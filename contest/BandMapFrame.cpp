@@ -371,26 +371,15 @@ bool TBandMapFrame::GetSelectedSpot(TCallBandMode& spot) const
 void TBandMapFrame::TuneToSpot(int radio)
 {
     TCallBandMode spot;
-    if (!GetSelectedSpot(spot))
-        return;
-    if (IRadioLink* link = links_.Station.Radio ? links_.Station.Radio() : nullptr)
-        link->TuneRadio(spot, radio);
+    if (GetSelectedSpot(spot))
+        TuneToStation(links_, spot, radio);
 }
 
 void TBandMapFrame::StartQso(int radio)
 {
     TCallBandMode spot;
-    if (!GetSelectedSpot(spot))
-        return;
-    IRadioLink* link = links_.Station.Radio ? links_.Station.Radio() : nullptr;
-    if (link) {
-        if (radio == 3)
-            radio = link->TuneBandRadio(spot, Options().AutoRoute);
-        else
-            link->TuneRadio(spot, radio);
-    }
-    if (links_.StartQso)
-        links_.StartQso(0, spot, radio);
+    if (GetSelectedSpot(spot))
+        StartQsoWithStation(links_, spot, radio, Options().AutoRoute);
 }
 
 void TBandMapFrame::DeleteSelectedSpot()
@@ -406,15 +395,8 @@ void TBandMapFrame::DeleteSelectedSpot()
 void TBandMapFrame::PointAntenna()
 {
     TCallBandMode spot;
-    if (!GetSelectedSpot(spot))
-        return;
-    const std::optional<QString> heading = links_.Station.StationHeading ? links_.Station.StationHeading() : std::nullopt;
-    if (!heading) {
-        ShowError("No heading determined");
-        return;
-    }
-    if (IRotorLink* rotor = links_.Station.Rotor ? links_.Station.Rotor() : nullptr)
-        rotor->PointRotor(*heading, spot.Band);
+    if (GetSelectedSpot(spot))
+        PointAntennaAtStation(links_, spot);
 }
 
 void TBandMapFrame::MenuDispatcher(int code)

@@ -44,6 +44,13 @@ enum TContestSpotKind : int {
     skOwnQso = 6,
 };
 
+// What a view does with the station of a row: tune radio 1, 2 or 3 (the current one); start a QSO with it
+// (radio 3: the radio already on its band when autoRoute, else the current one); turn the antenna to the
+// heading Station Info shows ("No heading determined" without one).
+void TuneToStation(const TContestViewLinks& links, const TCallBandMode& station, int radio);
+void StartQsoWithStation(const TContestViewLinks& links, const TCallBandMode& station, int radio, bool autoRoute);
+void PointAntennaAtStation(const TContestViewLinks& links, const TCallBandMode& station);
+
 // The contest spots window.
 class IContestSpotsView {
 public:

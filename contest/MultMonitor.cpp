@@ -298,39 +298,22 @@ bool TMultMonitor::GetSelectedSpot(TCallBandMode& spot, bool report) const
 void TMultMonitor::Tune(int radio)
 {
     TCallBandMode spot;
-    if (!GetSelectedSpot(spot, true))
-        return;
-    if (IRadioLink* link = links_.Station.Radio ? links_.Station.Radio() : nullptr)
-        link->TuneRadio(spot, radio);
+    if (GetSelectedSpot(spot, true))
+        TuneToStation(links_, spot, radio);
 }
 
 void TMultMonitor::StartQso(int radio)
 {
     TCallBandMode spot;
-    if (!GetSelectedSpot(spot, true))
-        return;
-    if (IRadioLink* link = links_.Station.Radio ? links_.Station.Radio() : nullptr) {
-        if (radio == 3)
-            radio = link->TuneBandRadio(spot, Ticked(1411));
-        else
-            link->TuneRadio(spot, radio);
-    }
-    if (links_.StartQso)
-        links_.StartQso(0, spot, radio);
+    if (GetSelectedSpot(spot, true))
+        StartQsoWithStation(links_, spot, radio, Ticked(1411));
 }
 
 void TMultMonitor::RotateAntenna()
 {
     TCallBandMode spot;
-    if (!GetSelectedSpot(spot, true))
-        return;
-    const std::optional<QString> heading = links_.Station.StationHeading ? links_.Station.StationHeading() : std::nullopt;
-    if (!heading) {
-        ShowError("No heading determined");
-        return;
-    }
-    if (IRotorLink* rotor = links_.Station.Rotor ? links_.Station.Rotor() : nullptr)
-        rotor->PointRotor(*heading, spot.Band);
+    if (GetSelectedSpot(spot, true))
+        PointAntennaAtStation(links_, spot);
 }
 
 void TMultMonitor::RowClicked()
