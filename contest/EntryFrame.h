@@ -57,6 +57,8 @@ public:
     void PickCountry();
     // The call box's country lookup into the line's country data.
     void LookupCountry();
+    // The contest's country list (DXCC alone without a window).
+    TCountryList Countries() const;
     // The focus moves from the call box to a frame: leaving it then does not process a half-typed call.
     // Only that one leave is skipped; the call box's next leave processes its call again.
     void SkipNextLeave();

@@ -36,6 +36,7 @@ struct TModuleSetup {
     QList<int> MultModes;      // empty with MultModesFromLog: the log's mode
     bool MultModesFromLog = false;
     bool UseStates = false, IncludeDC = false;
+    bool WaeCountries = false;  // the rules count the WAE list's countries beside the DXCC entities
     QStringList ExtraMults;    // added by LoadExtraMultipliers, in this order
     int AutoSpotField = 0;
     QString AutoSpotPrefix;
