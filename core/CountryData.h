@@ -36,4 +36,7 @@ struct TCountryData {
     bool operator==(const TCountryData&) const = default;
 };
 
+// Sets the IsUsa ... IsUsPossession flags from DxccNumber.
+void SetEntityFlags(TCountryData& data);
+
 }  // namespace vexta

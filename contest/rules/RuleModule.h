@@ -36,6 +36,12 @@ struct TModuleSetup {
     QList<int> MultModes;      // empty with MultModesFromLog: the log's mode
     bool MultModesFromLog = false;
     bool UseStates = false, IncludeDC = false;
+    bool ExcludeAKHI = true;   // the states list without "AK" and "HI"
+    bool UseSections = false;  // the multipliers are the sections of "Section.lst"
+    bool RttyAsCw = false;
+    bool AutoParseEnabled = false;
+    bool PrefillFromLog = true;
+    int OffTimeMinutes = 30;
     QStringList ExtraMults;    // added by LoadExtraMultipliers, in this order
     int AutoSpotField = 0;
     QString AutoSpotPrefix;
@@ -88,6 +94,10 @@ struct TScoreModel {
     // The needed list shown: the entry band's slot, or a fixed slot; none when false.
     bool NeededList = false;
     int NeededSlot = -1;
+    // Its mode group (1 CW, 2 SSB, 3 digital, 4 all modes); 0: the entry line's mode.
+    int NeededGroup = 4;
+    // What the band rows show, when they show less than the total row (empty: the same columns).
+    QList<TScoreValue> BandColumns;
 };
 
 // The category questions of Make Cabrillo: Single-Op (2) asks the band, then the overlay, then, on
@@ -101,6 +111,7 @@ struct TCategoryScript {
     QList<int> Powers;    // empty: no power question
     bool PowerOnEveryBand = false;
     QList<int> NoPowerOperators;  // these set no power category
+    QList<int> PowerAskedOf;      // operator categories beyond Single-Op that are asked the power
     int PresetBand = 1;
     int PresetPower = 3;
 };
@@ -124,10 +135,18 @@ public:
 protected:
     IRulesHost& Host() { return host_; }
     TOwnStation Own() { return host_.OwnStation(); }
+    // The own station's entity as the country service describes one: DXCC number, continent and the
+    // entity flags (IsUsaOrCanada ...).
+    TCountryData OwnEntity();
     // Fills the configuration and identity from the setup (creation step 3).
     void Configure(const TModuleSetup& setup);
     TModuleSetup& MutableSetup() { return setup_; }
     void SetScoreModel(const TScoreModel& model) { score_ = model; }
+    // The needed-multiplier list of a slot (-1: the entry band's) and mode group (0: the entry line's
+    // mode), when the list is shown.
+    void ShowNeeded(int slot, int group);
+    // The score label and the Cabrillo claimed score, for a module that lays its score out itself.
+    void SetClaimed(const QString& score);
 
     // The mode of the open log's name (0 none).
     int LogMode();
