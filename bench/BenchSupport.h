@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -17,7 +18,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <fstream>
 #include <functional>
+#include <string>
+
+#include <fcntl.h>
+#include <malloc.h>
+#include <sys/stat.h>
 
 namespace vexta::bench {
 
@@ -66,6 +74,33 @@ inline TCountryInfo& SuppliedCountries()
         return i;
     }();
     return *info;
+}
+
+// Sets a file's modification time an hour (and seconds more) back: a file last written earlier, whose
+// whole-file check a stamp of that time can spare.
+inline void AgeFile(const QString& path, int seconds = 0)
+{
+    const std::time_t then = std::time(nullptr) - 3600 - seconds;
+    const timespec times[2] = {{then, 0}, {then, 0}};
+    utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
+}
+
+// The process's peak resident memory starts again from what it holds now (heap it freed is given back
+// first), so that a figure taken after a benchmark's loop is that loop's own.
+inline void ResetPeakMemory()
+{
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// The peak resident memory since the start or the last ResetPeakMemory, MB.
+inline double PeakMemoryMB()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atof(line.c_str() + 6) / 1024.0;
+    return 0;
 }
 
 // Runs the benchmarks in a program folder of their own, with message boxes answered by themselves.

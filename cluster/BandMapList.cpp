@@ -26,45 +26,97 @@ int ModeOfSubBand(int sb)
 
 }  // namespace
 
+TBandMapList::TEntries::iterator TBandMapList::FirstOfCall(const QString& call)
+{
+    const auto places = byCall_.constFind(call);
+    return places == byCall_.constEnd() ? entries_.end() : entries_.find(places->front());
+}
+
+void TBandMapList::Erase(TEntries::iterator at)
+{
+    const auto places = byCall_.find(at->second.Call);
+    if (places != byCall_.end()) {
+        std::vector<TPlace>& list = *places;
+        const auto it = std::lower_bound(list.begin(), list.end(), at->first);
+        if (it != list.end() && !(at->first < *it))
+            list.erase(it);
+        if (list.empty())
+            byCall_.erase(places);
+    }
+    entries_.erase(at);
+    rowsStale_ = true;
+}
+
 bool TBandMapList::AddSpot(const TCallBandMode& spot, int status, qint64 nowMs)
 {
     double kHz = 0;
     if (!TryStrToFloat(spot.FreqText, kHz) || !std::isfinite(kHz))
         return false;
-    const auto sameText = [&](const TBandMapEntry& e) { return e.FreqText == spot.FreqText; };
     // Entries of one text share one value, so the text can only stand among the entries of that value.
-    const auto [from, to] = std::equal_range(entries_.begin(), entries_.end(), TBandMapEntry{{}, {}, kHz},
-                                             [](const TBandMapEntry& a, const TBandMapEntry& b) { return a.KHz < b.KHz; });
-    if (std::any_of(from, to, sameText)) {
-        auto ofCall = std::find_if(entries_.begin(), entries_.end(), [&](auto& e) { return e.Call == spot.Call; });
+    const auto atText = [&]() {
+        for (auto it = entries_.lower_bound(TPlace{kHz, 0}); it != entries_.end() && it->first.KHz == kHz; ++it)
+            if (it->second.FreqText == spot.FreqText)
+                return it;
+        return entries_.end();
+    };
+    if (atText() != entries_.end()) {
+        const auto ofCall = FirstOfCall(spot.Call);
         if (ofCall != entries_.end())
-            entries_.erase(ofCall);
-        auto atText = std::find_if(entries_.begin(), entries_.end(), sameText);
-        if (atText != entries_.end())
-            entries_.erase(atText);
+            Erase(ofCall);
+        const auto text = atText();
+        if (text != entries_.end())
+            Erase(text);
     }
-    const auto above = std::upper_bound(entries_.begin(), entries_.end(), kHz,
-                                        [](double f, const TBandMapEntry& e) { return f < e.KHz; });
-    entries_.insert(above, TBandMapEntry{spot.Call, spot.FreqText, kHz, status, nowMs});
+    // After every entry of that frequency: the newest arrival.
+    const TPlace place{kHz, nextOrder_++};
+    entries_.emplace(place, TBandMapEntry{spot.Call, spot.FreqText, kHz, status, nowMs});
+    std::vector<TPlace>& places = byCall_[spot.Call];
+    places.insert(std::upper_bound(places.begin(), places.end(), place), place);
+    rowsStale_ = true;
     return true;
 }
 
 bool TBandMapList::DeleteSpot(const QString& call, const QString& freqText)
 {
-    auto it = std::find_if(entries_.begin(), entries_.end(), [&](auto& e) { return e.Call == call; });
-    if (it == entries_.end() || it->FreqText != freqText)
+    const auto it = FirstOfCall(call);
+    if (it == entries_.end() || it->second.FreqText != freqText)
         return false;
-    entries_.erase(it);
+    Erase(it);
     return true;
+}
+
+void TBandMapList::Clear()
+{
+    entries_.clear();
+    byCall_.clear();
+    rows_.clear();
+    rowsStale_ = false;
 }
 
 int TBandMapList::AgeOut(qint64 nowMs, qint64 timeoutMs)
 {
-    const auto old = std::remove_if(entries_.begin(), entries_.end(),
-                                    [&](const TBandMapEntry& e) { return nowMs - e.ArrivalMs > timeoutMs; });
-    const int removed = int(entries_.end() - old);
-    entries_.erase(old, entries_.end());
+    int removed = 0;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        const auto next = std::next(it);
+        if (nowMs - it->second.ArrivalMs > timeoutMs) {
+            Erase(it);
+            ++removed;
+        }
+        it = next;
+    }
     return removed;
+}
+
+const std::vector<TBandMapEntry>& TBandMapList::Entries() const
+{
+    if (rowsStale_) {
+        rows_.clear();
+        rows_.reserve(entries_.size());
+        for (const auto& [place, entry] : entries_)
+            rows_.push_back(entry);
+        rowsStale_ = false;
+    }
+    return rows_;
 }
 
 int TBandMapList::MarkerRow(const std::vector<TBandMapEntry>& rows, double kHz)

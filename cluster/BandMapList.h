@@ -5,13 +5,20 @@
 // then the entry at that text, and goes in before the first entry of a strictly higher frequency. So one
 // call may stand at several frequencies until those expire, and one frequency text holds only the newest
 // spot. Arrival times are UTC.
+//
+// A map may hold tens of thousands of spots: the entries stand in an ordered tree (by frequency, then
+// arrival), each call's entries are found through a hash, so adding or deleting a spot costs the same
+// at any size; the rows in order are made for the grid when it asks for them.
 #pragma once
 
 #include "core/CallBandMode.h"
 #include "core/SpotLine.h"
 
+#include <QHash>
 #include <QString>
 
+#include <cstdint>
+#include <map>
 #include <vector>
 
 namespace vexta {
@@ -30,11 +37,12 @@ public:
     bool AddSpot(const TCallBandMode& spot, int status, qint64 nowMs);
     // Removes the call's first entry when it stands at freqText; false otherwise.
     bool DeleteSpot(const QString& call, const QString& freqText);
-    void Clear() { entries_.clear(); }
+    void Clear();
     // Removes every entry older than timeoutMs; the number removed.
     int AgeOut(qint64 nowMs, qint64 timeoutMs);
 
-    const std::vector<TBandMapEntry>& Entries() const { return entries_; }
+    // The entries in ascending frequency order (valid until the list changes).
+    const std::vector<TBandMapEntry>& Entries() const;
     int Size() const { return int(entries_.size()); }
 
     // The row a radio at kHz marks: the entry at its frequency, else the one below it (the first row when
@@ -47,7 +55,26 @@ public:
                           TCallBandMode& spot);
 
 private:
-    std::vector<TBandMapEntry> entries_;
+    // An entry's place: its frequency, then its arrival among the entries of that frequency.
+    struct TPlace {
+        double KHz;
+        std::uint64_t Order;
+        bool operator<(const TPlace& other) const
+        {
+            return KHz < other.KHz || (KHz == other.KHz && Order < other.Order);
+        }
+    };
+    using TEntries = std::map<TPlace, TBandMapEntry>;
+
+    TEntries::iterator FirstOfCall(const QString& call);
+    void Erase(TEntries::iterator at);
+
+    TEntries entries_;
+    // Each call's places, ascending.
+    QHash<QString, std::vector<TPlace>> byCall_;
+    std::uint64_t nextOrder_ = 0;
+    mutable std::vector<TBandMapEntry> rows_;
+    mutable bool rowsStale_ = false;
 };
 
 }  // namespace vexta

@@ -6,6 +6,8 @@
 // window); the engine's parts take it by reference, so tests give each part a configuration of its own.
 #pragma once
 
+#include "core/CountryData.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -82,12 +84,15 @@ struct TContestConfig {
     bool RoverAllowed = false;
     QStringList ContestBands;  // band texts of BandSet in band order; one entry = a single-band contest
     QStringList ContestModes;  // "CW", "SSB", "DIG" as ModeSet holds 1, 2, 11
+    bool WaeCountries = false;  // the contest's countries are the DXCC and the WAE list's
 
     // The defaults: the six HF contest bands, no mode box, the score grid's preset titles.
     TContestConfig();
 
     // Exactly one contest band: every QSO counts in the slot of "other bands".
     bool IsSingleBand() const { return ContestBands.size() == 1; }
+    // The country list the contest's call lookups answer from.
+    TCountryList Countries() const { return WaeCountries ? TCountryList::DxccAndWae : TCountryList::Dxcc; }
 };
 
 // The defaults of every field above, except ContestId, RoverAllowed, HqFieldId, LastSentCw,

@@ -402,7 +402,7 @@ void TContestForm::EditSelectedQso()
         line->SelectModeText("RTTY");
     if (CountryInfo) {
         TCountryData country;
-        CountryInfo->LookupCall(data.Call, country);
+        CountryInfo->LookupCall(data.Call, country, config_.Countries());
         const_cast<TCountryData&>(line->CountryData()) = country;
     }
     if (data.NewMult)

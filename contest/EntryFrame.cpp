@@ -347,10 +347,15 @@ void TEntryFrame::ShowStation()
         ShowCountryInfo->ShowCountryData(country_);
 }
 
+TCountryList TEntryFrame::Countries() const
+{
+    return form_ ? form_->Config().Countries() : TCountryList::Dxcc;
+}
+
 void TEntryFrame::LookupCountry()
 {
     if (CountryInfo)
-        CountryInfo->LookupCall(call_->text(), country_);
+        CountryInfo->LookupCall(call_->text(), country_, Countries());
 }
 
 void TEntryFrame::PickCountry()
@@ -368,7 +373,7 @@ void TEntryFrame::LookupTypedCall(const QString& call)
 {
     form_->UpdatePartials(call);
     entry_.Call = call;
-    const int kind = CountryInfo ? CountryInfo->LookupCall(call, country_) : 0;
+    const int kind = CountryInfo ? CountryInfo->LookupCall(call, country_, Countries()) : 0;
     if (kind == 1) {
         form_->SetHeadingText(country_.Heading);
         country_box_->setText(country_.Country);
@@ -501,7 +506,7 @@ void TEntryFrame::CallExit()
     if (call_->text().isEmpty())
         return;
     if (CountryInfo && entry_.Call != call_->text())
-        CountryInfo->LookupCall(call_->text(), country_);
+        CountryInfo->LookupCall(call_->text(), country_, Countries());
     if (country_.Kind == 0)
         ShowError("Cannot determine country");
     if (!editing_ && opMode_ == omSearchAndPounce)

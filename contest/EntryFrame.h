@@ -58,6 +58,8 @@ public:
     void PickCountry();
     // The call box's country lookup into the line's country data.
     void LookupCountry();
+    // The contest's country list (DXCC alone without a window).
+    TCountryList Countries() const;
     // The next time the call box is left (the focus moving to a frame) the call is not processed.
     void SkipNextLeave() { arrowLeft_ = true; }
 

@@ -10,6 +10,12 @@ namespace vexta {
 // ContinentCode: 0 AF, 1 AN, 2 AS, 3 EU, 4 NA, 5 OC, 6 SA, 7 other (a grid square), 8 unknown.
 using ContinentCode = std::uint8_t;
 
+// The country list a call lookup answers from. The DXCC list is the program's (logbook, trackers,
+// exports); some contests count the WAE list's countries as well, the entities that the country table
+// marks as counting there only (Sicily, Shetland Islands, European Turkey ...): their calls then answer
+// with them instead of the DXCC entity of the same number.
+enum class TCountryList { Dxcc, DxccAndWae };
+
 struct TCountryData {
     // Literals, so that clearing a record (every lookup does) allocates nothing.
     QString Country = QStringLiteral("UNKNOWN");

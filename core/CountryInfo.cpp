@@ -126,7 +126,8 @@ void TCountryInfo::FillWithoutHeadings(const TCountryRecord& record, TCountryDat
     data.ItuZone = QString::number(record.ItuZone);
     data.Latitude = FloatText(record.Latitude);
     data.Longitude = FloatText(record.Longitude);
-    data.Prefix = record.Prefix;
+    // The WAE mark is the table's, not part of the prefix.
+    data.Prefix = IsWaeOnly(record) ? record.Prefix.mid(1) : record.Prefix;
     data.Continent = ContinentToIndex(record.Continent);
     data.DxccNumber = record.IdNum;
     SetEntityFlags(data);
@@ -157,7 +158,25 @@ bool TCountryInfo::LocateCountry(const QString& name)
     return true;
 }
 
-int TCountryInfo::LookupCall(const QString& callText, TCountryData& data) const
+namespace {
+
+// Spells an ASCII text into a buffer on the stack (the index is keyed by UTF-8 bytes; a call is ASCII);
+// anything else goes through UTF-8 into the fallback.
+std::string_view UpperBytes(QStringView text, char (&buffer)[64], QByteArray& fallback)
+{
+    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (ascii && text.size() <= qsizetype(sizeof buffer)) {
+        for (qsizetype i = 0; i < text.size(); ++i)
+            buffer[i] = char(text[i].unicode());
+        return std::string_view(buffer, size_t(text.size()));
+    }
+    fallback = text.toUtf8();
+    return std::string_view(fallback.constData(), size_t(fallback.size()));
+}
+
+}  // namespace
+
+int TCountryInfo::LookupCall(const QString& callText, TCountryData& data, TCountryList list) const
 {
     if (IsGridSquare(callText)) {
         ClearCountryData(data);
@@ -172,6 +191,17 @@ int TCountryInfo::LookupCall(const QString& callText, TCountryData& data) const
     };
     if (!table_.IsOpen())
         return notFound();
+    const auto found = [&](int position) {
+        int record = entryRecord_[size_t(position)];
+        if (record < 0)
+            return false;
+        if (list == TCountryList::Dxcc)
+            record = dxccRecord_[size_t(record)];
+        data = filled_[size_t(record)];
+        data.LookupKey = callText;
+        FillHeadingsOfRecord(record, data);
+        return true;
+    };
 
     // Upper-cased once, so that the slash rules and the "MM" test treat a call typed in lower case the
     // way the case-insensitive prefix search does (a call already in upper case is not copied).
@@ -195,39 +225,33 @@ int TCountryInfo::LookupCall(const QString& callText, TCountryData& data) const
     } else {
         key = key.left(slash);
     }
-    // Guantanamo: only KG4 plus two letters belongs there; every other KG4 call is a US call.
-    if (key.size() > 2 && key.startsWith(QLatin1String("KG4")) && key.size() != 3 && key.size() != 5) {
-        key = u"K";
-        n = 1;
-    }
 
-    // The index is keyed by UTF-8 bytes; a call is ASCII, so it is spelled into a buffer on the stack.
+    // The table's whole calls come first: the call as given (some hold a stroke), then the key.
     char buffer[64];
     QByteArray wide;
-    std::string_view upper;
-    const bool ascii = std::all_of(key.begin(), key.end(), [](QChar c) { return c.unicode() < 0x80; });
-    if (ascii && key.size() <= qsizetype(sizeof buffer)) {
-        for (qsizetype i = 0; i < key.size(); ++i)
-            buffer[i] = char(key[i].unicode());
-        upper = std::string_view(buffer, size_t(key.size()));
-    } else {
-        wide = key.toUtf8();
-        upper = std::string_view(wide.constData(), size_t(wide.size()));
+    std::string_view upper = UpperBytes(call, buffer, wide);
+    const int whole = index_.FindWholeCall(upper);
+    if (whole >= 0 && found(whole))
+        return 1;
+    if (key.size() != call.size()) {
+        upper = UpperBytes(key, buffer, wide);
+        const int wholeKey = index_.FindWholeCall(upper);
+        if (wholeKey >= 0 && found(wholeKey))
+            return 1;
+    }
+
+    // Guantanamo: only KG4 plus two letters belongs there; every other KG4 call is a US call.
+    if (key.size() > 2 && key.startsWith(QLatin1String("KG4")) && key.size() != 3 && key.size() != 5) {
+        upper = "K";
+        n = 1;
     }
 
     // N passes that shrink the key once N-i-1 falls below its length try every left part of it,
     // longest first; a found prefix whose country is not in the table lets the search go on.
     for (size_t length = std::min(upper.size(), size_t(n)); length > 0; --length) {
         const int position = index_.FindUpperPrefix(upper.substr(0, length));
-        if (position < 0)
-            continue;
-        const int record = entryRecord_[size_t(position)];
-        if (record < 0)
-            continue;
-        data = filled_[size_t(record)];
-        data.LookupKey = callText;
-        FillHeadingsOfRecord(record, data);
-        return 1;
+        if (position >= 0 && found(position))
+            return 1;
     }
     return notFound();
 }
@@ -328,8 +352,11 @@ void TCountryInfo::RebuildPrefixIndex()
     indexedRecordCount_ = table_.RecordCount();
     filled_.clear();
     positions_.clear();
+    // The WAE-only records come first in key order ("*"): a call that cty.csv names under both a WAE
+    // entity and the DXCC entity of its number (Shetland's under Scotland too) is the WAE entity's
+    // first, and a DXCC lookup still answers with the DXCC entity.
     for (const TCountryRecord& record : table_.Records()) {
-        index_.AddRecord(record.Country, record.Prefix, record.IdNum, record.PrefixList);
+        index_.AddRecord(record.Country, record.Prefix, record.IdNum, record.PrefixList, IsWaeOnly(record));
         TCountryData data;
         FillWithoutHeadings(record, data);
         // The position as CalcHeadings reads it back from the record's texts.
@@ -343,6 +370,20 @@ void TCountryInfo::RebuildPrefixIndex()
     entryRecord_.clear();
     for (const QString& country : index_.PrefixCountries())
         entryRecord_.push_back(table_.FindCountry(country));
+    // A WAE-only record answers a DXCC lookup through the DXCC entity of its number (cty.csv gives
+    // Sicily and Italy one number); without one it answers for itself.
+    dxccRecord_.clear();
+    const std::vector<TCountryRecord>& records = table_.Records();
+    for (size_t r = 0; r < records.size(); ++r) {
+        int answer = int(r);
+        if (IsWaeOnly(records[r])) {
+            const int position = index_.FindDxccNumber(records[r].IdNum);
+            const int entity = position < 0 ? -1 : entryRecord_[size_t(position)];
+            if (entity >= 0)
+                answer = entity;
+        }
+        dxccRecord_.push_back(answer);
+    }
     if (table_.RecordCount() > 0) {
         table_.SetRecNo(1);
         emit CurrentChanged();

@@ -37,8 +37,10 @@ public:
     static void WriteConfiguredFileName(const QString& fileName);
 
     // 0 nothing found, 1 country (or maritime mobile), 2 grid square. Never moves the table's current
-    // record nor touches its display, so bulk callers can switch the display off around it.
-    int LookupCall(const QString& call, TCountryData& data) const;
+    // record nor touches its display, so bulk callers can switch the display off around it. The whole
+    // calls of the table (its "=" prefix lines) are tried before any prefix: the call as given, then
+    // the part the stroke rules leave.
+    int LookupCall(const QString& call, TCountryData& data, TCountryList list = TCountryList::Dxcc) const;
     bool LookupCountryName(const QString& name, TCountryData& data);
     bool LookupDxccNumber(int number, TCountryData& data);
     bool LookupUsState(const QString& state, TCountryData& data) const;
@@ -50,6 +52,8 @@ public:
     // Moves the table to the first record of that name (case-insensitive); false when closed or none.
     bool LocateCountry(const QString& name);
     static ContinentCode ContinentToIndex(const QString& text);
+    // A record that counts on the WAE list only: its main prefix begins with "*" (as in cty.csv).
+    static bool IsWaeOnly(const TCountryRecord& record) { return record.Prefix.startsWith(u'*'); }
     const QStringList& GetCountryNames() const { return index_.CountryNames(); }
     const TPrefixIndex& Index() const { return index_; }
     int IndexedRecordCount() const { return indexedRecordCount_; }
@@ -96,8 +100,10 @@ private:
     int controlsDisabled_ = 0;
     bool installed_ = false;
     // Built with the index, for the lookup's speed: the record each prefix entry's country names (the
-    // first of that name, -1 for none) and each record's result without its heading.
+    // first of that name, -1 for none), the record a DXCC lookup answers with for each record (a
+    // WAE-only record's DXCC entity of the same number) and each record's result without its heading.
     std::vector<int> entryRecord_;
+    std::vector<int> dxccRecord_;
     std::vector<TCountryData> filled_;
     struct TRecordHeadings {
         bool known = false;

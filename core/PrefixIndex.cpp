@@ -4,6 +4,64 @@
 
 namespace vexta {
 
+void TPrefixIndex::TPackedTable::Clear()
+{
+    slots_.clear();
+    bits_.clear();
+    count_ = 0;
+}
+
+namespace {
+
+// The filter bit of a key: other bits of the product than the slot index takes.
+inline size_t PrefixFilterBit(std::uint64_t key, size_t bitCount)
+{
+    return size_t((key * 0xC2B2AE3D27D4EB4Full) >> 40) & (bitCount - 1);
+}
+
+}  // namespace
+
+size_t TPrefixIndex::TPackedTable::SlotOf(std::uint64_t key) const
+{
+    const size_t mask = slots_.size() - 1;
+    size_t i = size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+    while (slots_[i].key != 0 && slots_[i].key != key)
+        i = (i + 1) & mask;
+    return i;
+}
+
+void TPrefixIndex::TPackedTable::Insert(std::uint64_t key, int position)
+{
+    if (2 * (count_ + 1) > slots_.size()) {
+        std::vector<TSlot> old = std::move(slots_);
+        slots_.assign(std::max<size_t>(64, 2 * old.size()), TSlot{});
+        bits_.assign(slots_.size() / 16, 0);  // four bits a slot, eight a key at most
+        count_ = 0;
+        for (const TSlot& slot : old)
+            if (slot.key != 0)
+                Insert(slot.key, slot.position);
+    }
+    TSlot& slot = slots_[SlotOf(key)];
+    if (slot.key == key)
+        return;
+    slot.key = key;
+    slot.position = position;
+    ++count_;
+    const size_t bit = PrefixFilterBit(key, bits_.size() * 64);
+    bits_[bit / 64] |= std::uint64_t(1) << (bit % 64);
+}
+
+int TPrefixIndex::TPackedTable::Find(std::uint64_t key) const
+{
+    if (slots_.empty())
+        return -1;
+    const size_t bit = PrefixFilterBit(key, bits_.size() * 64);
+    if (!(bits_[bit / 64] & (std::uint64_t(1) << (bit % 64))))
+        return -1;
+    const TSlot& slot = slots_[SlotOf(key)];
+    return slot.key == 0 ? -1 : slot.position;
+}
+
 void TPrefixIndex::Clear()
 {
     prefixList_.clear();
@@ -11,10 +69,11 @@ void TPrefixIndex::Clear()
     prefixDxccNumbers_.clear();
     countryNames_.clear();
     mainPrefixes_.clear();
-    packed_.clear();
-    packedCount_ = 0;
+    packed_.Clear();
     keyLengths_ = 0;
     firstByLongPrefix_.clear();
+    packedCalls_.Clear();
+    firstByLongCall_.clear();
     firstByDxcc_.clear();
 }
 
@@ -26,36 +85,29 @@ std::uint64_t TPrefixIndex::Pack(std::string_view upperKey)
     return key;
 }
 
-std::vector<TPrefixIndex::TSlot>::const_iterator TPrefixIndex::FindSlot(std::uint64_t key) const
+std::uint64_t TPrefixIndex::PackCall(std::string_view upperCall)
 {
-    const size_t mask = packed_.size() - 1;
-    size_t i = size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
-    while (packed_[i].key != 0 && packed_[i].key != key)
-        i = (i + 1) & mask;
-    return packed_.begin() + std::ptrdiff_t(i);
-}
-
-void TPrefixIndex::InsertPacked(std::uint64_t key, int position)
-{
-    if (2 * (packedCount_ + 1) > packed_.size()) {
-        std::vector<TSlot> old = std::move(packed_);
-        packed_.assign(std::max<size_t>(64, 2 * old.size()), TSlot{});
-        packedCount_ = 0;
-        for (const TSlot& slot : old)
-            if (slot.key != 0)
-                InsertPacked(slot.key, slot.position);
+    if (upperCall.empty() || upperCall.size() > 10)
+        return 0;
+    std::uint64_t key = std::uint64_t(upperCall.size()) << 60;
+    for (size_t i = 0; i < upperCall.size(); ++i) {
+        const char c = upperCall[i];
+        std::uint64_t code = 0;
+        if (c >= 'A' && c <= 'Z')
+            code = std::uint64_t(c - 'A' + 1);
+        else if (c >= '0' && c <= '9')
+            code = std::uint64_t(c - '0' + 27);
+        else if (c == '/')
+            code = 37;
+        else
+            return 0;
+        key |= code << (6 * i);
     }
-    const auto it = FindSlot(key);
-    if (it->key == key)
-        return;  // the first entry of a prefix wins
-    auto& slot = packed_[size_t(it - packed_.cbegin())];
-    slot.key = key;
-    slot.position = position;
-    ++packedCount_;
+    return key;
 }
 
 void TPrefixIndex::AddRecord(const QString& country, const QString& mainPrefix, int dxccNumber,
-                             const QString& prefixList)
+                             const QString& prefixList, bool waeOnly)
 {
     const QString dxccText = QString::number(dxccNumber);
     for (QStringView line : QStringView(prefixList).split(u'\n')) {
@@ -66,17 +118,30 @@ void TPrefixIndex::AddRecord(const QString& country, const QString& mainPrefix, 
         prefixList_.append(line.toString());
         prefixCountries_.append(country);
         prefixDxccNumbers_.append(dxccText);
+        if (!waeOnly)
+            firstByDxcc_.try_emplace(dxccNumber, position);
+        if (line.startsWith(u'=')) {
+            const std::string call = line.mid(1).trimmed().toString().toUpper().toStdString();
+            if (call.empty())
+                continue;
+            if (const std::uint64_t packed = PackCall(call))
+                packedCalls_.Insert(packed, position);
+            else
+                firstByLongCall_.try_emplace(call, position);
+            continue;
+        }
         const std::string upper = line.toString().toUpper().toStdString();
         if (upper.size() < 64)
             keyLengths_ |= std::uint64_t(1) << upper.size();
         if (upper.size() <= kPackedBytes)
-            InsertPacked(Pack(upper), position);
+            packed_.Insert(Pack(upper), position);
         else
             firstByLongPrefix_.try_emplace(upper, position);
-        firstByDxcc_.try_emplace(dxccNumber, position);
     }
-    countryNames_.append(country);
-    mainPrefixes_.append(mainPrefix);
+    if (!waeOnly) {
+        countryNames_.append(country);
+        mainPrefixes_.append(mainPrefix);
+    }
 }
 
 int TPrefixIndex::FindPrefix(QStringView key) const
@@ -88,14 +153,20 @@ int TPrefixIndex::FindUpperPrefix(std::string_view upperKey) const
 {
     if (upperKey.size() < 64 && !(keyLengths_ & (std::uint64_t(1) << upperKey.size())))
         return -1;
-    if (upperKey.size() <= kPackedBytes) {
-        if (packed_.empty())
-            return -1;
-        const auto it = FindSlot(Pack(upperKey));
-        return it->key == 0 ? -1 : it->position;
-    }
+    if (upperKey.size() <= kPackedBytes)
+        return packed_.Find(Pack(upperKey));
     const auto it = firstByLongPrefix_.find(upperKey);
     return it == firstByLongPrefix_.end() ? -1 : it->second;
+}
+
+int TPrefixIndex::FindWholeCall(std::string_view upperCall) const
+{
+    if (const std::uint64_t packed = PackCall(upperCall))
+        return packedCalls_.Find(packed);
+    if (firstByLongCall_.empty())
+        return -1;
+    const auto it = firstByLongCall_.find(upperCall);
+    return it == firstByLongCall_.end() ? -1 : it->second;
 }
 
 int TPrefixIndex::FindDxccNumber(int dxccNumber) const

@@ -6,6 +6,11 @@
 // its first position gives that answer in one probe. Prefixes of up to seven bytes (all real ones) are
 // packed into one integer and kept in an open-addressing table: the lookup of every spot and every
 // imported QSO probes it once per key length, and only for the lengths some prefix has.
+//
+// A line beginning with "=" names one whole call (cty.csv's exact calls: "=4U1UN", "=GB2ELH/LH"): it is
+// an entry of the lists like any other, but a prefix search never matches it; FindWholeCall finds it.
+// A record marked as counting on the WAE list only (its main prefix begins with "*") adds its lines,
+// but is not a DXCC entity: the name and main-prefix lists and the DXCC-number search leave it out.
 #pragma once
 
 #include <QString>
@@ -24,13 +29,17 @@ class TPrefixIndex {
 public:
     void Clear();
     // One record, in table order: every non-empty line of prefixList becomes an entry.
-    void AddRecord(const QString& country, const QString& mainPrefix, int dxccNumber, const QString& prefixList);
+    void AddRecord(const QString& country, const QString& mainPrefix, int dxccNumber, const QString& prefixList,
+                   bool waeOnly = false);
 
     // Position of the first entry equal to key (case-insensitive), or -1.
     int FindPrefix(QStringView key) const;
     // The same for a key already upper-cased into ASCII/UTF-8 bytes (the lookup's inner loop).
     int FindUpperPrefix(std::string_view upperKey) const;
-    // Position of the first entry whose DXCC number is dxccNumber, or -1.
+    // Position of the first whole-call entry ("=" line) naming exactly this upper-cased call, or -1.
+    int FindWholeCall(std::string_view upperCall) const;
+    // Position of the first entry of a DXCC entity (not a WAE-only record) whose number is dxccNumber,
+    // or -1.
     int FindDxccNumber(int dxccNumber) const;
 
     const QStringList& PrefixList() const { return prefixList_; }
@@ -44,25 +53,44 @@ private:
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
     };
+    using TLongKeys = std::unordered_map<std::string, int, Hash, std::equal_to<>>;
+
+    // An open-addressing table from a packed key (never 0) to the first position that had it.
+    class TPackedTable {
+    public:
+        void Clear();
+        void Insert(std::uint64_t key, int position);  // the first position of a key wins
+        int Find(std::uint64_t key) const;             // -1 when absent
+        bool Empty() const { return count_ == 0; }
+
+    private:
+        struct TSlot {
+            std::uint64_t key = 0;  // 0: empty
+            int position = -1;
+        };
+        size_t SlotOf(std::uint64_t key) const;
+        std::vector<TSlot> slots_;  // power-of-two size, at most half full
+        size_t count_ = 0;
+        // A bit a key's hash picks, set for every key: most absent keys (the whole-call search misses
+        // for nearly every call) are told from these few kilobytes without a probe of the slots.
+        std::vector<std::uint64_t> bits_;
+    };
+
+    static constexpr size_t kPackedBytes = 7;
+    static std::uint64_t Pack(std::string_view upperKey);
+    // A call of at most ten letters, digits and strokes in six bits a character; 0 when it does not fit.
+    static std::uint64_t PackCall(std::string_view upperCall);
 
     QStringList prefixList_;
     QStringList prefixCountries_;
     QStringList prefixDxccNumbers_;
     QStringList countryNames_;
     QStringList mainPrefixes_;
-    struct TSlot {
-        std::uint64_t key = 0;  // 0: empty (a packed key is never 0: it holds its length)
-        int position = -1;
-    };
-    static constexpr size_t kPackedBytes = 7;
-    static std::uint64_t Pack(std::string_view upperKey);
-    void InsertPacked(std::uint64_t key, int position);
-    std::vector<TSlot>::const_iterator FindSlot(std::uint64_t key) const;
-
-    std::vector<TSlot> packed_;       // power-of-two size, at most half full
-    size_t packedCount_ = 0;
+    TPackedTable packed_;
     std::uint64_t keyLengths_ = 0;    // bit n set: some prefix has n bytes (n < 64)
-    std::unordered_map<std::string, int, Hash, std::equal_to<>> firstByLongPrefix_;
+    TLongKeys firstByLongPrefix_;
+    TPackedTable packedCalls_;
+    TLongKeys firstByLongCall_;
     std::unordered_map<int, int> firstByDxcc_;
 };
 

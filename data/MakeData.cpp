@@ -33,7 +33,8 @@ QString StripOverrides(const QString& entry)
 
 // cty.csv: main prefix, name, DXCC number, continent, CQ zone, ITU zone, latitude (north positive),
 // longitude (west positive), UTC offset, then the blank-separated prefix list ending in ";". Entities
-// marked "*" count for the WAE list only; entries beginning with "=" are whole calls, not prefixes.
+// marked "*" count for the WAE list only: they keep the mark in their main prefix. Entries beginning
+// with "=" are whole calls, not prefixes: they keep the "=" in the prefix list.
 bool ReadCty(const QString& fileName, std::vector<TCountryRecord>& records, QString& error)
 {
     QFile file(fileName);
@@ -53,8 +54,6 @@ bool ReadCty(const QString& fileName, std::vector<TCountryRecord>& records, QStr
             error = QString("%1 line %2: %3 fields, 10 expected").arg(fileName).arg(lineNo).arg(f.size());
             return false;
         }
-        if (f[0].startsWith(u'*'))
-            continue;
         bool okId = false, okCq = false, okItu = false, okLat = false, okLon = false;
         TCountryRecord r;
         r.Prefix = f[0].trimmed();
@@ -74,8 +73,6 @@ bool ReadCty(const QString& fileName, std::vector<TCountryRecord>& records, QStr
         QStringList prefixes;
         QSet<QString> seen;
         for (const QString& token : list.split(u' ', Qt::SkipEmptyParts)) {
-            if (token.startsWith(u'='))
-                continue;
             const QString prefix = StripOverrides(token).toUpper();
             if (!prefix.isEmpty() && !seen.contains(prefix)) {
                 seen.insert(prefix);

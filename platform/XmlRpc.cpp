@@ -12,6 +12,7 @@ namespace vexta {
 namespace {
 
 constexpr int kMaxDepth = 32;
+constexpr const char* kTooLong = "vextaTooLong";
 
 void WriteValue(QXmlStreamWriter& w, const QVariant& v)
 {
@@ -285,19 +286,44 @@ void TXmlRpcClient::SendNext()
     request.setHeader(QNetworkRequest::ContentTypeHeader, "text/xml");
     request.setTransferTimeout(kTimeoutMs);
     inFlightReply_ = std::move(call.reply);
+    inFlightBody_.clear();
     inFlight_ = network_->post(request, call.body);
-    connect(inFlight_, &QNetworkReply::finished, this, [this, reply = inFlight_] { Finished(reply); });
+    QNetworkReply* reply = inFlight_;
+    reply->setReadBufferSize(2 * kMaxResponse);
+    // A response longer than any the engine sends is refused while it arrives, not once it is all in:
+    // its declared length first, then what has come.
+    auto refuse = [reply] {
+        reply->setProperty(kTooLong, true);
+        reply->abort();
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, this, [reply, refuse] {
+        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > kMaxResponse)
+            refuse();
+    });
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply, refuse] {
+        // Read as it arrives, so the reply never holds more than a piece of it.
+        if (reply != inFlight_ || reply->property(kTooLong).toBool())
+            return;
+        if (inFlightBody_.size() + reply->bytesAvailable() > kMaxResponse) {
+            refuse();
+            return;
+        }
+        inFlightBody_ += reply->readAll();
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { Finished(reply); });
 }
 
 void TXmlRpcClient::Finished(QNetworkReply* reply)
 {
     TXmlRpcResult result;
-    if (reply->error() != QNetworkReply::NoError)
-        result.Error = reply->errorString();
-    else if (reply->bytesAvailable() > kMaxResponse)
+    QByteArray body = std::move(inFlightBody_);
+    inFlightBody_.clear();
+    if (reply->property(kTooLong).toBool() || body.size() + reply->bytesAvailable() > kMaxResponse)
         result.Error = "XML-RPC response too long";
+    else if (reply->error() != QNetworkReply::NoError)
+        result.Error = reply->errorString();
     else
-        result = DecodeXmlRpcResponse(reply->readAll());
+        result = DecodeXmlRpcResponse(body + reply->readAll());
     reply->deleteLater();
     inFlight_ = nullptr;
     TReply callback = std::move(inFlightReply_);

@@ -65,6 +65,7 @@ private:
     std::deque<TCall> queue_;
     QNetworkReply* inFlight_ = nullptr;
     TReply inFlightReply_;
+    QByteArray inFlightBody_;  // the response read so far
 };
 
 }  // namespace vexta

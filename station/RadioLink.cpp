@@ -61,10 +61,16 @@ void TRadioLink::OpenLinkPort()
 void TRadioLink::Open(bool atStart)
 {
     settings_ = TRadioSettings::Load(number_);
+    const int previous = protocol_;
+    const bool portWasOpen = radioPort_->IsOpen();
     protocol_ = ProtocolOfModel(settings_.Model);
+    // A radio whose CAT was switched on is switched off before another model takes the port over.
+    if (previous != protocol_)
+        SendCatOff();
     cat_ = MakeCatProtocol(protocol_, settings_.Address);
     portChosen_ = settings_.Port;
     buffer_.clear();
+    outOfStep_ = false;
     OpenLinkPort();
     interval_ = settings_.Polling;
     portless_.reset();
@@ -85,10 +91,16 @@ void TRadioLink::Open(bool atStart)
         radioPort_->Close();
         OpenLan();
     } else {
+        if (previous == protocol_)
+            SendCatOff();
         radioPort_->Close();
         if (radioSocket_)
             radioSocket_->abort();
     }
+    // A port that stayed open under a new model: its CAT is switched on here (a port opened now got it
+    // when it opened).
+    if (cat_ && previous != protocol_ && portWasOpen && radioPort_->IsOpen())
+        Write(cat_->OpenCommand());
     if (protocol_ != rpNone)
         StartTimer();
     else
@@ -104,11 +116,14 @@ void TRadioLink::OpenSerial(TOpenMode mode)
     TOpenResult result = TOpenResult::Opened;
     TSerialParams params;
     params.Baud = TRadioSettings::BaudOf(settings_.Baud, 4800);
-    if (radioPort_->IsOpen())
+    const bool wasOpen = radioPort_->IsOpen();
+    if (wasOpen)
         radioPort_->SetBaud(params.Baud);
     else
         result = radioPort_->Open(com, params, &holder);
     if (result == TOpenResult::Opened) {
+        if (!wasOpen && cat_)
+            Write(cat_->OpenCommand());
         // A line the port cannot take (a pseudo-terminal has none) leaves the port open.
         if (settings_.Dtr != 0)
             radioPort_->SetDtr(settings_.Dtr == 2);
@@ -158,6 +173,10 @@ void TRadioLink::OpenLan()
     if (!radioSocket_) {
         radioSocket_ = std::make_unique<QTcpSocket>();
         connect(radioSocket_.get(), &QTcpSocket::readyRead, this, [this] { OnRadioBytes(radioSocket_->readAll()); });
+        connect(radioSocket_.get(), &QTcpSocket::connected, this, [this] {
+            if (cat_)
+                Write(cat_->OpenCommand());
+        });
     }
     if (!keyerSocket_)
         keyerSocket_ = std::make_unique<QTcpSocket>();
@@ -169,11 +188,28 @@ void TRadioLink::OpenLan()
     keyerSocket_->connectToHost(address, quint16(units.KeyerPort));
 }
 
+bool TRadioLink::SendCatOff()
+{
+    if (!cat_ || !RadioPortOpen())
+        return false;
+    const QByteArray off = cat_->CloseCommand();
+    if (off.isEmpty())
+        return false;
+    Write(off);
+    radioPort_->Drain();
+    if (radioSocket_)
+        radioSocket_->flush();
+    return true;
+}
+
 void TRadioLink::CloseRadio()
 {
     StopTimer();
+    // The buffers are flushed as the port closes, but not the radio's CAT off on its way out.
+    const bool catOff = SendCatOff();
     if (radioPort_->IsOpen()) {
-        radioPort_->Flush();
+        if (!catOff)
+            radioPort_->Flush();
         radioPort_->Close();
     }
     if (radioSocket_)
@@ -224,12 +260,27 @@ void TRadioLink::OnRadioBytes(const QByteArray& bytes)
     if (!cat_)
         return;
     lastByteTick_ = ticks_;
+    // A radio sends a reply without pauses: bytes after a quiet spell begin a new frame, whatever was
+    // left over (a frame cut short, a frame out of step) is dropped.
+    if (!sinceLastByte_.isValid() || sinceLastByte_.elapsed() >= kFrameGapMs) {
+        buffer_.clear();
+        outOfStep_ = false;
+    }
+    sinceLastByte_.start();
+    if (outOfStep_)
+        return;
     for (char byte : bytes) {
         buffer_.append(byte);
         if (cat_->FrameComplete(buffer_)) {
             const QByteArray frame = buffer_;
             buffer_.clear();
             const TCatResult result = cat_->ParseReply(frame, data_);
+            if (result.OutOfStep) {
+                // Where the next frame begins is unknown: nothing more is read until the radio falls
+                // quiet or is polled again.
+                outOfStep_ = true;
+                return;
+            }
             Write(result.Answer);
             if (result.ReportReady)
                 reportReady_ = true;
@@ -271,10 +322,11 @@ void TRadioLink::PollRadio()
     }
     if (!cat_)
         return;
-    // A fixed-length frame still arriving (an FT-990 takes 3.4 s at 4800 baud) is not cut short.
-    if (cat_->FixedLength() && !buffer_.isEmpty() && ticks_ - lastByteTick_ <= 2)
+    // A fixed-length frame still arriving is not cut short.
+    if (cat_->FixedLength() && !buffer_.isEmpty() && !outOfStep_ && ticks_ - lastByteTick_ <= 2)
         return;
     buffer_.clear();
+    outOfStep_ = false;
     Write(cat_->PollCommand());
 }
 

@@ -10,6 +10,7 @@
 #include "core/RadioData.h"
 #include "station/RadioSettings.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -33,7 +34,8 @@ public:
     static constexpr int kSilenceTicks = 60;  // 15 s
     static constexpr int kInitialHold = 20;   // no polling in the first 5 s
     static constexpr int kLinkHold = 60;      // 15 s after the link port's last byte
-    static constexpr int kMaxBuffer = 2048;   // no family's frame is longer (the FT-990's is 1490)
+    static constexpr int kMaxBuffer = 2048;   // no family's frame is longer
+    static constexpr int kFrameGapMs = 150;   // a quiet spell this long ends whatever frame was arriving
 
     explicit TRadioLink(int number, QObject* parent = nullptr);
     ~TRadioLink() override;
@@ -106,6 +108,9 @@ private:
     void SendFrequency(const QString& freqHz);
     void SetLamp(TLamp lamp);
     void GoSilent();
+    // The protocol's closing command (CAT off), handed to the driver before anything closes the port;
+    // false when the protocol has none.
+    bool SendCatOff();
     void FallBack(const QString& message);
 
     int number_;
@@ -128,6 +133,8 @@ private:
     int ticks_ = 0;          // ticks since the link started, for the age of the last byte
     int lastByteTick_ = -100;
     bool reportReady_ = false;
+    QElapsedTimer sinceLastByte_;
+    bool outOfStep_ = false;  // a frame did not parse: bytes are dropped until the radio falls quiet
     int pollCount_ = 0;
     int silenceCount_ = kSilenceTicks;
     int holdCount_ = kInitialHold;

@@ -2,6 +2,7 @@
 
 #include "station/PortRegistry.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -145,6 +146,19 @@ void TSerialDevice::Flush()
         port_.clear();
         port_.clearError();
     }
+}
+
+void TSerialDevice::Drain(int ms)
+{
+    if (!port_.isOpen())
+        return;
+    port_.flush();
+    QElapsedTimer clock;
+    clock.start();
+    while (port_.bytesToWrite() > 0 && clock.elapsed() < ms)
+        port_.waitForBytesWritten(int(std::max<qint64>(1, ms - clock.elapsed())));
+    // What the driver holds now goes out as the port closes, unless the output is flushed.
+    port_.clear(QSerialPort::Input);
 }
 
 void TSerialDevice::ClearFlowControl()

@@ -61,6 +61,9 @@ public:
     void Write(const QByteArray& bytes);
     // Drops what waits in the input and output buffers.
     void Flush();
+    // Hands what was written to the driver (waiting at most ms) and drops only the input: a last command
+    // before the port closes goes out while it closes.
+    void Drain(int ms = 200);
     void ClearFlowControl();
 
     // False when the port is closed or cannot take the setting; the port stays open either way.

@@ -42,6 +42,7 @@ TCQ160A::TCQ160A(IRulesHost& host) : TRuleModule(host)
     s.ExtraMults = CanadianAreas13();
     s.Titles = {"Pfx/Sec", "", "", ""};
     s.NeededTitle = "States";
+    s.WaeCountries = true;
     Configure(s);
     SetScoreModel({{TScoreValue::Qsos, TScoreValue::Mults, TScoreValue::Points}, false, -1, true, 17});
 }

@@ -44,6 +44,7 @@ TCQWWA::TCQWWA(IRulesHost& host) : TRuleModule(host)
     s.ZoneMapTitle = "Zones";
     s.MultTitle = "Mult";
     s.MultModesFromLog = true;
+    s.WaeCountries = true;
     Configure(s);
     SetScoreModel({{TScoreValue::Qsos, TScoreValue::Mults, TScoreValue::Zones, TScoreValue::Points}, true, -1, true});
 }
@@ -72,7 +73,7 @@ bool TCQWWA::GetCallMultipliers(const QString& call, TContestData& data)
     if (Host().LookupCall(call, country) != 1)
         return false;
     data.Zone = PositiveZone(country.CqZone);
-    if (country.DxccNumber == Own().DxccNumber && Host().Window().GetCurrentMode() != mdRTTY)
+    if (Own().SameCountry(country) && Host().Window().GetCurrentMode() != mdRTTY)
         return false;
     data.Multiplier1 = country.Country;
     data.Mult1Field = fcCountryBox;

@@ -53,12 +53,14 @@ TOwnStation TFormRulesHost::OwnStation()
     own.Club = defaults->Club;
     own.DxccNumber = defaults->GetMyDxccNumber();
     own.Continent = defaults->GetMyContinent();
+    if (Config().WaeCountries)
+        own.Country = defaults->Country;
     return own;
 }
 
 int TFormRulesHost::LookupCall(const QString& call, TCountryData& data)
 {
-    return CountryInfo && !call.isEmpty() ? CountryInfo->LookupCall(call, data) : 0;
+    return CountryInfo && !call.isEmpty() ? CountryInfo->LookupCall(call, data, Config().Countries()) : 0;
 }
 
 bool TFormRulesHost::LookupCountryName(const QString& name, TCountryData& data)

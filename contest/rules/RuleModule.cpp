@@ -59,6 +59,7 @@ void ApplyModuleSetup(const TModuleSetup& setup, TContestConfig& config, TContes
     for (int mode : setup.MultModes)
         config.MultModes.set(size_t(mode));
     config.UseStates = setup.UseStates;
+    config.WaeCountries = setup.WaeCountries;
     config.IncludeDC = setup.IncludeDC;
     config.ExcludeAKHI = setup.ExcludeAKHI;
     config.UseSections = setup.UseSections;
@@ -86,7 +87,7 @@ void ApplyModuleSetup(const TModuleSetup& setup, TContestConfig& config, TContes
 int DistancePoints(const TPointModel& model, const TOwnStation& own, const TCountryData& worked, int band)
 {
     const TPointModel::TRow& row = model.LowBands.contains(band) ? model.LowBandPoints : model.Points;
-    if (worked.DxccNumber == own.DxccNumber)
+    if (own.SameCountry(worked))
         return row.SameEntity;
     if (worked.Continent == own.Continent) {
         constexpr ContinentCode kNorthAmerica = 4;

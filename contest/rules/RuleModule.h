@@ -36,6 +36,7 @@ struct TModuleSetup {
     QList<int> MultModes;      // empty with MultModesFromLog: the log's mode
     bool MultModesFromLog = false;
     bool UseStates = false, IncludeDC = false;
+    bool WaeCountries = false;  // the rules count the WAE list's countries beside the DXCC entities
     bool ExcludeAKHI = true;   // the states list without "AK" and "HI"
     bool UseSections = false;  // the multipliers are the sections of "Section.lst"
     bool RttyAsCw = false;

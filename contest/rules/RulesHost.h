@@ -28,6 +28,16 @@ struct TOwnStation {
     QString Call, State, Section, CqZone, ItuZone, Name, Address, Club;  // the boxes' texts
     int DxccNumber = 0;
     ContinentCode Continent = 8;
+    // The own country's name where the contest counts the WAE list's countries (Sicily and Italy share
+    // a DXCC number there but are two countries); empty where the DXCC number alone tells.
+    QString Country;
+
+    // A worked station of the own country (by the contest's country list).
+    bool SameCountry(const TCountryData& worked) const
+    {
+        return worked.DxccNumber == DxccNumber &&
+               (Country.isEmpty() || worked.Country.compare(Country, Qt::CaseInsensitive) == 0);
+    }
 };
 
 // The Cabrillo category questions (TCategoryKind) and the codes that mean Cancel (CategoryCancelCode):

@@ -65,6 +65,8 @@ bool CompleteReading(const QString& freq, TRadioData& data)
     if (!IsInteger(freq) || freq.size() > 18)
         return false;
     const qint64 hz = freq.toLongLong();
+    if (hz <= 0)
+        return false;
     data.FreqHz = freq;
     data.FreqKHz = QString::number(hz / 1000);
     data.DisplayFreq = DisplayFreqOfHz(hz);

@@ -27,6 +27,9 @@ const QStringList& RadioModelNames();
 struct TCatResult {
     bool ReportReady = false;  // the record holds a reading to report
     QByteArray Answer;         // bytes to send back at once (a follow-up question, split off)
+    // The frame was complete by its length but is no reply of this radio (a frame out of step): the
+    // link drops what follows until the radio is quiet or polled again.
+    bool OutOfStep = false;
 };
 
 class TCatProtocol {
@@ -43,6 +46,10 @@ public:
     virtual bool FixedLength() const { return false; }
 
     virtual QByteArray PollCommand() const = 0;
+    // Sent once the radio port is open, and before it is closed or another model takes it over (the
+    // FT-847 ignores every command until CAT is switched on).
+    virtual QByteArray OpenCommand() const { return {}; }
+    virtual QByteArray CloseCommand() const { return {}; }
     // Reads one complete frame into data; a frame that is too short or does not convert changes nothing.
     virtual TCatResult ParseReply(const QByteArray& frame, TRadioData& data) = 0;
     virtual QByteArray ModeCommand(int mode) const = 0;
@@ -65,8 +72,9 @@ std::unique_ptr<TCatProtocol> MakeCatProtocol(int code, const QString& icomAddre
 QString BandNameOf(int bandCode);
 // kHz with one decimal in fixed notation, rounded half up: 14195000 -> "14195.0", 144200500 -> "144200.5".
 QString DisplayFreqOfHz(qint64 hz);
-// A finished reading: when freq is a run of digits, fills FreqHz (as given), FreqKHz, DisplayFreq, Band,
-// BandName and Connected and returns true; otherwise changes nothing and returns false.
+// A finished reading: when freq is a run of digits worth more than 0 Hz, fills FreqHz (as given), FreqKHz,
+// DisplayFreq, Band, BandName and Connected and returns true; otherwise changes nothing and returns false
+// (no radio is tuned to 0 Hz: such a frame is not a reading).
 bool CompleteReading(const QString& freq, TRadioData& data);
 // The digits without leading zeros, left-padded with "0" to at least len characters.
 QString PadDigits(const QString& digits, int len);

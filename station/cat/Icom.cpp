@@ -13,6 +13,11 @@ QString HexPair(char byte)
 {
     return QString::asprintf("%02X", unsigned(quint8(byte)));
 }
+
+bool HasFrequency(const TRadioData& data)
+{
+    return IsInteger(data.FreqHz) && data.FreqHz.toLongLong() > 0;
+}
 }  // namespace
 
 QByteArray TIcomProtocol::Frame(const QByteArray& body) const
@@ -49,13 +54,16 @@ TCatResult TIcomProtocol::ParseReply(const QByteArray& frame, TRadioData& data)
             CompleteReading(QString::number(digits.toLongLong()), data);
         result.Answer = Frame(Bytes({0x04}));
     } else if (command == 0x04) {
-        data.Connected = true;
-        static constexpr std::uint8_t modes[] = {5, 6, 7, 1, 3, 8};
+        // 06 WFM, 07 CW-R, 08 RTTY-R, 12 PSK and 13 PSK-R are the same modes on the other sideband or
+        // width; DV and the other digital voice modes have no code here.
+        static constexpr std::uint8_t modes[] = {5, 6, 7, 1, 3, 8, 8, 1, 3};
         const quint8 m = quint8(frame[5]);
-        data.Mode = m < std::size(modes) ? modes[m] : 0;
-        result.ReportReady = true;
+        data.Mode = m < std::size(modes) ? modes[m] : m == 0x12 || m == 0x13 ? 10 : 0;
+        // A mode without a frequency read (or with none yet) is no reading: 0 Hz is never reported.
+        data.Connected = HasFrequency(data);
+        result.ReportReady = data.Connected;
     } else if (command == 0xFB) {
-        result.ReportReady = true;
+        result.ReportReady = HasFrequency(data);
     }
     return result;
 }
@@ -79,13 +87,12 @@ QByteArray TIcomProtocol::SplitOffCommand() const { return Frame(Bytes({0x0F, 0x
 
 QByteArray TIcomProtocol::FrequencyCommand(const QString& freqHz) const
 {
-    // Four bytes hold eight digits; from 100 MHz on the five-byte form carries the 100 MHz and 1 GHz
-    // digits. The 10 Hz and 1 Hz digits go as 00.
+    // Five bytes, least significant first, with every digit down to 1 Hz: the form every current radio
+    // reads (the four-byte form of the oldest ones drops the 10 Hz and 1 Hz digits and ends at 100 MHz).
+    // Above 10 GHz a sixth byte carries the 10 GHz digits.
     QByteArray body(1, char(0x05));
-    const bool fiveBytes = PadDigits(freqHz, 0).size() > 8;
-    const QString digits = PadDigits(freqHz, fiveBytes ? 10 : 8);
-    body.append(char(0));
-    for (int i = digits.size() - 3; i >= 1; i -= 2)
+    const QString digits = PadDigits(freqHz, PadDigits(freqHz, 0).size() > 10 ? 12 : 10);
+    for (int i = digits.size() - 1; i >= 1; i -= 2)
         body.append(BcdPair(digits, i));
     return Frame(body);
 }

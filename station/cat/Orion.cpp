@@ -26,7 +26,7 @@ TCatResult TOrionProtocol::ParseReply(const QByteArray& frame, TRadioData& data)
 QByteArray TOrionProtocol::ModeCommand(int mode) const
 {
     switch (mode) {
-    case 1: return "*RMM3\r";
+    case 1: return "*RMM2\r";  // upper-sideband CW, the radio's CW (3 is CW on the lower sideband)
     case 3: return "*RMM6\r";
     case 5: return "*RMM1\r";
     case 6: return "*RMM0\r";

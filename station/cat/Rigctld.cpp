@@ -9,6 +9,8 @@ namespace vexta {
 TRigctldRadio::TRigctldRadio(QString host, quint16 port, QObject* parent)
     : QObject(parent), host_(std::move(host)), port_(port)
 {
+    // A program that never ends its line is not read without end: the socket holds at most this much.
+    socket_.setReadBufferSize(kMaxLine);
     connect(&socket_, &QTcpSocket::readyRead, this, &TRigctldRadio::OnReadyRead);
     connect(&socket_, &QTcpSocket::disconnected, this, [this] { expect_.clear(); });
     connect(&socket_, &QTcpSocket::errorOccurred, this, [this] { expect_.clear(); });
@@ -107,7 +109,7 @@ void TRigctldRadio::Tick()
 void TRigctldRadio::OnReadyRead()
 {
     while (socket_.canReadLine()) {
-        const QString line = QString::fromLatin1(socket_.readLine()).trimmed();
+        const QString line = QString::fromLatin1(socket_.readLine(kMaxLine)).trimmed();
         if (expect_.empty())
             continue;
         const TExpect what = expect_.front();
@@ -136,6 +138,9 @@ void TRigctldRadio::OnReadyRead()
         case TExpect::Report: break;
         }
     }
+    // No answer of rigctld is that long: a peer that fills the buffer without a line end is dropped.
+    if (socket_.bytesAvailable() >= kMaxLine && !socket_.canReadLine())
+        Drop();
 }
 
 }  // namespace vexta

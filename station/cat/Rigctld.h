@@ -15,6 +15,8 @@ namespace vexta {
 class TRigctldRadio : public QObject, public TPortlessRadio {
     Q_OBJECT
 public:
+    static constexpr qint64 kMaxLine = 4096;
+
     TRigctldRadio(QString host, quint16 port, QObject* parent = nullptr);
 
     void Poll() override;

@@ -9,13 +9,17 @@ TCatResult TYaesuBcdProtocol::ParseReply(const QByteArray& frame, TRadioData& da
     TCatResult result;
     if (frame.size() < 5)
         return result;
+    // The FT-897 also reports WFM (06), DIG (0A, read as RTTY as the logbook reads "DIG") and PKT (0C).
     switch (quint8(frame[4]) & 0x0F) {
-    case 0: data.Mode = 5; break;
-    case 1: data.Mode = 6; break;
-    case 2:
-    case 3: data.Mode = 1; break;
-    case 4: data.Mode = 7; break;
-    case 8: data.Mode = 8; break;
+    case 0x0: data.Mode = 5; break;
+    case 0x1: data.Mode = 6; break;
+    case 0x2:
+    case 0x3: data.Mode = 1; break;
+    case 0x4: data.Mode = 7; break;
+    case 0x6:
+    case 0x8: data.Mode = 8; break;
+    case 0xA: data.Mode = 3; break;
+    case 0xC: data.Mode = 9; break;
     default: break;
     }
     // The radio gives tens of Hz. A nibble above 9 is no frequency: no reading (not a reading of 0 Hz).
@@ -24,6 +28,16 @@ TCatResult TYaesuBcdProtocol::ParseReply(const QByteArray& frame, TRadioData& da
         return result;
     result.ReportReady = CompleteReading(QString::number(digits.toLongLong() * 10), data);
     return result;
+}
+
+QByteArray TYaesuBcdProtocol::OpenCommand() const
+{
+    return Code() == rpFt847 ? Bytes({0x00, 0x00, 0x00, 0x00, 0x00}) : QByteArray();
+}
+
+QByteArray TYaesuBcdProtocol::CloseCommand() const
+{
+    return Code() == rpFt847 ? Bytes({0x00, 0x00, 0x00, 0x00, 0x80}) : QByteArray();
 }
 
 QByteArray TYaesuBcdProtocol::ModeCommand(int mode) const

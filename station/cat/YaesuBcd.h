@@ -14,6 +14,9 @@ public:
     bool FixedLength() const override { return true; }
     bool FrameComplete(const QByteArray& buffer) const override { return buffer.size() >= 5; }
     QByteArray PollCommand() const override { return Bytes({0x00, 0x00, 0x00, 0x00, 0x03}); }
+    // CAT on and off: the FT-847 takes no other command before its CAT ON.
+    QByteArray OpenCommand() const override;
+    QByteArray CloseCommand() const override;
     TCatResult ParseReply(const QByteArray& frame, TRadioData& data) override;
     QByteArray ModeCommand(int mode) const override;
     QByteArray SplitOffCommand() const override;

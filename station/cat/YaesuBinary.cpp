@@ -43,12 +43,20 @@ void ModeTableB(quint8 byte, TRadioData& data)
 
 int TYaesuBinaryProtocol::FrameLength() const
 {
+    // What each radio answers to the status request (opcode 10, P1 = 02), by its manual.
     switch (Code()) {
     case rpFt1000D:
-    case rpFt1000MP: return 14;
-    case rpFt990: return 1490;
-    default: return 19;
+    case rpFt1000MP: return 16;  // the operating data record
+    case rpFt920: return 28;      // VFO A and VFO B, 14 bytes each
+    case rpFt990: return 32;      // the current VFO's record and the other's, 16 bytes each
+    default: return 19;           // FT-840, FT-890: memory channel number and the displayed record
     }
+}
+
+qint64 TYaesuBinaryProtocol::HighestHz() const
+{
+    // The top of the radio's receiver; a frame reading above it is out of step.
+    return Code() == rpFt920 ? 56000000 : 30000000;
 }
 
 QByteArray TYaesuBinaryProtocol::PollCommand() const { return Bytes({0x00, 0x00, 0x00, 0x02, 0x10}); }
@@ -59,18 +67,20 @@ TCatResult TYaesuBinaryProtocol::ParseReply(const QByteArray& frame, TRadioData&
     if (frame.size() < FrameLength())
         return result;
     quint64 hz = 0;
-    int modeByte = 8;
+    constexpr int modeByte = 8;
     switch (Code()) {
     case rpFt1000D: hz = quint64(BigEndian(frame, 2, 4)) * 10; break;
     case rpFt1000MP: hz = quint64(BigEndian(frame, 2, 5) >> 4) * 10; break;
     case rpFt840:
     case rpFt890: hz = quint64(BigEndian(frame, 3, 5)) * 10; break;
     case rpFt920: hz = BigEndian(frame, 2, 5); break;
-    case rpFt990:
-        hz = quint64(BigEndian(frame, 6, 8)) * 10;
-        modeByte = 12;
-        break;
+    case rpFt990: hz = quint64(BigEndian(frame, 2, 4)) * 10; break;
     default: return result;
+    }
+    // A frame of the right length that holds no frequency of this radio came out of step.
+    if (hz == 0 || qint64(hz) > HighestHz()) {
+        result.OutOfStep = true;
+        return result;
     }
     const quint8 mode = quint8(frame[modeByte - 1]);
     if (Code() == rpFt920)
@@ -83,16 +93,21 @@ TCatResult TYaesuBinaryProtocol::ParseReply(const QByteArray& frame, TRadioData&
 
 QByteArray TYaesuBinaryProtocol::ModeCommand(int mode) const
 {
+    // The mode bytes differ by model: 02 is CW on most (03 is CW-narrow on the FT-1000D and FT-990,
+    // CW-N on the FT-840/890 and CW-L on the FT-920), 03 is CW on the FT-1000MP; the FT-840 and FT-890
+    // have no RTTY, the FT-920 works RTTY in its DATA-LSB mode (08).
     int code = -1;
     switch (mode) {
-    case 1: code = 0x03; break;
-    case 3: code = 0x08; break;
+    case 1: code = Code() == rpFt1000MP ? 0x03 : 0x02; break;
+    case 3: code = Code() == rpFt840 || Code() == rpFt890 ? -1 : 0x08; break;
     case 5: code = 0x00; break;
     case 6: code = 0x01; break;
     case 7: code = 0x04; break;
     case 8: code = 0x06; break;
-    default: return {};
+    default: break;
     }
+    if (code < 0)
+        return {};
     return Bytes({0x00, 0x00, 0x00, code, 0x0C});
 }
 

@@ -1,6 +1,6 @@
 // The Yaesu binary family (FT-1000D, FT-1000MP, FT-840, FT-890, FT-920, FT-990): five-byte commands,
 // the parameter bytes first and the opcode last; the status reply is a block of fixed length whose
-// layout depends on the model.
+// length, layout and mode bytes depend on the model.
 #pragma once
 
 #include "station/cat/CatProtocol.h"
@@ -12,6 +12,7 @@ public:
     explicit TYaesuBinaryProtocol(int code) : TCatProtocol(code) {}
 
     int FrameLength() const;
+    qint64 HighestHz() const;
     int MaxFrame() const override { return FrameLength(); }
     bool FixedLength() const override { return true; }
     bool FrameComplete(const QByteArray& buffer) const override { return buffer.size() >= FrameLength(); }

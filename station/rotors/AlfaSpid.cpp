@@ -2,10 +2,20 @@
 
 namespace vexta {
 
+namespace {
+// The controller's four heading digits: (degrees + 360) in its steps per degree, as ASCII digits.
+QByteArray Digits(int degrees, int steps)
+{
+    return QByteArray::number((degrees + 360) * steps).rightJustified(4, '0');
+}
+}  // namespace
+
 QByteArray TAlfaSpidRotor::Command(int h) const
 {
-    QByteArray cmd = "W" + QByteArray::number(h + 360) + "0";
-    cmd.append(char(0x01)).append("0000/ ");
+    // The 13-byte Rot2Prog packet: "W", azimuth digits, its resolution, elevation digits (elevation 0),
+    // its resolution, the set command "/" and the end byte.
+    QByteArray cmd = "W" + Digits(h, steps_);
+    cmd.append(char(steps_)).append(Digits(0, steps_)).append(char(steps_)).append("/ ");
     return cmd;
 }
 
@@ -16,10 +26,19 @@ QByteArray TAlfaSpidRotor::Poll(bool) const
     return poll;
 }
 
-std::optional<int> TAlfaSpidRotor::Receive(char byte, QByteArray& buffer) const
+std::optional<int> TAlfaSpidRotor::Receive(char byte, QByteArray& buffer)
 {
     if (byte == ' ' && buffer.size() > 3) {
-        const int heading = 100 * quint8(buffer[1]) + 10 * quint8(buffer[2]) + quint8(buffer[3]) - 360;
+        // The reply "W", the heading in degrees + 360 as four values (hundreds, tens, units, tenths),
+        // the controller's steps per degree, the elevation the same way, then the space.
+        const qsizetype w = buffer.lastIndexOf('W');
+        const qsizetype at = w >= 0 && buffer.size() - w > 3 ? w : 0;
+        const int heading = 100 * quint8(buffer[at + 1]) + 10 * quint8(buffer[at + 2]) + quint8(buffer[at + 3]) - 360;
+        if (at + 5 < buffer.size()) {
+            const int steps = quint8(buffer[at + 5]);
+            if (steps == 1 || steps == 2 || steps == 4)
+                steps_ = steps;
+        }
         buffer.clear();
         return heading;
     }

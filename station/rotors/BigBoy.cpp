@@ -6,7 +6,7 @@ QByteArray TBigBoyRotor::Command(int h) const { return QByteArray::number(h) + '
 
 QByteArray TBigBoyRotor::Poll(bool headingShown) const { return headingShown ? QByteArray() : QByteArray("\r"); }
 
-std::optional<int> TBigBoyRotor::Receive(char byte, QByteArray& buffer) const
+std::optional<int> TBigBoyRotor::Receive(char byte, QByteArray& buffer)
 {
     return CollectToCr(byte, buffer, [](const QByteArray& reply) -> std::optional<int> {
         const std::optional<int> value = WholeNumber(reply);

@@ -10,7 +10,7 @@ QByteArray TDcuRotor::Command(int h) const
 
 QByteArray TDcuRotor::Poll(bool) const { return type_ == rtGreenHeron ? "AI1;" : "AI1;\r"; }
 
-std::optional<int> TDcuRotor::Receive(char byte, QByteArray& buffer) const
+std::optional<int> TDcuRotor::Receive(char byte, QByteArray& buffer)
 {
     if (type_ == rtDcu1)
         return CollectToCr(byte, buffer, [](const QByteArray& reply) { return WholeNumber(reply); });

@@ -32,7 +32,7 @@ public:
     // Types whose polls start a fresh reply.
     virtual bool ClearBeforePoll() const { return true; }
     // One received byte; a completed reply gives its heading (outside 0..359: no heading to show).
-    virtual std::optional<int> Receive(char byte, QByteArray& buffer) const = 0;
+    virtual std::optional<int> Receive(char byte, QByteArray& buffer) = 0;
 };
 
 // The protocol of a type that is reached through a port; nullptr for None, TouchScreen and Demo.

@@ -11,7 +11,7 @@ public:
     QByteArray Command(int h) const override;
     QByteArray Poll(bool headingShown) const override;
     bool ClearBeforePoll() const override { return false; }
-    std::optional<int> Receive(char byte, QByteArray& buffer) const override;
+    std::optional<int> Receive(char byte, QByteArray& buffer) override;
 };
 
 // Corvane Tornel and M2 2800: decimal heading + CR; replies "A..=<degrees>" CR.
@@ -21,7 +21,7 @@ public:
     QByteArray Command(int h) const override;
     QByteArray Poll(bool headingShown) const override;
     bool ClearBeforePoll() const override { return false; }
-    std::optional<int> Receive(char byte, QByteArray& buffer) const override;
+    std::optional<int> Receive(char byte, QByteArray& buffer) override;
     static std::optional<int> ReadReply(const QByteArray& reply);
 
 private:
@@ -34,7 +34,7 @@ public:
     explicit TDcuRotor(int type) : type_(type) {}
     QByteArray Command(int h) const override;
     QByteArray Poll(bool headingShown) const override;
-    std::optional<int> Receive(char byte, QByteArray& buffer) const override;
+    std::optional<int> Receive(char byte, QByteArray& buffer) override;
 
 private:
     int type_;
@@ -45,15 +45,15 @@ class TSartekRotor : public TRotorProtocol {
 public:
     QByteArray Command(int h) const override;
     QByteArray Poll(bool headingShown) const override;
-    std::optional<int> Receive(char byte, QByteArray& buffer) const override;
+    std::optional<int> Receive(char byte, QByteArray& buffer) override;
 };
 
-// Yaesu GS-232: "Mhhh" CR to turn, "C" CR to ask.
+// Yaesu GS-232: "Mhhh" CR to turn, "C" CR to ask; the GS-232A answers "+0hhh", the GS-232B "AZ=hhh".
 class TYaesuRotor : public TRotorProtocol {
 public:
     QByteArray Command(int h) const override;
     QByteArray Poll(bool headingShown) const override;
-    std::optional<int> Receive(char byte, QByteArray& buffer) const override;
+    std::optional<int> Receive(char byte, QByteArray& buffer) override;
 };
 
 // TicRing: binary FF hi lo EE with the heading turned by 180; two-byte replies.
@@ -61,15 +61,20 @@ class TTicRingRotor : public TRotorProtocol {
 public:
     QByteArray Command(int h) const override;
     QByteArray Poll(bool headingShown) const override;
-    std::optional<int> Receive(char byte, QByteArray& buffer) const override;
+    std::optional<int> Receive(char byte, QByteArray& buffer) override;
 };
 
-// Alfa Spid: "W" command blocks, replies ended by a space.
+// Alfa Spid (Rot2Prog): 13-byte "W" command packets in the controller's resolution, which its replies
+// (12 bytes, ended by a space) tell; one step per degree until a reply said otherwise.
 class TAlfaSpidRotor : public TRotorProtocol {
 public:
     QByteArray Command(int h) const override;
     QByteArray Poll(bool headingShown) const override;
-    std::optional<int> Receive(char byte, QByteArray& buffer) const override;
+    std::optional<int> Receive(char byte, QByteArray& buffer) override;
+    int Steps() const { return steps_; }
+
+private:
+    int steps_ = 1;
 };
 
 }  // namespace vexta

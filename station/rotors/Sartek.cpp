@@ -14,7 +14,7 @@ QByteArray TSartekRotor::Command(int h) const
 
 QByteArray TSartekRotor::Poll(bool) const { return "AI1;\r"; }
 
-std::optional<int> TSartekRotor::Receive(char byte, QByteArray& buffer) const
+std::optional<int> TSartekRotor::Receive(char byte, QByteArray& buffer)
 {
     return CollectToCr(byte, buffer, [](const QByteArray& reply) { return WholeNumber(reply); });
 }

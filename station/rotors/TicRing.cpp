@@ -12,7 +12,7 @@ QByteArray TTicRingRotor::Command(int h) const
 
 QByteArray TTicRingRotor::Poll(bool) const { return QByteArray(1, char(0xCC)); }
 
-std::optional<int> TTicRingRotor::Receive(char byte, QByteArray& buffer) const
+std::optional<int> TTicRingRotor::Receive(char byte, QByteArray& buffer)
 {
     buffer.append(byte);
     if (buffer.size() < 2)

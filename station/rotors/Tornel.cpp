@@ -30,7 +30,7 @@ std::optional<int> TTornelRotor::ReadReply(const QByteArray& reply)
     return ok ? int(std::lround(degrees)) : 999;
 }
 
-std::optional<int> TTornelRotor::Receive(char byte, QByteArray& buffer) const
+std::optional<int> TTornelRotor::Receive(char byte, QByteArray& buffer)
 {
     return CollectToCr(byte, buffer, &TTornelRotor::ReadReply);
 }

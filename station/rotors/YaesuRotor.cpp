@@ -6,11 +6,17 @@ QByteArray TYaesuRotor::Command(int h) const { return 'M' + QByteArray::number(h
 
 QByteArray TYaesuRotor::Poll(bool) const { return "C\r"; }
 
-std::optional<int> TYaesuRotor::Receive(char byte, QByteArray& buffer) const
+std::optional<int> TYaesuRotor::Receive(char byte, QByteArray& buffer)
 {
     return CollectToCr(byte, buffer, [](const QByteArray& reply) -> std::optional<int> {
-        // "+0123", "-0005" or "123".
+        // "+0123", "-0005" or "123"; the GS-232B's "AZ=123", with "  EL=000" when it has elevation.
         QByteArray digits = reply.trimmed();
+        if (digits.startsWith("AZ=")) {
+            digits = digits.mid(3);
+            const qsizetype end = digits.indexOf(' ');
+            if (end >= 0)
+                digits.truncate(end);
+        }
         int sign = 1;
         if (digits.startsWith('+') || digits.startsWith('-')) {
             sign = digits[0] == '-' ? -1 : 1;

@@ -12,6 +12,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <random>
+
 using namespace vexta;
 using namespace vexta::test;
 
@@ -70,6 +73,85 @@ TEST(BandMapList, AgeOutRemovesSpotsOlderThanTheTimeOut)
     EXPECT_EQ(list.AgeOut(15 * kMinute + 1, 15 * kMinute), 1);
     EXPECT_EQ(Rows(list.Entries()), QStringList{"14010.5 JA1XYZ"});
     EXPECT_EQ(list.AgeOut(6 * kMinute + 10000, kMinute), 1);  // a one-minute time-out
+}
+
+// The rules as the list's header states them, applied to a plain vector: what the list must show after
+// every step of a long run of adds, deletes and age-outs on a few calls and texts, where every rule meets
+// every other (a call at several places, two texts of one value, a call's first entry far from the text).
+TEST(BandMapList, LongRunsOfSpotsKeepTheStatedOrderReplacementAndAgeOut)
+{
+    struct TPlain {
+        std::vector<TBandMapEntry> rows;
+        void Add(const TCallBandMode& s, int status, qint64 now)
+        {
+            const double kHz = s.FreqText.toDouble();
+            const auto atText = [&] {
+                return std::find_if(rows.begin(), rows.end(), [&](auto& e) { return e.FreqText == s.FreqText; });
+            };
+            if (atText() != rows.end()) {
+                const auto ofCall = std::find_if(rows.begin(), rows.end(), [&](auto& e) { return e.Call == s.Call; });
+                if (ofCall != rows.end())
+                    rows.erase(ofCall);
+                if (const auto text = atText(); text != rows.end())
+                    rows.erase(text);
+            }
+            const auto above = std::find_if(rows.begin(), rows.end(), [&](auto& e) { return e.KHz > kHz; });
+            rows.insert(above, TBandMapEntry{s.Call, s.FreqText, kHz, status, now});
+        }
+        bool Delete(const QString& call, const QString& text)
+        {
+            const auto it = std::find_if(rows.begin(), rows.end(), [&](auto& e) { return e.Call == call; });
+            if (it == rows.end() || it->FreqText != text)
+                return false;
+            rows.erase(it);
+            return true;
+        }
+        int AgeOut(qint64 now, qint64 timeout)
+        {
+            const auto old = std::remove_if(rows.begin(), rows.end(), [&](auto& e) { return now - e.ArrivalMs > timeout; });
+            const int n = int(rows.end() - old);
+            rows.erase(old, rows.end());
+            return n;
+        }
+    };
+    const QStringList calls = {"DL1ABC", "JA1XYZ", "K1ABC", "G4ABC", "VK2AA", "W1AW", "F5XX"};
+    const QStringList texts = {"14025.0", "14025", "14025.00", "7005.0", "7005.5", "21020.0", "3790.0", "14010.5"};
+    for (const unsigned seed : {1u, 2u, 3u}) {
+        std::mt19937 random(seed);
+        TBandMapList list;
+        TPlain plain;
+        qint64 now = 0;
+        for (int step = 0; step < 3000; ++step) {
+            now += qint64(random() % 20) * 1000;
+            const QString call = calls[int(random() % calls.size())];
+            const QString text = texts[int(random() % texts.size())];
+            const unsigned what = random() % 20;
+            if (what < 16) {
+                list.AddSpot(Spot(call, text), int(what % 8), now);
+                plain.Add(Spot(call, text), int(what % 8), now);
+            } else if (what < 19) {
+                ASSERT_EQ(list.DeleteSpot(call, text), plain.Delete(call, text)) << seed << " step " << step;
+            } else {
+                ASSERT_EQ(list.AgeOut(now, 60000), plain.AgeOut(now, 60000)) << seed << " step " << step;
+            }
+            ASSERT_EQ(list.Size(), int(plain.rows.size())) << seed << " step " << step;
+            if (step % 7 == 0 || list.Size() < 3) {
+                const std::vector<TBandMapEntry>& rows = list.Entries();
+                for (size_t i = 0; i < rows.size(); ++i) {
+                    const TBandMapEntry &a = rows[i], &b = plain.rows[i];
+                    ASSERT_TRUE(a.Call == b.Call && a.FreqText == b.FreqText && a.Status == b.Status &&
+                                a.ArrivalMs == b.ArrivalMs)
+                        << seed << " step " << step << " row " << i << ": " << qPrintable(a.FreqText + " " + a.Call)
+                        << " instead of " << qPrintable(b.FreqText + " " + b.Call);
+                }
+            }
+        }
+    }
+    TBandMapList list;
+    list.AddSpot(Spot("DL1ABC", "14025.0"), 3, 0);
+    list.Clear();
+    EXPECT_TRUE(list.Entries().empty());
+    EXPECT_FALSE(list.DeleteSpot("DL1ABC", "14025.0")) << "a cleared list forgets its calls";
 }
 
 TEST(BandMapList, ARadioMarksTheRowAtOrJustBelowItsFrequency)

@@ -4,10 +4,10 @@
 
 #include "cluster/TrackerCounty.h"
 #include "cluster/TrackerReport.h"
+#include "tests/support/PdfWords.h"
 #include "platform/Printing.h"
 
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
 
 namespace vexta::test {
@@ -150,10 +150,7 @@ TEST_F(TrackerReport, ThePrintedReportShowsTicksAndTotals)
     zone->RunReport(TTrackerReport::rmCw, TTrackerReport::rkQsl);
     EXPECT_EQ(title, "CQ Zones Confirmed by QSL on CW");
     EXPECT_TRUE(QFile::exists(ProgramDir() + "/Zone_Report.db"));
-    QProcess p;
-    p.start("pdftotext", {"-layout", pdf, "-"});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split('\n');
+    const QStringList lines = test::PdfText(pdf).split('\n');
     auto lineOf = [&](const QString& start) {
         for (const QString& line : lines)
             if (line.trimmed().startsWith(start))

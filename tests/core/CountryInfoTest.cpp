@@ -5,6 +5,7 @@
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramDir.h"
+#include "tests/support/CtyReference.h"
 
 #include <gtest/gtest.h>
 
@@ -49,21 +50,144 @@ TCountryRecord Rec(const QString& prefix, const QString& country, int id, const 
 
 }  // namespace
 
-TEST_F(SuppliedTable, GeneratedTableHoldsEveryEntityWithItsPrefixesOnly)
+TEST_F(SuppliedTable, GeneratedTableKeepsWholeCallsAndMarksWaeEntities)
 {
     const TCountryTable& t = info.Table();
-    EXPECT_GT(t.RecordCount(), 330);
+    EXPECT_EQ(t.RecordCount(), 346);  // every line of cty.csv, the six WAE-only entities among them
+    QStringList wae;
     for (const TCountryRecord& r : t.Records()) {
-        EXPECT_FALSE(r.Prefix.startsWith('*')) << qPrintable(r.Prefix);  // WAE-only entities left out
-        EXPECT_FALSE(r.PrefixList.contains('=')) << qPrintable(r.Country);  // whole calls left out
+        if (TCountryInfo::IsWaeOnly(r))
+            wae << r.Country;
         EXPECT_FALSE(r.PrefixList.contains('(') || r.PrefixList.contains('[')) << qPrintable(r.Country);
     }
+    wae.sort();
+    EXPECT_EQ(wae, QStringList({"African Italy", "Bear Island", "European Turkey", "Shetland Islands", "Sicily",
+                                "Vienna Intl Ctr"}));
     const int us = t.FindCountry("united states");
     ASSERT_GE(us, 0);
     EXPECT_EQ(t.Record(us).Prefix, "K");
     EXPECT_EQ(t.Record(us).IdNum, 291);
     EXPECT_DOUBLE_EQ(t.Record(us).Longitude, 91.87);  // west positive
-    EXPECT_TRUE(t.Record(us).PrefixList.split('\n').contains("AA0"));  // "AA0(4)[7]" without its zones
+    const QStringList lines = t.Record(us).PrefixList.split('\n');
+    EXPECT_TRUE(lines.contains("AA0"));         // "AA0(4)[7]" without its zones
+    EXPECT_TRUE(lines.contains("=N2NL/MM"));    // a whole call, "=N2NL/MM(7)" without its zone
+    const int bouvet = t.FindCountry("Bouvet");
+    ASSERT_GE(bouvet, 0);
+    EXPECT_TRUE(t.Record(bouvet).PrefixList.split('\n').contains("=3Y0J"));
+}
+
+// The calls that a CQ WW run met, by both country lists: the DXCC list answers a WAE-only entity's
+// calls with the DXCC entity of its number; whole calls come before every prefix.
+TEST_F(SuppliedTable, WholeCallsAndWaeEntitiesByCountryList)
+{
+    struct Case {
+        const char* call;
+        const char* dxcc;
+        const char* wae;
+        const char* waePrefix;
+    };
+    const Case cases[] = {
+        {"4U1UN", "United Nations HQ", "United Nations HQ", "4U1U"},
+        {"4U1ITU", "ITU HQ", "ITU HQ", "4U1I"},
+        {"3Y0J", "Bouvet", "Bouvet", "3Y/b"},
+        {"IG9A", "Italy", "African Italy", "IG9"},
+        {"IT9ABC", "Italy", "Sicily", "IT9"},
+        {"I2ABC", "Italy", "Italy", "I"},
+        {"GM3ZET", "Scotland", "Shetland Islands", "GM/s"},
+        {"GM3ZET/P", "Scotland", "Shetland Islands", "GM/s"},    // the key the stroke rules leave
+        {"GB2ELH/LH", "Scotland", "Shetland Islands", "GM/s"},   // a whole call holding a stroke
+        {"IT9ACJ/I/BO", "Italy", "Sicily", "IT9"},
+        {"gm3zet", "Scotland", "Shetland Islands", "GM/s"},
+        {"GM3ABC", "Scotland", "Scotland", "GM"},
+        {"JW0BEA", "Svalbard", "Bear Island", "JW/b"},
+        {"JW5E", "Svalbard", "Svalbard", "JW"},
+        {"TA1ABC", "Asiatic Turkey", "European Turkey", "TA1"},
+        {"TA2ABC", "Asiatic Turkey", "Asiatic Turkey", "TA"},
+        {"4U1VIC", "Austria", "Vienna Intl Ctr", "4U1V"},
+        {"DL1ABC", "Fed. Rep. of Germany", "Fed. Rep. of Germany", "DL"},
+    };
+    for (const Case& c : cases) {
+        TCountryData dxcc, wae;
+        ASSERT_EQ(info.LookupCall(c.call, dxcc), 1) << c.call;
+        ASSERT_EQ(info.LookupCall(c.call, wae, TCountryList::DxccAndWae), 1) << c.call;
+        EXPECT_EQ(dxcc.Country, c.dxcc) << c.call;
+        EXPECT_EQ(wae.Country, c.wae) << c.call;
+        EXPECT_EQ(wae.Prefix, c.waePrefix) << c.call;  // without the table's WAE mark
+        EXPECT_EQ(wae.DxccNumber, dxcc.DxccNumber) << c.call;
+        EXPECT_EQ(dxcc.LookupKey, c.call) << c.call;
+    }
+    TCountryData d;
+    ASSERT_EQ(info.LookupCall("IG9A", d, TCountryList::DxccAndWae), 1);
+    EXPECT_EQ(d.Continent, 0);  // African Italy is in Africa
+    ASSERT_EQ(info.LookupCall("IG9A", d), 1);
+    EXPECT_EQ(d.Continent, 3);
+    EXPECT_EQ(d.Prefix, "I");
+    EXPECT_EQ(info.LookupCall("YL3IZ/MM", d), 1);  // maritime mobile, though a whole call of cty.csv
+    EXPECT_EQ(d.Country, "Maritime Mobile");
+}
+
+// The DXCC views: names, numbers and the DXCC tracker's list hold the DXCC entities only, the ones
+// with whole calls alone among them.
+TEST_F(SuppliedTable, DxccViewsLeaveTheWaeEntitiesOut)
+{
+    const QStringList& names = info.GetCountryNames();
+    EXPECT_EQ(names.size(), 340);
+    EXPECT_EQ(info.Index().MainPrefixes().size(), 340);
+    for (const char* wae : {"Sicily", "African Italy", "Shetland Islands", "Bear Island", "European Turkey",
+                            "Vienna Intl Ctr"})
+        EXPECT_FALSE(names.contains(wae)) << wae;
+    for (const char* wholeCallsOnly : {"Bouvet", "United Nations HQ", "ITU HQ", "Mount Athos"})
+        EXPECT_TRUE(names.contains(wholeCallsOnly)) << wholeCallsOnly;
+    TCountryData d;
+    const std::pair<int, const char*> numbers[] = {{248, "Italy"}, {279, "Scotland"}, {259, "Svalbard"},
+                                                    {390, "Asiatic Turkey"}, {206, "Austria"}, {24, "Bouvet"},
+                                                    {289, "United Nations HQ"}};
+    for (const auto& [number, country] : numbers) {
+        ASSERT_TRUE(info.LookupDxccNumber(number, d)) << number;
+        EXPECT_EQ(d.Country, country) << number;
+    }
+    // A name finds what it names, a WAE-only entity too (a contest log stores those).
+    ASSERT_TRUE(info.LookupCountryName("Sicily", d));
+    EXPECT_EQ(d.Prefix, "IT9");
+    EXPECT_EQ(d.DxccNumber, 248);
+}
+
+// Every call of MASTER.SCP, by both country lists, against the tests' own reading of cty.csv
+// (calls with two strokes follow stroke rules of the program's own, tested above).
+TEST_F(SuppliedTable, MasterCallsAgreeWithAnIndependentReadingOfCty)
+{
+    test::TCtyReference cty;
+    ASSERT_TRUE(cty.Read());
+    QFile scp("/usr/share/hamradio-files/MASTER.SCP");
+    ASSERT_TRUE(scp.open(QIODevice::ReadOnly | QIODevice::Text));
+    int checked = 0, stroked = 0, wholeOrWae = 0;
+    QStringList differing;
+    while (!scp.atEnd()) {
+        const QString call = QString::fromLatin1(scp.readLine()).trimmed().toUpper();
+        if (call.isEmpty() || call.startsWith('#') || call.endsWith("/MM") || call.count('/') > 1)
+            continue;
+        const bool hasStroke = call.contains('/');
+        const int entity = hasStroke ? cty.ResolveStroked(call) : cty.Resolve(call);
+        const int dxccEntity = cty.DxccEntity(entity);
+        TCountryData dxcc, wae;
+        const int dxccResult = info.LookupCall(call, dxcc);
+        info.LookupCall(call, wae, TCountryList::DxccAndWae);
+        const QString expectedDxcc = entity < 0 ? "UNKNOWN" : cty.At(dxccEntity).Name;
+        const QString expectedWae = entity < 0 ? "UNKNOWN" : cty.At(entity).Name;
+        if (dxccResult == 2)
+            continue;  // a call that reads as a grid square
+        if (dxcc.Country != expectedDxcc || wae.Country != expectedWae)
+            differing << call + ": " + dxcc.Country + " / " + wae.Country + ", cty.csv " + expectedDxcc + " / " +
+                             expectedWae;
+        ++checked;
+        stroked += hasStroke;
+        wholeOrWae += expectedDxcc != expectedWae || cty.IsWholeCall(call);
+    }
+    EXPECT_GT(checked, 85000);
+    EXPECT_GT(stroked, 1800);
+    EXPECT_GT(wholeOrWae, 400);
+    EXPECT_TRUE(differing.isEmpty()) << differing.size() << " calls differ, first: "
+                                     << qPrintable(differing.mid(0, 20).join("\n"));
 }
 
 TEST_F(SuppliedTable, LookupCallResolvesTheSlashAndGuantanamoRules)
@@ -301,6 +425,53 @@ TEST(CountryInfo, FixtureTableRules)
     EXPECT_FALSE(info.LookupDxccNumber(3, d));
     EXPECT_TRUE(info.LookupDxccNumber(4, d));
     EXPECT_EQ(d.Country, "Orphan");
+}
+
+// Whole calls and WAE-only records in a small table of our own.
+TEST(CountryInfo, FixtureWholeCallsAndWaeRecords)
+{
+    std::vector<TCountryRecord> records = {
+        Rec("AA", "Alpha", 1, "AA\n=AB1XYZ\n=AA9/QQ"),
+        Rec("AB", "Beta", 2, "AB\n=AB1XYZ"),      // the same whole call again: the first record keeps it
+        Rec("*AC", "Alpha Island", 1, "AC\n=AA1ISL"),  // WAE only, DXCC number of Alpha
+        Rec("*AD", "Lonely Island", 7, "AD"),       // WAE only, no DXCC entity of its number
+        Rec("ZZ", "Rock", 9, "=ZZ1ROCK"),           // whole calls only
+    };
+    QString error;
+    ASSERT_TRUE(TCountryTable::Create("CountryWae.db", records, &error)) << qPrintable(error);
+    TCountryInfo info;
+    ASSERT_TRUE(info.OpenTable("CountryWae.db"));
+    EXPECT_EQ(info.GetCountryNames(), QStringList({"Alpha", "Beta", "Rock"}));
+    struct Case {
+        const char* call;
+        const char* dxcc;
+        const char* wae;
+    };
+    const Case cases[] = {
+        {"AB1XYZ", "Alpha", "Alpha"},         // a whole call before the longer prefix AB
+        {"AB1XY", "Beta", "Beta"},
+        {"AB1XYZ/P", "Alpha", "Alpha"},       // the key the stroke rules leave
+        {"AA9/QQ", "Alpha", "Alpha"},         // the call as given, stroke and all
+        {"AA1ISL", "Alpha", "Alpha Island"},  // a WAE-only record's whole call
+        {"AC1A", "Alpha", "Alpha Island"},
+        {"AD1A", "Lonely Island", "Lonely Island"},
+        {"ZZ1ROCK", "Rock", "Rock"},
+        {"ZZ1ROC", "UNKNOWN", "UNKNOWN"},     // a whole call is never a prefix
+        {"=ZZ1ROCK", "UNKNOWN", "UNKNOWN"},
+    };
+    for (const Case& c : cases) {
+        TCountryData dxcc, wae;
+        info.LookupCall(c.call, dxcc);
+        info.LookupCall(c.call, wae, TCountryList::DxccAndWae);
+        EXPECT_EQ(dxcc.Country, c.dxcc) << c.call;
+        EXPECT_EQ(wae.Country, c.wae) << c.call;
+    }
+    TCountryData d;
+    ASSERT_TRUE(info.LookupDxccNumber(9, d));  // found through its whole call's line
+    EXPECT_EQ(d.Country, "Rock");
+    ASSERT_TRUE(info.LookupDxccNumber(1, d));
+    EXPECT_EQ(d.Country, "Alpha");
+    EXPECT_FALSE(info.LookupDxccNumber(7, d));  // a WAE-only record is no DXCC entity
 }
 
 // Bulk callers switch the display off; a lookup neither moves the table nor switches it back on.

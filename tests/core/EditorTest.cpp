@@ -4,6 +4,7 @@
 #include "platform/Printing.h"
 #include "platform/ProgramDir.h"
 #include "platform/SafeFile.h"
+#include "tests/support/PdfWords.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,6 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QRegularExpression>
@@ -163,10 +163,7 @@ TEST_F(EditorTest, PrintGoesThroughThePreviewAndFootsEveryPage)
     editor.PrintAction()->trigger();
     EXPECT_EQ(previewTitle, "Long list");
 
-    QProcess p;
-    p.start("pdftotext", {pdf, "-"});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const QString text = test::PdfText(pdf, false);
     EXPECT_TRUE(text.contains("QSO 1\n"));
     EXPECT_TRUE(text.contains("QSO 120"));
     QList<int> pages, totals;

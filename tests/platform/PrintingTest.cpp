@@ -1,4 +1,5 @@
 #include "platform/Printing.h"
+#include "tests/support/PdfWords.h"
 #include "tests/support/TestHome.h"
 
 #include <gtest/gtest.h>
@@ -7,18 +8,11 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QPrinter>
-#include <QProcess>
 
 namespace vexta {
 namespace {
 
-QString PdfText(const QString& pdf)
-{
-    QProcess p;
-    p.start("pdftotext", {"-layout", pdf, "-"});
-    EXPECT_TRUE(p.waitForFinished(30000));
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+using test::PdfText;
 
 TEST(PrintingTest, TextPagesAreFootedWithPageOfTotal)
 {

@@ -2,6 +2,13 @@
 // ends), faults carry their text, and broken documents are refused.
 #include "platform/XmlRpc.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <optional>
+
 #include <gtest/gtest.h>
 
 namespace vexta {
@@ -47,6 +54,62 @@ TEST(XmlRpc, FaultsCarryTheirTextAndBrokenDocumentsAreRefused)
     QString method;
     QVariantList params;
     EXPECT_FALSE(DecodeXmlRpcCall("<methodResponse/>", method, params));
+}
+
+// A server that answers the first request with a 400 MB body (with or without a declared length), fed
+// piece by piece, and counts what it sent.
+struct TFloodingServer : QObject {
+    explicit TFloodingServer(bool declareLength)
+    {
+        server.listen(QHostAddress::LocalHost, 0);
+        connect(&server, &QTcpServer::newConnection, this, [this, declareLength] {
+            QTcpSocket* s = server.nextPendingConnection();
+            connect(s, &QTcpSocket::readyRead, s, [this, s, declareLength] {
+                s->readAll();
+                if (started)
+                    return;
+                started = true;
+                QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\n";
+                head += declareLength ? "Content-Length: 400000000\r\n\r\n" : "Connection: close\r\n\r\n";
+                s->write(head + "<?xml version=\"1.0\"?><methodResponse><params><param><value><string>");
+                Feed(s);
+            });
+            connect(s, &QTcpSocket::bytesWritten, s, [this, s] { Feed(s); });
+            connect(s, &QTcpSocket::disconnected, s, [this] { closed = true; });
+        });
+    }
+    void Feed(QTcpSocket* s)
+    {
+        // One piece at a time, as a slow link would: the client sees each before the next is sent.
+        if (s->state() == QAbstractSocket::ConnectedState && s->bytesToWrite() == 0 && sent < kEnd) {
+            s->write(QByteArray(64 * 1024, 'A'));
+            sent += 64 * 1024;
+        }
+    }
+    static constexpr qint64 kEnd = 400'000'000;
+    QTcpServer server;
+    qint64 sent = 0;
+    bool started = false, closed = false;
+};
+
+TEST(XmlRpc, AResponseLongerThanAnyTheEngineSendsIsRefusedWhileItArrives)
+{
+    for (bool declared : {true, false}) {
+        TFloodingServer flood(declared);
+        TXmlRpcClient client;
+        client.SetServer("127.0.0.1", flood.server.serverPort());
+        std::optional<TXmlRpcResult> result;
+        client.Call("rx.get_data", {}, [&](const TXmlRpcResult& r) { result = r; });
+        QElapsedTimer clock;
+        clock.start();
+        while (!result && clock.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        ASSERT_TRUE(result) << "no answer";
+        EXPECT_FALSE(result->Ok);
+        EXPECT_EQ(result->Error, "XML-RPC response too long") << result->Error.toStdString();
+        // Refused near the bound, not after the 400 MB: a declared length before any of the body.
+        EXPECT_LT(flood.sent, 16 * TXmlRpcClient::kMaxResponse) << (declared ? "declared" : "undeclared");
+    }
 }
 
 }  // namespace

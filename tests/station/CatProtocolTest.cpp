@@ -28,16 +28,21 @@ struct TTuneCase {
 TEST(CatProtocol, TuningSendsTheModeThenTheFrequencyInEachFamilysBytes)
 {
     const TTuneCase cases[] = {
-        {rpIcom, "07050000", 1, Hex("FEFE5CE00603FD FEFE5CE00F00FD FEFE5CE00500000507FD")},
-        {rpIcom, "14195000", 6, Hex("FEFE5CE00601FD FEFE5CE00F00FD FEFE5CE00500501914FD")},
-        // From 100 MHz on the five-byte form carries the 100 MHz digit.
+        // Five frequency bytes with every digit, least significant first (as hamlib sends them).
+        {rpIcom, "07050000", 1, Hex("FEFE5CE00603FD FEFE5CE00F00FD FEFE5CE0050000050700FD")},
+        {rpIcom, "14195010", 6, Hex("FEFE5CE00601FD FEFE5CE00F00FD FEFE5CE0051050191400FD")},
         {rpIcom, "144200500", 8, Hex("FEFE5CE00605FD FEFE5CE00F00FD FEFE5CE0050005204401FD")},
-        {rpIcom, "14195000", 9, Hex("FEFE5CE00603FD FEFE5CE00F00FD FEFE5CE00500501914FD")},  // PKT: CW
+        {rpIcom, "10368100000", 6, Hex("FEFE5CE00601FD FEFE5CE00F00FD FEFE5CE005000010680301FD")},  // a sixth byte
+        {rpIcom, "14195000", 9, Hex("FEFE5CE00603FD FEFE5CE00F00FD FEFE5CE0050050191400FD")},  // PKT: CW
         {rpKenwood, "14195000", 6, "MD2;FA00014195000;"},
         {rpKenwood, "07050000", 9, "FA00007050000;"},  // no mode outside the table
         {rpOrion, "14195000", 3, "*RMM6\r*KVAAA\r*AF14195000\r"},
+        {rpOrion, "14025000", 1, "*RMM2\r*KVAAA\r*AF14025000\r"},  // CW on the upper sideband
         {rpFt1000MP, "14195000", 5, Hex("000000000C 0000000001 009541010A")},
         {rpFt990, "07050000", 3, Hex("000000080C 0000000001 005070000A")},
+        {rpFt1000D, "07025000", 1, Hex("000000020C 0000000001 002570000A")},
+        {rpFt1000MP, "07025000", 1, Hex("000000030C 0000000001 002570000A")},
+        {rpFt890, "07050000", 3, Hex("0000000001 005070000A")},  // no RTTY
         {rpFt847, "14195000", 1, Hex("0200000207 0141950001")},  // the FT-847 has no split command
         {rpFt897, "14195000", 7, Hex("0400000407 0000000082 0141950001")},
         {rpFt897, "14195000", 3, Hex("0000000082 0141950001")},  // no RTTY command
@@ -172,14 +177,16 @@ TEST(CatProtocol, YaesuBinaryModelsReadTheirOwnLayouts)
         const char* hz;
         int mode;
     } cases[] = {
-        // FT-1000D: bytes 2..4 in tens of Hz, mode byte 8 (table A).
-        {rpFt1000D, Block(14, {{2, Hex("15A8EC")}, {8, Hex("01")}}), "14195000", 6},
+        // FT-1000D: its 16-byte record, bytes 2..4 in tens of Hz, mode byte 8 (table A).
+        {rpFt1000D, Block(16, {{2, Hex("15A8EC")}, {8, Hex("01")}}), "14195000", 6},
         // FT-1000MP: bytes 2..5 shifted right by 4, in tens of Hz.
-        {rpFt1000MP, Block(14, {{2, Hex("015A8EC0")}, {8, Hex("02")}}), "14195000", 1},
-        // FT-840 / FT-890: bytes 3..5.
+        {rpFt1000MP, Block(16, {{2, Hex("015A8EC0")}, {8, Hex("02")}}), "14195000", 1},
+        // FT-840 / FT-890: 19 bytes (the memory channel first), bytes 3..5.
         {rpFt890, Block(19, {{3, Hex("15A8EC")}, {8, Hex("05")}}), "14195000", 3},
-        // FT-920: bytes 2..5 in Hz, mode table B.
-        {rpFt920, Block(19, {{2, Hex("00D89938")}, {8, Hex("40")}}), "14195000", 6},
+        // FT-920: VFO A and B, 28 bytes; bytes 2..5 in Hz, mode table B.
+        {rpFt920, Block(28, {{2, Hex("00D89938")}, {8, Hex("40")}}), "14195000", 6},
+        // FT-990: its two 16-byte records, 32 bytes; bytes 2..4 as the FT-1000D.
+        {rpFt990, Block(32, {{2, Hex("0AC1E8")}, {8, Hex("04")}}), "7050000", 8},
     };
     for (const auto& c : cases) {
         auto p = Make(c.protocol);
@@ -190,18 +197,17 @@ TEST(CatProtocol, YaesuBinaryModelsReadTheirOwnLayouts)
         EXPECT_EQ(data.FreqHz, c.hz) << c.protocol;
         EXPECT_EQ(data.Mode, c.mode) << c.protocol;
     }
-    // The FT-990's frame is 1490 bytes: no frame completes before the last one.
-    auto ft990 = Make(rpFt990);
-    const QByteArray frame = Block(1490, {{6, Hex("0AC1E8")}, {12, Hex("04")}});
-    TRadioData data;
-    int frames = 0;
-    Feed(*ft990, frame.left(1489), data, &frames);
-    EXPECT_EQ(frames, 0);
-    Feed(*ft990, frame, data, &frames);
-    EXPECT_EQ(frames, 1);
-    EXPECT_EQ(data.FreqHz, "7050000");
-    EXPECT_EQ(data.Band, 6);
-    EXPECT_EQ(data.Mode, 8);
+    // A frame whose frequency is 0 or above the radio's range is out of step: no reading, the record
+    // as it was.
+    for (const QByteArray& frame : {Block(32, {{8, Hex("01")}}), Block(32, {{2, Hex("FFFFFF")}})}) {
+        auto ft990 = Make(rpFt990);
+        TRadioData data;
+        data.FreqHz = "7050000";
+        const TCatResult r = ft990->ParseReply(frame, data);
+        EXPECT_TRUE(r.OutOfStep);
+        EXPECT_FALSE(r.ReportReady);
+        EXPECT_EQ(data.FreqHz, "7050000");
+    }
 }
 
 TEST(CatProtocol, YaesuBcdAndFt2000Replies)

@@ -125,5 +125,44 @@ TEST(Rigctld, TunesARealRigctldAndReadsItBack)
     rigctld.waitForFinished();
 }
 
+TEST(Rigctld, APeerThatNeverEndsALineIsDroppedWithItsBufferBounded)
+{
+    // A stand-in that answers the first poll with bytes and never a line end.
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    qint64 sent = 0;
+    bool closed = false;
+    QObject::connect(&server, &QTcpServer::newConnection, [&] {
+        QTcpSocket* s = server.nextPendingConnection();
+        auto feed = [&, s] {
+            while (s->state() == QAbstractSocket::ConnectedState && s->bytesToWrite() < 256 * 1024 &&
+                   sent < 200'000'000) {
+                s->write(QByteArray(16 * 1024, '7'));
+                sent += 16 * 1024;
+            }
+        };
+        QObject::connect(s, &QTcpSocket::readyRead, s, [s, feed] {
+            s->readAll();
+            feed();
+        });
+        QObject::connect(s, &QTcpSocket::bytesWritten, s, feed);
+        QObject::connect(s, &QTcpSocket::disconnected, [&] { closed = true; });
+    });
+    TRigctldRadio rig("127.0.0.1", server.serverPort());
+    TRadioData data;
+    bool ready = false;
+    rig.Attach(&data, [&] { ready = true; });
+    ASSERT_TRUE(WaitUntil([&] {
+        rig.Poll();
+        return rig.IsConnected();
+    }));
+    rig.Poll();
+    ASSERT_TRUE(WaitUntil([&] { return closed; }, 10000)) << "the link was not dropped";
+    EXPECT_FALSE(ready);
+    EXPECT_FALSE(rig.IsConnected());
+    // Dropped at the bound: the peer got no further than its socket buffers beyond it.
+    EXPECT_LT(sent, 16 * 1024 * 1024);
+}
+
 }  // namespace
 }  // namespace vexta

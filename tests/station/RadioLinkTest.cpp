@@ -197,7 +197,18 @@ TEST_F(RadioLinkTest, APortThatVanishesIsReportedOnceAndOpenedAgainWhenItReturns
     EXPECT_EQ(messages.size(), 1);
 }
 
-TEST_F(RadioLinkTest, AFixedLengthFrameStillArrivingIsNotCutShortByTheNextPoll)
+// A status record of a Yaesu binary radio: the frequency in tens of Hz at byte 2 (1-based), a mode byte.
+QByteArray YaesuRecord(int size, int tensOfHz, quint8 mode)
+{
+    QByteArray record(size, '\0');
+    record[1] = char(tensOfHz >> 16);
+    record[2] = char(tensOfHz >> 8);
+    record[3] = char(tensOfHz);
+    record[7] = char(mode);
+    return record;
+}
+
+TEST_F(RadioLinkTest, FixedLengthFramesAreReadAtEachRadiosLengthAndAFrameOutOfStepIsDropped)
 {
     TPtySimulator radio;
     radio.PlugInto(1);
@@ -207,26 +218,73 @@ TEST_F(RadioLinkTest, AFixedLengthFrameStillArrivingIsNotCutShortByTheNextPoll)
     TicksThroughHold(*link);
     const QByteArray poll = Hex("0000000210");
     ASSERT_TRUE(radio.WaitForBytes(5));
-    QByteArray frame(1490, '\0');
-    frame.replace(5, 3, Hex("0AC1E8"));
-    radio.Send(frame.left(700));
-    Settle(50);
+
+    // The FT-990's 32 bytes in two pieces: the poll falling due between them does not cut the frame.
+    const QByteArray frame = YaesuRecord(32, 705000, 0x00) + QByteArray();
+    radio.Send(frame.left(20));
     link->Tick();
-    link->Tick();  // the poll is due, but bytes are still coming in
-    Settle(50);
-    EXPECT_EQ(radio.Received(), poll);
-    radio.Send(frame.mid(700));
+    radio.Send(frame.mid(20));
     ASSERT_TRUE(WaitUntil([&] { return link->Data().Connected; }));
     EXPECT_EQ(link->Data().FreqHz, "7050000");
+    EXPECT_EQ(link->Data().Mode, 5);
+    link->Tick();
+    ASSERT_EQ(reports.size(), 1u);
 
-    // A truncated frame is dropped once the bytes stop, and the radio is asked again.
+    // Two replies back to back are two readings; the second one stands.
+    radio.Send(YaesuRecord(32, 1419500, 0x01) + YaesuRecord(32, 2107400, 0x02));
+    ASSERT_TRUE(WaitUntil([&] { return link->Data().FreqHz == "21074000"; }));
+    EXPECT_EQ(link->Data().Mode, 1);
+
+    // A frame out of step (its frequency field holds 0): nothing of it or of the bytes following it is
+    // read, and no 0 Hz reading goes out; after a quiet spell the next reply reads again.
+    reports.clear();
+    radio.Send(YaesuRecord(32, 0, 0x00) + YaesuRecord(32, 1419500, 0x01).left(16));
+    Settle(TRadioLink::kFrameGapMs + 50);
+    link->Tick();
+    EXPECT_TRUE(reports.empty() || reports.back().FreqHz != "0") << "a reading of 0 Hz was passed on";
+    EXPECT_EQ(link->Data().FreqHz, "21074000");
+    radio.Send(YaesuRecord(32, 1419500, 0x01));
+    ASSERT_TRUE(WaitUntil([&] { return link->Data().FreqHz == "14195000"; }));
+
+    // A frame cut short is dropped once the bytes stop, and the radio is asked again.
     radio.ClearReceived();
-    radio.Send(frame.left(100));
-    Settle(50);
+    radio.Send(frame.left(10));
+    Settle(TRadioLink::kFrameGapMs + 50);
     for (int i = 0; i < 4; ++i)
         link->Tick();
     ASSERT_TRUE(radio.WaitForBytes(5));
     EXPECT_EQ(radio.Received().left(5), poll);
+    radio.Send(YaesuRecord(32, 705000, 0x00));
+    ASSERT_TRUE(WaitUntil([&] { return link->Data().FreqHz == "7050000"; }));
+}
+
+TEST_F(RadioLinkTest, EachYaesuModelIsFramedAtTheLengthItSends)
+{
+    // FT-1000D and FT-1000MP send 16 bytes, FT-840 and FT-890 19, FT-920 28: after two replies the
+    // second must be read whole, not from bytes left over by the first.
+    const struct {
+        int model, length;
+        int hzAt;
+    } models[] = {{11, 16, 2}, {12, 16, 2}, {5, 19, 3}, {7, 19, 3}, {9, 28, 2}};
+    for (const auto& m : models) {
+        TPtySimulator radio;
+        radio.PlugInto(2);
+        ConfigureRadio(1, m.model, 2, [](TRadioSettings& s) { s.Polling = 0; });
+        auto link = MakeLink();
+        link->Init();
+        auto record = [&](int hz) {
+            QByteArray r(m.length, '\0');
+            const int value = m.model == 12 ? (hz / 10) << 4 : m.model == 9 ? hz : hz / 10;
+            const int bytes = m.model == 12 || m.model == 9 ? 4 : 3;
+            for (int i = 0; i < bytes; ++i)
+                r[m.hzAt - 1 + i] = char(value >> (8 * (bytes - 1 - i)));
+            r[7] = char(0x01);
+            return r;
+        };
+        radio.Send(record(7050000) + record(14195000));
+        ASSERT_TRUE(WaitUntil([&] { return link->Data().FreqHz == "14195000"; })) << "model " << m.model;
+        link->CloseRadio();
+    }
 }
 
 TEST_F(RadioLinkTest, TheLinkPortSharesTheRadioAndHoldsThePolls)

@@ -37,7 +37,9 @@ TEST(RotorTypes, HeadingCommands)
         {rtYaesu, 7, "M007\r"},
         {rtTicRing, 0, Hex("FF00B4EE")},
         {rtTicRing, 200, Hex("FF0014EE")},
-        {rtAlfaSpid, 90, "W4500" + Hex("01") + "0000/ "},
+        // 13 bytes: azimuth 90 + 360 and elevation 0 + 360, one step per degree, then "/" and the end.
+        {rtAlfaSpid, 90, "W0450" + Hex("01") + "0360" + Hex("01") + "/ "},
+        {rtAlfaSpid, 359, "W0719" + Hex("01") + "0360" + Hex("01") + "/ "},
     };
     for (const auto& c : cases)
         EXPECT_EQ(MakeRotorProtocol(c.type)->Command(c.heading), c.bytes) << c.type << " " << c.heading;
@@ -92,6 +94,8 @@ TEST(RotorTypes, ReadBacks)
         {rtRotorEz, ";0x7", 0},
         {rtSartek, "33\r", 33},
         {rtYaesu, "+0123\r", 123},
+        {rtYaesu, "AZ=123\r\n", 123},           // the GS-232B
+        {rtYaesu, "AZ=045  EL=010\r\n", 45},
         {rtYaesu, "AZ\r", -1},
         {rtGreenHeron, "1090;", 90},
         {rtGreenHeron, "45;", 45},
@@ -111,6 +115,7 @@ struct RotorUnitTest : ::testing::Test {
     void Configure(int n, int type, int port, std::function<void(TRotorSettings&)> more = {})
     {
         TRotorSettings s = TRotorSettings::Load(n);
+        s.Offsets = {};  // no offset left by an earlier test of the same process
         s.Type = type;
         s.Port = port;
         s.Baud = 4;

@@ -87,6 +87,9 @@ TEST(RadioControl, ATypedFrequencyTunesTheRadioAndItsReadingReachesTheLogbook)
     reply[29] = '3';
     radio.Answer("IF;", reply);
     ConfigureRadio(1, 2, 1, [](TRadioSettings& s) { s.Polling = 0; });
+    // Nothing left on by an earlier test of the same process: radio 2 and the band data.
+    ConfigureRadio(2, 0, 0);
+    TIniFile(SettingsFileName()).WriteInteger("RadioOptions", "BandPort", 0);
     TWindowRegistry windows;
     auto* logbook = new TLogbookDouble;
     windows.SetCreator(TWindowId::Logbook2, [logbook] { return std::unique_ptr<IBusWindow>(logbook); });
@@ -102,7 +105,7 @@ TEST(RadioControl, ATypedFrequencyTunesTheRadioAndItsReadingReachesTheLogbook)
     ASSERT_TRUE(WaitUntil([&] { return logbook->radio == "7025.5 CW"; }, 10000));
     EXPECT_EQ(control.findChild<QLabel*>("Freq1")->text(), "7025.5");
     EXPECT_EQ(control.RadioForm(1)->FreqDisplay()->text(), "7025.5");
-    EXPECT_TRUE(messages.Texts().empty());
+    EXPECT_TRUE(messages.Texts().empty()) << messages.LastText().toStdString();
     control.CloseWindow();
     AppRunning = false;
 }

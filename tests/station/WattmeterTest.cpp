@@ -76,6 +76,7 @@ TEST(Wattmeter, OpensAsksAndReadsOverItsPortOrSaysWhyNot)
 
     meters.SetSettings(2, {3, 5});
     meters.Open(2);
+    PortRegistry().SetDevicePath(7, "/dev/vexta-no-such-port");  // whatever an earlier test mapped there
     meters.SetSettings(2, {7, 5});
     meters.Open(2);
     EXPECT_EQ(messages, QStringList({"Com Port 3 in use by Wattmeter 1", "Selected Com Port 7 not installed"}));

@@ -5,16 +5,38 @@
 #include <QTextDocumentFragment>
 
 namespace vexta::test {
+namespace {
+
+QString PdfToText(const QStringList& args)
+{
+    QProcess p;
+    p.start("pdftotext", args);
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return {};
+    QString text = QString::fromUtf8(p.readAllStandardOutput());
+    // U+FB00..U+FB06 (ff, fi, fl, ffi, ffl, long st, st) back to their letters.
+    for (qsizetype i = text.size() - 1; i >= 0; --i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0xFB00 && c <= 0xFB06)
+            text.replace(i, 1, QString(text[i]).normalized(QString::NormalizationForm_KC));
+    }
+    return text;
+}
+
+}  // namespace
+
+QString PdfText(const QString& pdfFile, bool layout)
+{
+    return layout ? PdfToText({"-layout", pdfFile, "-"}) : PdfToText({pdfFile, "-"});
+}
 
 std::vector<PdfWord> PdfWords(const QString& pdfFile, int* pages)
 {
     if (pages)
         *pages = 0;
-    QProcess p;
-    p.start("pdftotext", {"-bbox", pdfFile, "-"});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+    const QString html = PdfToText({"-bbox", pdfFile, "-"});
+    if (html.isEmpty())
         return {};
-    const QString html = QString::fromUtf8(p.readAllStandardOutput());
     std::vector<PdfWord> words;
     static const QRegularExpression pageOrWord(
         R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");

@@ -1,5 +1,6 @@
 // The words of a PDF with their places, read back with pdftotext -bbox (poppler-utils), for tests that
-// check what a print-out shows and where.
+// check what a print-out shows and where. Typographic ligatures that a font puts in ("fi" as U+FB01)
+// are read back as their letters, so a check does not depend on the fonts the machine has.
 #pragma once
 
 #include <QString>
@@ -16,6 +17,8 @@ struct PdfWord {
 
 // Every word of the file in reading order (pages: how many the file has); empty when pdftotext fails.
 std::vector<PdfWord> PdfWords(const QString& pdfFile, int* pages = nullptr);
+// The text of the file as pdftotext reads it (with -layout when asked); empty when pdftotext fails.
+QString PdfText(const QString& pdfFile, bool layout = true);
 // The first word with that text (nullptr when none).
 const PdfWord* FindWord(const std::vector<PdfWord>& words, const QString& text, int page = -1);
 

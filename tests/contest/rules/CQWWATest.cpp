@@ -55,6 +55,41 @@ TEST_F(CqwwRules, ExchangeCasesOnCwAndSsb)
     EXPECT_EQ(host.focused, std::vector<int>{fcField1}) << "Yes puts the focus into the zone box";
 }
 
+// The contest's countries are the DXCC and the WAE list's: the WAE-only entities count as countries
+// of their own, on their own continent, and whole calls come before prefixes.
+TEST_F(CqwwRules, WaeCountriesAndWholeCalls)
+{
+    RunExchangeCases<TCQWWA>(
+        host,
+        {
+            {"African Italy is in Africa", "DL1ABC", "IG9A", bc20m, mdCW, "33", "", {}, true, "", 3, "African Italy",
+             "", "33", "33", ""},
+            {"Sicily", "DL1ABC", "IT9ABC", bc20m, mdCW, "15", "", {}, true, "", 1, "Sicily", "", "15", "15", ""},
+            {"Italy works Sicily", "I2ABC", "IT9ABC", bc20m, mdCW, "15", "", {}, true, "", 1, "Sicily", "", "15",
+             "15", ""},
+            {"Italy works Italy", "I2ABC", "I5XYZ", bc20m, mdCW, "15", "", {}, true, "", 0, "Italy", "", "15", "15",
+             ""},
+            {"Shetland by its whole call", "GM3ABC", "GM3ZET", bc20m, mdCW, "14", "", {}, true, "", 1,
+             "Shetland Islands", "", "14", "14", ""},
+            {"Bear Island", "DL1ABC", "JW0BEA", bc20m, mdCW, "40", "", {}, true, "", 1, "Bear Island", "", "40",
+             "40", ""},
+            {"European Turkey", "DL1ABC", "TA1ABC", bc20m, mdCW, "20", "", {}, true, "", 1, "European Turkey", "",
+             "20", "20", ""},
+            {"Vienna Intl Ctr", "DL1ABC", "4U1VIC", bc20m, mdCW, "15", "", {}, true, "", 1, "Vienna Intl Ctr", "",
+             "15", "15", ""},
+            {"United Nations HQ has whole calls only", "DL1ABC", "4U1UN", bc20m, mdCW, "5", "", {}, true, "", 3,
+             "United Nations HQ", "", "5", "5", ""},
+        },
+        Log("CQWW_CW_2024_C8.db", host));
+    // The multiplier status of a call of the own country by the WAE list is shown: another country.
+    host.SetOwn("I2ABC");
+    TCQWWA module(host);
+    TContestData d;
+    EXPECT_TRUE(module.GetCallMultipliers("IT9ABC", d));
+    EXPECT_EQ(d.Multiplier1, "Sicily");
+    EXPECT_FALSE(module.GetCallMultipliers("I5XYZ", d));
+}
+
 TEST_F(CqwwRules, ExchangeCasesOnRtty)
 {
     RunExchangeCases<TCQWWA>(

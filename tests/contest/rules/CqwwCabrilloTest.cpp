@@ -1,5 +1,6 @@
 // A CQ World Wide CW log of 2,000 generated QSOs typed with keys into the real contest window offscreen,
-// scored, and written through the real category dialogs and the soapbox as a Cabrillo file that the
+// scored by the published rules over the tests' own reading of cty.csv (the DXCC and WAE lists' countries,
+// whole calls first), and written through the real category dialogs and the soapbox as a Cabrillo file that the
 // tests' own checker reads back, QSO by QSO.
 #include "../ContestWindowSupport.h"
 #include "CabrilloDialogDriver.h"
@@ -7,6 +8,7 @@
 #include "contest/ContestDefaults.h"
 #include "contest/rules/ContestModules.h"
 #include "tests/support/CabrilloChecker.h"
+#include "tests/support/CtyReference.h"
 
 #include <QDateTime>
 #include <QGroupBox>
@@ -25,7 +27,12 @@ const char* const kStems[] = {
     "ZL1", "ZS6", "PY2", "LU1", "CE3", "K1", "W6", "N4", "VE3", "XE1", "4X1", "A61", "VU2", "HS0", "9M2", "YB1",
     "DU1", "KH6", "KL7", "CT1", "EI7", "GM3", "ON4", "PA3", "OE1", "HB9", "OZ1", "ES5", "YL2", "LY2", "YO3", "LZ1",
     "SV1", "9A1", "S51", "E73", "Z31", "TA1", "EU1", "UN7", "JT1", "HL1", "BV2", "VR2", "DL1", "DK5", "5B4", "SU1",
-    "CN8", "EA8", "CT3", "TF3", "VP9", "KP4", "HI8", "YV5", "HK3", "OA4", "CX2", "TI2",
+    "CN8", "EA8", "CT3", "TF3", "VP9", "KP4", "HI8", "YV5", "HK3", "OA4", "CX2", "TI2", "IT9", "IG9", "JW5",
+};
+// Whole calls of cty.csv, some of entities that have no prefix of their own, some of the WAE list's
+// countries, some with a stroke.
+const char* const kWholeCalls[] = {
+    "4U1UN", "4U1ITU", "3Y0J", "GM3ZET", "JW0BEA", "IO9Y", "4U1VIC", "GB2ELH/LH", "TA2ZF/1", "KG4AC", "VP8ORK",
 };
 const char* const kBands[] = {"160", "80", "40", "20", "15", "10"};
 
@@ -48,17 +55,17 @@ class CqwwCabrillo : public TContestStationFixture {
 protected:
     TContestConfig config;
     std::unique_ptr<TContestForm> form;
-    TCountryData own;
+    TCtyReference cty;
 
     void SetUp() override
     {
         TContestStationFixture::SetUp();
+        ASSERT_TRUE(cty.Read());
         TContestDefaults defaults = GermanStationDefaults();
         defaults.Club = "Test Contest Club";
         defaults.Name = "Anna Beispiel";
         defaults.Address = "Hauptstr. 1, Berlin";
         ASSERT_TRUE(defaults.Save());
-        ASSERT_EQ(CountryInfo->LookupCall("DL1ABC", own), 1);
         form = std::make_unique<TContestForm>(config, ModuleCreator("CQ Worldwide"), Links());
         form->StartModule();
         form->show();
@@ -95,7 +102,11 @@ protected:
         for (int i = 0; i < 2000; ++i) {
             TGenerated q;
             // Repeats reach a few seconds back: the log's key is date, time to the second and call.
-            if (i % 40 == 39 && i >= 300) {
+            if (i % 50 == 7) {
+                q.Call = kWholeCalls[size_t(i / 50) % std::size(kWholeCalls)];
+                q.Band = kBands[next() % 6];
+                q.Zone = QString::number(cty.At(Entity(q.Call)).CqZone);
+            } else if (i % 40 == 39 && i >= 300) {
                 q = qsos[size_t(i - 200 - next() % 100)];
             } else if (i % 25 == 24 && i >= 300) {
                 q = qsos[size_t(i - 150 - next() % 100)];
@@ -105,9 +116,7 @@ protected:
                 const QString stem = stems[size_t(next()) % stems.size()];
                 q.Call = stem + Suffix(i);
                 q.Band = kBands[next() % 6];
-                TCountryData data;
-                CountryInfo->LookupCall(q.Call, data);
-                q.Zone = data.CqZone;
+                q.Zone = QString::number(cty.At(Entity(q.Call)).CqZone);
             }
             qsos.push_back(q);
         }
@@ -134,7 +143,25 @@ protected:
         QTest::keyClick(zone, Qt::Key_Return);
     }
 
-    // The score as the contest's rules give it, counted here from the generated QSOs.
+    // The entity of a generated call by the reading of cty.csv.
+    int Entity(const QString& call) const
+    {
+        const int entity = call.contains('/') ? cty.ResolveStroked(call) : cty.Resolve(call);
+        EXPECT_GE(entity, 0) << call.toStdString();
+        return std::max(entity, 0);
+    }
+
+    // The score as the contest's rules give it, counted here from the generated QSOs: a country of the
+    // DXCC or the WAE list once per band, a zone once per band; 0 points for the own country, 1 for
+    // another of the own continent (2 between North Americans), 3 for another continent.
+    int Points(const TCtyReference::TEntity& worked) const
+    {
+        const TCtyReference::TEntity& home = cty.At(Entity("DL1ABC"));
+        return worked.Name == home.Name            ? 0
+               : worked.Continent != home.Continent ? 3
+               : worked.Continent == "NA"           ? 2
+                                                    : 1;
+    }
     long long ExpectedScore(const std::vector<TGenerated>& qsos, int& written)
     {
         long long points = 0;
@@ -144,10 +171,9 @@ protected:
             if (q.Dupe)
                 continue;
             ++written;
-            TCountryData data;
-            CountryInfo->LookupCall(q.Call, data);
-            points += data.DxccNumber == own.DxccNumber ? 0 : data.Continent == own.Continent ? 1 : 3;
-            countries.insert({q.Band, data.Country});
+            const TCtyReference::TEntity& worked = cty.At(Entity(q.Call));
+            points += Points(worked);
+            countries.insert({q.Band, worked.Name});
             zones.insert({q.Band, QString::number(q.Zone.toInt())});
         }
         return (long long)(countries.size() + zones.size()) * points;
@@ -216,6 +242,9 @@ TEST_F(CqwwCabrillo, TwoThousandTypedQsosMakeACheckedCabrilloFile)
             EXPECT_EQ(d.Points, 0);
             continue;  // a dupe
         }
+        const TCtyReference::TEntity& worked = cty.At(Entity(d.Call));
+        EXPECT_EQ(d.Multiplier1, worked.Name) << d.Call.toStdString();
+        EXPECT_EQ(d.Points, Points(worked)) << d.Call.toStdString();
         ASSERT_LT(line, check.Qsos.size());
         const QStringList& f = check.Qsos[line++];
         EXPECT_EQ(f.mid(1, 6), QStringList({"CW", d.Date.toString("yyyy-MM-dd"), d.Time.toString("HHmm"), "DL1ABC",

@@ -336,7 +336,7 @@ protected:
         d.Qso = serial;
         d.UserInfo = c.own.ownExchange;
         TCountryData country;
-        ASSERT_EQ(CountryInfo->LookupCall(q.call, country), 1);
+        ASSERT_EQ(CountryInfo->LookupCall(q.call, country, form->Config().Countries()), 1);
         d.Country = country.Country;
         d.DxccNumber = country.DxccNumber;
         d.Prefix = country.Prefix;

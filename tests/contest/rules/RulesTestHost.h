@@ -110,6 +110,7 @@ public:
     TMults mults{config};
     TRulesWindowDouble window;
     TOwnStation own;
+    QString ownCountry;
     std::unique_ptr<TCountryInfo> countries;
 
     std::deque<bool> answers;        // Yes / No of the next questions; No when none is left
@@ -167,6 +168,7 @@ public:
         own.State = state;
         own.DxccNumber = data.DxccNumber;
         own.Continent = data.Continent;
+        ownCountry = data.Country;  // the Contest Defaults' country, a DXCC entity's name
     }
     // A QSO as the window hands it to ValidateExchange: call, band, mode, country, reports and boxes.
     TContestData Qso(const QString& call, int band, int mode, const QString& box1 = {}, const QString& box2 = {})
@@ -177,7 +179,7 @@ public:
         d.Mode = std::uint8_t(mode);
         d.Sent = d.Rcvd = "599";
         TCountryData country;
-        if (countries->LookupCall(call, country) == 1) {
+        if (countries->LookupCall(call, country, config.Countries()) == 1) {
             d.Country = country.Country;
             d.DxccNumber = country.DxccNumber;
             d.Prefix = country.Prefix;
@@ -192,10 +194,17 @@ public:
     TContestConfig& Config() override { return config; }
     TContestIdentity& Identity() override { return identity; }
     TMults& Mults() override { return mults; }
-    TOwnStation OwnStation() override { return own; }
+    // As the window's host: the own country's name only where the contest counts the WAE list.
+    TOwnStation OwnStation() override
+    {
+        TOwnStation station = own;
+        if (config.WaeCountries && station.Country.isEmpty())
+            station.Country = ownCountry;
+        return station;
+    }
     int LookupCall(const QString& call, TCountryData& data) override
     {
-        return call.isEmpty() ? 0 : countries->LookupCall(call, data);
+        return call.isEmpty() ? 0 : countries->LookupCall(call, data, config.Countries());
     }
     bool LookupCountryName(const QString& name, TCountryData& data) override
     {

@@ -28,7 +28,7 @@ TEST_F(RussianDxRules, OblastsCountriesAndPoints)
             {"Asiatic Russia", "DL1ABC", "UA9ABC", bc40m, mdSSB, "SV", "", {}, true, "", 10, "SV", "", "", "SV", ""},
             {"a Russian Antarctic station", "DL1ABC", "RI1ANA", bc20m, mdCW, "AN", "", {}, true, "", 10, "AN", "", "",
              "AN", ""},
-            {"another Antarctic station is DX", "DL1ABC", "LU1ZA", bc20m, mdCW, "12", "", {}, true, "", 5, "Antarctica",
+            {"another Antarctic station is DX", "DL1ABC", "LU1ZB", bc20m, mdCW, "12", "", {}, true, "", 5, "Antarctica",
              "", "", "12", ""},
             {"an unknown oblast kept on No", "DL1ABC", "UA3ABC", bc20m, mdCW, "ZZ", "", {false}, true, kOblastQ, 10, "",
              "", "", "ZZ", ""},
@@ -44,7 +44,7 @@ TEST_F(RussianDxRules, OblastsCountriesAndPoints)
     host.SetOwn("DL1ABC");
     TRussianDx module(host);
     TContestData d;
-    module.GetCallMultipliers("LU1ZA", d);
+    module.GetCallMultipliers("LU1ZB", d);
     EXPECT_EQ(d.Multiplier1, "Antarctica");
     EXPECT_EQ(d.Mult1Field, fcCountryBox);
     module.GetCallMultipliers("RI1ANA", d);
