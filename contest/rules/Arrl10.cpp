@@ -119,12 +119,8 @@ void TArrl101::MakeCabrilloFile()
     if (!PickCategories(script, header))
         return;
     header.Contest = "ARRL-10";
-    TCabrilloColumns columns;
-    columns.Fields = {{fcSentRst, 45}, {fcCall, 56}, {fcRcvdRst, 70}, {fcField1, 74}};
-    if (wve_)
-        columns.Texts = {{Own().State, 49}};
-    else
-        header.SerialColumn = 49;
+    TCabrilloColumns columns = ReportColumns();
+    SendStateOrSerial(wve_, header, columns);
     WriteCabrillo(header, columns);
 }
 

@@ -98,8 +98,7 @@ void TArrl160A::MakeCabrilloFile()
     if (!PickCategories(script, header))
         return;
     header.Contest = "ARRL-160";
-    TCabrilloColumns columns;
-    columns.Fields = {{fcSentRst, 45}, {fcCall, 56}, {fcRcvdRst, 70}, {fcField1, 74}};
+    TCabrilloColumns columns = ReportColumns();
     columns.Texts = {{Own().Section, 49}};
     WriteCabrillo(header, columns);
 }

@@ -148,8 +148,7 @@ void TArrlDxA::MakeCabrilloFile()
     if (!PickCategories(script, header))
         return;
     header.Contest = header.Mode == 1 ? "ARRL-DX-CW" : "ARRL-DX-SSB";
-    TCabrilloColumns columns;
-    columns.Fields = {{fcSentRst, 45}, {fcCall, 56}, {fcRcvdRst, 70}, {fcField1, 74}};
+    TCabrilloColumns columns = ReportColumns();
     if (wve_)
         columns.Texts = {{Own().State, 49}};
     else

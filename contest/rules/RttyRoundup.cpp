@@ -108,12 +108,8 @@ void TRoundup::MakeCabrilloFile()
     if (!PickCategories(script, header))
         return;
     header.Contest = "ARRL-RTTY";
-    TCabrilloColumns columns;
-    columns.Fields = {{fcSentRst, 45}, {fcCall, 56}, {fcRcvdRst, 70}, {fcField1, 74}};
-    if (wve_)
-        columns.Texts = {{Own().State, 49}};
-    else
-        header.SerialColumn = 49;
+    TCabrilloColumns columns = ReportColumns();
+    SendStateOrSerial(wve_, header, columns);
     WriteCabrillo(header, columns);
 }
 

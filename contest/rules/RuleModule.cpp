@@ -289,6 +289,21 @@ bool TRuleModule::PickCategories(const TCategoryScript& script, TCabrilloHeader&
     return true;
 }
 
+TCabrilloColumns ReportColumns()
+{
+    TCabrilloColumns columns;
+    columns.Fields = {{fcSentRst, 45}, {fcCall, 56}, {fcRcvdRst, 70}, {fcField1, 74}};
+    return columns;
+}
+
+void TRuleModule::SendStateOrSerial(bool sendsState, TCabrilloHeader& header, TCabrilloColumns& columns)
+{
+    if (sendsState)
+        columns.Texts.push_back({Own().State, 49});
+    else
+        header.SerialColumn = 49;
+}
+
 void TRuleModule::WriteCabrillo(const TCabrilloHeader& header, const TCabrilloColumns& columns)
 {
     host_.SetCabrilloHeader(header);

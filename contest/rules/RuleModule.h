@@ -123,6 +123,10 @@ struct TCabrilloColumns {
     std::vector<std::pair<QString, int>> Texts;   // literal text, start column
 };
 
+// The layout of the contests that exchange a report: sent report at 45, call at 56, received report at
+// 70 and exchange box 1 at 74 (the sent exchange at 49 is the module's).
+TCabrilloColumns ReportColumns();
+
 class TRuleModule : public TContestRules {
 public:
     explicit TRuleModule(IRulesHost& host);
@@ -167,6 +171,9 @@ protected:
     // The log's mode among the allowed ones, else "Cannot determine mode from filename" and 0.
     int CabrilloLogMode(const QList<int>& allowed);
     bool PickCategories(const TCategoryScript& script, TCabrilloHeader& header);
+    // The sent exchange at column 49 of the report contests: the own state, or the stored serial of a
+    // station that sends a number.
+    void SendStateOrSerial(bool sendsState, TCabrilloHeader& header, TCabrilloColumns& columns);
     void WriteCabrillo(const TCabrilloHeader& header, const TCabrilloColumns& columns);
 
 private:
