@@ -4,6 +4,10 @@
 // every 10 ms; the report gives the longest stall, the spots handled, the band-map redraws and the
 // resident memory over the run.
 //   bench_cluster_flood [--seconds 60] [--rate 1000] [--show]
+// With --hostile KIND the node is hostile instead: "iac" (telnet DO/WILL requests without end), "binary"
+// (64 KiB blocks of random bytes), "utf8" (lines of invalid UTF-8), "longline" (one line that never
+// ends); it pours as fast as the window takes it (its own send buffer kept under 1 MiB, so the memory
+// figure is the window's), with a spot line in every 10 ms batch (a line of its own, after a line end).
 // With --node PORT it is only the node, for trying the program by hand: it logs a station in and sends a
 // few realistic spots a second until stopped.
 #include "cluster/BandMapModel.h"
@@ -115,9 +119,32 @@ QString FloodLine(quint64 n)
     return line.leftJustified(70, u' ') + QStringLiteral("12%1Z").arg(minute, 2, 10, QChar('0'));
 }
 
+// One 10 ms batch of a hostile node: about a mebibyte of its kind, then a spot on a line of its own.
+QByteArray HostileBatch(const QByteArray& kind, quint64 n)
+{
+    QByteArray bytes;
+    if (kind == "iac") {
+        const QByteArray request("\xff\xfd\x18\xff\xfb\x01", 6);
+        bytes = request.repeated(170000);
+    } else if (kind == "binary") {
+        for (int block = 0; block < 16; ++block) {
+            QByteArray random(64 * 1024, Qt::Uninitialized);
+            QRandomGenerator::global()->fillRange(reinterpret_cast<quint32*>(random.data()), random.size() / 4);
+            bytes += random;
+        }
+    } else if (kind == "utf8") {
+        bytes = QByteArray("\xc3\x28 \xa0\xa1 \xf0\x28\x8c\xbc \xed\xa0\x80 \xff\xfe\r\n").repeated(58000);
+    } else if (kind == "longline") {
+        bytes = QByteArray(1024 * 1024, 'A');
+        return n % 10 == 9 ? bytes + "\r\n" + FloodLine(n).toLatin1() + "\r\n" : bytes;
+    }
+    return bytes + "\r\n" + FloodLine(n).toLatin1() + "\r\n";
+}
+
 // The node's thread: listens, reports its port, then sends `rate` lines a second (in 10 ms batches)
-// while `run` holds.
-void RunNode(std::promise<quint16> port, std::atomic<bool>& run, std::atomic<quint64>& sent, int rate)
+// while `run` holds; a hostile node sends its batches as fast as they are taken.
+void RunNode(std::promise<quint16> port, std::atomic<bool>& run, std::atomic<quint64>& sent, int rate,
+             const QByteArray& hostile)
 {
     TNodeSimulator node;
     if (!node.Listen()) {
@@ -136,6 +163,12 @@ void RunNode(std::promise<quint16> port, std::atomic<bool>& run, std::atomic<qui
         }
         if (node.LoggedIn() == 0)
             return;
+        if (!hostile.isEmpty()) {
+            for (const auto& client : node.Clients())
+                if (client.Socket && client.Stage == 2 && client.Socket->bytesToWrite() < 1024 * 1024)
+                    client.Socket->write(HostileBatch(hostile, sent++));
+            return;
+        }
         // As many lines as the rate asks for by now, so the rate holds whatever the timer's jitter.
         const quint64 due = quint64(clock.elapsed()) * quint64(rate) / 1000;
         QByteArray bytes;
@@ -185,8 +218,12 @@ int main(int argc, char** argv)
     int seconds = 60, rate = 1000;
     bool show = false;
     int nodePort = -1;
+    QByteArray hostile;
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg = argv[i];
+        if (arg == "--hostile" && i + 1 < argc)
+            hostile = argv[++i];
+        else
         if (arg == "--seconds" && i + 1 < argc)
             seconds = QByteArray(argv[++i]).toInt();
         else if (arg == "--rate" && i + 1 < argc)
@@ -223,7 +260,7 @@ int main(int argc, char** argv)
     std::future<quint16> portFuture = portPromise.get_future();
     // A QThread, not a plain thread: the node's sockets need the thread's own event dispatcher.
     std::unique_ptr<QThread> nodeThread(QThread::create(
-        [&, promise = std::move(portPromise)]() mutable { RunNode(std::move(promise), run, sent, rate); }));
+        [&, promise = std::move(portPromise)]() mutable { RunNode(std::move(promise), run, sent, rate, hostile); }));
     nodeThread->start();
     const quint16 port = portFuture.get();
     if (port == 0) {
@@ -306,8 +343,13 @@ int main(int argc, char** argv)
         std::printf("terminal:\n%s\n", qPrintable(cluster.Terminal(1)->toPlainText().left(2000)));
     std::sort(gaps.begin(), gaps.end());
     const qint64 p99 = gaps.empty() ? 0 : gaps[gaps.size() * 99 / 100];
-    std::printf("flood: %d s at %d lines/s, %llu lines sent, %llu spots delivered to the band map\n", seconds, rate,
-                static_cast<unsigned long long>(sent.load()), static_cast<unsigned long long>(delivered.load()));
+    if (hostile.isEmpty())
+        std::printf("flood: %d s at %d lines/s, %llu lines sent, %llu spots delivered to the band map\n", seconds,
+                    rate, static_cast<unsigned long long>(sent.load()), static_cast<unsigned long long>(delivered.load()));
+    else
+        std::printf("hostile node (%s): %d s, %llu batches of about 1 MiB sent, each with a spot; %llu spots delivered "
+                    "to the band map\n", hostile.constData(), seconds, static_cast<unsigned long long>(sent.load()),
+                    static_cast<unsigned long long>(delivered.load()));
     std::printf("history %lld lines, band map %d spots, DX monitor %d rows, %d band-map redraws\n",
                 static_cast<long long>(cluster.Connection(1).History().size()), bandMap.List().Size(),
                 monitor.List().RowCount(), redraws);

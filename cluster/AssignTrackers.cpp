@@ -88,6 +88,12 @@ void TAssignTrackers::SaveAssignments()
         ShowError("Unable to save " + fileName_ + ": " + why);
 }
 
+void TAssignTrackers::SetAssignment(int box, const QString& text)
+{
+    if (box >= 0 && box < LineCount)
+        boxes_[size_t(box)]->setText(text.isEmpty() ? kNone : text);
+}
+
 QString TAssignTrackers::BoxText(int box) const
 {
     return boxes_[size_t(box)]->text();

@@ -30,6 +30,7 @@ public:
     bool Execute() override;
     // Writes the nine boxes; a file that cannot be written is reported.
     void SaveAssignments() override;
+    void SetAssignment(int box, const QString& text) override;
 
     // A click on box n (0..8): the table chosen in the open dialog, "None" on Cancel.
     void ChooseFile(int box);

@@ -172,7 +172,9 @@ void TCluster::BuildMenus()
     AddCommands(file,
                 {{"Start Capture File", cmdStartCapture, ""},
                  {"Close Capture File", cmdStopCapture, ""},
-                 {"View Capture File", cmdViewCapture, ""}},
+                 {"View Capture File", cmdViewCapture, ""},
+                 {nullptr, 0, ""},
+                 {"Send &Dx Spot", 22208, ""}},
                 sender_);
 
     QMenu* edit = menuBar()->addMenu("&Edit");

@@ -8,10 +8,17 @@
 
 namespace vexta {
 
+namespace {
+// What one visit of the event loop takes from the link: the socket or port holds no more for us, so a
+// node that pours data out can neither fill memory nor keep the window from its other work.
+constexpr qint64 kClusterReadPiece = 16 * 1024;
+}  // namespace
+
 TClusterConnection::TClusterConnection(int number, TClusterReports& reports, QObject* parent)
     : QObject(parent), number_(number), reports_(reports), socket_(new QTcpSocket(this))
 {
     settings_.Name = "Port " + QString::number(number);
+    socket_->setReadBufferSize(kClusterReadPiece);
     connect(socket_, &QTcpSocket::readyRead, this, &TClusterConnection::OnReadyRead);
     connect(socket_, &QTcpSocket::connected, this, &TClusterConnection::OnConnected);
     connect(socket_, &QTcpSocket::disconnected, this, &TClusterConnection::OnDisconnected);
@@ -86,6 +93,7 @@ void TClusterConnection::OpenSerial()
     }
     if (!serial_) {
         serial_ = new QSerialPort(this);
+        serial_->setReadBufferSize(kClusterReadPiece);
         connect(serial_, &QSerialPort::readyRead, this, &TClusterConnection::OnReadyRead);
         connect(serial_, &QSerialPort::errorOccurred, this, &TClusterConnection::OnSerialError);
     }
@@ -324,9 +332,9 @@ void TClusterConnection::OnReadyRead()
         return;
     if (settings_.IsSerial()) {
         if (serial_)
-            Received(serial_->readAll());
+            Received(serial_->read(kClusterReadPiece));
     } else {
-        Received(socket_->readAll());
+        Received(socket_->read(kClusterReadPiece));
     }
 }
 

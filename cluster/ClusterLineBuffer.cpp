@@ -38,6 +38,9 @@ void TClusterLineBuffer::Reset()
 {
     state_ = TTelnet::Data;
     verb_ = 0;
+    subLength_ = 0;
+    refusedWill_.reset();
+    refusedDo_.reset();
     line_.clear();
     lastEnd_ = 0;
     phase_ = true;
@@ -67,20 +70,26 @@ void TClusterLineBuffer::Feed(const char* data, qsizetype size, TOutput& out)
             } else {
                 // IAC IAC is a data byte 255, which is not text; every other command is dropped.
                 state_ = c == kSb ? TTelnet::Sub : TTelnet::Data;
+                subLength_ = 0;
             }
             break;
         case TTelnet::Option:
-            // We offer no option and accept none: a request to enable one is refused, a refusal needs no
-            // answer, so the peer and we never go round in circles.
-            if (verb_ == kWill)
+            // We offer no option and accept none: a request to enable one is refused (once: the option is
+            // off already), a refusal needs no answer, so the peer and we never go round in circles.
+            if (verb_ == kWill && !refusedWill_[c]) {
+                refusedWill_[c] = true;
                 out.Reply.append(char(kIac)).append(char(kDont)).append(char(c));
-            else if (verb_ == kDo)
+            } else if (verb_ == kDo && !refusedDo_[c]) {
+                refusedDo_[c] = true;
                 out.Reply.append(char(kIac)).append(char(kWont)).append(char(c));
+            }
             state_ = TTelnet::Data;
             break;
         case TTelnet::Sub:
             if (c == kIac)
                 state_ = TTelnet::SubIac;
+            else if (++subLength_ > kMaxSub)
+                state_ = TTelnet::Data;  // no end in sight: what follows is text again
             break;
         case TTelnet::SubIac:
             state_ = c == kSe ? TTelnet::Data : TTelnet::Sub;

@@ -6,6 +6,10 @@
 // never delivered. A line longer than kMaxLine keeps its first kMaxLine characters and drops the rest up
 // to its end, so a node that never ends a line cannot grow the buffer.
 //
+// Telnet: every option a node asks for is refused once per session; the same request again gets no
+// answer, so a node that floods requests cannot make us write without end. A subnegotiation longer than
+// kMaxSub bytes is taken as text again.
+//
 // The login phase starts with each session (Reset). It ends when the password was sent, or, once the
 // call was sent, at the first spot line or node prompt (a line, or text waiting without a line end at
 // the end of a batch, whose last non-blank character is '>'): nodes that never ask for a password end
@@ -17,6 +21,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <bitset>
 #include <cstdint>
 
 namespace vexta {
@@ -33,6 +38,7 @@ struct TClusterLogin {
 class TClusterLineBuffer {
 public:
     static constexpr int kMaxLine = 1024;
+    static constexpr int kMaxSub = 512;
 
     struct TOutput {
         QString Terminal;   // printable text, "\n" per line end; the call is echoed, the password never
@@ -67,6 +73,9 @@ private:
     TClusterLogin login_;
     TTelnet state_ = TTelnet::Data;
     unsigned char verb_ = 0;
+    int subLength_ = 0;
+    std::bitset<256> refusedWill_;  // options whose WILL we answered with DONT this session
+    std::bitset<256> refusedDo_;    // options whose DO we answered with WONT
     QString line_;
     unsigned char lastEnd_ = 0;  // the line-end character that ended the last line, while next to it
     bool phase_ = true;

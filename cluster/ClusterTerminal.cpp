@@ -4,6 +4,8 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace vexta {
 
 TClusterTerminal::TClusterTerminal(QWidget* parent) : QPlainTextEdit(parent), flush_(new QTimer(this))
@@ -21,8 +23,22 @@ TClusterTerminal::TClusterTerminal(QWidget* parent) : QPlainTextEdit(parent), fl
 void TClusterTerminal::Append(const QString& text)
 {
     pending_ += text;
+    if (pending_.size() > kMaxPending)
+        TrimPending();
     if (!flush_->isActive())
         flush_->start();
+}
+
+void TClusterTerminal::TrimPending()
+{
+    // Only the last kScrollBack lines would stay on screen; the line still open counts as one.
+    qsizetype from = pending_.size();
+    const int ends = kScrollBack + (pending_.endsWith(u'\n') ? 1 : 0);
+    for (int found = 0; found < ends && from > 0; ++found)
+        from = pending_.lastIndexOf(u'\n', from - 1);
+    from = std::max<qsizetype>(from + 1, pending_.size() - kMaxPending);
+    if (from > 0)
+        pending_.remove(0, from);
 }
 
 void TClusterTerminal::Flush()
@@ -30,6 +46,7 @@ void TClusterTerminal::Flush()
     flush_->stop();
     if (pending_.isEmpty())
         return;
+    TrimPending();
     QScrollBar* bar = verticalScrollBar();
     const bool atEnd = bar->value() == bar->maximum();
     QTextCursor cursor(document());

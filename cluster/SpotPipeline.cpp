@@ -6,6 +6,7 @@
 #include "core/AppState.h"
 #include "core/ContestLinks.h"
 #include "core/CountryInfo.h"
+#include "core/SpotLine.h"
 #include "core/SubBand.h"
 #include "core/TextUtils.h"
 #include "core/WindowRegistry.h"
@@ -50,7 +51,7 @@ void TSpotPipeline::ProcessSpot(const QString& line)
     if (filters && !filters->PassesSourceFilter(line))
         return;
     TJob job;
-    if (!ParseSpotLine(line, job.Spot) || !IsFloat(job.Spot.FreqText))
+    if (!ParseSpotLine(line, job.Spot) || !IsFloat(job.Spot.FreqText) || !IsPlausibleSpot(job.Spot))
         return;
     const TCountryInfo* countries = links_.Countries ? links_.Countries() : CountryInfo;
     TCountryData country;

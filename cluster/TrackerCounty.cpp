@@ -19,7 +19,7 @@ void TCountyTrackerFrame::InitTracker(int index, const QString& name)
 bool TCountyTrackerFrame::FillEntities()
 {
     std::vector<TFillRow> rows;
-    if (!ReadPairList(QStringLiteral("Counties.lst"), QStringLiteral("File Counties.Lst not found"), rows))
+    if (!ReadPairList(EntityListName(), QStringLiteral("File Counties.Lst not found"), rows))
         return false;
     TFillPlan plan;
     plan.ResetError = QStringLiteral("Cannot reset County Tracker");

@@ -11,6 +11,7 @@ public:
     using TTrackerFrame::TTrackerFrame;
 
     bool FillEntities() override;
+    QString EntityListName() const override { return QStringLiteral("Counties.lst"); }
     void InitTracker(int index, const QString& name) override;
     // Shows the counties of that state (an abbreviation); nothing for one that is no state.
     void SelectState(const QString& abbrev) override;

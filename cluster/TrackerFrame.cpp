@@ -228,7 +228,7 @@ bool TTrackerFrame::ReadListFile(const QString& name, QStringList& lines)
     QTextStream in(&file);
     while (!in.atEnd()) {
         const QString line = in.readLine().trimmed();
-        if (!line.isEmpty())
+        if (!line.isEmpty() && !line.startsWith(QLatin1Char('#')))
             lines << line;
     }
     return true;
@@ -653,7 +653,6 @@ bool TTrackerFrame::FillTable(const std::vector<TFillRow>& rows, const TFillPlan
     try {
         table_.Close();
         ClearEntities();
-        table_.EmptyTable();
         table_.Open(fieldDefs_);
         table_.SetOnPostError([](TTable&, const ETableError&, TDataAction& action) { action = daAbort; });
     } catch (const ETableError&) {
@@ -668,7 +667,19 @@ bool TTrackerFrame::FillTable(const std::vector<TFillRow>& rows, const TFillPlan
         progress->Start(plan.ProgressText, int(rows.size()), plan.CanCancel);
     bool complete = true;
     try {
+        // Emptied and filled in one transaction: a kill on the way leaves the table as it was.
         TTableTransaction fill(table_);
+        try {
+            table_.EmptyTable();
+        } catch (const ETableError&) {
+            fill.Rollback();
+            progress->Close();
+            LoadEntities();
+            if (!plan.ResetError.isEmpty())
+                ShowError(plan.ResetError);
+            emit TableChanged();
+            return false;
+        }
         TField& key = table_.FieldByName(QStringLiteral("Country"));
         TField* second = SecondFieldName().isEmpty() ? nullptr : &table_.FieldByName(SecondFieldName());
         for (const TFillRow& row : rows) {

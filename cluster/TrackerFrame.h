@@ -58,6 +58,8 @@ public:
     // --- What each variant may supply ---------------------------------------------------------------
     // Fills the empty table with one row per entity, every status "N"; the base has no entities.
     virtual bool FillEntities();
+    // The list file in the program folder that FillEntities reads; empty for a variant without one.
+    virtual QString EntityListName() const { return {}; }
     // Replaces any table at path by an empty one of the variant's layout (the frame's table, closed).
     virtual bool CreateTableStructure(const QString& path);
     // The county tracker shows the counties of one state; nothing in the others.
@@ -134,8 +136,8 @@ public:
     const TEntity* EntityOfRowId(std::int64_t rowId) const;
     QString IniSection() const { return name_ + "Tracker"; }
 
-    // The lines of a list file in the program folder (found whatever its letter case), blank lines
-    // left out; false when it cannot be read.
+    // The lines of a list file in the program folder (found whatever its letter case), blank lines and
+    // comment lines ("#", where a supplied list names its source) left out; false when it cannot be read.
     static bool ReadListFile(const QString& name, QStringList& lines);
 
     void SetLogReader(TLogReader reader) { logReader_ = std::move(reader); }

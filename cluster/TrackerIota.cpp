@@ -7,7 +7,7 @@ namespace vexta {
 bool TIotaTrackerFrame::FillEntities()
 {
     QStringList lines;
-    if (!ReadListFile(QStringLiteral("IOTA.lst"), lines)) {
+    if (!ReadListFile(EntityListName(), lines)) {
         ShowError(QStringLiteral("Cannot read IOTA.LST"));
         return false;
     }

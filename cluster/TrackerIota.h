@@ -11,6 +11,7 @@ public:
     using TTrackerFrame::TTrackerFrame;
 
     bool FillEntities() override;
+    QString EntityListName() const override { return QStringLiteral("IOTA.lst"); }
     std::uint8_t GetStatus(const QString& key, const QString& key2, int band, int mode, int flags) override;
     QString KeyColumnTitle() const override { return QStringLiteral("Iota Numbers"); }
     QString NotFoundText(const QString& key, const QString&) const override { return "IOTA not found: " + key; }

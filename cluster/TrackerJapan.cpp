@@ -5,7 +5,7 @@ namespace vexta {
 bool TJapanTrackerFrame::FillEntities()
 {
     std::vector<TFillRow> rows;
-    if (!ReadPairList(QStringLiteral("Prefecture.lst"), QStringLiteral("File Prefecture.Lst not found"), rows))
+    if (!ReadPairList(EntityListName(), QStringLiteral("File Prefecture.Lst not found"), rows))
         return false;
     TFillPlan plan;
     plan.ResetError = QStringLiteral("Cannot reset Prefecture Tracker");

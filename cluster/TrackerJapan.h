@@ -11,6 +11,7 @@ public:
     using TTrackerFrame::TTrackerFrame;
 
     bool FillEntities() override;
+    QString EntityListName() const override { return QStringLiteral("Prefecture.lst"); }
     QString KeyColumnTitle() const override { return QStringLiteral("JA Prefectures"); }
     QString NotFoundText(const QString& key, const QString&) const override { return "Prefecture not found: " + key; }
 

@@ -5,13 +5,19 @@
 #include "cluster/GridMap.h"
 #include "cluster/StatusColors.h"
 #include "cluster/Trackers.h"
+#include "core/SuppliedData.h"
 #include "core/WindowRegistry.h"
 
 namespace vexta {
 
 void RegisterTrackers(TWindowRegistry& windows)
 {
-    windows.SetCreator(TWindowId::Trackers, [] { return std::make_unique<TTrackers>(); });
+    windows.SetCreator(TWindowId::Trackers, [] {
+        // The county and prefecture lists come with the program (the IOTA list is the user's).
+        InstallSuppliedFile(QStringLiteral("Counties.lst"));
+        InstallSuppliedFile(QStringLiteral("Prefecture.lst"));
+        return std::make_unique<TTrackers>();
+    });
     windows.SetCreator(TWindowId::StatusColors, [] { return std::make_unique<TStatusColors>(); });
     windows.SetCreator(TWindowId::AtlasInterface, [] { return std::make_unique<TAtlasInterface>(); });
     windows.SetCreator(TWindowId::AssignTrackers, [] { return std::make_unique<TAssignTrackers>(); });

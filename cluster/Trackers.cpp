@@ -540,6 +540,22 @@ bool TTrackers::NewTrackerFile(int index, const QString& logName)
     return made;
 }
 
+QString TTrackers::MissingEntityList(int index)
+{
+    TTrackerFrame* frame = Frame(index);
+    if (!frame || frame->EntityListName().isEmpty())
+        return {};
+    QStringList lines;
+    return TTrackerFrame::ReadListFile(frame->EntityListName(), lines) && !lines.isEmpty() ? QString()
+                                                                                          : frame->EntityListName();
+}
+
+QString TTrackers::TrackerFileName(int index)
+{
+    TTrackerFrame* frame = Frame(index);
+    return frame && frame->IsOpen() ? frame->Table().FilePath() : QString();
+}
+
 bool TTrackers::ResetTracker(int index)
 {
     TTrackerFrame* frame = Frame(index);

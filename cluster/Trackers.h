@@ -68,6 +68,8 @@ public:
     bool IsTrackerOpen(int index, bool otherwise) const;
     void OpenTrackerFile(int index, const QString& path) override;
     bool NewTrackerFile(int index, const QString& logName) override;
+    QString MissingEntityList(int index) override;
+    QString TrackerFileName(int index) override;
     bool ResetTracker(int index);
     void UpdateFromLog(int index, QStringList& errors);
     void ShowTrackerPage(int index);

@@ -128,8 +128,15 @@ int RunProgram(QApplication& app, const TWindowWiring& wiring)
         std::fprintf(stderr, "Vexta is already running for %s, but it did not answer.\n", qPrintable(instance.Folder()));
         return 1;
     }
+    // A folder or a FIFO in the settings file's place: said once here, never opened nor written over.
+    const QString settingsProblem = TIniFile::NotAFileProblem(SettingsFileName());
+    if (!settingsProblem.isEmpty())
+        ShowError(settingsProblem + ".\nVexta starts with its default settings and cannot save them until that "
+                                    "path is a file (or is gone).");
     // Any window's settings write that fails (a full disk) is told; the file stays as it was.
-    TIniFile::SetWriteFailureHandler([](const QString& error) {
+    TIniFile::SetWriteFailureHandler([settingsProblem](const QString& error) {
+        if (!settingsProblem.isEmpty() && error == settingsProblem)
+            return;
         ShowError("Vexta cannot save its settings; the settings file was left as it was.\n" + error);
     });
     // The control panel alone ends the program, whatever other windows are open.

@@ -28,6 +28,32 @@ QString TakeToken(const QString& line, qsizetype& i)
 
 }  // namespace
 
+bool IsPlausibleSpot(const TCallBandMode& spot)
+{
+    if (spot.Call.size() > kMaxSpotCallLength)
+        return false;
+    // The allocations of the three ITU regions together, in kHz.
+    struct TRange {
+        double low, high;
+    };
+    static constexpr TRange kAmateurAbove30MHz[] = {
+        {50000, 54000},         {69900, 71500},         {144000, 148000},       {219000, 225000},
+        {420000, 450000},       {902000, 928000},       {1240000, 1300000},     {2300000, 2450000},
+        {3300000, 3500000},     {5650000, 5925000},     {10000000, 10500000},   {24000000, 24250000},
+        {47000000, 47200000},   {75500000, 81500000},   {122250000, 123000000}, {134000000, 141000000},
+        {241000000, 250000000},
+    };
+    double kHz = 0;
+    if (!TryStrToFloat(spot.FreqText, kHz) || !(kHz > 0))
+        return false;
+    if (kHz <= 30000)
+        return true;
+    for (const TRange& r : kAmateurAbove30MHz)
+        if (kHz >= r.low && kHz <= r.high)
+            return true;
+    return false;
+}
+
 bool ParseSpotLine(const QString& line, TCallBandMode& spot, const TSubBandClassifier& freqToSubBand)
 {
     spot.Mode = 0;

@@ -23,6 +23,8 @@ public:
     virtual QString GetEntryCall() = 0;
     virtual bool QueryCloseLog() = 0;  // may the current log be closed (Auto Create)
     virtual bool NewLogFile(const QString& name) = 0;
+    // Writes the current log's tracker assignment (".trk") from the tracker tables open now.
+    virtual void SaveTrackerAssignment() = 0;
     virtual void EnableAtlasMenu(bool enable) = 0;
     // The beam heading to the station the Station Info window shows (empty when none).
     virtual void SetHeadingText(const QString& heading) = 0;
@@ -50,6 +52,9 @@ class ITrackersFacade {
 public:
     virtual ~ITrackersFacade() = default;
     virtual bool NewTrackerFile(int index, const QString& name) = 0;
+    // The list file a tracker is made from when it is missing or empty (a user's own IOTA.lst), else
+    // empty.
+    virtual QString MissingEntityList(int index) = 0;
 };
 
 // RadioControl.

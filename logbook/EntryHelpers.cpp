@@ -169,7 +169,10 @@ void TEntryHelpers::SendQsoAsSpot()
         return;
     }
     TSpotData spot;
-    if (logbook_.Grid()->hasFocus()) {
+    // Browsing, the panel shows the selected QSO: that one goes out, wherever the focus went after a
+    // click in the grid. Only a QSO being entered takes the radio's frequency.
+    const bool entering = log.State() == dsInsert || log.State() == dsEdit;
+    if (logbook_.Grid()->hasFocus() || !entering) {
         if (log.IsEmpty() && log.State() != dsInsert)
             return;
         const qint64 v = log.FieldByName(QStringLiteral("Freq")).AsInteger();

@@ -444,6 +444,8 @@ void TLogInterface::Timer1Timer()
 
 int TLogInterface::ApplyFilter(const QString& expression)
 {
+    // A new search stands alone: a partial-call search before it must not narrow it further.
+    log_->SetOnFilterRecord(nullptr);
     try {
         log_->SetFilter(expression);
         log_->SetFiltered(true);
@@ -635,6 +637,20 @@ int TLogInterface::PositionOfRow(std::int64_t rowId) const
 }
 
 // --- The record writer -------------------------------------------------------------------------------
+
+QStringList TLogInterface::CutFields() const
+{
+    QStringList cut;
+    if (log_->Active())
+        for (const QString& name : log_->CutFields())
+            cut << name.toUpper() + " " + QString::number(log_->FieldByName(name).Size());
+    return cut;
+}
+
+QString TLogInterface::CutFieldsLine(const QStringList& cut, const QString& record)
+{
+    return cut.isEmpty() ? QString() : "CUT TO FIELD SIZE (" + cut.join(", ") + "): " + record;
+}
 
 bool TLogInterface::AppendQso(const TQsoData& qso, bool showError)
 {

@@ -104,6 +104,11 @@ public:
     // The one writer of new log records. Leaves the call index to the caller. On failure the pending
     // record is cancelled, LastError() says why and, when showError, "Error writing qso" is shown.
     bool AppendQso(const TQsoData& qso, bool showError);
+    // After AppendQso: "NAME 20" for each text that did not fit its field (the record holds what fits).
+    QStringList CutFields() const;
+    // The line an import's error file gives a record written with cut texts: "CUT TO FIELD SIZE (NAME
+    // 20, QTH 40): " and the record; empty when nothing was cut.
+    static QString CutFieldsLine(const QStringList& cut, const QString& record);
 
     // Reads the index file and compares every line with the table. While start-up holds its work until
     // the control panel has painted (core/AfterFirstPaint.h), only the file is read here and the

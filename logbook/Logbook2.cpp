@@ -626,6 +626,19 @@ void TLogbook2::AssignTrackerFiles()
     LoadTrackerAssignment();
 }
 
+void TLogbook2::SaveTrackerAssignment()
+{
+    ILogbookTrackers* trackers = Trackers();
+    IAssignTrackers* assign = assignTrackers_ ? assignTrackers_ : Windows().As<IAssignTrackers>(TWindowId::AssignTrackers);
+    if (!trackers || !assign || !CurrentFrame().Log().Active())
+        return;
+    // The boxes in the file's line order; the ninth (the station file) keeps what it had.
+    assign->LoadAssignments(CurrentFrame().GetTableName());
+    for (int line = 0; line < 8; ++line)
+        assign->SetAssignment(line, trackers->TrackerFileName(TLogbook2Pages::TrackerOfAssignmentLine(line)));
+    assign->SaveAssignments();
+}
+
 // --- Services ------------------------------------------------------------------------------------------
 
 void TLogbook2::RestoreVisibility()

@@ -66,6 +66,7 @@ public:
     void SaveSettings() override;
     bool QueryCloseLog() override;
     bool NewLogFile(const QString& name) override;
+    void SaveTrackerAssignment() override;
     bool CreateImportLog(const QString& name);
     bool CheckLogReady();
     QString GetLogName() const;

@@ -32,6 +32,8 @@ public:
     virtual ~ILogbookTrackers() = default;
     virtual void OpenTrackerFile(int tracker, const QString& fileName) = 0;
     virtual void CloseAllTrackers() = 0;
+    // The path of the tracker's open table; empty when none is open.
+    virtual QString TrackerFileName(int tracker) = 0;
 };
 
 // What the QSO entry asks of the trackers (same tracker index). Keys are the entity's text; the county
@@ -117,6 +119,8 @@ public:
     virtual void LoadAssignments(const QString& tableName) = 0;
     virtual bool Execute() = 0;  // modal; true on OK
     virtual void SaveAssignments() = 0;
+    // Box n (0..8, the lines of the ".trk" file) takes a table path or "None".
+    virtual void SetAssignment(int box, const QString& text) = 0;
 };
 
 // The DX Atlas link's pins.

@@ -373,8 +373,12 @@ void TLogbook2Pages::LoadTrackerAssignment()
         const QFileInfo table(frame.Log().FilePath());
         fileName = table.path() + "/" + table.completeBaseName() + ".trk";
     }
+    // A log without an assignment leaves the trackers open as they are: closing them would detach them
+    // from the log the user keeps working in (and write their empty names over the settings).
     QFile file(fileName);
-    if (fileName.isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (fileName.isEmpty() || !file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         trackers->CloseAllTrackers();
         return;
     }
@@ -387,9 +391,14 @@ void TLogbook2Pages::LoadTrackerAssignment()
         return;
     }
     // Lines 1..8 in the file's order; line 9 (the station file) belongs to the trackers window.
-    static const int trackerOfLine[8] = {0, 1, 5, 2, 3, 4, 6, 7};
     for (int i = 0; i < 8; ++i)
-        trackers->OpenTrackerFile(trackerOfLine[i], lines[i]);
+        trackers->OpenTrackerFile(TrackerOfAssignmentLine(i), lines[i]);
+}
+
+int TLogbook2Pages::TrackerOfAssignmentLine(int line)
+{
+    static constexpr int kTrackerOfLine[8] = {0, 1, 5, 2, 3, 4, 6, 7};
+    return line >= 0 && line < 8 ? kTrackerOfLine[line] : -1;
 }
 
 }  // namespace vexta

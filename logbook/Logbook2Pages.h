@@ -101,6 +101,9 @@ public:
     bool QueryCloseLog();
     bool CreateImportLog(const QString& name);
     void LoadTrackerAssignment();
+    // The tracker index of line 0..7 of a ".trk" file (DX, State, Grid, Zone, WPX, IOTA, County,
+    // Prefecture); -1 for another line.
+    static int TrackerOfAssignmentLine(int line);
 
     // The page (1..6) other than except whose open log is that file; 0 when none.
     int PageOfFile(const QString& fileName, int except) const;

@@ -15,14 +15,19 @@
 #include <algorithm>
 #include <ctime>
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace vexta {
 
 namespace {
 
-// Lines longer than this are kept in the file as they are but never read as entries: a runaway line
-// must not make every read of the settings slow.
+// Lines longer than this (in bytes) are kept in the file as they are but neither held nor read as
+// entries: a runaway line must cost neither memory nor time at every read of the settings.
 constexpr qsizetype kMaxLineLength = 64 * 1024;
 
 bool IsComment(const QString& trimmed)
@@ -54,6 +59,7 @@ QString FormatFloat(double value)
 
 // What a settings file was, the last time it was read or written here.
 struct TStamp {
+    bool regular = false;
     qint64 size = -1;
     qint64 mtimeNs = 0;
     qint64 ctimeNs = 0;
@@ -67,7 +73,7 @@ TStamp StampOf(const QString& fileName, bool& exists)
     exists = ::stat(QFile::encodeName(fileName).constData(), &st) == 0;
     if (!exists)
         return {};
-    return {qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+    return {S_ISREG(st.st_mode), qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
             qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec, quint64(st.st_ino)};
 }
 
@@ -107,6 +113,15 @@ TIniFile::TWriteFailureHandler& FailureHandler()
 bool failureTold = false;
 
 }  // namespace
+
+QString TIniFile::NotAFileProblem(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || S_ISREG(st.st_mode))
+        return QString();
+    const char* what = S_ISDIR(st.st_mode) ? "a folder" : S_ISFIFO(st.st_mode) ? "a pipe (FIFO)" : "not a regular file";
+    return "The settings file " + path + " is " + QLatin1String(what) + ", not a file of settings";
+}
 
 void TIniFile::SetWriteFailureHandler(TWriteFailureHandler handler)
 {
@@ -195,38 +210,87 @@ std::shared_ptr<const TIniFile::TLines> TIniFile::Load() const
     const TStamp before = StampOf(fileName_, exists);
     if (!exists)
         return std::make_shared<const TLines>();
+    if (!before.regular) {
+        lastError_ = NotAFileProblem(fileName_);
+        return nullptr;
+    }
     {
         std::lock_guard<std::mutex> hold(CacheGuard());
         const auto it = Cache().find(fileName_);
         if (it != Cache().end() && it->second.stamp == before)
             return it->second.lines;
     }
-    QFile file(fileName_);
-    if (!file.open(QIODevice::ReadOnly)) {
-        lastError_ = "Cannot read " + fileName_ + ": " + file.errorString();
+    // Without O_NONBLOCK a FIFO put in the file's place since the look above would hold the start.
+    const int fd = ::open(QFile::encodeName(fileName_).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        lastError_ = "Cannot read " + fileName_ + ": " + QString::fromLocal8Bit(std::strerror(errno));
         return nullptr;
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
-    auto lines = std::make_shared<TLines>();
-    qsizetype from = 0;
-    while (from < bytes.size()) {
-        qsizetype to = bytes.indexOf('\n', from);
-        const bool terminated = to >= 0;
-        if (!terminated)
-            to = bytes.size();
-        TLine line;
-        line.raw = bytes.mid(from, to - from);
-        QByteArray content = line.raw;
-        if (content.endsWith('\r'))
-            content.chop(1);
-        if (lines->empty() && content.startsWith("\xEF\xBB\xBF"))
-            content.remove(0, 3);
-        line.text = DecodeLine(content);
-        line.Parse();
-        lines->push_back(std::move(line));
-        from = to + 1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        lastError_ = NotAFileProblem(fileName_);
+        return nullptr;
     }
+    auto lines = std::make_shared<TLines>();
+    QByteArray current;
+    bool overlong = false;
+    qint64 lineStart = 0;
+    qint64 pos = 0;
+    auto finish = [&] {
+        TLine line;
+        if (overlong) {
+            line.longAt = lineStart;
+            line.longSize = pos - lineStart;
+        } else {
+            line.raw = current;
+            QByteArray content = current;
+            if (content.endsWith('\r'))
+                content.chop(1);
+            if (lines->empty() && content.startsWith("\xEF\xBB\xBF"))
+                content.remove(0, 3);
+            line.text = DecodeLine(content);
+            line.Parse();
+        }
+        lines->push_back(std::move(line));
+        current.clear();
+        overlong = false;
+    };
+    char buf[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            lastError_ = "Cannot read " + fileName_ + ": " + QString::fromLocal8Bit(std::strerror(errno));
+            ::close(fd);
+            return nullptr;
+        }
+        if (n == 0)
+            break;
+        const char* p = buf;
+        const char* const end = buf + n;
+        while (p < end) {
+            const char* nl = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+            const char* stop = nl ? nl : end;
+            if (!overlong) {
+                current.append(p, stop - p);
+                if (current.size() > kMaxLineLength) {
+                    overlong = true;
+                    current = QByteArray();
+                }
+            }
+            pos += stop - p;
+            if (!nl)
+                break;
+            finish();
+            lineStart = ++pos;
+            p = nl + 1;
+        }
+    }
+    ::close(fd);
+    if (pos > lineStart)
+        finish();  // the last line, without its "\n"
     bool stillExists = false;
     if (StampOf(fileName_, stillExists) == before && Settled(before)) {
         std::lock_guard<std::mutex> hold(CacheGuard());
@@ -235,48 +299,92 @@ std::shared_ptr<const TIniFile::TLines> TIniFile::Load() const
     return lines;
 }
 
+namespace {
+
+// Copies an overlong line of the file being replaced into its replacement, piece by piece; false when
+// the bytes are no longer a whole line there.
+bool CopyLongLine(int source, qint64 at, qint64 size, TSafeFile& out)
+{
+    char edge = 0;
+    if (at > 0 && (::pread(source, &edge, 1, at - 1) != 1 || edge != '\n'))
+        return false;
+    const ssize_t after = ::pread(source, &edge, 1, at + size);
+    if (after < 0 || (after == 1 && edge != '\n'))
+        return false;
+    char buf[64 * 1024];
+    for (qint64 done = 0; done < size;) {
+        const ssize_t n = ::pread(source, buf, size_t(std::min<qint64>(sizeof buf, size - done)), at + done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        if (!out.Write(buf, n))
+            return true;  // the write failure is told by Commit
+        done += n;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool TIniFile::TellFailure(const QString& why)
+{
+    lastError_ = why;
+    if (!failureTold && FailureHandler()) {
+        failureTold = true;
+        FailureHandler()(why);
+    }
+    return false;
+}
+
 bool TIniFile::Store(const TLines& lines)
 {
     // New lines end as the file's lines do; every line not written here keeps its bytes.
     QByteArray eol = "\n";
     for (const TLine& l : lines) {
-        if (!l.written) {
+        if (!l.written && l.longAt < 0) {
             if (l.raw.endsWith('\r'))
                 eol = "\r\n";
             break;
         }
     }
-    QByteArray bytes;
+    TSafeFile out(fileName_);
+    if (!out.Open())
+        return TellFailure(out.ErrorString());
+    int source = -1;
+    auto stored = std::make_shared<TLines>();
+    stored->reserve(lines.size());
+    qint64 at = 0;
     for (const TLine& l : lines) {
-        if (l.written) {
-            bytes += l.text.toUtf8();
-            bytes += eol;
+        TLine kept = l;
+        if (l.longAt >= 0) {
+            if (source < 0)
+                source = ::open(QFile::encodeName(fileName_).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            if (source < 0 || !CopyLongLine(source, l.longAt, l.longSize, out))
+                continue;  // the file changed under us: the line is gone from it already
+            out.Write("\n", 1);
+            kept.longAt = at;
+            at += l.longSize + 1;
         } else {
-            bytes += l.raw;
-            bytes += '\n';
+            if (l.written) {
+                kept.raw = l.text.toUtf8();
+                if (eol.size() == 2)
+                    kept.raw += '\r';
+                kept.written = false;
+            }
+            out.Write(kept.raw);
+            out.Write("\n", 1);
+            at += kept.raw.size() + 1;
         }
+        stored->push_back(std::move(kept));
     }
-    QString why;
-    if (!WriteFileSafely(fileName_, bytes, &why)) {
-        lastError_ = why;
-        if (!failureTold && FailureHandler()) {
-            failureTold = true;
-            FailureHandler()(why);
-        }
-        return false;
-    }
+    if (source >= 0)
+        ::close(source);
+    if (!out.Commit())
+        return TellFailure(out.ErrorString());
     failureTold = false;
     bool exists = false;
     const TStamp now = StampOf(fileName_, exists);
-    auto stored = std::make_shared<TLines>(lines);
-    for (TLine& l : *stored) {
-        if (l.written) {
-            l.raw = l.text.toUtf8();
-            if (eol.size() == 2)
-                l.raw += '\r';
-            l.written = false;
-        }
-    }
     std::lock_guard<std::mutex> hold(CacheGuard());
     if (exists && Settled(now))
         Cache()[fileName_] = {now, stored};
@@ -289,7 +397,7 @@ bool TIniFile::Modify(const std::function<bool(TLines&)>& change)
 {
     const std::shared_ptr<const TLines> current = Load();
     if (!current)
-        return false;
+        return TellFailure(lastError_);
     TLines lines = *current;
     if (!change(lines))
         return true;
@@ -394,6 +502,10 @@ bool TIniFile::WriteString(const QString& section, const QString& key, const QSt
     v.replace('\r', ' ').replace('\n', ' ');
     if (v != v.trimmed() || (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()))
         v = '"' + v + '"';
+    if ((key + "=" + v).toUtf8().size() > kMaxLineLength) {
+        lastError_ = "Cannot write " + key + " to " + fileName_ + ": the value is too long for a settings line";
+        return false;
+    }
     return Modify([&](TLines& lines) {
         const TRange r = FindSection(lines, section);
         TLine entry;

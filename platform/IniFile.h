@@ -2,9 +2,10 @@
 //
 // Sections and keys match without regard to case and keep the case they were first written in; values
 // are trimmed and lose one pair of enclosing quotes, as Windows reads them. Booleans are "1"/"0", numbers
-// are C-locale. Each line is decoded on its own (UTF-8, else Latin-1) and lines longer than 64 KiB are
-// kept but not read as entries; a write changes only the lines it writes, every other line keeps its
-// bytes. The file is read again only when it changed on disk (all TIniFile objects of one file share
+// are C-locale. Each line is decoded on its own (UTF-8, else Latin-1); lines longer than 64 KiB are no
+// entries: they are not held in memory, and a write copies their bytes from the file as they stand. A
+// write changes only the lines it writes, every other line keeps its bytes. A path that is not a regular
+// file (a folder, a FIFO) is never opened nor written over: reads give the defaults, writes fail. The file is read again only when it changed on disk (all TIniFile objects of one file share
 // what was read), and every write replaces it through WriteFileSafely, so a crash or a full disk never
 // leaves half a file behind.
 #pragma once
@@ -31,7 +32,8 @@ public:
     bool ReadBool(const QString& section, const QString& key, bool def) const;
     double ReadFloat(const QString& section, const QString& key, double def) const;
 
-    // Each write returns false, with LastError() telling why, when the file could not be replaced.
+    // Each write returns false, with LastError() telling why, when the file could not be replaced (or a
+    // value would make a line too long to be read again).
     bool WriteString(const QString& section, const QString& key, const QString& value);
     bool WriteInteger(const QString& section, const QString& key, int value);
     bool WriteBool(const QString& section, const QString& key, bool value);
@@ -57,6 +59,9 @@ public:
     using TWriteFailureHandler = std::function<void(const QString& error)>;
     static void SetWriteFailureHandler(TWriteFailureHandler handler);
 
+    // Why the file at path cannot serve as a settings file (it exists but is no regular file), or empty.
+    static QString NotAFileProblem(const QString& path);
+
     // One line of the file as read (its bytes) and as understood.
     struct TLine {
         enum TKind { Other, Section, Key };
@@ -66,6 +71,10 @@ public:
         QString name;   // section or key
         QString value;  // of a key
         bool written = false;
+        // A line too long to be an entry: where its bytes (without the "\n") stand in the file; raw and
+        // text stay empty.
+        qint64 longAt = -1;
+        qint64 longSize = 0;
         void SetText(const QString& newText);
         void Parse();
     };
@@ -81,6 +90,7 @@ private:
 
     std::shared_ptr<const TLines> Load() const;  // nullptr when the file cannot be read
     bool Store(const TLines& lines);
+    bool TellFailure(const QString& why);
     bool Modify(const std::function<bool(TLines&)>& change);
 
     QString fileName_;

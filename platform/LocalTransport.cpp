@@ -70,7 +70,7 @@ bool TLocalTransport::PeerIsSameUser(qintptr socketDescriptor)
 bool TLocalTransport::ConnectTo(const QString& name, int timeoutMs)
 {
     Close();
-    const QString path = EndpointPath(name);
+    const QString path = name.startsWith('/') ? name : EndpointPath(name);
     if (path.isEmpty())
         return false;
     auto* socket = new QLocalSocket(this);

@@ -28,7 +28,8 @@ public:
     // True when the process at the other end of the socket runs under our user id.
     static bool PeerIsSameUser(qintptr socketDescriptor);
 
-    // Connects to the endpoint; false when nobody listens there or it belongs to another user.
+    // Connects to the endpoint (a name, or a socket path beginning with "/"); false when nobody listens
+    // there or it belongs to another user.
     bool ConnectTo(const QString& name, int timeoutMs = 1000);
     bool IsConnected() const;
     // False when not connected; wait blocks until the frame has left.

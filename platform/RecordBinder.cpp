@@ -139,6 +139,18 @@ void TRecordBinder::ShowBinding(const Binding& b)
         bool& flag;
         ~Done() { flag = false; }
     } done{showing_};
+    // A text field takes no more than its size: the edit stops there while the user types, rather than
+    // the record losing the rest without a word. A field with its own text conversion decides itself.
+    const bool sized = field && field->DataType() == ftString && field->Size() > 0 && !field->HasGetText() &&
+                       !field->HasSetText();
+    const int maxLength = sized ? field->Size() : 32767;
+    if (auto* edit = qobject_cast<QLineEdit*>(b.control)) {
+        if (edit->maxLength() != maxLength)
+            edit->setMaxLength(maxLength);
+    } else if (auto* combo = qobject_cast<QComboBox*>(b.control); combo && combo->lineEdit() && b.values.isEmpty()) {
+        if (combo->lineEdit()->maxLength() != maxLength)
+            combo->lineEdit()->setMaxLength(maxLength);
+    }
     if (auto* edit = qobject_cast<QLineEdit*>(b.control)) {
         if (edit->text() != text)
             edit->setText(text);

@@ -2,7 +2,8 @@
 // combo boxes and memo edits show the record and follow the cursor. A user change puts the table into
 // edit state (when browsing, unless auto-edit is off) and stores the control's text into its field at
 // once (through the field's text setter); Post and Cancel end the edit. Changes made by the program to a
-// control (while the binder shows a record) never start an edit.
+// control (while the binder shows a record) never start an edit. A line edit bound to a text field of a
+// size takes at most that many characters.
 #pragma once
 
 #include <QObject>

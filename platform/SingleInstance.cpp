@@ -13,7 +13,8 @@
 
 namespace vexta {
 
-TSingleInstance::TSingleInstance(const QString& name, const QString& folder, QObject* parent) : QObject(parent)
+TSingleInstance::TSingleInstance(const QString& name, const QString& folder, QObject* parent)
+    : QObject(parent), name_(name)
 {
     const QFileInfo info(folder.isEmpty() ? ProgramDir() : folder);
     folder_ = info.exists() ? info.canonicalFilePath() : QDir::cleanPath(info.absoluteFilePath());
@@ -33,8 +34,7 @@ TSingleInstance::~TSingleInstance()
 
 QString TSingleInstance::LockPath() const
 {
-    const QString endpoint = TLocalTransport::EndpointPath(endpoint_);
-    return endpoint.isEmpty() ? QString() : endpoint + ".lock";
+    return folder_ + "/" + name_ + ".lock";
 }
 
 bool TSingleInstance::Acquire()
@@ -42,30 +42,36 @@ bool TSingleInstance::Acquire()
     if (lockFd_ >= 0)
         return true;
     const QString path = LockPath();
-    if (path.isEmpty())
-        return true;  // no private folder to coordinate in: run rather than refuse to start
     // O_CLOEXEC: programs we start must not inherit the lock and keep it after we end.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
-        return true;
+        return true;  // a folder we cannot write to: run rather than refuse to start
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
         return false;
     }
     lockFd_ = fd;
-    const QByteArray pid = QByteArray::number(qint64(::getpid())) + "\n";
-    if (::ftruncate(fd, 0) == 0 && ::write(fd, pid.constData(), size_t(pid.size())) < 0) {
-        // the pid is for people reading the folder; the lock works without it
-    }
     server_.Listen(endpoint_);
+    // Our pid (for people reading the folder) and where we listen: a second copy started with another
+    // runtime folder finds us there.
+    const QByteArray said = QByteArray::number(qint64(::getpid())) + "\n" +
+                            QFile::encodeName(TLocalTransport::EndpointPath(endpoint_)) + "\n";
+    if (::ftruncate(fd, 0) == 0 && ::write(fd, said.constData(), size_t(said.size())) < 0) {
+        // the lock works without them
+    }
     return true;
 }
 
 bool TSingleInstance::SignalRunningCopy()
 {
     TLocalTransport client;
-    if (!client.ConnectTo(endpoint_))
-        return false;
+    if (!client.ConnectTo(endpoint_)) {
+        QFile lock(LockPath());
+        const QByteArray said = lock.open(QIODevice::ReadOnly) ? lock.read(4096) : QByteArray();
+        const QString path = QFile::decodeName(said.split('\n').value(1));
+        if (!path.startsWith('/') || !client.ConnectTo(path))
+            return false;
+    }
     const bool sent = client.Send(0, 0, true);
     client.Close();
     return sent;

@@ -1,11 +1,11 @@
 // One running copy per user and program folder: two folders (two operating positions of a contest
 // network, a test beside the station's copy) run side by side.
 //
-// The first copy holds an flock on "<name>-<folder key>-<uid>.lock" in the per-user runtime folder and
-// listens on the local endpoint of the same name; the folder key is a hash of the program folder's
-// canonical path. A second copy for the same folder fails to lock, connects, asks the first copy to show
-// itself and ends. The kernel drops the lock of a copy that crashed, so its lock file and socket file are
-// simply taken over.
+// The first copy holds an flock on "<name>.lock" in the program folder itself, so that a second copy
+// of another login or runtime folder is kept out too, and listens on a local endpoint in the per-user
+// runtime folder named after a hash of the folder's canonical path. A second copy for the same folder
+// fails to lock, connects, asks the first copy to show itself and ends. The kernel drops the lock of a
+// copy that crashed, so its lock file and socket file are simply taken over.
 #pragma once
 
 #include "platform/LocalTransportServer.h"
@@ -37,6 +37,7 @@ signals:
     void ShowRequested();
 
 private:
+    QString name_;
     QString folder_;
     QString endpoint_;
     int lockFd_ = -1;

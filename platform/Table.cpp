@@ -880,6 +880,13 @@ bool TTable::Locate(const QString& keyFields, const QVariantList& values, TLocat
 // ---------------------------------------------------------------------------------------------------
 // Editing
 
+void TTable::NoteCut(int index)
+{
+    const QString& name = fields_[size_t(index)]->FieldName();
+    if (!cutFields_.contains(name))
+        cutFields_ << name;
+}
+
 void TTable::Append()
 {
     RequireActive();
@@ -889,6 +896,7 @@ void TTable::Append()
     current_.assign(fields_.size(), QVariant());
     state_ = dsInsert;
     modified_ = false;
+    cutFields_.clear();
     NotifyState();
     NotifyRecord();
 }
@@ -910,6 +918,7 @@ void TTable::Edit()
     editSaved_ = current_;
     state_ = dsEdit;
     modified_ = false;
+    cutFields_.clear();
     NotifyState();
 }
 

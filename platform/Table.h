@@ -128,6 +128,9 @@ public:
     void Cancel();
     void Delete();  // the current record (a pending insert is cancelled instead)
     void CheckBrowseMode();  // posts a pending edit or insert
+    // The text fields whose value was cut to the field's size since the record's Append or Edit began,
+    // in the order they were cut (each once): what an import or hand-over tells the user.
+    const QStringList& CutFields() const { return cutFields_; }
     const QString& LastError() const { return lastError_; }
     void FlushBuffers() {}  // every post is already on disk
 
@@ -209,6 +212,7 @@ private:
     // Record buffer of the fields: the current record, or the row a WithRecord look is showing.
     const QVariant& ActiveValue(int index) const { return (*active_)[size_t(index)]; }
     void StoreValue(int index, const QVariant& value);
+    void NoteCut(int index);
 
     // With expected: a file of another layout is refused before anything else is read or changed.
     void OpenFile(bool checkAside = false, const std::vector<TFieldDef>* expected = nullptr);
@@ -267,6 +271,7 @@ private:
     bool bof_ = true;
     TDataSetState state_ = dsInactive;
     bool modified_ = false;
+    QStringList cutFields_;
     int insertReturnPos_ = -1;
     QString lastError_;
 

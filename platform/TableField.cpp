@@ -128,8 +128,12 @@ void TField::SetAsString(const QString& text)
     case ftString:
         if (text.isEmpty())
             Store(QVariant());
-        else
-            Store(def_.Size > 0 && text.size() > def_.Size ? text.left(def_.Size) : text);
+        else if (def_.Size > 0 && text.size() > def_.Size) {
+            Store(text.left(def_.Size));
+            table_.NoteCut(index_);
+        } else {
+            Store(text);
+        }
         return;
     case ftMemo:
         Store(text.isEmpty() ? QVariant() : QVariant(text));

@@ -5,13 +5,16 @@
 #include "platform/TableSql.h"
 #include "platform/TableValues.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 #include <ctime>
@@ -423,9 +426,46 @@ void TTableFile::CheckDefinitions(const QString& path, const std::vector<TFieldD
         throw ETableError(QStringLiteral("Cannot create %1: more than one primary index").arg(path));
 }
 
+namespace {
+
+// "-new" (an older build's name) or "-new-<pid>-<n>", with or without a journal suffix: the pid of a
+// leftover, 0 for the older name, -1 for a name that is no temporary of path.
+long TempOwner(const QString& entry, const QString& base)
+{
+    if (!entry.startsWith(base + QStringLiteral("-new")))
+        return -1;
+    QString rest = entry.mid(base.size() + 4);
+    for (const char* suffix : {"-wal", "-shm", "-journal"})
+        if (rest.endsWith(QLatin1String(suffix)))
+            rest.chop(int(std::strlen(suffix)));
+    if (rest.isEmpty())
+        return 0;
+    const QStringList parts = rest.split(QLatin1Char('-'));
+    bool pidOk = false, countOk = false;
+    if (parts.size() != 3 || !parts[0].isEmpty())
+        return -1;
+    const long pid = parts[1].toLong(&pidOk);
+    parts[2].toLong(&countOk);
+    return pidOk && countOk && pid > 0 ? pid : -1;
+}
+
+}  // namespace
+
 QString TTableFile::TempName(const QString& path)
 {
-    return path + QStringLiteral("-new");
+    // Temporaries that a killed build left beside the table go; those of a build still running (in
+    // this or another process) stay.
+    const QFileInfo info(path);
+    const QString base = info.fileName();
+    const QDir dir = info.absoluteDir();
+    for (const QString& entry : dir.entryList({base + QStringLiteral("-new*")}, QDir::Files | QDir::Hidden | QDir::System)) {
+        const long pid = TempOwner(entry, base);
+        if (pid == 0 || (pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH))
+            QFile::remove(dir.filePath(entry));
+    }
+    // Each build its own name: two frames making one table at once must not build into one file.
+    static std::atomic<unsigned> serial {0};
+    return path + QStringLiteral("-new-%1-%2").arg(qint64(::getpid())).arg(++serial);
 }
 
 void TTableFile::BuildEmpty(const QString& path, const std::vector<TFieldDef>& fields,

@@ -58,7 +58,9 @@ public:
     // that no connection of this or another program has open, or an SQLite file holding nothing (a
     // table cut short while it was made); anything else is refused and left unchanged.
     static void PutInPlace(const QString& temp, const QString& target);
-    static QString TempName(const QString& path);  // beside it: path + "-new"
+    // A name of its own beside path for one build (path + "-new-<pid>-<n>"); sweeps away what killed
+    // builds left there.
+    static QString TempName(const QString& path);
     static bool HoldsNothing(const QString& path);  // an SQLite file without any table
     static void DeleteTable(const QString& path);
     static void EmptyTable(const QString& path);

@@ -158,10 +158,14 @@ TAdifImportResult TAdifImport::Import(const QString& path, TAdifImportResult ana
             ClearQsoData(qso);
             progress.StepIt();
             QString errorText;
-            if (!qsoReader.ReadAdifRecord(record, errorText, qso))
+            QStringList cut;
+            if (!qsoReader.ReadAdifRecord(record, errorText, qso, &cut))
                 writeError(errorText);
             else if (frame_.AppendQso(qso, false)) {
                 ++result.Imported;
+                cut << frame_.CutFields();
+                if (!cut.isEmpty())
+                    writeError(TLogInterface::CutFieldsLine(cut, record.OneLineText()));  // imported, with what fits
                 if (keepCalls)
                     calls.append(log.Fields(LogField::Call).AsString());  // the posted record, as stored
             }

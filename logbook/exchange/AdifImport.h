@@ -18,7 +18,7 @@ class TLogInterface;
 struct TAdifImportResult {
     int Records = 0;   // records found in the file
     int Imported = 0;  // appended to the log
-    int Errors = 0;    // lines written to the error file
+    int Errors = 0;    // lines written to the error file (a record imported with a text cut to its field too)
     bool Cancelled = false;
     bool Failed = false;  // the file could not be read, or the error file not written
 };

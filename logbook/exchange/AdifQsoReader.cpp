@@ -121,8 +121,17 @@ int TAdifQsoReader::AdifPowerToWatts(const QString& text)
     return ok && watts <= kMaxPower ? watts : -1;
 }
 
-bool TAdifQsoReader::ReadAdifRecord(const TAdifRecord& record, QString& errorText, TQsoData& qso) const
+bool TAdifQsoReader::ReadAdifRecord(const TAdifRecord& record, QString& errorText, TQsoData& qso,
+                                    QStringList* cut) const
 {
+    // A free text longer than its field keeps what fits, and the caller hears which it was.
+    auto fit = [cut](const QString& text, int size, const char* tag) {
+        if (text.size() <= size)
+            return text;
+        if (cut)
+            *cut << QString::fromLatin1(tag) + " " + QString::number(size);
+        return text.left(size);
+    };
     auto fail = [&](const char* reason) {
         errorText = QLatin1String(reason) + record.OneLineText();
         return false;
@@ -206,10 +215,10 @@ bool TAdifQsoReader::ReadAdifRecord(const TAdifRecord& record, QString& errorTex
         grid[1] = grid[1].toUpper();
     }
     qso.Grid = grid.left(6);
-    qso.Name = FirstUpper(record.Value(u"NAME"_s)).left(20);
-    qso.Qth = FirstUpper(record.Value(u"QTH"_s)).left(40);
-    qso.Route = record.Value(u"QSL_VIA"_s).left(50);
-    qso.Operator = record.Value(u"OPERATOR"_s).left(12);
+    qso.Name = fit(FirstUpper(record.Value(u"NAME"_s)), 20, "NAME");
+    qso.Qth = fit(FirstUpper(record.Value(u"QTH"_s)), 40, "QTH");
+    qso.Route = fit(record.Value(u"QSL_VIA"_s), 50, "QSL_VIA");
+    qso.Operator = fit(record.Value(u"OPERATOR"_s), 12, "OPERATOR");
 
     // 12: power.
     if (record.Get(u"TX_PWR"_s, v)) {
@@ -241,13 +250,13 @@ bool TAdifQsoReader::ReadAdifRecord(const TAdifRecord& record, QString& errorTex
     const qsizetype comma = county.indexOf(u',');
     if (comma > 0)
         county = county.mid(comma + 1);
-    qso.County = county.left(40);
+    qso.County = fit(county, 40, "CNTY");
     qso.IOTA = record.Value(u"IOTA"_s).trimmed().toUpper().left(8);
     if (record.Get(u"PFX"_s, v))
         qso.WPX = v.trimmed().left(5);
     else
         qso.WPX = WpxPrefix(qso.Call);
-    qso.SatName = record.Value(u"SAT_NAME"_s).trimmed().toUpper().left(10);
+    qso.SatName = fit(record.Value(u"SAT_NAME"_s).trimmed().toUpper(), 10, "SAT_NAME");
     qso.SatMode = record.Value(u"SAT_MODE"_s).trimmed().toUpper().left(5);
     qso.PropMode = record.Value(u"PROP_MODE"_s).trimmed().toUpper().left(5);
 

@@ -6,6 +6,7 @@
 #include "logbook/exchange/LotwData.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -20,7 +21,10 @@ public:
 
     // Fills a cleared qso from the record. False: errorText holds the reason ("INVALID CALL: " and the
     // like, or the reader's reason for a broken record) followed by the record on one line.
-    bool ReadAdifRecord(const TAdifRecord& record, QString& errorText, TQsoData& qso) const;
+    // cut, when given, gets "NAME 20" for each free text cut to its field's size (the record is read all
+    // the same): the import says it in its error file.
+    bool ReadAdifRecord(const TAdifRecord& record, QString& errorText, TQsoData& qso,
+                        QStringList* cut = nullptr) const;
 
     // A record of a LoTW report; false for a broken record and when QSO_DATE, TIME_ON, CALL, MODE or
     // BAND is missing. SUBMODE, QSL_RCVD and QSLRDATE are read when present.

@@ -146,9 +146,11 @@ TLogEqfImportResult TLogEqfImport::ImportFile(const QString& path)
                 result.Cancelled = stop = true;
                 break;
             }
-            if (frame_.AppendQso(qso, false))
+            if (frame_.AppendQso(qso, false)) {
                 ++result.Imported;
-            else
+                if (const QStringList cut = frame_.CutFields(); !cut.isEmpty())
+                    writeError(TLogInterface::CutFieldsLine(cut, line));  // imported, with what fits
+            } else
                 writeError("WRITE ERROR: " + frame_.LastError() + ": " + line);
         }
         walk.Commit();

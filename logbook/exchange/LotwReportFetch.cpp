@@ -5,6 +5,8 @@
 #include "logbook/exchange/ServiceUrl.h"
 #include "platform/SafeFile.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTimer>
@@ -13,9 +15,18 @@ namespace vexta {
 
 namespace {
 constexpr qsizetype kHead = 64 * 1024;
+// What the network side may hold for us before it stops reading from the socket.
+constexpr qint64 kReplyPiece = 256 * 1024;
 }  // namespace
 
-TLotwReportFetch::TLotwReportFetch(QObject* parent) : QObject(parent), network_(new QNetworkAccessManager(this)) {}
+TLotwReportFetch::TLotwReportFetch(QObject* parent)
+    : QObject(parent), network_(new QNetworkAccessManager(this)), idle_(new QTimer(this)), deadline_(new QTimer(this))
+{
+    idle_->setSingleShot(true);
+    deadline_->setSingleShot(true);
+    connect(idle_, &QTimer::timeout, this, [this] { Stop(true); });
+    connect(deadline_, &QTimer::timeout, this, [this] { Stop(true); });
+}
 
 TLotwReportFetch::~TLotwReportFetch()
 {
@@ -51,25 +62,51 @@ bool TLotwReportFetch::Start(const TLotwConfig& config, const QString& fileName,
                                {QStringLiteral("qso_query"), QStringLiteral("1")}},
                               QLatin1Char('&')),
                  QUrl::StrictMode);
+    RemoveLeftovers(fileName);
     file_ = std::make_unique<TSafeFile>(fileName);
     if (!file_->Open())
         return refuse(file_->ErrorString());
     fileName_ = fileName;
     head_.clear();
+    received_ = 0;
     timedOut_ = false;
+    tooLarge_ = false;
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     reply_ = network_->get(request);
+    reply_->setReadBufferSize(kReplyPiece);
+    connect(reply_, &QNetworkReply::metaDataChanged, this, [this] {
+        const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > maxBytes_) {
+            tooLarge_ = true;
+            reply_->abort();
+        }
+    });
     connect(reply_, &QNetworkReply::readyRead, this, &TLotwReportFetch::Received);
     connect(reply_, &QNetworkReply::downloadProgress, this, &TLotwReportFetch::Progress);
     connect(reply_, &QNetworkReply::finished, this, &TLotwReportFetch::Done);
-    QTimer::singleShot(timeoutMs_, reply_, [this, reply = reply_.data()] {
-        if (reply->isRunning()) {
-            timedOut_ = true;
-            reply->abort();
-        }
-    });
+    idle_->start(timeoutMs_);
+    deadline_->start(deadlineMs_);
     return true;
+}
+
+void TLotwReportFetch::Stop(bool timedOut)
+{
+    if (reply_ && reply_->isRunning()) {
+        timedOut_ = timedOut;
+        reply_->abort();
+    }
+}
+
+void TLotwReportFetch::RemoveLeftovers(const QString& fileName)
+{
+    // The temporaries (TSafeFile's ".<name>.XXXXXX") of a fetch that a kill ended: one fetch runs at a
+    // time, so none of them is still being written.
+    const QFileInfo info(fileName);
+    const QDir dir = info.absoluteDir();
+    const QString prefix = "." + info.fileName() + ".";
+    for (const QString& entry : dir.entryList({prefix + "??????"}, QDir::Files | QDir::Hidden))
+        QFile::remove(dir.filePath(entry));
 }
 
 void TLotwReportFetch::Abort()
@@ -80,11 +117,23 @@ void TLotwReportFetch::Abort()
 
 void TLotwReportFetch::Received()
 {
-    Append(reply_->readAll());
+    // At most one piece waits (the read buffer's size): reading it all keeps the window's loop free.
+    if (reply_ && reply_->isRunning())
+        Append(reply_->readAll());
 }
 
 void TLotwReportFetch::Append(const QByteArray& bytes)
 {
+    if (tooLarge_ || bytes.isEmpty())
+        return;
+    received_ += bytes.size();
+    if (received_ > maxBytes_) {
+        tooLarge_ = true;
+        if (reply_)
+            reply_->abort();
+        return;
+    }
+    idle_->start(timeoutMs_);
     if (head_.size() < kHead)
         head_ += bytes.left(kHead - head_.size());
     file_->Write(bytes);
@@ -95,11 +144,16 @@ void TLotwReportFetch::Done()
     QNetworkReply* reply = reply_.data();
     reply_ = nullptr;
     reply->deleteLater();
+    idle_->stop();
+    deadline_->stop();
     if (reply->error() == QNetworkReply::NoError)
         Append(reply->readAll());
     std::unique_ptr<TSafeFile> file = std::move(file_);
     QString message;
-    if (timedOut_) {
+    if (tooLarge_) {
+        message = QStringLiteral("The LoTW reply was refused: it is larger than %1 MB, more than any LoTW report")
+                      .arg(maxBytes_ / (1024 * 1024));
+    } else if (timedOut_) {
         message = QStringLiteral("LoTW did not answer in time");
     } else if (reply->error() != QNetworkReply::NoError) {
         message = "The LoTW report could not be fetched: " + ReplyErrorText(*reply);

@@ -1,7 +1,9 @@
 // Fetches the user's LoTW report ("/lotwuser/lotwreport.adi" of the LoTW site, confirmed QSOs) over HTTPS
 // into the Lotw folder. The account goes only in the request to the site (encoded, HTTPS or loopback):
-// never into a browser, a process argument, a trace or the screen. The file is written as it arrives and
-// replaces the old report only once it is complete and reads as a report.
+// never into a browser, a process argument, a trace or the screen. The reply is read in small pieces as
+// it arrives (the network side holds no more than one piece) and written to a temporary file that
+// replaces the old report only once it is complete and reads as a report; a reply larger than any real
+// report, one that stalls, or one still running at the deadline is refused, its temporary file removed.
 #pragma once
 
 #include <QNetworkReply>
@@ -13,6 +15,7 @@
 #include <memory>
 
 class QNetworkAccessManager;
+class QTimer;
 
 
 namespace vexta {
@@ -34,7 +37,12 @@ public:
     bool Start(const TLotwConfig& config, const QString& fileName, QString* why);
     bool Busy() const { return bool(reply_); }
     void Abort();
+    // No byte for this long ends the fetch; so does the deadline, counted from the start.
     void SetTimeout(int ms) { timeoutMs_ = ms; }
+    void SetDeadline(int ms) { deadlineMs_ = ms; }
+    // The largest reply taken (a report of some million QSOs stays well below the default).
+    void SetMaxBytes(qint64 bytes) { maxBytes_ = bytes; }
+    static constexpr qint64 kDefaultMaxBytes = qint64(1) << 30;
 
 signals:
     void Progress(qint64 received, qint64 total);
@@ -45,14 +53,22 @@ private:
     void Received();
     void Append(const QByteArray& bytes);
     void Done();
+    void Stop(bool timedOut);
+    static void RemoveLeftovers(const QString& fileName);
 
     QNetworkAccessManager* network_;
     QPointer<QNetworkReply> reply_;
     std::unique_ptr<TSafeFile> file_;
     QString fileName_;
     QByteArray head_;  // the first bytes, to tell a report from an error page
+    QTimer* idle_;
+    QTimer* deadline_;
+    qint64 received_ = 0;
     bool timedOut_ = false;
+    bool tooLarge_ = false;
     int timeoutMs_ = 120000;
+    int deadlineMs_ = 30 * 60 * 1000;
+    qint64 maxBytes_ = kDefaultMaxBytes;
 };
 
 }  // namespace vexta

@@ -95,6 +95,48 @@ TEST_F(ClusterConnectionTest, LogsInAnswersTelnetAndHandsSpotLinesOnWithoutEchoi
     EXPECT_TRUE(terminal.contains(kSpot + "\n"));
 }
 
+TEST_F(ClusterConnectionTest, AHostileNodesFloodsLeaveEverySpotBehindThemArriving)
+{
+    auto c = Make(Telnet(node.Port()));
+    ASSERT_TRUE(LogIn(*c));
+    const QByteArray iac("\xff", 1);
+    QByteArray requests;
+    for (int i = 0; i < 100000; ++i)
+        requests += iac + "\xfd\x18" + iac + "\xfb\x01";  // what the greeting asked already
+    QByteArray binary;
+    quint32 seed = 12345;
+    while (binary.size() < 64 * 1024) {
+        seed = seed * 1103515245u + 12345u;
+        binary += char(std::min(0xfeu, (seed >> 16) & 0xffu));  // every byte but IAC
+    }
+    QByteArray badUtf8;
+    for (int i = 0; i < 2000; ++i)
+        badUtf8 += "\xc3\x28 \xa0\xa1 \xf0\x28\x8c\xbc \xed\xa0\x80\r\n";
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } floods[] = {
+        {"telnet requests", requests},
+        {"binary blocks", binary + binary + binary + "\r\n"},
+        {"invalid UTF-8", badUtf8},
+        {"a line of 10 MB", QByteArray(10 * 1024 * 1024, 'A') + "\r\n"},
+        {"a subnegotiation without end", iac + "\xfa\x18" + QByteArray(4096, 'x') + "\r\n"},
+    };
+    int expected = 0;
+    for (const auto& flood : floods) {
+        SCOPED_TRACE(flood.what);
+        node.Send(flood.bytes);
+        node.SendLine(kSpot + QString::number(expected));
+        ++expected;
+        ASSERT_TRUE(TNodeSimulator::WaitFor([&] { return spots.size() == expected; }, 20000));
+        EXPECT_EQ(spots.back(), kSpot + QString::number(expected - 1));
+        EXPECT_LE(c->Buffer().Pending().size(), TClusterLineBuffer::kMaxLine);
+    }
+    // The greeting's two requests were refused once each; the flood of the same got no answer at all.
+    EXPECT_EQ(node.Raw().count(iac + "\xfc\x18"), 1);
+    EXPECT_EQ(node.Raw().count(iac + "\xfe\x01"), 1);
+}
+
 TEST_F(ClusterConnectionTest, TheHistoryKeepsTheLast250Lines)
 {
     auto c = Make(Telnet(node.Port()));

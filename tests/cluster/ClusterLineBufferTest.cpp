@@ -103,6 +103,31 @@ TEST(ClusterLineBuffer, TelnetRequestsAreRefusedAndEveryCommandIsStripped)
     EXPECT_TRUE(Feed(serial, iac + "\xfd\x18" "A").Reply.isEmpty());
 }
 
+TEST(ClusterLineBuffer, AFloodOfRequestsIsAnsweredOnceAndASubnegotiationWithoutEndIsTextAgain)
+{
+    const QByteArray iac("\xff", 1);
+    TClusterLineBuffer buffer;
+    QByteArray flood;
+    for (int i = 0; i < 20000; ++i)
+        flood += iac + "\xfd\x18" + iac + "\xfb\x01";
+    EXPECT_EQ(Feed(buffer, flood + "A").Reply, iac + "\xfc\x18" + iac + "\xfe\x01");
+    EXPECT_EQ(Feed(buffer, flood).Reply, QByteArray());
+    // Each option on its own, once: at most three bytes for each of the 256 options and both verbs.
+    QByteArray every;
+    for (int option = 0; option < 256; ++option)
+        every += iac + "\xfd" + char(option) + iac + "\xfb" + char(option);
+    EXPECT_EQ(Feed(buffer, every + every).Reply.size(), 2 * 255 * 3);  // 24 and 1 were answered already
+    // A new session asks again.
+    buffer.Reset();
+    EXPECT_EQ(Feed(buffer, iac + "\xfd\x18").Reply, iac + "\xfc\x18");
+
+    // IAC SB and no IAC SE: after kMaxSub bytes the rest is text, and the spot line behind it arrives.
+    TClusterLineBuffer open;
+    const auto out = Feed(open, iac + "\xfa\x18" + QByteArray(TClusterLineBuffer::kMaxSub, 'x') +
+                                    "\r\nDX de K1TTT:     14025.0  DL1ABC\r\n");
+    EXPECT_EQ(out.Lines, QStringList({"DX de K1TTT:     14025.0  DL1ABC"}));
+}
+
 TEST(ClusterLineBuffer, LoginAnswersPromptsWithoutLineEndsAndNeverEchoesThePassword)
 {
     TClusterLineBuffer buffer;

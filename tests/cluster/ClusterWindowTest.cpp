@@ -280,3 +280,19 @@ TEST_F(ClusterWindowTest, TypedTextAndTheSpottingSwitchActOnTheCurrentConnection
     ASSERT_TRUE(TNodeSimulator::WaitFor([&] { return node.Commands().size() == 2; }));
     EXPECT_EQ(node.Commands().last(), "DX K1ABC 14025.0 ");
 }
+
+TEST(ClusterTerminal, AFloodOfLinesKeepsOnlyWhatTheScrollBackShows)
+{
+    TClusterTerminal terminal;
+    // Empty lines (a binary flood's line ends) and numbered ones, far more than the scroll-back holds.
+    for (int i = 0; i < 200000; ++i)
+        terminal.Append(i % 2 ? QStringLiteral("\n") : "line " + QString::number(i) + "\n");
+    EXPECT_LE(terminal.Pending().size(), TClusterTerminal::kMaxPending);
+    terminal.Append(QStringLiteral("last"));
+    terminal.Flush();
+    EXPECT_TRUE(terminal.Pending().isEmpty());
+    EXPECT_LE(terminal.document()->blockCount(), TClusterTerminal::kScrollBack + 1);
+    const QStringList shown = terminal.toPlainText().split(u'\n');
+    EXPECT_EQ(shown.back(), "last");
+    EXPECT_EQ(shown[shown.size() - 3], "line 199998");
+}

@@ -44,6 +44,36 @@ TEST_F(SpotPipelineTest, DropsALineAtTheFirstFailingTestBeforeTheContestSeesIt)
     EXPECT_EQ(pipeline.Pending(), 0);
 }
 
+TEST_F(SpotPipelineTest, ASpotNoAmateurStationCanBeIsDroppedBeforeTheContestSeesIt)
+{
+    TSpotPipeline pipeline(doubles.Links());
+    const struct {
+        const char* freq;
+        QString call;
+        bool kept;
+    } cases[] = {
+        {"99999999.0", "DL1ABC", false},   // 100 GHz: no amateur band
+        {"35000.0", "DL1ABC", false},      // above 30 MHz and outside the allocations
+        {"10368100.0", "DL1ABC", true},    // 3 cm
+        {"5357.0", "DL1ABC", true},        // 60 m: band 0 and still a spot
+        {"6070.0", "DL1ABC", true},        // a short-wave listener's spot
+        {"144300.0", "DL1ABC", true},
+        {"14025.0", "DL1ABC" + QString(294, u'A'), false},
+        {"14025.0", "DL1ABC/DL1ABC", true},      // 13 characters
+        {"14025.0", "DL1ABC/DL1ABCDE", true},    // 15: what a log holds
+        {"14025.0", "DL1ABC/DL1ABCDEF", false},  // 16
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.freq + (" " + c.call).toStdString());
+        doubles.contest.spots.clear();
+        doubles.bandMap.seen.clear();
+        pipeline.ProcessSpot(SpotLineOf("K1TTT", c.freq, c.call));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(doubles.contest.spots.size(), c.kept ? 1u : 0u);
+        EXPECT_EQ(doubles.bandMap.seen.size(), c.kept ? 1u : 0u);
+    }
+}
+
 TEST_F(SpotPipelineTest, ASpotHeldBackByAFilterHasStillReachedTheContest)
 {
     struct Case {

@@ -4,6 +4,9 @@
 
 #include "platform/TableTransaction.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace vexta::test {
 namespace {
 
@@ -267,6 +270,42 @@ TEST_F(TrackerFrame, ResetRefillsEveryEntityNeeded)
     EXPECT_EQ(zone->Table().RecordCount(), 40);
     EXPECT_EQ(zone->GetStatus("14", {}, k20m, kCw, 0), tsNeeded);
     EXPECT_EQ(Reopen(*zone)->GetStatus("14", {}, k20m, kCw, 0), tsNeeded);
+}
+
+TEST_F(TrackerFrame, AResetKilledHalfWayLeavesTheTableAsItWas)
+{
+    auto zone = NewTracker(tiZone, "Zone");
+    zone->UpdateQso("14", {}, k20m, kCw, 'B', 1);
+    const QString file = zone->TableName();
+    zone.reset();
+    for (int killAt : {1, 20, 40}) {
+        SCOPED_TRACE(killAt);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            // The child resets the tracker and dies (as a SIGKILL would: no destructor runs) after that
+            // many rows of the refill.
+            THookedProgress dying;
+            dying.onStep = [&] {
+                if (dying.steps == killAt)
+                    _exit(0);
+            };
+            auto frame = MakeTrackerFrame(tiZone);
+            frame->InitTracker(tiZone, "Zone");
+            frame->SetProgressFactory(&dying);
+            frame->OpenTrackerFile(file);
+            frame->ResetTracker();
+            _exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        auto after = MakeTrackerFrame(tiZone);
+        after->InitTracker(tiZone, "Zone");
+        after->OpenTrackerFile(file);
+        ASSERT_TRUE(after->IsOpen());
+        EXPECT_EQ(after->Table().RecordCount(), 40);
+        EXPECT_EQ(after->GetStatus("14", {}, k20m, kCw, 0), tsConfirmedBoth);
+    }
 }
 
 TEST_F(TrackerFrame, ARowThatCannotBeWrittenIsAFailure)

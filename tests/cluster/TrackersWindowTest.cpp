@@ -3,13 +3,16 @@
 // logbook that changes a tracker's status.
 #include "tests/logbook/LogbookFixture.h"
 
+#include "cluster/AssignTrackers.h"
 #include "cluster/DBBar.h"
 #include "cluster/TrackerPage.h"
 #include "cluster/Trackers.h"
+#include "core/AutoCreate.h"
 #include "core/CountryInfo.h"
 #include "core/SuppliedData.h"
 #include "logbook/Logbook2EntryPanel.h"
 #include "logbook/LogbookQsl.h"
+#include "tests/cluster/ClusterTestSupport.h"
 #include "tests/logbook/LogTestSupport.h"
 
 #include <QComboBox>
@@ -59,6 +62,35 @@ protected:
         trackers->SetLogSource(source.get());
         NewLog("Home");
         return lb;
+    }
+    // A QSO typed into the logbook's entry panel on 20 m CW with its CQ zone, then Enter.
+    void EnterQso(TLogbook2& lb, const QString& callText, const QString& zoneText)
+    {
+        for (int o = 0; o < TLogbook2Pages::OptionCount; ++o)
+            lb.Pages().SetOption(o, false);
+        lb.show();
+        lb.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&lb));
+        lb.ExecuteCode(1101);
+        TLogbook2EntryPanel& panel = *lb.EntryPanel();
+        QLineEdit* call = panel.CallEdit();
+        call->setFocus();
+        QTest::keyClicks(call, callText);
+        QTest::keyClick(call, Qt::Key_Tab);
+        auto choose = [](QComboBox* list, const QString& item) {
+            const int index = list->findText(item);
+            ASSERT_GE(index, 0);
+            list->setCurrentIndex(index);
+            emit list->activated(index);
+        };
+        choose(panel.BandList(), "20");
+        choose(panel.ModeList(), "CW");
+        QLineEdit* zone = panel.Edit("CQ_Zone");
+        ASSERT_NE(zone, nullptr);
+        zone->setFocus();
+        zone->selectAll();
+        QTest::keyClicks(zone, zoneText);
+        QTest::mouseClick(panel.EnterButton(), Qt::LeftButton);
     }
     QString NewTracker(int index, const QString& log = QStringLiteral("Home"))
     {
@@ -331,38 +363,73 @@ TEST_F(TrackersWindow, AQsoSavedInTheLogbookChangesTheTrackersStatus)
     TLogbook2& lb = OpenLogbook();
     NewTracker(tiZone);
     NewTracker(tiWpx);
-    for (int o = 0; o < TLogbook2Pages::OptionCount; ++o)
-        lb.Pages().SetOption(o, false);
-    lb.show();
-    lb.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&lb));
-    lb.ExecuteCode(1101);
-    TLogbook2EntryPanel& panel = *lb.EntryPanel();
-    QLineEdit* call = panel.CallEdit();
-    call->setFocus();
-    QTest::keyClicks(call, "K1ABC");
-    QTest::keyClick(call, Qt::Key_Tab);
-    auto choose = [](QComboBox* list, const QString& item) {
-        const int index = list->findText(item);
-        ASSERT_GE(index, 0);
-        list->setCurrentIndex(index);
-        emit list->activated(index);
-    };
-    choose(panel.BandList(), "20");
-    choose(panel.ModeList(), "CW");
-    QLineEdit* zone = panel.Edit("CQ_Zone");
-    ASSERT_NE(zone, nullptr);
-    zone->setFocus();
-    zone->selectAll();
-    QTest::keyClicks(zone, "5");
     EXPECT_EQ(trackers->GetStatus(tiZone, "5", {}, kWindow20m, kWindowCw, 0), tsNeeded);
-    QTest::mouseClick(panel.EnterButton(), Qt::LeftButton);
+    EnterQso(lb, "K1ABC", "5");
     ASSERT_EQ(lb.CurrentFrame().Log().RecordCount(), 1) << script.LastText().toStdString();
     EXPECT_EQ(trackers->GetStatus(tiZone, "5", {}, kWindow20m, kWindowCw, 0), tsWorked);
     EXPECT_EQ(trackers->GetStatus(tiWpx, "K1", {}, kWindow20m, kWindowCw, 0), tsWorked);
     EXPECT_EQ(trackers->Frame(tiWpx)->Table().RecordCount(), 1);
     // The record under the cursor shows in the trackers.
     EXPECT_EQ(trackers->Frame(tiZone)->Table().FieldByName("Country").AsString(), "5");
+}
+
+TEST_F(TrackersWindow, AutoCreateAssignsItsTrackersToItsLogAndTheNextStartFindsThemAgain)
+{
+    ASSERT_TRUE(InstallSuppliedFile("Counties.lst"));
+    ASSERT_TRUE(InstallSuppliedFile("Prefecture.lst"));
+    TCountryServices countries;
+    TAssignTrackers assign;
+    TLogbook2& lb = OpenLogbook();
+    lb.SetAssignTrackers(&assign);
+    script.Answer(mrYes);  // "OK to close" the log open now
+    script.Input(QStringLiteral("W1AW"));
+    files.Answer(Folders.LogsDir + "/Log10_W1AW.db");
+    for (int index : {tiDx, tiState, tiGrid, tiZone, tiWpx, tiCounty, tiPrefecture})
+        files.Answer(Folders.TrackersDir + "/" + trackers->Frame(index)->Name() + "6_W1AW.db");
+    script.Clear();
+    ASSERT_TRUE(AutoCreateFiles(&lb, trackers.get()));
+    // One word for the IOTA tracker (no IOTA.lst ships), no error box at all.
+    const std::vector<QString> said = script.Texts();
+    ASSERT_EQ(said.size(), 4u) << script.LastText().toStdString();
+    EXPECT_EQ(said[0], "OK to close Log10_Home");
+    EXPECT_TRUE(said[2].startsWith("The Iota tracker needs the list IOTA.lst")) << said[2].toStdString();
+    EXPECT_EQ(said[3], "Auto Create completed");
+    EXPECT_GT(trackers->Frame(tiDx)->Table().RecordCount(), 300);
+    EXPECT_EQ(trackers->Frame(tiCounty)->Table().TotalRecordCount(), 3146);
+    EXPECT_EQ(trackers->Frame(tiPrefecture)->Table().RecordCount(), 47);
+    QFile trk(Folders.LogsDir + "/Log10_W1AW.trk");
+    ASSERT_TRUE(trk.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(trk.readAll()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 9);
+    EXPECT_EQ(lines[0], Folders.TrackersDir + "/Dx6_W1AW.db");
+    EXPECT_EQ(lines[2], Folders.TrackersDir + "/Grid6_W1AW.db");
+    EXPECT_EQ(lines[5], "None");  // IOTA
+    EXPECT_EQ(lines[8], "None");  // the station file
+
+    // The next start: new windows, the logbook's last log and the start command that assigns.
+    bus.logbook = nullptr;
+    logbook.reset();
+    trackers = std::make_unique<TTrackers>();
+    trackers->SetProgressFactory(&progress);
+    TLogbook2& again = Make();
+    again.SetTrackers(trackers.get());
+    again.SetEntryLinks({.Trackers = trackers.get()});
+    InstallQslCommands(again);
+    ASSERT_TRUE(again.CurrentFrame().Log().Active());
+    again.ExecuteCode(21230);
+    for (int index : {tiDx, tiState, tiGrid, tiZone, tiWpx, tiCounty, tiPrefecture})
+        EXPECT_TRUE(trackers->IsTrackerOpen(index, false)) << index;
+    EXPECT_FALSE(trackers->IsTrackerOpen(tiIota, true));
+    EnterQso(again, "K1ABC", "5");
+    EXPECT_EQ(trackers->GetStatus(tiZone, "5", {}, kWindow20m, kWindowCw, 0), tsWorked);
+    EXPECT_EQ(trackers->GetStatus(tiWpx, "K1", {}, kWindow20m, kWindowCw, 0), tsWorked);
+
+    // A log without an assignment leaves them as they are.
+    NewLog("Other");
+    again.ExecuteCode(21230);
+    EXPECT_EQ(trackers->TrackerFileName(tiZone), Folders.TrackersDir + "/Zone6_W1AW.db");
+    EXPECT_EQ(trackers->TrackerFileName(tiGrid), Folders.TrackersDir + "/Grid6_W1AW.db");
+    EXPECT_FALSE(QFile::exists(Folders.LogsDir + "/Log10_Other.trk"));
 }
 
 }  // namespace

@@ -409,6 +409,7 @@ TEST_F(LaunchHubTest, AutoCreateMakesTheLogAndTrackersOrStopsWhereTold)
         std::optional<QString> name;
         bool logFails;
         std::set<int> trackerFails;
+        std::map<int, QString> missingLists;
         std::vector<int> answers;
         QStringList calls;
         QStringList texts;
@@ -416,14 +417,25 @@ TEST_F(LaunchHubTest, AutoCreateMakesTheLogAndTrackersOrStopsWhereTold)
     const QString every = "NewTrackerFile 0 W1AW|NewTrackerFile 1 W1AW|NewTrackerFile 5 W1AW|"
                           "NewTrackerFile 2 W1AW|NewTrackerFile 3 W1AW|NewTrackerFile 4 W1AW|"
                           "NewTrackerFile 6 W1AW|NewTrackerFile 7 W1AW";
+    QStringList withoutIota = every.split('|');
+    withoutIota.removeAll("NewTrackerFile 4 W1AW");
     const Case cases[] = {
-        {"all made", QString("W1AW"), false, {}, {}, QStringList("NewLogFile W1AW") + every.split('|'),
+        {"all made", QString("W1AW"), false, {}, {}, {},
+         QStringList("NewLogFile W1AW") + every.split('|') + QStringList("SaveTrackerAssignment"),
          {"Enter name for new log", "Auto Create completed"}},
-        {"empty name", QString(""), false, {}, {}, {}, {"Enter name for new log"}},
-        {"cancelled", std::nullopt, false, {}, {}, {}, {"Enter name for new log"}},
-        {"log fails, No", QString("W1AW"), true, {}, {mrNo}, {"NewLogFile W1AW"},
+        // No IOTA list: one word for it, the other seven made and assigned.
+        {"no IOTA list", QString("W1AW"), false, {}, {{4, "IOTA.lst"}}, {},
+         QStringList("NewLogFile W1AW") + withoutIota + QStringList("SaveTrackerAssignment"),
+         {"Enter name for new log",
+          "The Iota tracker needs the list IOTA.lst in the program folder, and there is none. Make it with \"Edit "
+          "IOTA List\" in the Trackers window (Options), then create the tracker with \"New Tracker File\". Auto "
+          "Create goes on without it.",
+          "Auto Create completed"}},
+        {"empty name", QString(""), false, {}, {}, {}, {}, {"Enter name for new log"}},
+        {"cancelled", std::nullopt, false, {}, {}, {}, {}, {"Enter name for new log"}},
+        {"log fails, No", QString("W1AW"), true, {}, {}, {mrNo}, {"NewLogFile W1AW"},
          {"Enter name for new log", "Unable to create logbook file. Continue with Auto Create?"}},
-        {"grid fails, Yes; county fails, No", QString("W1AW"), false, {5, 6}, {mrYes, mrNo},
+        {"grid fails, Yes; county fails, No", QString("W1AW"), false, {5, 6}, {}, {mrYes, mrNo},
          QStringList("NewLogFile W1AW") + every.split('|').mid(0, 7),
          {"Enter name for new log", "Unable to create Grid Tracker file. Continue with Auto Create?",
           "Unable to create County Tracker file. Continue with Auto Create?"}},
@@ -437,6 +449,7 @@ TEST_F(LaunchHubTest, AutoCreateMakesTheLogAndTrackersOrStopsWhereTold)
             script.Answer(answer);
         logbook->newLog = !c.logFails;
         trackers->trackerFails = c.trackerFails;
+        trackers->missingLists = c.missingLists;
         log.clear();
 
         SendMsg(22011);

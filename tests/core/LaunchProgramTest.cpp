@@ -5,9 +5,11 @@
 #include "core/LaunchProgram.h"
 #include "platform/IniFile.h"
 #include "platform/LocalTransport.h"
+#include "platform/MessageService.h"
 #include "platform/ProgramDir.h"
 #include "platform/SingleInstance.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -15,6 +17,10 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+
+#include <functional>
+
+#include <sys/stat.h>
 
 namespace vexta::test {
 namespace {
@@ -168,6 +174,46 @@ TEST_F(LaunchProgramTest, ASecondCopyEndsAndTheFirstShowsItsPanel)
 
     QTRY_VERIFY(!(program.Panel()->windowState() & Qt::WindowMinimized));
     EXPECT_TRUE(program.Panel()->isVisible());
+}
+
+TEST_F(LaunchProgramTest, AFolderOrAFifoInTheSettingsFilesPlaceIsToldOnceAndNeverWrittenOver)
+{
+    // The whole start and exit, as the program runs them, with every window but the panel recording.
+    auto wiring = [this](TWindowRegistry& windows) {
+        for (int i = 2; i <= 55; ++i) {
+            const auto id = TWindowId(i);
+            if (id != TWindowId::AboutBox)
+                windows.SetCreator(id, [this, id] { return std::make_unique<TRecordingWindow>(WindowName(id), log); });
+        }
+    };
+    qputenv("VEXTA_EXIT_AFTER_FIRST_PAINT", "1");
+    const QString path = SettingsFileName();
+    const std::pair<const char*, std::function<bool()>> cases[] = {
+        {"a folder", [&] { return QDir().mkdir(path); }},
+        {"a pipe (FIFO)", [&] { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }},
+    };
+    for (const auto& [what, make] : cases) {
+        SCOPED_TRACE(what);
+        QFile::remove(path);
+        ASSERT_TRUE(make());
+        ScriptedMessages script;
+        EXPECT_EQ(RunProgram(*qobject_cast<QApplication*>(QCoreApplication::instance()), wiring), 0);
+        ASSERT_EQ(script.Count(), 1) << script.LastText().toStdString();
+        EXPECT_TRUE(script.LastText().startsWith("The settings file " + path + " is " + what))
+            << script.LastText().toStdString();
+        EXPECT_TRUE(script.LastText().contains("default settings"));
+        const QFileInfo after(path);
+        EXPECT_FALSE(after.isFile());
+        EXPECT_TRUE(after.exists());
+        EXPECT_EQ(TIniFile(path).ReadInteger("Launch", "Top", -7), -7);
+        if (after.isDir()) {
+            EXPECT_TRUE(QDir(path).isEmpty());
+            QDir().rmdir(path);
+        } else {
+            QFile::remove(path);
+        }
+    }
+    qunsetenv("VEXTA_EXIT_AFTER_FIRST_PAINT");
 }
 
 }  // namespace

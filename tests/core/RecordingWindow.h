@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <map>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -51,6 +52,7 @@ public:
     bool windowAlive = false, contestActive = false, closeLog = true, newLog = true, mapVisible = false;
     bool startActivates = false;
     std::set<int> trackerFails;
+    std::map<int, QString> missingLists;
     int speed = 0;
     QWidget* moduleWindow = nullptr;
     QString entryCall;
@@ -76,6 +78,7 @@ public:
     QString GetEntryCall() override { return entryCall; }
     bool QueryCloseLog() override { return Record("QueryCloseLog"), closeLog; }
     bool NewLogFile(const QString& name) override { return Record("NewLogFile " + name), newLog; }
+    void SaveTrackerAssignment() override { Record("SaveTrackerAssignment"); }
     void EnableAtlasMenu(bool enable) override { Record(QString("EnableAtlasMenu ") + (enable ? "1" : "0")); }
     void SetHeadingText(const QString& heading) override { Record("SetHeadingText " + heading); }
 
@@ -102,6 +105,7 @@ public:
         Record("NewTrackerFile " + QString::number(index) + " " + name);
         return !trackerFails.count(index);
     }
+    QString MissingEntityList(int index) override { return missingLists.count(index) ? missingLists.at(index) : QString(); }
     void Shutdown() override { Record("Shutdown"); }
     void ConfigureWattmeters() override { Record("ConfigureWattmeters"); }
     int CwSpeed() override { return speed; }

@@ -171,6 +171,17 @@ TEST_F(EntryHelpersTest, SpotFromTheGridGoesOutOnlyAboveOneThousandKilohertz)
         EXPECT_EQ(spots.spots[0].Call, "K1ABC");
         EXPECT_EQ(spots.spots[0].State, "NH");
     }
+    // A click in the grid hands the focus back to the call field: browsing, the selected QSO still
+    // goes out (the radio is not asked).
+    spots.spots.clear();
+    Log().Next();
+    Log().Edit();
+    Log().FieldByName("Freq").SetAsInteger(-70253);
+    Log().Post();
+    Panel().BoundCallEdit()->setFocus();
+    lb.ExecuteCode(1209);
+    ASSERT_EQ(spots.spots.size(), 1u);
+    EXPECT_EQ(spots.spots[0].Text, "DX W2XYZ 7025.3 ");
 }
 
 TEST_F(EntryHelpersTest, SpotFromThePanelTakesTheRadioAndTheStateList)
@@ -178,6 +189,7 @@ TEST_F(EntryHelpersTest, SpotFromThePanelTakesTheRadioAndTheStateList)
     TLogbook2& lb = MakeWithLog();
     ShowActive(lb);
     Log().First();
+    Log().Edit();  // a QSO being entered or edited in the panel
     Panel().BoundCallEdit()->setFocus();
     lb.ExecuteCode(1209);  // no radio current: no frequency, nothing sent
     EXPECT_TRUE(cluster.spots.empty());
@@ -317,6 +329,14 @@ TEST_F(EntryHelpersTest, LeavingGridAndNameFormatsThemEnteringReportsAndTimeActs
     QTest::keyClicks(name, "smith");
     grid->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(Log().FieldByName("Name").AsString(), "Smith");
+    // A name longer than the field stops where the field does, in the edit the user types into.
+    name->setFocus(Qt::TabFocusReason);
+    name->clear();
+    for (const QChar c : QString::fromUtf8("Jos\u00e9 Mar\u00eda Fern\u00e1ndez-Gon\u00e7alves M\u00fcller"))
+        QTest::sendKeyEvent(QTest::Click, name, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    EXPECT_EQ(name->text(), QString::fromUtf8("Jos\u00e9 Mar\u00eda Fern\u00e1ndez"));
+    grid->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(Log().FieldByName("Name").AsString(), QString::fromUtf8("Jos\u00e9 Mar\u00eda Fern\u00e1ndez"));
 
     EXPECT_FALSE(lb.Entry().ReportsTyped());
     Panel().Edit("Rcvd")->setFocus(Qt::TabFocusReason);

@@ -153,6 +153,16 @@ TEST_F(LogSearchTest, PartialCallsAndCallersExpressions)
     EXPECT_EQ(logbook->SearchLog(TLogSearch::skPartialCall), 2);
     EXPECT_EQ(ShownCalls(), (QStringList{"K1ABC", "JA1AAA"}));
     EXPECT_TRUE(Log().HasFilterRecord());
+    // The next search of a field replaces the partial-call filter: it finds what it names alone.
+    script.Input(QString("FN42"));
+    EXPECT_EQ(logbook->SearchLog(TLogSearch::skGrid), 2);
+    EXPECT_EQ(ShownCalls(), (QStringList{"K1ABC", "W2XYZ"}));
+    EXPECT_FALSE(Log().HasFilterRecord());
+    script.Input(QString("1a"));
+    EXPECT_EQ(logbook->SearchLog(TLogSearch::skPartialCall), 2);
+    script.Input(QString("W2XYZ"));
+    EXPECT_EQ(logbook->SearchLog(TLogSearch::skCall), 1);
+    EXPECT_EQ(ShownCalls(), (QStringList{"W2XYZ"}));
     logbook->ClearFilter();
     EXPECT_FALSE(Log().HasFilterRecord());
 

@@ -41,6 +41,7 @@ public:
         opened.push_back({tracker, fileName});
     }
     void CloseAllTrackers() override { ++closed; }
+    QString TrackerFileName(int) override { return {}; }
     std::vector<std::pair<int, QString>> opened;
     int closed = 0;
 };
@@ -161,18 +162,18 @@ TEST_F(Logbook2Test, TrackerAssignmentOpensEightTablesOnlyFromANineLineFile)
     NewLog("TRK");
     const QString trk = Folders.LogsDir + "/Log10_TRK.trk";
 
-    lb.LoadTrackerAssignment();  // no file
-    EXPECT_EQ(trackers.closed, 1);
+    lb.LoadTrackerAssignment();  // no file: the trackers open now stay as they are
+    EXPECT_EQ(trackers.closed, 0);
     EXPECT_TRUE(trackers.opened.empty());
 
     WriteLines(trk, 8);
     lb.ExecuteCode(21230);
-    EXPECT_EQ(trackers.closed, 2);
+    EXPECT_EQ(trackers.closed, 1);
     EXPECT_TRUE(trackers.opened.empty());
 
     WriteLines(trk, 9);
     lb.ExecuteCode(21230);
-    EXPECT_EQ(trackers.closed, 2);
+    EXPECT_EQ(trackers.closed, 1);
     const std::vector<std::pair<int, QString>> expected = {
         {0, "tracker1.db"}, {1, "tracker2.db"}, {5, "tracker3.db"}, {2, "tracker4.db"},
         {3, "tracker5.db"}, {4, "tracker6.db"}, {6, "tracker7.db"}, {7, "tracker8.db"}};

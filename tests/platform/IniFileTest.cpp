@@ -9,8 +9,14 @@
 #include <QDir>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <functional>
+#include <future>
+#include <tuple>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -242,6 +248,114 @@ TEST(IniFile, AHugeLineIsKeptButNeitherReadNorReadAgain)
     ASSERT_TRUE(ini.WriteInteger("Logbook", "Visible", 0));
     bytes.chop(2);
     EXPECT_EQ(ReadFile(path), bytes + "0\n");
+}
+
+namespace {
+
+// The process's peak resident size in KiB since the last ResetPeak (-1 where Linux does not tell).
+qint64 PeakKiB()
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+bool ResetPeak()
+{
+    QFile clear("/proc/self/clear_refs");
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
+}  // namespace
+
+TEST(IniFile, ALineOfFiftyMegabytesIsNeitherHeldNorLost)
+{
+    const QByteArray head = "[Launch]\nTop=10\nJunk=";
+    const QByteArray tail = "\nLeft=20\n[Logbook]\nVisible=1\n";
+    constexpr qint64 kJunk = 50 * 1024 * 1024;
+    const QString path = vexta::ResolveInProgramDir("fifty.ini");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(head);
+        const QByteArray piece(1024 * 1024, 'j');
+        for (qint64 i = 0; i < kJunk / piece.size(); ++i)
+            f.write(piece);
+        f.write(tail);
+    }
+    const bool measured = ResetPeak();
+    const qint64 before = PeakKiB();
+    {
+        TIniFile ini("fifty.ini");
+        EXPECT_EQ(ini.ReadInteger("Launch", "Top", 0), 10);
+        EXPECT_EQ(ini.ReadInteger("Launch", "Left", 0), 20);
+        EXPECT_EQ(ini.ReadString("Launch", "Junk", "none"), "none");
+        ASSERT_TRUE(ini.WriteInteger("Logbook", "Visible", 0));
+        EXPECT_FALSE(ini.ReadBool("Logbook", "Visible", true));
+    }
+    if (measured && before > 0) {
+        EXPECT_LT(PeakKiB() - before, 8 * 1024) << "the line was held in memory";
+    }
+    // The line is still in the file, byte for byte, between the lines around it.
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray newTail = "\nLeft=20\n[Logbook]\nVisible=0\n";
+    ASSERT_EQ(f.size(), head.size() + kJunk + newTail.size());
+    EXPECT_EQ(f.read(head.size()), head);
+    qint64 junk = 0;
+    while (junk < kJunk) {
+        const QByteArray piece = f.read(std::min<qint64>(kJunk - junk, 1024 * 1024));
+        ASSERT_FALSE(piece.isEmpty());
+        ASSERT_EQ(piece.count('j'), piece.size());
+        junk += piece.size();
+    }
+    EXPECT_EQ(f.readAll(), newTail);
+    // A value that would make such a line is refused rather than written and lost on the next read.
+    TIniFile ini("fifty.ini");
+    EXPECT_FALSE(ini.WriteString("Launch", "Notes", QString(70000, 'n')));
+    EXPECT_TRUE(ini.LastError().contains("too long")) << ini.LastError().toStdString();
+    EXPECT_EQ(ini.ReadString("Launch", "Notes", "none"), "none");
+}
+
+TEST(IniFile, AFolderOrAFifoInTheFilesPlaceIsNeverOpenedNorWrittenOver)
+{
+    const QString path = vexta::ResolveInProgramDir("odd.ini");
+    const std::tuple<const char*, const char*, std::function<bool()>> cases[] = {
+        {"folder", "is a folder", [&] { return QDir().mkdir(path); }},
+        {"fifo", "is a pipe (FIFO)", [&] { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }},
+    };
+    for (const auto& [what, said, make] : cases) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(make());
+        QStringList told;
+        TIniFile::SetWriteFailureHandler([&](const QString& error) { told << error; });
+        EXPECT_EQ(TIniFile::NotAFileProblem(path), "The settings file " + path + " " + said + ", not a file of settings");
+        // Read on a thread of its own: a reader that opened the FIFO would wait there for a writer.
+        auto reading = std::async(std::launch::async, [&] { return TIniFile(path).ReadInteger("Launch", "Top", -1); });
+        if (reading.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            ::close(::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK));  // lets it go
+            ADD_FAILURE() << "the read waited on the FIFO";
+        }
+        EXPECT_EQ(reading.get(), -1);
+        TIniFile ini(path);
+        EXPECT_FALSE(ini.WriteInteger("Launch", "Top", 5));
+        EXPECT_TRUE(ini.LastError().contains(said)) << ini.LastError().toStdString();
+        EXPECT_FALSE(ini.EraseSection("Launch"));
+        EXPECT_EQ(told.size(), 1);
+        EXPECT_FALSE(QFileInfo(path).isFile());
+        EXPECT_TRUE(QFileInfo::exists(path));
+        TIniFile::SetWriteFailureHandler({});
+        if (QFileInfo(path).isDir()) {
+            EXPECT_TRUE(QDir(path).isEmpty());
+            QDir().rmdir(path);
+        } else {
+            QFile::remove(path);
+        }
+    }
 }
 
 TEST(IniFile, AFileChangedOnDiskIsReadAgain)

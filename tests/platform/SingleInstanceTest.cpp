@@ -70,7 +70,7 @@ TEST_F(SingleInstanceTest, StaleLockAndSocketFilesOfACrashedCopyAreTakenOver)
 {
     const QString socketPath = TLocalTransport::EndpointPath(TSingleInstance().EndpointName());
     {
-        QFile lock(socketPath + ".lock");
+        QFile lock(TSingleInstance().LockPath());
         ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
         lock.write("999999\n");
     }
@@ -95,6 +95,29 @@ TEST_F(SingleInstanceTest, StaleLockAndSocketFilesOfACrashedCopyAreTakenOver)
     EXPECT_FALSE(second.Acquire());
     EXPECT_TRUE(second.SignalRunningCopy());
     QTRY_COMPARE(shows, 1);
+}
+
+TEST_F(SingleInstanceTest, ACopyWithAnotherRuntimeFolderOrNoneIsKeptOutAndFindsTheRunningOne)
+{
+    TSingleInstance first;
+    int shows = 0;
+    QObject::connect(&first, &TSingleInstance::ShowRequested, [&] { ++shows; });
+    ASSERT_TRUE(first.Acquire());
+    EXPECT_EQ(QFileInfo(first.LockPath()).absolutePath(), QFileInfo(ProgramDir()).canonicalFilePath());
+
+    // Another login's runtime folder, then none at all (the temporary folder's stand-in).
+    QDir().mkpath(ProgramDir() + "/run2");
+    for (const char* runtime : {"/run2", ""}) {
+        SCOPED_TRACE(runtime);
+        if (*runtime)
+            qputenv("XDG_RUNTIME_DIR", (ProgramDir() + runtime).toUtf8());
+        else
+            qunsetenv("XDG_RUNTIME_DIR");
+        TSingleInstance second;
+        EXPECT_FALSE(second.Acquire());
+        EXPECT_TRUE(second.SignalRunningCopy());
+    }
+    QTRY_COMPARE(shows, 2);
 }
 
 TEST_F(SingleInstanceTest, EachProgramFolderHasACopyOfItsOwn)

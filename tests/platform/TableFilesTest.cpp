@@ -53,6 +53,13 @@ QString MakeTable(const QString& path, int records)
     return t.FilePath();
 }
 
+// The temporaries of builds beside a table ("<file>-new..."): none may stay once a build ended.
+QStringList Leftovers(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.absoluteDir().entryList({info.fileName() + "-new*"}, QDir::Files | QDir::Hidden);
+}
+
 QStringList CallsIn(const QString& path)
 {
     TTable t;
@@ -371,14 +378,21 @@ TEST(TableFiles, ATableCutShortWhileItWasMadeIsReplaced)
 
 TEST(TableFiles, CreateAndCopyNeverLeaveHalfATable)
 {
-    // A leftover of an interrupted build beside the target is swept away, never opened.
+    // Leftovers of interrupted builds beside the target (an older program's name, and one of a process
+    // that is gone) are swept away, never opened.
     const QString path = ProgramDir() + "/Made.db";
-    QFile junk(path + "-new");
-    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
-    junk.write("half a table");
-    junk.close();
+    const pid_t gone = fork();
+    if (gone == 0)
+        _exit(0);
+    waitpid(gone, nullptr, 0);
+    for (const QString& name : {path + "-new", path + "-new-" + QString::number(gone) + "-1",
+                                path + "-new-" + QString::number(gone) + "-1-wal"}) {
+        QFile junk(name);
+        ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+        junk.write("half a table");
+    }
     MakeTable(path, 3);
-    EXPECT_FALSE(QFile::exists(path + "-new"));
+    EXPECT_EQ(Leftovers(path), QStringList());
     EXPECT_EQ(CallsIn(path).size(), 3);
 
     // Killed while the copy was written: the old target is still whole.
@@ -399,7 +413,36 @@ TEST(TableFiles, CreateAndCopyNeverLeaveHalfATable)
     EXPECT_EQ(CallsIn(copy), QStringList({"K0AB"}));
     TTable::CopyTable(path, copy);
     EXPECT_EQ(CallsIn(copy).size(), 3);
-    EXPECT_FALSE(QFile::exists(copy + "-new"));
+    EXPECT_EQ(Leftovers(copy), QStringList());
+}
+
+TEST(TableFiles, TwoBuildsOfOneTableAtOnceKeepApart)
+{
+    // Two log frames creating the same table, one build under way while the other starts and ends.
+    const QString target = ProgramDir() + "/Twice.db";
+    auto first = std::make_unique<TTableReplacement>(target, Fields());
+    TTable t;
+    t.SetTableName(first->TempFileName());
+    t.Open();
+    Add(t, "FIRST");
+    {
+        TTableReplacement second(target, Fields());
+        EXPECT_NE(second.TempFileName(), first->TempFileName());
+        TTable u;
+        u.SetTableName(second.TempFileName());
+        u.Open();
+        Add(u, "SECOND");
+        u.Close();
+        second.Commit();
+    }
+    EXPECT_EQ(CallsIn(target), QStringList({"SECOND"}));
+    TTableFile::CreateTable(target, Fields(), {});  // a third, made empty in place
+    EXPECT_EQ(CallsIn(target), QStringList());
+    Add(t, "FIRST2");
+    t.Close();
+    first->Commit();
+    EXPECT_EQ(CallsIn(target), QStringList({"FIRST", "FIRST2"}));
+    EXPECT_EQ(Leftovers(target), QStringList());
 }
 
 TEST(TableFiles, AReplacementWaitsForEveryConnectionOfTheTarget)
@@ -431,7 +474,7 @@ TEST(TableFiles, AReplacementWaitsForEveryConnectionOfTheTarget)
         page.Refresh();
         EXPECT_EQ(page.RecordCount(), 3);
     }
-    EXPECT_FALSE(QFile::exists(target + "-new"));
+    EXPECT_EQ(Leftovers(target), QStringList());
 
     // Open in another program: it holds the log while we try.
     int ready[2], done[2];
@@ -463,7 +506,7 @@ TEST(TableFiles, AReplacementWaitsForEveryConnectionOfTheTarget)
     auto r = build({"NEW3", "NEW4"});
     r->Commit();
     EXPECT_EQ(CallsIn(target), QStringList({"NEW3", "NEW4"}));
-    EXPECT_FALSE(QFile::exists(target + "-new"));
+    EXPECT_EQ(Leftovers(target), QStringList());
     EXPECT_THROW(r->Commit(), ETableError);  // once only
 
     // A file that is none of ours is never replaced.

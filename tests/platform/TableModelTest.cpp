@@ -168,6 +168,21 @@ TEST(RecordBinder, ControlsShowTheRecordAndEditOnChange)
     EXPECT_TRUE(qsent->isChecked());
     EXPECT_EQ(notes->toPlainText(), "via bureau");
 
+    // A text field takes what it holds and no more, in the edit the user types into too: the rest of a
+    // long text is not lost without a word. Another field's edit has no such limit.
+    EXPECT_EQ(call->maxLength(), 12);
+    EXPECT_EQ(band->maxLength(), 32767);
+    call->setFocus();
+    call->selectAll();
+    QTest::keyClicks(call, "VP2E/W1ABC/MM/QRP");
+    EXPECT_EQ(call->text(), "VP2E/W1ABC/M");
+    EXPECT_EQ(t.FieldByName("Call").AsString(), "VP2E/W1ABC/M");
+    EXPECT_TRUE(t.CutFields().isEmpty());
+    t.FieldByName("Call").SetAsString("VP2E/W1ABC/MM/QRP");  // set by the program: cut, and said
+    EXPECT_EQ(t.CutFields(), QStringList({"Call"}));
+    t.FieldByName("Call").SetAsString("G4ABC");
+    binder.ShowRecord();
+
     // Cancel puts the stored record back into the controls.
     call->setFocus();
     call->selectAll();

@@ -186,6 +186,29 @@ TEST_F(AdifImportExport, ListsEveryRejectedRecordInTheErrorFile)
                                               "Importing ADIF file: mixed_errors.adi", "Building index"}));
 }
 
+TEST_F(AdifImportExport, ATextLongerThanItsFieldIsImportedWithWhatFitsAndSaidInTheErrorFile)
+{
+    QFile adif(QDir::temp().filePath("vexta-long-name.adi"));
+    ASSERT_TRUE(adif.open(QIODevice::WriteOnly));
+    const QByteArray record = "<CALL:5>W1ABC<QSO_DATE:8>20240101<TIME_ON:4>1200<BAND:3>20M<MODE:2>CW"
+                              "<NAME:38>Jose Maria Fernandez-Goncalves Mueller<EOR>";
+    adif.write("<EOH>\n" + record + "\n<CALL:5>W2ABC<QSO_DATE:8>20240101<TIME_ON:4>1201<BAND:3>20M<MODE:2>CW"
+               "<NAME:4>Jose<EOR>\n");
+    adif.close();
+    messages.Answer(mrOk);
+    messages.Answer(mrNo);
+    const TAdifImportResult r = Import(adif.fileName());
+    adif.remove();
+    EXPECT_EQ(r.Imported, 2);
+    EXPECT_EQ(r.Errors, 1);
+    EXPECT_EQ(ReadLines(TAdifImport::ErrorFileName()),
+              QStringList({"CUT TO FIELD SIZE (NAME 20): " + QString::fromLatin1(record)}));
+    const LogRows rows(frame);
+    ASSERT_EQ(rows.rows.size(), 2);
+    EXPECT_EQ(rows.rows[0]["Name"], "Jose Maria Fernandez");
+    EXPECT_EQ(rows.rows[1]["Name"], "Jose");
+}
+
 TEST_F(AdifImportExport, ImportFailuresAndCancelsAreReported)
 {
     Import(test::TestHome::Fixture("logbook/exchange/fixtures/no-such-file.adi"));

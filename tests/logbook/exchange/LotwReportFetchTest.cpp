@@ -9,7 +9,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QTimer>
+
+#include <atomic>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace vexta;
 using test::LoopbackHttpServer;
@@ -22,6 +32,65 @@ QByteArray Report()
     f.open(QIODevice::ReadOnly);
     return f.readAll();
 }
+
+// A site that pours a report out on a thread of its own, as fast as loopback takes it and without end
+// (or with a Content-Length it never reaches), until the client closes the connection.
+class TPouringSite {
+public:
+    explicit TPouringSite(qint64 declaredLength = -1)
+    {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr {};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        ::listen(listener_, 1);
+        socklen_t len = sizeof addr;
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+        thread_ = std::thread([this, declaredLength] {
+            const int client = ::accept(listener_, nullptr, nullptr);
+            if (client < 0)
+                return;
+            QByteArray request;
+            char buf[4096];
+            while (!request.contains("\r\n\r\n")) {
+                const ssize_t n = ::recv(client, buf, sizeof buf, 0);
+                if (n <= 0)
+                    break;
+                request.append(buf, n);
+            }
+            QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/x-arrl-adif\r\n";
+            if (declaredLength >= 0)
+                head += "Content-Length: " + QByteArray::number(declaredLength) + "\r\n";
+            head += "Connection: close\r\n\r\nARRL Logbook of the World Status Report\n<eoh>\n";
+            ::send(client, head.constData(), size_t(head.size()), MSG_NOSIGNAL);
+            const QByteArray record = "<CALL:5>DL1AB<BAND:3>20M<MODE:2>CW<QSO_DATE:8>20240101<TIME_ON:4>1200<QSL_RCVD:1>Y<eor>\n";
+            QByteArray block;
+            while (block.size() < 64 * 1024)
+                block += record;
+            while (!stop_ && ::send(client, block.constData(), size_t(block.size()), MSG_NOSIGNAL) > 0)
+                sent_ += block.size();
+            ::close(client);
+        });
+    }
+    ~TPouringSite()
+    {
+        stop_ = true;
+        ::shutdown(listener_, SHUT_RDWR);
+        thread_.join();
+        ::close(listener_);
+    }
+    QString BaseUrl() const { return "http://127.0.0.1:" + QString::number(port_); }
+    qint64 Sent() const { return sent_; }
+
+private:
+    int listener_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stop_ {false};
+    std::atomic<qint64> sent_ {0};
+    std::thread thread_;
+};
 
 struct LotwReportFetch : ::testing::Test {
     void SetUp() override
@@ -36,6 +105,11 @@ struct LotwReportFetch : ::testing::Test {
             this->ok = ok;
             message = m;
         });
+    }
+    // The report's temporary files beside it (TSafeFile's ".lotwreport.adi.XXXXXX").
+    QStringList Temporaries() const
+    {
+        return QDir(ProgramDir()).entryList({".lotwreport.adi.*"}, QDir::Files | QDir::Hidden);
     }
     QByteArray Saved() const
     {
@@ -105,4 +179,58 @@ TEST_F(LotwReportFetch, RefusesToSendThePasswordInClear)
     EXPECT_FALSE(fetch.Start(config, file, &why));
     EXPECT_EQ(why, "No LoTW user name or password specified");
     EXPECT_TRUE(server.Requests().isEmpty());
+}
+
+TEST_F(LotwReportFetch, AReplyWithoutEndIsRefusedAndLeavesNeitherTheOldReportChangedNorATemporary)
+{
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old report");
+    old.close();
+    QFile leftover(ProgramDir() + "/.lotwreport.adi.Ab12Cd");  // of an earlier fetch that a kill ended
+    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+    leftover.close();
+
+    struct TCase {
+        const char* what;
+        qint64 declared;    // Content-Length sent, -1 none
+        qint64 maxBytes;
+        int deadlineMs;
+        const char* said;
+    };
+    const TCase cases[] = {
+        {"past the bound", -1, 8 << 20, 600000, "The LoTW reply was refused: it is larger than 8 MB, more than any LoTW report"},
+        {"declared past the bound", qint64(40) << 30, 8 << 20, 600000, "The LoTW reply was refused: it is larger than 8 MB"},
+        // The deadline fires while the reply pours in: the window's loop is never starved of its timers.
+        {"at the deadline", -1, qint64(1) << 40, 300, "LoTW did not answer in time"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TPouringSite site(c.declared);
+        config.Site = site.BaseUrl();
+        fetch.SetMaxBytes(c.maxBytes);
+        fetch.SetDeadline(c.deadlineMs);
+        done = false;
+        ASSERT_TRUE(fetch.Start(config, file, nullptr));
+        EXPECT_TRUE(test::WaitFor([&] { return done; }, 30000));
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(message.startsWith(c.said)) << message.toStdString();
+        EXPECT_EQ(Saved(), "old report");
+        EXPECT_EQ(Temporaries(), QStringList());
+    }
+}
+
+TEST_F(LotwReportFetch, AFetchEndedByTheProgramsExitRemovesItsTemporary)
+{
+    TPouringSite site;
+    config.Site = site.BaseUrl();
+    QFile::remove(file);
+    {
+        TLotwReportFetch leaving;
+        ASSERT_TRUE(leaving.Start(config, file, nullptr));
+        ASSERT_TRUE(test::WaitFor([&] { return site.Sent() > (1 << 20); }));
+        EXPECT_EQ(Temporaries().size(), 1);
+    }
+    EXPECT_EQ(Temporaries(), QStringList());
+    EXPECT_FALSE(QFile::exists(file));
 }
