@@ -626,6 +626,8 @@ void TContestForm::InitContestBase()
     LoadColors();
     messages_.Load(SafeContestName(identity_.ContestName));
     BuildScoreGrid();
+    if (QAction* parse = Action(1405); parse && !config_.AutoParseEnabled)
+        parse->setChecked(false);
     UpdateCaption();
     for (int radio : {1, 2}) {
         TRadioData data;
@@ -704,6 +706,8 @@ void TContestForm::ApplyContestConfig()
         line->FillBandList(config_.BandSet);
         line->FillModeList(config_.ModeSet);
     }
+    if (QAction* parse = Action(1405))
+        parse->setEnabled(config_.AutoParseEnabled);
     if (QAction* map = Action(1302))
         map->setEnabled(!config_.ZoneMapTitle.isEmpty());
     if (multsWindow_)

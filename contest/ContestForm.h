@@ -42,6 +42,7 @@ class QTimer;
 namespace vexta {
 
 class IDigitalTerminalLink;
+class IExchangeKeys;
 class IKeyerLink;
 class IProgressFactory;
 class IRadioLink;
@@ -118,6 +119,10 @@ public:
     TMults& Mults() { return mults_; }
     TContestLogFrame& LogFrame() { return log_; }
     IContestRules& Rules() { return *rules_; }
+    // The module's handling of keys in the exchange boxes of both lines (nullptr: none); not owned, set
+    // by the module for its lifetime.
+    IExchangeKeys* ExchangeKeys() const { return exchangeKeys_; }
+    void SetExchangeKeys(IExchangeKeys* keys) { exchangeKeys_ = keys; }
     TContestIdentity& Identity() { return identity_; }
     TContestMessages& Messages() { return messages_; }
 
@@ -391,6 +396,8 @@ private:
     TContestConfig& config_;
     TMults mults_;
     TContestLogFrame log_;
+    // Declared before the rules: the module clears it while it goes.
+    IExchangeKeys* exchangeKeys_ = nullptr;
     std::unique_ptr<IContestRules> rules_;
     TContestLinks links_;
     TContestIdentity identity_;

@@ -677,6 +677,24 @@ QLineEdit* TEntryFrame::BoxOfTag(int tag) const
     return nullptr;
 }
 
+QString TEntryFrame::BoxText(int fieldCode)
+{
+    QLineEdit* box = fieldCode == fcCall ? call_ : BoxOfTag(fieldCode);
+    return box ? box->text() : QString();
+}
+
+void TEntryFrame::SetBoxText(int fieldCode, const QString& text)
+{
+    if (QLineEdit* box = fieldCode == fcCall ? call_ : BoxOfTag(fieldCode))
+        box->setText(text);
+}
+
+void TEntryFrame::FocusBox(int fieldCode)
+{
+    if (QLineEdit* box = fieldCode == fcCall ? call_ : BoxOfTag(fieldCode))
+        box->setFocus();
+}
+
 int TEntryFrame::TagOf(QObject* box) const { return box->property("tag").toInt(); }
 
 void TEntryFrame::RememberBandMode()
@@ -786,10 +804,19 @@ bool TEntryFrame::eventFilter(QObject* watched, QEvent* event)
         if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) && TagOf(box) == form_->Config().MultFieldId &&
             form_->ShowPickList(box))
             return true;
-        return ExchangeKeyPress(box, key);
+        if (ExchangeKeyPress(box, key))
+            return true;
+        IExchangeKeys* keys = form_->ExchangeKeys();
+        const int tag = TagOf(box);
+        return keys && tag >= fcField1 && tag <= fcField4 && keys->ExchangeKeyPress(*this, {tag, key->key(), key->text()});
     }
-    if (event->type() == QEvent::KeyRelease)
+    if (event->type() == QEvent::KeyRelease) {
         ExchangeKeyUp(box);
+        auto* key = static_cast<QKeyEvent*>(event);
+        const int tag = TagOf(box);
+        if (IExchangeKeys* keys = form_->ExchangeKeys(); keys && tag >= fcField1 && tag <= fcField4)
+            keys->ExchangeKeyUp(*this, {tag, key->key(), key->text()});
+    }
     return false;
 }
 

@@ -5,6 +5,7 @@
 
 #include "contest/ContestConfig.h"
 #include "contest/ContestData.h"
+#include "contest/ExchangeKeys.h"
 #include "core/CountryData.h"
 
 #include <QFrame>
@@ -21,7 +22,7 @@ namespace vexta {
 
 class TContestForm;
 
-class TEntryFrame : public QFrame {
+class TEntryFrame : public QFrame, public IEntryBoxes {
     Q_OBJECT
 public:
     enum TOpMode : std::uint8_t { omManual = 0, omCq = 1, omSearchAndPounce = 2 };
@@ -92,6 +93,10 @@ public:
     void SetCountryText(const QString& text);
     // The box of an exchange field code (38, 39, 21..24); nullptr for others.
     QLineEdit* BoxOfTag(int tag) const;
+    // IEntryBoxes: the exchange boxes and the call box (40) by field code.
+    QString BoxText(int fieldCode) override;
+    void SetBoxText(int fieldCode, const QString& text) override;
+    void FocusBox(int fieldCode) override;
 
     QLineEdit* CallBox() const { return call_; }
     QLineEdit* CountryBox() const { return country_box_; }

@@ -175,6 +175,7 @@ protected:
     {
         ASSERT_TRUE(InitDataFolders());
         ASSERT_TRUE(InstallSuppliedFile("CountryList.db"));
+        ASSERT_TRUE(InstallSuppliedFile("Section.lst"));
         countries = std::make_unique<TCountryInfo>();
         ASSERT_TRUE(countries->OpenTable("CountryList.db"));
         CountryInfo = countries.get();
