@@ -189,6 +189,8 @@ QString TCabrilloWriter::QsoLine(const TContestData& qso, int recordNumber, cons
     };
     if (RecordNumberColumn > 0)
         values.push_back({RecordNumberColumn, Padded(recordNumber)});
+    if (SerialColumn > 0)
+        values.push_back({SerialColumn, Padded(qso.Qso > 0 ? qso.Qso : recordNumber)});
     for (const TColumn& column : columns_)
         values.push_back({column.Column, FieldText(qso, column.Code)});
     for (const TLiteral& literal : literals_)

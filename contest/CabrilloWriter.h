@@ -67,6 +67,7 @@ public:
     QString ClaimedScore;
     QStringList CabrilloHeaderExtra;
     int RecordNumberColumn = 0;  // 0: no record numbers
+    int SerialColumn = 0;        // the stored sent serial (the record number for none); 0: none
     int QsoNumberWidth = 0;      // 0: numbers not filled
     bool QsoNumberZeroPad = false;
 

@@ -184,29 +184,8 @@ void TContest::CloseContest()
 
 void TContest::UpdateFromRadio(int radioNumber)
 {
-    if (!IsContestActive())
-        return;
-    IRadioLink* radio = module_->RadioLink();
-    if (!radio)
-        return;
-    TRadioData data;
-    radio->GetRadioData(radioNumber, data);
-    for (int n : {1, 2}) {
-        TEntryFrame* line = module_->EntryLine(n);
-        if (line->BandSourceBox()->currentIndex() != radioNumber)
-            continue;
-        line->SelectBandText(BandCodeToNumberText(data.Band));
-        if (data.Mode == mdCW)
-            line->SelectModeText("CW");
-        else if (IsPhoneMode(data.Mode))
-            line->SelectModeText("SSB");
-        else if (IsDigitalMode(data.Mode))
-            line->SelectModeText("RTTY");
-        line->SetFrequency(data.DisplayFreq);
-        module_->CheckCqFrequency(line, data.DisplayFreq);
-        if (line == module_->ActiveEntry())
-            module_->ShowRadioFrequency(data.DisplayFreq, QString());
-    }
+    if (IsContestActive())
+        module_->UpdateFromRadio(radioNumber);
 }
 
 void TContest::ForwardSpot(const TCallBandMode& spot, const QString& line)

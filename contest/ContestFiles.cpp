@@ -127,7 +127,7 @@ void TContestForm::OpenCallHistory()
         log_.OpenMasterDatabase(masterFile_);
     if (Ticked(1414) && log_.Master().ScpFileName() != scpFile_)
         log_.LoadScpFile(scpFile_);
-    if (Ticked(1410))
+    if ((Ticked(1410) || partialsRequested_) && !partialFrame_->isVisible() && !partials_->isVisible())
         ShowPartials();
 }
 

@@ -1,5 +1,6 @@
 #include "contest/ContestForm.h"
 
+#include "contest/BandMap.h"
 #include "contest/ContestChecks.h"
 #include "contest/ContestRulesDocument.h"
 #include "contest/EntryFrame.h"
@@ -180,6 +181,8 @@ void TContestForm::StartModule()
 void TContestForm::PrepareForExit()
 {
     timer_->stop();
+    bandMapFrame_->StopTimer();
+    bandMapWindow_->Frame()->StopTimer();
 }
 
 TContestForm::~TContestForm()
@@ -225,7 +228,14 @@ void TContestForm::BuildWindow()
         return l;
     };
     freqLcd_ = lcd(9, "Current Radio Frequency");
-    modeLcd_ = lcd(4, "Current Radio Mode");
+    // The radio's mode as text ("CW", "SSB", "RTTY"), which a seven-segment display cannot show.
+    modeLed_ = new QLabel(this);
+    modeLed_->setObjectName("ModeDisplay");
+    modeLed_->setToolTip("Current Radio Mode");
+    modeLed_->setMinimumWidth(44);
+    modeLed_->setAlignment(Qt::AlignCenter);
+    modeLed_->setStyleSheet("QLabel { background-color: black; color: lime; font-weight: bold; padding: 0 4px; }");
+    tools->addWidget(modeLed_);
     headingLcd_ = lcd(3, "Current Band Antenna Heading");
     power_ = new QProgressBar(this);
     power_->setTextVisible(false);
@@ -462,19 +472,8 @@ bool TContestForm::ExecuteAction(int code)
     case 1326: ShowContestRules(identity_.RulesFile); break;
     case 1201: EditSelectedQso(); break;
     case 1202: active_->CycleBandSource(); break;
-    case 1206:
-        active_->StepBand(true);
-        rules_->UpdateScore();
-        break;
-    case 1207: {
-        QString call;
-        if (active_->StepMode(true, call)) {
-            active_->CheckDupe();
-            active_->ProcessCall();
-        }
-        rules_->UpdateScore();
-        break;
-    }
+    case 1206: BandChanged(1); break;
+    case 1207: ModeChanged(1); break;
     case 1306: AnalyzeRates(); break;
     case 1401: SetOperatingMode(0); break;
     case 1402: SetOperatingMode(1); break;
@@ -508,8 +507,8 @@ bool TContestForm::ExecuteAction(int code)
         // In the QSO grid as well: the radios switch through the control panel, no cell edit starts.
         links_.ControlPanel(22205);
         break;
-    case 22211: SelectEntryLine(1); break;
-    case 22212: SelectEntryLine(2); break;
+    case 22211: RadioBecameCurrent(1); break;
+    case 22212: RadioBecameCurrent(2); break;
     case 40102:
         if (auto* defaults = qobject_cast<QDialog*>(Windows().Form(TWindowId::Contesting)))
             defaults->exec();
@@ -627,6 +626,8 @@ void TContestForm::InitContestBase()
     LoadColors();
     messages_.Load(SafeContestName(identity_.ContestName));
     BuildScoreGrid();
+    if (QAction* parse = Action(1405); parse && !config_.AutoParseEnabled)
+        parse->setChecked(false);
     UpdateCaption();
     for (int radio : {1, 2}) {
         TRadioData data;
@@ -636,6 +637,11 @@ void TContestForm::InitContestBase()
     }
     ApplyEntryLayout();
     OpenCallHistory();
+    // The band map as it was: in the window's frame, or its own window when asked for.
+    if (!bandMapFrame_->isVisible() && Ticked(1411))
+        ShowBandMap();
+    else if (!bandMapFrame_->isVisible() && bandMapRequested_)
+        views_.BandMapWindow->ShowView();
 }
 
 void TContestForm::ReadSettings()
@@ -700,6 +706,8 @@ void TContestForm::ApplyContestConfig()
         line->FillBandList(config_.BandSet);
         line->FillModeList(config_.ModeSet);
     }
+    if (QAction* parse = Action(1405))
+        parse->setEnabled(config_.AutoParseEnabled);
     if (QAction* map = Action(1302))
         map->setEnabled(!config_.ZoneMapTitle.isEmpty());
     if (multsWindow_)
@@ -836,28 +844,7 @@ void TContestForm::ShowRotorHeading(const QString& heading)
 void TContestForm::ShowRadioFrequency(const QString& freq, const QString& mode)
 {
     freqLcd_->display(freq);
-    modeLcd_->display(mode);
-}
-
-void TContestForm::SelectEntryLine(int radio)
-{
-    TEntryFrame* line = EntryLine(radio);
-    if (line == active_)
-        return;
-    active_->setEnabled(false);
-    active_ = line;
-    active_->setEnabled(true);
-    active_->CallBox()->setFocus();
-    if (IRotorLink* rotor = RotorLink())
-        rotor->FollowBand(GetCurrentBand());
-    const int source = active_->BandSourceBox()->currentIndex();
-    if (source == 1 || source == 2)
-        bandMapRadio_ = source;
-    ApplyPanelColors();
-    for (IContestBandMap* map : {views_.BandMapWindow, views_.BandMapFrame})
-        map->SetBandMapRadio(bandMapRadio_);
-    if (IsLogOpen())
-        rules_->UpdateScore();
+    modeLed_->setText(mode);
 }
 
 void TContestForm::SetRepeatState(int value)
@@ -1028,6 +1015,8 @@ void TContestForm::closeEvent(QCloseEvent* event)
         CloseContestLog();
         views_.Spots->CloseView();
         views_.BandMapWindow->CloseView();
+        bandMapFrame_->StopTimer();
+        bandMapWindow_->Frame()->StopTimer();
         if (multsWindow_)
             multsWindow_->hide();
         identity_.ContestName.clear();

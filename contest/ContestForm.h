@@ -8,7 +8,9 @@
 #include "contest/CabrilloWriter.h"
 #include "contest/ContestLogFrame.h"
 #include "contest/ContestMessages.h"
+#include "contest/BandMapFrame.h"
 #include "contest/ContestRules.h"
+#include "contest/ContestSpotColors.h"
 #include "contest/ContestViews.h"
 #include "contest/ContestWindow.h"
 #include "contest/Mults.h"
@@ -40,6 +42,7 @@ class QTimer;
 namespace vexta {
 
 class IDigitalTerminalLink;
+class IExchangeKeys;
 class IKeyerLink;
 class IProgressFactory;
 class IRadioLink;
@@ -53,6 +56,8 @@ class TGridColumns;
 class TIniFile;
 struct TCountryData;
 struct TGridColumn;
+class TBandMap;
+class TMultMonitor;
 class TMultStatusFrame;
 class TPartialFrame;
 class TPartials;
@@ -72,6 +77,8 @@ struct TContestLinks {
     std::function<bool(TCountryData&)> PickCountry;
     // Codes from 10000 up, for the control panel (the program's sender by default).
     std::function<void(int)> ControlPanel;
+    // UTC now in milliseconds for the spot views' ages (the clock by default).
+    std::function<qint64()> ViewClock;
 };
 
 // What a module sets about itself when it is created.
@@ -87,6 +94,8 @@ QString SafeContestName(const QString& name);
 // The caption of the window (without the window's own state).
 QString ContestCaption(const QString& contestName, const QString& logFile, int networkMode, int position,
                        int positionCount);
+// The mode text of a radio's mode for an entry line: "SSB" for phone, "RTTY" for digital modes.
+QString ContestRadioModeText(int mode);
 // Row and column titles of the score grid, in order.
 QStringList ScoreGridRows(const std::bitset<16>& rows, const QStringList& contestBands);
 QStringList ScoreGridColumns(const std::bitset<16>& columns);
@@ -110,6 +119,10 @@ public:
     TMults& Mults() { return mults_; }
     TContestLogFrame& LogFrame() { return log_; }
     IContestRules& Rules() { return *rules_; }
+    // The module's handling of keys in the exchange boxes of both lines (nullptr: none); not owned, set
+    // by the module for its lifetime.
+    IExchangeKeys* ExchangeKeys() const { return exchangeKeys_; }
+    void SetExchangeKeys(IExchangeKeys* keys) { exchangeKeys_ = keys; }
     TContestIdentity& Identity() { return identity_; }
     TContestMessages& Messages() { return messages_; }
 
@@ -160,6 +173,11 @@ public:
     // The views' windows and frames (the window keeps stand-ins until these are set); not owned.
     void SetViews(const TContestViews& views);
     const TContestViews& Views() const { return views_; }
+    // The window's own views (SetViews may have put others in their places).
+    TMultMonitor* SpotsWindow() const { return spotsWindow_; }
+    TBandMapFrame* BandMapFrame() const { return bandMapFrame_; }
+    TBandMap* BandMapWindow() const { return bandMapWindow_; }
+    TContestSpotColors& SpotColors() { return spotColors_; }
     // 1410 / 1411: toggle showing the partials / band map inside the window.
     void ToggleFrameInWindow(int code);
     // The Band Map menu's kind filter: 1501 every kind, 1502 all but worked, 1503 new multipliers only.
@@ -212,8 +230,19 @@ public:
     void SendCwText(const QString& text);
     void SetRepeatState(int value);
     void SetOperatingMode(int kind);
-    // The active line switches to radio 1 or 2.
+    // --- The two radios and the entry lines (ContestRadios.cpp) -----------------------------------------
+    // The active line switches to radio 1 or 2; each line keeps the control it was left in.
     void SelectEntryLine(int radio);
+    // 22211 / 22212: radio 1 or 2 became the current radio.
+    void RadioBecameCurrent(int n);
+    // A radio's report: each line whose band source is that radio takes its state.
+    void UpdateFromRadio(int radioNumber);
+    // The line follows its radio's frequency, band and mode (nothing while it edits a logged QSO).
+    void TakeRadioState(TEntryFrame* line);
+    // 1206 / 1207 with step 1 (the next band or mode of the active line), and the radio's changes with
+    // step 0; the line's call is tested and processed again.
+    void BandChanged(int step, TEntryFrame* line = nullptr);
+    void ModeChanged(int step, TEntryFrame* line = nullptr);
     // Whether the channel of the active line's mode (CW keyer, voice keyer, digital terminal) is still
     // sending; auto-repeat waits for it.
     bool IsChannelSending();
@@ -307,6 +336,7 @@ public:
     QLabel* SerialLabel() const { return serial_; }
     QLabel* HeadingLabel() const { return heading_; }
     QLCDNumber* FrequencyDisplay() const { return freqLcd_; }
+    QLabel* ModeDisplay() const { return modeLed_; }
     QLCDNumber* HeadingDisplay() const { return headingLcd_; }
     QProgressBar* PowerGauge() const { return power_; }
     QAction* Action(int code) const;
@@ -323,6 +353,8 @@ private:
     void BuildViewMenus();
     ISpotSender* SpotSender() const;
     void BuildFrames(QHBoxLayout* row, QWidget* host);
+    TContestViewLinks ViewLinks();
+    TBandMapOptions FrameOptions() const;
     void ReadViewSettings();
     void SaveViewSettings(TIniFile& ini);
     void UpdateViewsFromTimer();
@@ -364,6 +396,8 @@ private:
     TContestConfig& config_;
     TMults mults_;
     TContestLogFrame log_;
+    // Declared before the rules: the module clears it while it goes.
+    IExchangeKeys* exchangeKeys_ = nullptr;
     std::unique_ptr<IContestRules> rules_;
     TContestLinks links_;
     TContestIdentity identity_;
@@ -379,7 +413,8 @@ private:
            *onBand_ = nullptr, *utc_ = nullptr, *speed_ = nullptr, *repeat_ = nullptr, *spotLamp_ = nullptr,
            *userInfoLabel_ = nullptr, *neededLabel_ = nullptr;
     std::array<QLabel*, 3> statusPanels_{};
-    QLCDNumber *freqLcd_ = nullptr, *modeLcd_ = nullptr, *headingLcd_ = nullptr, *powerLcd_ = nullptr,
+    QLabel* modeLed_ = nullptr;
+    QLCDNumber *freqLcd_ = nullptr, *headingLcd_ = nullptr, *powerLcd_ = nullptr,
                *swrLcd_ = nullptr;
     QProgressBar *power_ = nullptr, *rate10_ = nullptr, *rateHour_ = nullptr;
     QPushButton *enter_ = nullptr, *cancel_ = nullptr, *rotorButton_ = nullptr;
@@ -409,7 +444,10 @@ private:
     QString partialText_;
     QString masterFile_, scpFile_, backupFile_;
     TContestViews views_;
-    std::unique_ptr<TStandInViewWindow> standInWindow_;
+    TContestSpotColors spotColors_;
+    TMultMonitor* spotsWindow_ = nullptr;
+    TBandMapFrame* bandMapFrame_ = nullptr;
+    TBandMap* bandMapWindow_ = nullptr;
     QListWidget* pickList_ = nullptr;
     TColumnEditor* columnEditor_ = nullptr;  // a child of the window, made on first use
     QString headingText_;                    // the heading the "Hdg:" label shows
@@ -418,9 +456,10 @@ private:
     QStringList abbreviations_;
     std::vector<TGridColumn> gridColumns_;
     TGridColumns* columns_ = nullptr;
-    bool columnsDeleted_ = false, loadColumnFile_ = false, bandMapRequested_ = false;
+    bool columnsDeleted_ = false, loadColumnFile_ = false, bandMapRequested_ = false, partialsRequested_ = false;
     QColor entryPanelColor_, gridBackground_, gridForeground_;
     QPointer<QWidget> focusBeforeFrame_;
+    std::array<QPointer<QWidget>, 2> lineFocus_;
     QHBoxLayout* framesRow_ = nullptr;
     std::unique_ptr<TMultsWindow> multsWindow_;
     int bandMapRadio_ = 1;

@@ -4,8 +4,11 @@
 // recording, help topics, the spots the operator sends, antenna selection and the View and Band Map
 // menus.
 #include "cluster/SendDxSpot.h"
+#include "contest/BandMap.h"
+#include "contest/BandMapFrame.h"
 #include "contest/ContestColors.h"
 #include "contest/ContestForm.h"
+#include "contest/MultMonitor.h"
 #include "contest/EntryFrame.h"
 #include "contest/MultStatusFrame.h"
 #include "contest/MultsWindow.h"
@@ -19,6 +22,7 @@
 #include "core/Settings.h"
 #include "core/StationLinks.h"
 #include "core/WindowRegistry.h"
+#include "core/WindowRegistryFacades.h"
 #include "logbook/ColumnEditor.h"
 #include "logbook/GridColumns.h"
 #include "logbook/Logbook2Links.h"
@@ -112,17 +116,28 @@ bool Shown(IContestBandMap* map) { return map && map->FrameWidget() && map->Fram
 void TContestForm::BuildFrames(QHBoxLayout* row, QWidget* host)
 {
     framesRow_ = row;
-    standInWindow_ = std::make_unique<TStandInViewWindow>();
     // The partial calls, then the band map, then the QSO grid.
     partialFrame_ = new TPartialFrame(host);
     partialFrame_->hide();
     row->addWidget(partialFrame_);
-    auto* bandMap = new TStandInFrame("Band Map", host);
-    bandMap->setFixedWidth(200);
-    bandMap->hide();
-    row->addWidget(bandMap);
-    bandMap->FocusTarget()->installEventFilter(this);
-    views_ = {standInWindow_.get(), standInWindow_.get(), bandMap};
+    // The views share the contest spot colours of [MultMonitor], which the spots window reads first.
+    spotsWindow_ = new TMultMonitor(spotColors_, this);
+    spotsWindow_->SetColorsChanged([this] {
+        bandMapFrame_->Recolour();
+        bandMapWindow_->Frame()->Recolour();
+    });
+    bandMapFrame_ = new TBandMapFrame(spotColors_, host);
+    bandMapFrame_->setFixedWidth(TBandMapFrame::FrameWidth);
+    bandMapFrame_->hide();
+    bandMapFrame_->SetOptions([this] { return FrameOptions(); });
+    row->addWidget(bandMapFrame_);
+    bandMapFrame_->FocusTarget()->installEventFilter(this);
+    bandMapWindow_ = new TBandMap(spotColors_, this);
+    const TContestViewLinks links = ViewLinks();
+    spotsWindow_->SetLinks(links);
+    bandMapFrame_->SetLinks(links);
+    bandMapWindow_->SetLinks(links);
+    views_ = {spotsWindow_, bandMapWindow_, bandMapFrame_};
 
     pickList_ = new QListWidget(host);
     pickList_->setObjectName("PickMultiplierListBox");
@@ -138,6 +153,48 @@ void TContestForm::BuildFrames(QHBoxLayout* row, QWidget* host)
         column.Visible = c.visible;
         gridColumns_.push_back(column);
     }
+}
+
+TContestViewLinks TContestForm::ViewLinks()
+{
+    TContestViewLinks links;
+    links.Station = ProgramSpotViewLinks();
+    links.Station.Radio = [this] { return RadioLink(); };
+    links.Station.Rotor = [this] { return RotorLink(); };
+    links.StartQso = [this](int command, const TCallBandMode& station, int radio) {
+        StartQsoFromSpot(command, station, radio);
+    };
+    links.Command = [this](int code) { ExecuteAction(code); };
+    links.DigitalCall = [](const QString& call) {
+        const TWindowId terminal = DigitalMode == 3 ? TWindowId::MRTTY : TWindowId::PSK;
+        if (DigitalMode == 3 || DigitalMode == 10)
+            if (auto* digital = Windows().As<IDigitalTerminalFacade>(terminal))
+                digital->SetCall(call);
+    };
+    links.TimeoutMinutes = [] {
+        auto* settings = Windows().As<TSettings>(TWindowId::Settings);
+        return settings ? settings->GetSpotTimeout() : 15;
+    };
+    if (links_.ViewClock)
+        links.NowMs = links_.ViewClock;
+    return links;
+}
+
+TBandMapOptions TContestForm::FrameOptions() const
+{
+    TBandMapOptions options;
+    // The first band choice ticked; none: the frame is not rebuilt.
+    options.View = bvNone;
+    for (int code = 1511; code <= 1515 && options.View == bvNone; ++code)
+        if (Ticked(code))
+            options.View = code - 1511;
+    for (int code = 1531; code <= 1536 && options.View == bvNone; ++code)
+        if (Ticked(code))
+            options.View = bv160Only + code - 1531;
+    options.DeleteAsWorked = Ticked(1521);
+    options.AddOwnQsos = Ticked(1522);
+    options.AutoRoute = Ticked(1523);
+    return options;
 }
 
 void TContestForm::BuildViewMenus()
@@ -278,9 +335,19 @@ void TContestForm::MenuDispatcher(int code)
 void TContestForm::ReadViewSettings()
 {
     TIniFile ini(SettingsFileName());
+    const QString section = SafeContestName(identity_.ContestName);
     for (auto [code, key] : kViewTicks)
         actions_[code]->setChecked(ini.ReadBool(kViewsSection, key, false));
-    if (ini.ReadBool(SafeContestName(identity_.ContestName), "NeededZones", false))
+    // "BandMap" asks for the band map window whatever it was at the end; "BandMapVisible" is how it was.
+    bandMapRequested_ = ini.ReadBool(section, "BandMap", false) || ini.ReadBool(kViewsSection, "BandMapVisible", false);
+    partialsRequested_ = ini.ReadBool(section, "Partial", false);
+    if (ini.ReadBool(section, "MultMonitor", false))
+        QTimer::singleShot(0, this, [this] {
+            views_.Spots->ShowView();
+            if (isVisible())
+                activateWindow();
+        });
+    if (ini.ReadBool(section, "NeededZones", false))
         QTimer::singleShot(0, this, [this] {
             // Shown again as it was; the contest window keeps the keyboard.
             multsWindowRestoring_ = true;
@@ -295,48 +362,15 @@ void TContestForm::SaveViewSettings(TIniFile& ini)
 {
     for (auto [code, key] : kViewTicks)
         ini.WriteBool(kViewsSection, key, Ticked(code));
-    ini.WriteBool(SafeContestName(identity_.ContestName), "NeededZones", multsWindow_ && multsWindow_->isVisible());
+    const QString section = SafeContestName(identity_.ContestName);
+    ini.WriteBool(section, "NeededZones", multsWindow_ && multsWindow_->isVisible());
+    ini.WriteBool(section, "MultMonitor", spotsWindow_->isVisible());
+    ini.WriteBool(kViewsSection, "BandMapVisible", bandMapWindow_->isVisible());
     if (!columnsDeleted_ && columns_) {
         QString why;
         if (!columns_->Save(ColumnFile(), &why))
             ShowError("Unable to save " + ColumnFile() + "\n" + why);
     }
-}
-
-// --- Stations from spots ----------------------------------------------------------------------------
-
-void TContestForm::StartQsoFromSpot(int command, const TCallBandMode& station, int radio)
-{
-    if (radio == 1 || radio == 2)
-        links_.ControlPanel(radio == 1 ? 22202 : 22203);
-    links_.ControlPanel(20021);
-    pendingCommand_ = command;
-    if (radio == 1 || radio == 2) {
-        for (TEntryFrame* line : {entry1_, entry2_}) {
-            if (line->BandSourceBox()->currentIndex() == radio) {
-                SelectEntryLine(line->Radio());
-                break;
-            }
-        }
-    }
-    TEntryFrame* line = active_;
-    QComboBox* mode = line->ModeBox();
-    if (mode->isVisible() && mode->count() > 1 && station.Mode >= 1 && station.Mode <= 3 &&
-        station.Mode <= mode->count())
-        mode->setCurrentIndex(station.Mode - 1);
-    if (line->BandBox()->isVisible() && station.Band != 0)
-        line->SelectBandText(BandCodeToNumberText(station.Band));
-    ClearEntry();
-    line->CallBox()->setText(station.Call.trimmed().toUpper());
-    line->LookupCountry();
-    line->LeaveCall();
-    line->SetFrequency(station.FreqText);
-    line->show();
-    if (IRotorLink* rotor = RotorLink())
-        rotor->FollowBand(GetCurrentBand());
-    show();
-    raise();
-    activateWindow();
 }
 
 // --- Spot classification and the views ---------------------------------------------------------------

@@ -1,19 +1,38 @@
 // The contest's views beside the entry lines: the contest spots window and the contest band map (as a
 // window and as a frame inside the contest window). The contest window reaches them only through these
-// interfaces; until their windows exist it holds stand-ins
-// (TContestViewStandIns) that keep the frames' places in the window and drop everything else. Tests hand
-// recording doubles with TContestForm::SetViews.
+// interfaces, and they reach the contest window and the station through TContestViewLinks. Tests hand
+// recording doubles with TContestForm::SetViews (built on the stand-ins below, which drop everything).
 #pragma once
 
+#include "cluster/SpotViewLinks.h"
 #include "contest/ContestData.h"
 #include "core/CallBandMode.h"
 
 #include <QFrame>
 #include <QString>
 
+#include <functional>
+
 class QListWidget;
 
 namespace vexta {
+
+struct TRadioData;
+
+// What the views reach: the radios, the rotors and Station Info (Station), and the contest window.
+struct TContestViewLinks {
+    TSpotViewLinks Station;
+    // StartQsoFromSpot of the contest window: a station to work on radio 1, 2 or 3 (the active line).
+    std::function<void(int command, const TCallBandMode& station, int radio)> StartQso;
+    // A code of the contest window's own (1301 band map, 1304 contest spots, 1309 partials) or, from
+    // 10000 up, of the control panel.
+    std::function<void(int code)> Command;
+    // The call of a clicked spot for the RTTY or PSK terminal in use (nothing while none is).
+    std::function<void(const QString& call)> DigitalCall;
+    // UTC now in milliseconds and the spot time-out in minutes (the clock and the settings store's).
+    std::function<qint64()> NowMs;
+    std::function<int()> TimeoutMinutes;
+};
 
 // Contest status codes of a classified spot.
 enum TContestSpotKind : int {
@@ -24,6 +43,13 @@ enum TContestSpotKind : int {
     skWorked = 5,
     skOwnQso = 6,
 };
+
+// What a view does with the station of a row: tune radio 1, 2 or 3 (the current one); start a QSO with it
+// (radio 3: the radio already on its band when autoRoute, else the current one); turn the antenna to the
+// heading Station Info shows ("No heading determined" without one).
+void TuneToStation(const TContestViewLinks& links, const TCallBandMode& station, int radio);
+void StartQsoWithStation(const TContestViewLinks& links, const TCallBandMode& station, int radio, bool autoRoute);
+void PointAntennaAtStation(const TContestViewLinks& links, const TCallBandMode& station);
 
 // The contest spots window.
 class IContestSpotsView {
@@ -44,7 +70,10 @@ public:
     virtual void AddSpot(const TCallBandMode& spot, int kind, int bandIndex) = 0;
     virtual void LearnQso(const TContestData& data) = 0;
     virtual void SetRadioBand(int radio, int bandIndex) = 0;
+    // The current radio (1 or 2): the band the view "current radio" shows.
     virtual void SetBandMapRadio(int radio) = 0;
+    // A radio report, for the radio markers.
+    virtual void SetRadioFrequency(const TRadioData& data) = 0;
     // The Band Map menu's ticks changed.
     virtual void Refresh() = 0;
     virtual void ClearDisplay() = 0;
@@ -64,7 +93,7 @@ struct TContestViews {
     IContestBandMap* BandMapFrame = nullptr;
 };
 
-// The views' windows while they do not exist: every call is dropped.
+// Views that drop every call: the base of the tests' recording views.
 class TStandInViewWindow : public IContestSpotsView, public IContestBandMap {
 public:
     void AddSpot(int, const QString&, int) override {}
@@ -73,6 +102,7 @@ public:
     void LearnQso(const TContestData&) override {}
     void SetRadioBand(int, int) override {}
     void SetBandMapRadio(int) override {}
+    void SetRadioFrequency(const TRadioData&) override {}
     void Refresh() override {}
     void ClearDisplay() override {}
     void WorkSelectedSpot() override {}
@@ -82,7 +112,7 @@ public:
     QWidget* FocusTarget() override { return nullptr; }
 };
 
-// A frame's place in the contest window while the real frame does not exist: a titled, empty list.
+// A frame beside the QSO grid that shows nothing: a titled, empty list.
 class TStandInFrame : public QFrame, public TStandInViewWindow {
     Q_OBJECT
 public:

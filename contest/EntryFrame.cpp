@@ -485,6 +485,12 @@ void TEntryFrame::CallKeyUp(QKeyEvent* event)
     form_->UpdateMultStatus(call, entry_.Multiplier1);
 }
 
+void TEntryFrame::SkipNextLeave()
+{
+    // A call box without the focus is not left by the move, so there is nothing to skip.
+    arrowLeft_ = call_->hasFocus();
+}
+
 void TEntryFrame::LeaveCall()
 {
     leaving_ = true;
@@ -671,6 +677,24 @@ QLineEdit* TEntryFrame::BoxOfTag(int tag) const
     return nullptr;
 }
 
+QString TEntryFrame::BoxText(int fieldCode)
+{
+    QLineEdit* box = fieldCode == fcCall ? call_ : BoxOfTag(fieldCode);
+    return box ? box->text() : QString();
+}
+
+void TEntryFrame::SetBoxText(int fieldCode, const QString& text)
+{
+    if (QLineEdit* box = fieldCode == fcCall ? call_ : BoxOfTag(fieldCode))
+        box->setText(text);
+}
+
+void TEntryFrame::FocusBox(int fieldCode)
+{
+    if (QLineEdit* box = fieldCode == fcCall ? call_ : BoxOfTag(fieldCode))
+        box->setFocus();
+}
+
 int TEntryFrame::TagOf(QObject* box) const { return box->property("tag").toInt(); }
 
 void TEntryFrame::RememberBandMode()
@@ -699,6 +723,36 @@ void TEntryFrame::SelectBandText(const QString& text)
             return;
         }
     }
+}
+
+bool TEntryFrame::SelectRadioBand(int bandCode)
+{
+    int index = -1;
+    for (const auto& [code, item] : BandItems())
+        if (code == bandCode)
+            index = band_->findText(item);
+    const bool changed = index != band_->currentIndex();
+    if (changed)
+        band_->setCurrentIndex(index);
+    QPalette p = band_->palette();
+    const QColor color = index < 0 ? QColor(Qt::red) : QApplication::palette().color(QPalette::Base);
+    if (p.color(QPalette::Base) != color) {
+        p.setColor(QPalette::Base, color);
+        p.setColor(QPalette::Button, index < 0 ? color : QApplication::palette().color(QPalette::Button));
+        band_->setPalette(p);
+    }
+    return changed;
+}
+
+bool TEntryFrame::SelectRadioMode(const QString& text)
+{
+    int index = mode_->findText(text);
+    if (index < 0 && text == "RTTY")
+        index = mode_->findText("DIG");
+    if (index < 0 || index == mode_->currentIndex())
+        return false;
+    mode_->setCurrentIndex(index);
+    return true;
 }
 
 void TEntryFrame::SelectModeText(const QString& text)
@@ -730,6 +784,7 @@ bool TEntryFrame::eventFilter(QObject* watched, QEvent* event)
             return CallKeyPress(key);
         }
         case QEvent::KeyRelease: CallKeyUp(static_cast<QKeyEvent*>(event)); break;
+        case QEvent::FocusIn: arrowLeft_ = false; break;
         case QEvent::FocusOut: {
             // Only a move inside the window leaves the call box; another window taking over does not.
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
@@ -749,10 +804,19 @@ bool TEntryFrame::eventFilter(QObject* watched, QEvent* event)
         if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) && TagOf(box) == form_->Config().MultFieldId &&
             form_->ShowPickList(box))
             return true;
-        return ExchangeKeyPress(box, key);
+        if (ExchangeKeyPress(box, key))
+            return true;
+        IExchangeKeys* keys = form_->ExchangeKeys();
+        const int tag = TagOf(box);
+        return keys && tag >= fcField1 && tag <= fcField4 && keys->ExchangeKeyPress(*this, {tag, key->key(), key->text()});
     }
-    if (event->type() == QEvent::KeyRelease)
+    if (event->type() == QEvent::KeyRelease) {
         ExchangeKeyUp(box);
+        auto* key = static_cast<QKeyEvent*>(event);
+        const int tag = TagOf(box);
+        if (IExchangeKeys* keys = form_->ExchangeKeys(); keys && tag >= fcField1 && tag <= fcField4)
+            keys->ExchangeKeyUp(*this, {tag, key->key(), key->text()});
+    }
     return false;
 }
 

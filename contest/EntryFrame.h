@@ -5,6 +5,7 @@
 
 #include "contest/ContestConfig.h"
 #include "contest/ContestData.h"
+#include "contest/ExchangeKeys.h"
 #include "core/CountryData.h"
 
 #include <QFrame>
@@ -21,7 +22,7 @@ namespace vexta {
 
 class TContestForm;
 
-class TEntryFrame : public QFrame {
+class TEntryFrame : public QFrame, public IEntryBoxes {
     Q_OBJECT
 public:
     enum TOpMode : std::uint8_t { omManual = 0, omCq = 1, omSearchAndPounce = 2 };
@@ -59,8 +60,9 @@ public:
     void LookupCountry();
     // The contest's country list (DXCC alone without a window).
     TCountryList Countries() const;
-    // The next time the call box is left (the focus moving to a frame) the call is not processed.
-    void SkipNextLeave() { arrowLeft_ = true; }
+    // The focus moves from the call box to a frame: leaving it then does not process a half-typed call.
+    // Only that one leave is skipped; the call box's next leave processes its call again.
+    void SkipNextLeave();
 
     // The line's state.
     TContestData& Record() { return entry_; }
@@ -81,10 +83,20 @@ public:
     void RememberBandMode();
     void RestoreBandMode();
     void SelectBandText(const QString& text);
+    // The band a radio reports: its item, or nothing when the box does not offer it (the box is then
+    // red). True when the selection changed.
+    bool SelectRadioBand(int bandCode);
+    // The mode text of a radio's mode ("CW", "SSB", "RTTY"; a digital mode also takes "DIG"); true when
+    // the selection changed.
+    bool SelectRadioMode(const QString& text);
     void SelectModeText(const QString& text);
     void SetCountryText(const QString& text);
     // The box of an exchange field code (38, 39, 21..24); nullptr for others.
     QLineEdit* BoxOfTag(int tag) const;
+    // IEntryBoxes: the exchange boxes and the call box (40) by field code.
+    QString BoxText(int fieldCode) override;
+    void SetBoxText(int fieldCode, const QString& text) override;
+    void FocusBox(int fieldCode) override;
 
     QLineEdit* CallBox() const { return call_; }
     QLineEdit* CountryBox() const { return country_box_; }

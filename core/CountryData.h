@@ -42,4 +42,7 @@ struct TCountryData {
     bool operator==(const TCountryData&) const = default;
 };
 
+// Sets the IsUsa ... IsUsPossession flags from DxccNumber.
+void SetEntityFlags(TCountryData& data);
+
 }  // namespace vexta

@@ -130,6 +130,12 @@ void TCountryInfo::FillWithoutHeadings(const TCountryRecord& record, TCountryDat
     data.Prefix = IsWaeOnly(record) ? record.Prefix.mid(1) : record.Prefix;
     data.Continent = ContinentToIndex(record.Continent);
     data.DxccNumber = record.IdNum;
+    SetEntityFlags(data);
+    data.Kind = 1;
+}
+
+void SetEntityFlags(TCountryData& data)
+{
     const int n = data.DxccNumber;
     data.IsUsa = n == 6 || n == 110 || n == 291;
     data.IsCanada = n == 1;
@@ -138,7 +144,6 @@ void TCountryInfo::FillWithoutHeadings(const TCountryRecord& record, TCountryDat
     data.IsAlaskaOrHawaii = n == 6 || n == 110;
     static const int possessions[] = {9, 20, 43, 103, 105, 123, 134, 138, 166, 174, 182, 197, 202, 285, 297};
     data.IsUsPossession = std::find(std::begin(possessions), std::end(possessions), n) != std::end(possessions);
-    data.Kind = 1;
 }
 
 bool TCountryInfo::LocateCountry(const QString& name)

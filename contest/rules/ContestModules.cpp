@@ -10,6 +10,14 @@
 #include "contest/rules/JIDX.h"
 #include "contest/rules/RussianDx.h"
 #include "contest/rules/FormRulesHost.h"
+// The ARRL and North American contests.
+#include "contest/rules/Arrl10.h"
+#include "contest/rules/Arrl160.h"
+#include "contest/rules/ArrlDx.h"
+#include "contest/rules/NAQP.h"
+#include "contest/rules/RttyRoundup.h"
+#include "contest/rules/Sprint.h"
+#include "contest/rules/Sweepstakes.h"
 
 #include <map>
 
@@ -48,6 +56,15 @@ TContestForm::TRulesCreator ModuleCreator(const QString& menuText)
         {"IARU HF Championship", Creator<TIARU>()},
         {"Japan International Dx", Creator<TJIDX>()},
         {"Russian Dx", Creator<TRussianDx>()},
+
+        // The ARRL and North American contests.
+        {"Arrl 10", Creator<TArrl101>()},
+        {"Arrl 160", Creator<TArrl160A>()},
+        {"Arrl International DX", Creator<TArrlDxA>()},
+        {"NA Qso Party", Creator<TNAQP>()},
+        {"NA Sprint", Creator<TSprint>()},
+        {"Rtty Roundup", Creator<TRoundup>()},
+        {"Sweepstakes", Creator<TSweepstakes1>()},
     };
     auto it = creators.find(menuText);
     return it == creators.end() ? TContestForm::TRulesCreator() : it->second;

@@ -8,6 +8,8 @@
 #include "core/WindowRegistry.h"
 #include "platform/MessageService.h"
 
+#include <QAction>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -43,8 +45,12 @@ TOwnStation TFormRulesHost::OwnStation()
     TOwnStation own;
     own.Call = defaults->Call;
     own.State = defaults->State;
+    own.Section = defaults->Section;
     own.CqZone = defaults->CqZone;
     own.ItuZone = defaults->ItuZone;
+    own.Name = defaults->Name;
+    own.Address = defaults->Address;
+    own.Club = defaults->Club;
     own.DxccNumber = defaults->GetMyDxccNumber();
     own.Continent = defaults->GetMyContinent();
     if (Config().WaeCountries)
@@ -79,6 +85,8 @@ void TFormRulesHost::ShowContestDefaults(int focusBox)
         box->setFocus();
     dialog->exec();
 }
+
+int TFormRulesHost::ExecDialog(QDialog& dialog) { return dialog.exec(); }
 
 QLineEdit* TFormRulesHost::Box(int fieldCode)
 {
@@ -119,6 +127,21 @@ void TFormRulesHost::EnterCall(const QString& call)
     line->LeaveCall();
     line->CallBox()->setFocus();
     form_.show();
+}
+
+void TFormRulesHost::ShowWindow() { form_.show(); }
+
+void TFormRulesHost::SetExchangeKeys(IExchangeKeys* keys) { form_.SetExchangeKeys(keys); }
+
+bool TFormRulesHost::AutoParse()
+{
+    const QAction* parse = form_.Action(1405);
+    return parse && parse->isEnabled() && parse->isChecked();
+}
+
+void TFormRulesHost::SetGridColumnTitle(const QString& field, const QString& title)
+{
+    form_.SetGridColumn(field, true, title);
 }
 
 bool TFormRulesHost::IsLogOpen() { return form_.IsLogOpen(); }
@@ -180,6 +203,7 @@ void ApplyCabrilloHeader(const TCabrilloHeader& header, TCabrilloWriter& writer)
     writer.ModeCategory = header.Mode;
     writer.OverlayCategory = header.Overlay;
     writer.RecordNumberColumn = header.RecordNumberColumn;
+    writer.SerialColumn = header.SerialColumn;
     writer.QsoNumberWidth = header.QsoNumberWidth;
     writer.QsoNumberZeroPad = header.QsoNumberZeroPad;
 }

@@ -29,12 +29,17 @@ public:
     bool AskYesNo(const QString& question) override;
     void ShowError(const QString& text) override;
     void ShowContestDefaults(int focusBox) override;
+    int ExecDialog(QDialog& dialog) override;
 
     QString BoxText(int fieldCode) override;
     void SetBoxText(int fieldCode, const QString& text) override;
     void FocusBox(int fieldCode) override;
     TContestData& ActiveRecord() override;
     void EnterCall(const QString& call) override;
+    void ShowWindow() override;
+    void SetExchangeKeys(IExchangeKeys* keys) override;
+    bool AutoParse() override;
+    void SetGridColumnTitle(const QString& field, const QString& title) override;
 
     bool IsLogOpen() override;
     QString LogFileName() override;

@@ -6,6 +6,7 @@
 #include "contest/ContestWindow.h"
 #include "contest/Mults.h"
 #include "core/Bands.h"
+#include "core/Modes.h"
 #include "core/TextUtils.h"
 
 namespace vexta {
@@ -60,6 +61,12 @@ void ApplyModuleSetup(const TModuleSetup& setup, TContestConfig& config, TContes
     config.UseStates = setup.UseStates;
     config.WaeCountries = setup.WaeCountries;
     config.IncludeDC = setup.IncludeDC;
+    config.ExcludeAKHI = setup.ExcludeAKHI;
+    config.UseSections = setup.UseSections;
+    config.RttyAsCw = setup.RttyAsCw;
+    config.AutoParseEnabled = setup.AutoParseEnabled;
+    config.PrefillFromLog = setup.PrefillFromLog;
+    config.OffTimeMinutes = setup.OffTimeMinutes;
     config.ExtraMultCount = int(setup.ExtraMults.size());
     config.AutoSpotField = setup.AutoSpotField;
     config.AutoSpotPrefix = setup.AutoSpotPrefix;
@@ -138,6 +145,16 @@ void TRuleModule::ClearResult(TContestData& data)
     data.Zone.clear();
 }
 
+TCountryData TRuleModule::OwnEntity()
+{
+    const TOwnStation own = Own();
+    TCountryData entity;
+    entity.DxccNumber = own.DxccNumber;
+    entity.Continent = own.Continent;
+    SetEntityFlags(entity);
+    return entity;
+}
+
 bool TRuleModule::Worked(const TContestData& data, TCountryData& country)
 {
     return host_.LookupCall(data.Call, country) == 1;
@@ -182,10 +199,11 @@ void TRuleModule::UpdateScore()
         band.zones = Config().ZoneCount > 0 ? Mults().CountZones(slot) : 0;
         band.points = all[size_t(slot)].Points;
         band.cwSsbPoints = cw[size_t(slot)].Points + ssb[size_t(slot)].Points;
-        for (int c = 0; c < score_.Columns.size() && row < rows; ++c) {
+        const QList<TScoreValue>& columns = score_.BandColumns.isEmpty() ? score_.Columns : score_.BandColumns;
+        for (int c = 0; c < columns.size() && row < rows; ++c) {
             // Multipliers counted once per contest have no band figure.
-            const bool blank = score_.TotalMultSlot >= 0 && score_.Columns[c] == TScoreValue::Mults;
-            host_.SetScoreCell(row, c, blank ? QString() : value(score_.Columns[c], band));
+            const bool blank = score_.TotalMultSlot >= 0 && columns[c] == TScoreValue::Mults;
+            host_.SetScoreCell(row, c, blank ? QString() : value(columns[c], band));
         }
         sum.qsos += band.qsos;
         sum.cwQsos += band.cwQsos;
@@ -202,13 +220,29 @@ void TRuleModule::UpdateScore()
             host_.SetScoreCell(row, c, value(score_.Columns[c], sum));
     }
     const long long points = pointsFromModes ? sum.cwSsbPoints : sum.points;
-    claimed_ = QString::number((sum.mults + sum.zones) * points);
+    SetClaimed(QString::number((sum.mults + sum.zones) * points));
+    if (score_.NeededList)
+        ShowNeeded(score_.NeededSlot, score_.NeededGroup);
+}
+
+void TRuleModule::SetClaimed(const QString& score)
+{
+    claimed_ = score;
     host_.SetClaimedScore(claimed_);
-    if (score_.NeededList && host_.IsNeededListShown()) {
-        const int slot = score_.NeededSlot >= 0 ? score_.NeededSlot
-                                                : BandCodeToContestIndex(host_.Window().GetCurrentBand());
-        host_.ShowNeededList(Mults().GetNeededList(slot, 4));
+}
+
+void TRuleModule::ShowNeeded(int slot, int group)
+{
+    if (!host_.IsNeededListShown())
+        return;
+    if (slot < 0)
+        slot = BandCodeToContestIndex(host_.Window().GetCurrentBand());
+    if (group == 0) {
+        group = host_.Window().GetCurrentMode();
+        if (Config().RttyAsCw && group == mdRTTY)
+            group = mdCW;
     }
+    host_.ShowNeededList(Mults().GetNeededList(slot, group));
 }
 
 bool TRuleModule::RequireLog()
@@ -241,7 +275,7 @@ bool TRuleModule::PickCategories(const TCategoryScript& script, TCabrilloHeader&
     header.Power = script.NoPowerOperators.contains(header.Operator) ? 0 : script.PresetPower;
     constexpr int kSingleOp = 2;
     if (header.Operator != kSingleOp)
-        return true;
+        return !script.PowerAskedOf.contains(header.Operator) || pick(TCategoryKind::Power, script.Powers, header.Power);
     if (!script.Bands.isEmpty() && !pick(TCategoryKind::Band, script.Bands, header.Band))
         return false;
     if (!script.Overlays.isEmpty() && !pick(TCategoryKind::Overlay, script.Overlays, header.Overlay))
@@ -253,6 +287,21 @@ bool TRuleModule::PickCategories(const TCategoryScript& script, TCabrilloHeader&
         !pick(TCategoryKind::Power, script.Powers, header.Power))
         return false;
     return true;
+}
+
+TCabrilloColumns ReportColumns()
+{
+    TCabrilloColumns columns;
+    columns.Fields = {{fcSentRst, 45}, {fcCall, 56}, {fcRcvdRst, 70}, {fcField1, 74}};
+    return columns;
+}
+
+void TRuleModule::SendStateOrSerial(bool sendsState, TCabrilloHeader& header, TCabrilloColumns& columns)
+{
+    if (sendsState)
+        columns.Texts.push_back({Own().State, 49});
+    else
+        header.SerialColumn = 49;
 }
 
 void TRuleModule::WriteCabrillo(const TCabrilloHeader& header, const TCabrilloColumns& columns)

@@ -37,6 +37,12 @@ struct TModuleSetup {
     bool MultModesFromLog = false;
     bool UseStates = false, IncludeDC = false;
     bool WaeCountries = false;  // the rules count the WAE list's countries beside the DXCC entities
+    bool ExcludeAKHI = true;   // the states list without "AK" and "HI"
+    bool UseSections = false;  // the multipliers are the sections of "Section.lst"
+    bool RttyAsCw = false;
+    bool AutoParseEnabled = false;
+    bool PrefillFromLog = true;
+    int OffTimeMinutes = 30;
     QStringList ExtraMults;    // added by LoadExtraMultipliers, in this order
     int AutoSpotField = 0;
     QString AutoSpotPrefix;
@@ -89,6 +95,10 @@ struct TScoreModel {
     // The needed list shown: the entry band's slot, or a fixed slot; none when false.
     bool NeededList = false;
     int NeededSlot = -1;
+    // Its mode group (1 CW, 2 SSB, 3 digital, 4 all modes); 0: the entry line's mode.
+    int NeededGroup = 4;
+    // What the band rows show, when they show less than the total row (empty: the same columns).
+    QList<TScoreValue> BandColumns;
 };
 
 // The category questions of Make Cabrillo: Single-Op (2) asks the band, then the overlay, then, on
@@ -102,6 +112,7 @@ struct TCategoryScript {
     QList<int> Powers;    // empty: no power question
     bool PowerOnEveryBand = false;
     QList<int> NoPowerOperators;  // these set no power category
+    QList<int> PowerAskedOf;      // operator categories beyond Single-Op that are asked the power
     int PresetBand = 1;
     int PresetPower = 3;
 };
@@ -111,6 +122,10 @@ struct TCabrilloColumns {
     std::vector<std::pair<int, int>> Fields;      // field code, start column
     std::vector<std::pair<QString, int>> Texts;   // literal text, start column
 };
+
+// The layout of the contests that exchange a report: sent report at 45, call at 56, received report at
+// 70 and exchange box 1 at 74 (the sent exchange at 49 is the module's).
+TCabrilloColumns ReportColumns();
 
 class TRuleModule : public TContestRules {
 public:
@@ -125,10 +140,18 @@ public:
 protected:
     IRulesHost& Host() { return host_; }
     TOwnStation Own() { return host_.OwnStation(); }
+    // The own station's entity as the country service describes one: DXCC number, continent and the
+    // entity flags (IsUsaOrCanada ...).
+    TCountryData OwnEntity();
     // Fills the configuration and identity from the setup (creation step 3).
     void Configure(const TModuleSetup& setup);
     TModuleSetup& MutableSetup() { return setup_; }
     void SetScoreModel(const TScoreModel& model) { score_ = model; }
+    // The needed-multiplier list of a slot (-1: the entry band's) and mode group (0: the entry line's
+    // mode), when the list is shown.
+    void ShowNeeded(int slot, int group);
+    // The score label and the Cabrillo claimed score, for a module that lays its score out itself.
+    void SetClaimed(const QString& score);
 
     // The mode of the open log's name (0 none).
     int LogMode();
@@ -148,6 +171,9 @@ protected:
     // The log's mode among the allowed ones, else "Cannot determine mode from filename" and 0.
     int CabrilloLogMode(const QList<int>& allowed);
     bool PickCategories(const TCategoryScript& script, TCabrilloHeader& header);
+    // The sent exchange at column 49 of the report contests: the own state, or the stored serial of a
+    // station that sends a number.
+    void SendStateOrSerial(bool sendsState, TCabrilloHeader& header, TCabrilloColumns& columns);
     void WriteCabrillo(const TCabrilloHeader& header, const TCabrilloColumns& columns);
 
 private:

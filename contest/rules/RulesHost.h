@@ -12,9 +12,12 @@
 #include <QString>
 #include <QStringList>
 
+class QDialog;
+
 namespace vexta {
 
 class IContestWindow;
+class IExchangeKeys;
 class TMults;
 struct TContestConfig;
 struct TContestData;
@@ -22,7 +25,7 @@ struct TContestIdentity;
 
 // The own station as the rules see it (the Contest Defaults).
 struct TOwnStation {
-    QString Call, State, CqZone, ItuZone;  // the boxes' texts
+    QString Call, State, Section, CqZone, ItuZone, Name, Address, Club;  // the boxes' texts
     int DxccNumber = 0;
     ContinentCode Continent = 8;
     // The own country's name where the contest counts the WAE list's countries (Sicily and Italy share
@@ -47,6 +50,9 @@ struct TCabrilloHeader {
     int Operator = 0, Band = 0, Power = 0, Mode = 0;
     int Overlay = 5;  // none
     int RecordNumberColumn = 0;  // 0: no record-number column
+    // The sent serial stored with each QSO at that column (its record number when none was stored);
+    // 0: none.
+    int SerialColumn = 0;
     int QsoNumberWidth = 0;
     bool QsoNumberZeroPad = false;
 };
@@ -72,6 +78,8 @@ public:
     virtual void ShowError(const QString& text) = 0;
     // Shows the Contest Defaults modally, the focus in one of its boxes (TContestDefaults::TBox).
     virtual void ShowContestDefaults(int focusBox) = 0;
+    // Runs one of the module's own dialogs modally: QDialog::Accepted or QDialog::Rejected.
+    virtual int ExecDialog(QDialog& dialog) = 0;
 
     // --- The active entry line -----------------------------------------------------------------------
     // The box of a field code: 4 mult box, 6 country box, 15 own exchange, 21..24 exchange boxes,
@@ -83,6 +91,15 @@ public:
     // The call box takes the call and is processed as when the operator leaves it, keeping the focus;
     // the window is shown.
     virtual void EnterCall(const QString& call) = 0;
+    // Shows the contest window (a word taken from a digital terminal).
+    virtual void ShowWindow() = 0;
+    // The module's handling of the keys typed into the exchange boxes of both lines (nullptr: none);
+    // the module stays its owner and clears it before it goes.
+    virtual void SetExchangeKeys(IExchangeKeys* keys) = 0;
+    // Whether "&Auto Parse Exchange" is ticked.
+    virtual bool AutoParse() = 0;
+    // A design column of the QSO grid (by its field name) gets another title.
+    virtual void SetGridColumnTitle(const QString& field, const QString& title) = 0;
 
     // --- The log -------------------------------------------------------------------------------------
     virtual bool IsLogOpen() = 0;

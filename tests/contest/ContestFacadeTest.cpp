@@ -124,6 +124,8 @@ TEST_F(ContestFacade, LinesFollowTheirRadioAndDigitalTextWaitsForRtty)
     radio.radio1.Connected = true;
     radio.radio1.Band = bc40m;
     radio.radio1.Mode = mdUSB;
+    radio.radio1.FreqHz = "7055000";
+    radio.radio1.FreqKHz = "7055";
     radio.radio1.DisplayFreq = "7055.0";
     TContestForm* form = contest->StartModule(9);
     ASSERT_TRUE(contest->IsContestActive());

@@ -82,30 +82,69 @@ struct TRecordingDigital : IDigitalTerminalLink {
     void AbortTransmit() override { transmitting = false; }
 };
 
+// Two radios as the radio hub answers for them: records per radio, tuning recorded as
+// "<radio>:<Hz>", the band routing of TuneBandRadio (the radio already on the band is tuned and
+// becomes current).
 struct TRadioDouble : IRadioLink {
-    QStringList tuned;
-    TRadioData radio1;
+    QStringList tuned;  // typed frequencies (TuneToText)
+    QStringList tunedSpots;
+    TRadioData radio1, radio2;
     int current = 1;
     int CurrentRadio() override { return current; }
     void CurrentRadioData(TRadioData& data) override { GetRadioData(current, data); }
     void GetRadioData(int which, TRadioData& data) override
     {
+        if (which == 3)
+            which = current;
         if (which == 1)
             data = radio1;
+        else if (which == 2)
+            data = radio2;
     }
-    void TuneRadio(const TCallBandMode&, int) override {}
-    int TuneBandRadio(const TCallBandMode&, bool) override { return 3; }
+    void TuneRadio(const TCallBandMode& request, int which) override
+    {
+        tunedSpots << QString::number(which == 3 ? current : which) + ":" + request.FreqHz;
+    }
+    int TuneBandRadio(const TCallBandMode& request, bool autoRoute) override
+    {
+        if (autoRoute) {
+            for (int n : {1, 2}) {
+                const TRadioData& r = n == 1 ? radio1 : radio2;
+                if (r.Connected && r.Band == request.Band && request.Band != 0) {
+                    TuneRadio(request, n);
+                    current = n;
+                    return n;
+                }
+            }
+        }
+        TuneRadio(request, 3);
+        return 3;
+    }
     bool TuneToText(const QString& text, int) override
     {
         tuned << text;
         return true;
     }
+    // A connected radio's record as the hub keeps it.
+    static TRadioData Report(int number, const QString& hz, int mode)
+    {
+        TRadioData data;
+        data.RadioNumber = number;
+        data.Connected = true;
+        data.FreqHz = hz;
+        data.FreqKHz = QString::number(hz.toLongLong() / 1000);
+        data.DisplayFreq = QString::number(hz.toDouble() / 1000.0, 'f', 1);
+        data.Mode = std::uint8_t(mode);
+        data.Band = std::uint8_t(KHzToBandCode(hz.toDouble() / 1000.0));
+        return data;
+    }
 };
 
 struct TRotorDouble : IRotorLink {
     QStringList pointed;
+    std::vector<int> followed;  // the bands the rotor was told to follow
     void PointRotor(const QString& heading, int band) override { pointed << heading + "@" + QString::number(band); }
-    void FollowBand(int) override {}
+    void FollowBand(int band) override { followed.push_back(band); }
 };
 
 // What surrounds a contest window: the program folders, the supplied country table and the doubles.
@@ -136,6 +175,7 @@ protected:
     {
         ASSERT_TRUE(InitDataFolders());
         ASSERT_TRUE(InstallSuppliedFile("CountryList.db"));
+        ASSERT_TRUE(InstallSuppliedFile("Section.lst"));
         countries = std::make_unique<TCountryInfo>();
         ASSERT_TRUE(countries->OpenTable("CountryList.db"));
         CountryInfo = countries.get();

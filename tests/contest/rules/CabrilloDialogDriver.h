@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 
 namespace vexta::test {
 
@@ -27,6 +28,8 @@ class TCabrilloDialogDriver : public QObject {
 public:
     std::deque<QString> captions;
     QString soapbox;
+    // A module's own dialog: answered (true) or not one it knows.
+    std::function<bool(QWidget*)> other;
     QStringList offered;  // every caption the pickers offered, in order
 
     TCabrilloDialogDriver()
@@ -60,6 +63,8 @@ private:
                 QTest::keyClicks(memo->Memo(), lines[i]);
             }
             memo->accept();
+        } else if (modal && other) {
+            other(modal);
         }
     }
     QTimer timer_;

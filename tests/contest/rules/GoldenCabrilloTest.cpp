@@ -9,10 +9,15 @@
 #include "contest/CabrilloWriter.h"
 #include "contest/ContestDefaults.h"
 #include "contest/rules/ContestModules.h"
+#include "contest/rules/Sweepstakes.h"
 #include "tests/support/CabrilloChecker.h"
 #include "tests/support/TestHome.h"
 
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QFileInfo>
 
 #include <vector>
@@ -25,7 +30,7 @@ struct TGoldenQso {
     const char* call;
     const char* band;  // as the band box lists it
     int mode;
-    QString box1, box2;
+    QString box1, box2, box3, box4;
 };
 
 struct TGoldenStation {
@@ -45,6 +50,7 @@ struct TGoldenCase {
     const char* golden;              // under tests/contest/rules/golden/
     TCabrilloTemplate qsoTemplate;
     int firstSerial = 1;  // the first QSO's number
+    QString ssExchange;   // precedence and check typed into "SS Exchange"
 };
 
 using K = TCabrilloFieldKind;
@@ -66,6 +72,35 @@ TCabrilloTemplate ExchangeTemplate(const char* exchange, K sentKind, K rcvdKind)
 
 const TGoldenStation kGermany{"DL1ABC", "14", "DX", "DX", "Anna Beispiel", "Hauptstr. 1, Berlin", ""};
 const TGoldenStation kConnecticut{"K1ABC", "5", "CT", "CT", "John Doe", "12 Main St, Hartford CT", ""};
+// Sends "100" watts from Germany; sends the name "John" from Connecticut.
+const TGoldenStation kGermanPower{"DL1ABC", "14", "DX", "DX", "Anna Beispiel", "Hauptstr. 1, Berlin", "100"};
+const TGoldenStation kConnecticutName{"K1ABC", "5", "CT", "CT", "John Doe", "12 Main St, Hartford CT", "John"};
+
+// The published templates of the ARRL and North American contests, at the columns the modules use.
+TCabrilloTemplate SweepstakesTemplate()
+{
+    return {{"freq", K::Frequency, 6},  {"mo", K::Mode, 12},      {"date", K::Date, 15},
+            {"time", K::Time, 26},      {"call sent", K::Call, 31}, {"nr sent", K::Text, 42},
+            {"p sent", K::Text, 47},    {"ck sent", K::Text, 49},   {"sec sent", K::Text, 52},
+            {"call rcvd", K::Call, 56}, {"nr rcvd", K::Text, 67},   {"p rcvd", K::Text, 72},
+            {"ck rcvd", K::Text, 74},   {"sec rcvd", K::Text, 77}};
+}
+
+TCabrilloTemplate NameStateTemplate(bool serial)
+{
+    TCabrilloTemplate t{{"freq", K::Frequency, 6}, {"mo", K::Mode, 12}, {"date", K::Date, 15},
+                        {"time", K::Time, 26},     {"call sent", K::Call, 31}};
+    if (serial)
+        t.push_back({"nr sent", K::Text, 42});
+    t.push_back({"name sent", K::Text, 47});
+    t.push_back({"exch sent", K::StateOrDx, 58});
+    t.push_back({"call rcvd", K::Call, 62});
+    if (serial)
+        t.push_back({"nr rcvd", K::Text, 73});
+    t.push_back({"name rcvd", K::Text, 78});
+    t.push_back({"exch rcvd", K::StateOrDx, 89});
+    return t;
+}
 
 std::vector<TGoldenCase> GoldenCases()
 {
@@ -155,6 +190,80 @@ std::vector<TGoldenCase> GoldenCases()
           {"12:13:15", "RA3AA", "40", mdSSB, "MA", ""}},
          {"Single-Op", "All bands", "Mixed", "High"}, "DL1ABC", "", "RussianDx.log",
          ExchangeTemplate("exch", K::Text, K::Text), 11},
+        // From Connecticut: the state sent; powers received ("1000" for "K"); a W/VE contact and a dupe.
+        {"ArrlDxCwFromTheUsa", "Arrl International DX", "ArrlDx_CW_2024.db", "2024-02-17", kConnecticut,
+         {{"00:00:10", "DL1CCC", "20", mdCW, "100"},
+          {"00:04:00", "JA1YYY", "15", mdCW, "1000"},
+          {"00:08:30", "G4ZZZ", "40", mdCW, "400"},
+          {"00:12:00", "VE3BBB", "20", mdCW, "ON"},
+          {"00:16:45", "DL1CCC", "40", mdCW, "100"},
+          {"00:20:00", "DL1CCC", "20", mdCW, "100"}},
+         {"Single-Op", "All bands", "High"}, "K1ABC", "", "ARRLDX_CW_W.log",
+         ExchangeTemplate("exch", K::StateOrDx, K::Text)},
+        // From Germany on SSB: the own power sent; states and provinces received; Hawaii is DX: 0 points.
+        {"ArrlDxSsbFromEurope", "Arrl International DX", "ArrlDx_SSB_2024.db", "2024-03-02", kGermanPower,
+         {{"12:00:00", "K1XX", "20", mdSSB, "CT"},
+          {"12:03:00", "VE3BBB", "20", mdSSB, "ON"},
+          {"12:06:00", "W6AAA", "15", mdSSB, "CA"},
+          {"12:09:00", "KH6DDD", "20", mdSSB, "HI"},
+          {"12:12:00", "K1XX", "40", mdSSB, "CT"}},
+         {"Multi-Op Single-Tx"}, "DL1ABC DL2XYZ", "", "ARRLDX_SSB_DX.log",
+         ExchangeTemplate("exch", K::Text, K::StateOrDx)},
+        // CW and SSB in one log, a state once on each; the same station again on CW a dupe.
+        {"Arrl10", "Arrl 10", "Arrl10_All_2024.db", "2024-12-14", kConnecticut,
+         {{"15:00:00", "W6AAA", "10", mdCW, "CA"},
+          {"15:05:00", "W6AAA", "10", mdSSB, "CA"},
+          {"15:10:00", "DL1CCC", "10", mdCW, "15"},
+          {"15:15:00", "KH6DDD", "10", mdSSB, "HI"},
+          {"15:20:00", "VE3BBB", "10", mdCW, "ON"},
+          {"15:25:00", "W6AAA", "10", mdCW, "CA"}},
+         {"Single-Op", "Mixed", "Low"}, "K1ABC", "", "ARRL10.log", ExchangeTemplate("exch", K::StateOrDx, K::Text)},
+        // The own section sent; sections, a possession and DX prefixes (typed or not) received.
+        {"Arrl160", "Arrl 160", "Arrl160_CW_2024.db", "2024-12-06", kConnecticut,
+         {{"22:00:00", "W6AAA", "160", mdCW, "SCV"},
+          {"22:04:00", "VE3BBB", "160", mdCW, "ONE"},
+          {"22:08:00", "DL1CCC", "160", mdCW, ""},
+          {"22:12:00", "KP4DDD", "160", mdCW, "PR"},
+          {"22:16:00", "G4ZZZ", "160", mdCW, "G"},
+          {"22:20:00", "W6AAA", "160", mdCW, "SCV"}},
+         {"Multi-Op Single-Tx"}, "K1ABC N1XYZ", "", "ARRL160.log", ExchangeTemplate("exch", K::Text, K::Text)},
+        // The serials sent as stored, from 100; "EM" logged as "EMA"; a call once in the contest.
+        {"Sweepstakes", "Sweepstakes", "SS_CW_2024.db", "2024-11-02", kConnecticut,
+         {{"21:00:00", "W6AAA", "20", mdCW, "12", "A", "72", "SCV"},
+          {"21:03:00", "VE3BBB", "40", mdCW, "5", "B", "99", "ONS"},
+          {"21:06:00", "K1XX", "20", mdCW, "101", "Q", "68", "CT"},
+          {"21:09:00", "W1YYY", "40", mdCW, "33", "U", "01", "EM"},
+          {"21:12:00", "W6AAA", "15", mdCW, "12", "A", "72", "SCV"},
+          {"21:15:00", "KP4DDD", "80", mdCW, "7", "M", "55", "PR"}},
+         {"Single-Op", "Low"}, "K1ABC", "", "SS_CW.log", SweepstakesTemplate(), 100, "A 72"},
+        // The own name and state sent; a name long enough to push the state right; a European contact.
+        {"NaQsoParty", "NA Qso Party", "NAQP_CW_Jan_2024.db", "2024-01-13", kConnecticutName,
+         {{"18:00:00", "W6AAA", "20", mdCW, "BOB", "CA"},
+          {"18:03:00", "VE3BBB", "40", mdCW, "SUE", "ON"},
+          {"18:06:00", "XE1CCC", "20", mdCW, "LUIS", "DX"},
+          {"18:09:00", "DL1CCC", "15", mdCW, "BARTHOLOMEWS", "DX"},
+          {"18:12:00", "W6AAA", "40", mdCW, "BOB", "CA"},
+          {"18:15:00", "KL7DDD", "20", mdCW, "JOE", "AK"},
+          {"18:18:00", "W6AAA", "20", mdCW, "BOB", "CA"}},
+         {"Single-Op", "Low"}, "K1ABC", "", "NAQP_CW.log", NameStateTemplate(false)},
+        // The serials sent as stored, from 20; Alaska counts by its country, Hawaii not at all.
+        {"NaSprint", "NA Sprint", "Sprint_CW_Sep_2024.db", "2024-09-07", kConnecticutName,
+         {{"00:00:00", "W6AAA", "20", mdCW, "12", "BOB", "CA"},
+          {"00:02:00", "VE3BBB", "40", mdCW, "3", "SUE", "ON"},
+          {"00:04:00", "KL7DDD", "20", mdCW, "5", "JOE", "AK"},
+          {"00:06:00", "KH6EEE", "40", mdCW, "9", "KAI", "HI"},
+          {"00:08:00", "W6AAA", "80", mdCW, "15", "BOB", "CA"},
+          {"00:10:00", "W6AAA", "20", mdCW, "12", "BOB", "CA"}},
+         {"High"}, "K1ABC", "", "Sprint_CW.log", NameStateTemplate(true), 20},
+        // From Germany: the serial sent; states, DC, a province and serials received.
+        {"RttyRoundupFromEurope", "Rtty Roundup", "Rtty_Roundup_2024.db", "2024-01-06", kGermany,
+         {{"18:00:00", "W6AAA", "20", mdRTTY, "CA"},
+          {"18:03:00", "VE3BBB", "40", mdRTTY, "ON"},
+          {"18:06:00", "KL7DDD", "20", mdRTTY, "17"},
+          {"18:09:00", "G4ZZZ", "15", mdRTTY, "42"},
+          {"18:12:00", "W6AAA", "40", mdRTTY, "CA"},
+          {"18:15:00", "W3CCC", "20", mdRTTY, "DC"}},
+         {"Single-Op", "Low"}, "DL1ABC", "", "RttyRoundup_DX.log", ExchangeTemplate("exch", K::Text, K::Text)},
     };
 }
 
@@ -236,7 +345,11 @@ protected:
         line.MultBox()->setText(d.Mult1Field == fcMultBox ? d.Multiplier1 : QString());
         d.Field1 = q.box1;
         d.Field2 = q.box2;
+        d.Field3 = q.box3;
+        d.Field4 = q.box4;
+        const int asked = messages.Count();
         ASSERT_TRUE(form->Rules().ValidateExchange(d)) << messages.LastText().toStdString();
+        ASSERT_EQ(messages.Count(), asked) << "a golden QSO raises no question: " << messages.LastText().toStdString();
         if (form->LogFrame().IsDupe(d.Call, d.Band, true, d.Mode))
             d.Points = 0;
         ASSERT_TRUE(form->LogFrame().WriteContestRecord(0, TContestLogFrame::waInsert, d))
@@ -271,6 +384,16 @@ TEST_P(GoldenCabrillo, MakeCabrilloLogWritesTheGoldenFile)
     TCabrilloDialogDriver dialogs;
     dialogs.captions = c.categories;
     dialogs.soapbox = c.soapbox;
+    dialogs.other = [&c](QWidget* modal) {
+        auto* exchange = qobject_cast<TGetSSExchange*>(modal);
+        if (!exchange)
+            return false;
+        const QStringList sent = c.ssExchange.split(' ');
+        exchange->PrecedenceButton(sent.value(0))->click();
+        QTest::keyClicks(exchange->CheckBox(), sent.value(1));
+        QTest::mouseClick(exchange->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        return true;
+    };
     messages.Clear();
     for (const QString& answer : {QString(c.operators), QString("Test Contest Club"), QString(c.own.name),
                                   QString(c.own.address)})
@@ -285,7 +408,8 @@ TEST_P(GoldenCabrillo, MakeCabrilloLogWritesTheGoldenFile)
     QFile written(fileName);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << fileName.toStdString();
     const QByteArray actual = written.readAll();
-    EXPECT_TRUE(actual == expected) << c.golden << ": " << FirstDifference(expected, actual);
+    EXPECT_TRUE(actual == expected) << c.golden << ": " << FirstDifference(expected, actual) << "\nwritten:\n"
+                                     << actual.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Modules, GoldenCabrillo, ::testing::ValuesIn(GoldenCases()),

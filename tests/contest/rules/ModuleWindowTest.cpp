@@ -5,6 +5,8 @@
 #include "contest/Contest.h"
 #include "contest/PickContest.h"
 #include "contest/rules/ContestModules.h"
+#include "platform/IniFile.h"
+#include "platform/ProgramDir.h"
 
 #include <QLabel>
 #include <QTableWidget>
@@ -22,6 +24,8 @@ protected:
         TContestStationFixture::SetUp();
         TContestDefaults defaults = GermanStationDefaults();
         ASSERT_TRUE(defaults.Save());
+        // The last CQWW log of another test of this program folder stays closed.
+        TIniFile(SettingsFileName()).EraseSection("CQWW");
     }
     void TearDown() override
     {

@@ -8,6 +8,7 @@
 #include "contest/ContestData.h"
 #include "contest/ContestForm.h"
 #include "contest/ContestWindow.h"
+#include "contest/ExchangeKeys.h"
 #include "contest/Mults.h"
 #include "contest/rules/RulesHost.h"
 #include "core/AppState.h"
@@ -15,6 +16,8 @@
 #include "core/SuppliedData.h"
 #include "core/UsStates.h"
 #include "platform/ProgramDir.h"
+
+#include <QDialog>
 
 #include <gtest/gtest.h>
 
@@ -84,6 +87,8 @@ struct TRulesWindowDouble : IContestWindow {
             }
             mults->SetValidMults(states);
         }
+        else if (config->UseSections)
+            mults->LoadValidMults("Section.lst");
         if (config->IncludeDC)
             mults->AddValidMult("DC");
         if (config->ExtraMultCount > 0 && rules)
@@ -129,6 +134,12 @@ public:
     std::vector<std::pair<TCategoryKind, QList<int>>> asked;
     TCabrilloHeader header;
     std::function<void()> onDefaults;  // what the operator does in the Contest Defaults
+    // What the operator does in a module's dialog: its result (Rejected when not set).
+    std::function<int(QDialog&)> onDialog;
+    int dialogs = 0, shown = 0;
+    IExchangeKeys* exchangeKeys = nullptr;
+    bool autoParse = false;
+    std::map<QString, QString> gridTitles;
 
     TRulesTestHost()
     {
@@ -140,6 +151,7 @@ public:
     {
         ASSERT_TRUE(InitDataFolders());
         ASSERT_TRUE(InstallSuppliedFile("CountryList.db"));
+        ASSERT_TRUE(InstallSuppliedFile("Section.lst"));
         countries = std::make_unique<TCountryInfo>();
         ASSERT_TRUE(countries->OpenTable("CountryList.db"));
         CountryInfo = countries.get();
@@ -174,6 +186,7 @@ public:
         }
         d.Field1 = box1;
         d.Field2 = box2;
+        d.UserInfo = boxes[fcUserInfo];
         return d;
     }
 
@@ -213,6 +226,15 @@ public:
         if (onDefaults)
             onDefaults();
     }
+    int ExecDialog(QDialog& dialog) override
+    {
+        ++dialogs;
+        return onDialog ? onDialog(dialog) : int(QDialog::Rejected);
+    }
+    void ShowWindow() override { ++shown; }
+    void SetExchangeKeys(IExchangeKeys* keys) override { exchangeKeys = keys; }
+    bool AutoParse() override { return autoParse; }
+    void SetGridColumnTitle(const QString& field, const QString& title) override { gridTitles[field] = title; }
     QString BoxText(int fieldCode) override { return boxes[fieldCode]; }
     void SetBoxText(int fieldCode, const QString& text) override { boxes[fieldCode] = text; }
     void FocusBox(int fieldCode) override { focused.push_back(fieldCode); }
@@ -245,6 +267,33 @@ public:
         logName = name;
     }
     QString Cell(int row, int column) { return cells[{row, column}]; }
+};
+
+// One entry line's boxes as a module's key handlers see them, and the keys typed into them as the line
+// hands them over (its own handling has let them through): a key the module does not drop is typed at
+// the end of the box it was pressed in; its release goes to the box focused by then.
+struct TEntryBoxesDouble : IEntryBoxes {
+    std::map<int, QString> texts;
+    int focus = fcField1;
+    QString BoxText(int fieldCode) override { return texts[fieldCode]; }
+    void SetBoxText(int fieldCode, const QString& text) override { texts[fieldCode] = text; }
+    void FocusBox(int fieldCode) override { focus = fieldCode; }
+    // Types the text key by key into the focused box.
+    void Type(IExchangeKeys& keys, const QString& text)
+    {
+        for (QChar c : text) {
+            const int box = focus;
+            const TExchangeKey key{box, c == '\b' ? int(Qt::Key_Backspace) : int(c.toUpper().unicode()), QString(c)};
+            if (!keys.ExchangeKeyPress(*this, key)) {
+                if (c == '\b')
+                    texts[box].chop(1);
+                else
+                    texts[box] += c;
+            }
+            // The release goes to the box that has the focus by then.
+            keys.ExchangeKeyUp(*this, {focus, key.Key, key.Text});
+        }
+    }
 };
 
 // One row of a module's table of exchange cases.

@@ -1,0 +1,252 @@
+// The ARRL and North American modules in the real contest window offscreen: exchanges typed key by key
+// into the entry lines, where the modules' key handlers work, and a Sweepstakes log of 500 generated
+// QSOs whose score is checked against one counted here from the published rules.
+#include "../ContestWindowSupport.h"
+#include "contest/ContestDefaults.h"
+#include "contest/rules/ContestModules.h"
+#include "platform/IniFile.h"
+#include "platform/ProgramDir.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QLabel>
+#include <QTableWidget>
+
+#include <map>
+#include <set>
+
+namespace vexta::test {
+namespace {
+
+class ArrlWindow : public TContestStationFixture {
+protected:
+    TContestConfig config;
+    std::unique_ptr<TContestForm> form;
+
+    void TearDown() override
+    {
+        form.reset();
+        TContestStationFixture::TearDown();
+    }
+    // The own station in Connecticut (or that call's country), the module's window and a new log.
+    void Open(const QString& menuText, const QString& logName, const QString& ownCall = "K1ABC")
+    {
+        TContestDefaults defaults;
+        defaults.Call = defaults.Station = ownCall;
+        TCountryData country;
+        ASSERT_EQ(CountryInfo->LookupCall(ownCall, country), 1);
+        defaults.Country = country.Country;
+        defaults.CqZone = country.CqZone;
+        defaults.ItuZone = country.ItuZone;
+        defaults.State = defaults.Section = country.IsUsaOrCanada ? "CT" : "DX";
+        ASSERT_TRUE(defaults.Save());
+        form = std::make_unique<TContestForm>(config, ModuleCreator(menuText), Links());
+        // A last log of an earlier test in this program folder stays closed.
+        TIniFile(SettingsFileName()).EraseSection(form->Identity().ContestName);
+        form->StartModule();
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ASSERT_TRUE(form->NewContestLog(QDir(Folders.ContestLogsDir).filePath(logName)))
+            << messages.LastText().toStdString();
+    }
+    TEntryFrame& Line() { return *form->ActiveEntry(); }
+    // Keys one by one into whichever box has the focus, as the operator types them.
+    void Type(const QString& text)
+    {
+        for (QChar c : text) {
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_TRUE(focus);
+            if (c == ' ')
+                QTest::keyClick(focus, Qt::Key_Space);
+            else
+                QTest::keyClick(focus, c.toLatin1());
+        }
+    }
+    TContestData Row(int recNo)
+    {
+        TContestData d;
+        form->LogFrame().ReadContestRecord(recNo, d);
+        return d;
+    }
+};
+
+TEST_F(ArrlWindow, ArrlDxPowerKeyAndScore)
+{
+    Open("Arrl International DX", "ArrlDx_CW_2024_C8.db");
+    EXPECT_EQ(Line().ExchangeLabel(1)->text(), "Power");
+    EXPECT_FALSE(form->Action(1302)->isEnabled()) << "no zone or multiplier map";
+    EXPECT_FALSE(form->Action(1405)->isEnabled()) << "nothing to parse";
+    Line().BandBox()->setCurrentIndex(Line().BandBox()->findText("20"));
+    Line().CallBox()->setFocus();
+    Type("DL1XYZ ");
+    Line().ExchangeBox(1)->setFocus();
+    Type("k");
+    EXPECT_EQ(Line().ExchangeBox(1)->text(), "1000");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(form->LogFrame().GetRecordCount(), 1) << messages.LastText().toStdString();
+    EXPECT_EQ(Row(1).Field1, "1000");
+    EXPECT_EQ(Row(1).Points, 3);
+    EXPECT_EQ(Row(1).Multiplier1, "Fed. Rep. of Germany");
+    // A W/VE contact: no question, no points; its "k" stays a letter.
+    Line().CallBox()->setFocus();
+    Type("VE3XYZ ");
+    Line().ExchangeBox(1)->setFocus();
+    Type("k");
+    EXPECT_EQ(Line().ExchangeBox(1)->text(), "K");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(form->LogFrame().GetRecordCount(), 2) << messages.LastText().toStdString();
+    EXPECT_EQ(messages.Count(), 0) << messages.LastText().toStdString();
+    EXPECT_EQ(form->ScoreLabel()->text(), "Score: 3");
+}
+
+TEST_F(ArrlWindow, SweepstakesAutoParseOnBothEntryLines)
+{
+    Open("Sweepstakes", "SS_CW_2024_C8.db");
+    ASSERT_TRUE(form->Action(1405)->isEnabled());
+    form->Action(1405)->setChecked(true);
+    EXPECT_FALSE(Line().SentBox()->isVisible()) << "no reports";
+    for (int radio : {1, 2}) {
+        SCOPED_TRACE(radio);
+        form->SelectEntryLine(radio);
+        TEntryFrame& line = *form->EntryLine(radio);
+        ASSERT_EQ(&Line(), &line);
+        line.ExchangeBox(1)->setFocus();
+        Type("123a72scv");
+        EXPECT_EQ((QStringList{line.ExchangeBox(1)->text(), line.ExchangeBox(2)->text(),
+                               line.ExchangeBox(3)->text(), line.ExchangeBox(4)->text()}),
+                  (QStringList{"123", "A", "72", "SCV"}));
+        EXPECT_EQ(QApplication::focusWidget(), line.ExchangeBox(4));
+        for (int n = 1; n <= 4; ++n)
+            line.ExchangeBox(n)->clear();
+    }
+    // Without Auto Parse the boxes only filter.
+    form->SelectEntryLine(1);
+    form->Action(1405)->setChecked(false);
+    Line().ExchangeBox(1)->setFocus();
+    Type("12a3");
+    EXPECT_EQ(Line().ExchangeBox(1)->text(), "123");
+    EXPECT_TRUE(Line().ExchangeBox(2)->text().isEmpty());
+}
+
+// The calls of a Sweepstakes weekend: US and Canadian stems, a few from countries whose prefix begins
+// with "K" (which take part) and a few from Europe (which score nothing).
+const char* const kSsStems[] = {"W1", "K2", "N3", "W4", "K5", "N6", "W7", "K8", "N9", "W0", "AA4", "KB6",
+                                "VE3", "VE7", "VA2", "VO1", "KP4", "KH6", "KL7", "DL1", "G4"};
+const char* const kSsBands[] = {"80", "40", "20", "15", "10"};
+const char* const kSsPrecedences = "ABMQSU";
+
+struct TSsQso {
+    QString Call, Band, Nr, Prec, Check, Section;
+    bool Dupe = false;
+};
+
+QString SsSuffix(int n)
+{
+    QString s;
+    for (int i = 0; i < 3; ++i) {
+        s.prepend(QChar('A' + n % 26));
+        n /= 26;
+    }
+    return s;
+}
+
+TEST_F(ArrlWindow, SweepstakesFiveHundredTypedQsosScoreByThePublishedRules)
+{
+    Open("Sweepstakes", "SS_SSB_2024_C8.db");
+    form->Action(1405)->setChecked(true);
+    // The ARRL/RAC sections the program supplies, and the short forms operators send for four of them.
+    QFile file(FindFileNoCase(ProgramDir(), "Section.lst"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList sections = QString::fromLatin1(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    for (QString& s : sections)
+        s = s.trimmed();
+    ASSERT_GE(sections.size(), 80);
+    const std::map<QString, QString> shortForms{{"EM", "EMA"}, {"WM", "WMA"}, {"MD", "MDC"}, {"NLD", "NL"}};
+
+    unsigned seed = 4242;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) & 0x7FFF);
+    };
+    std::vector<TSsQso> qsos;
+    for (int i = 0; i < 500; ++i) {
+        TSsQso q;
+        if (i % 30 == 29 && i >= 150) {
+            q = qsos[size_t(i - 100 - next() % 50)];  // worked again, on any band: a dupe
+        } else {
+            q.Call = QString(kSsStems[size_t(next()) % std::size(kSsStems)]) + SsSuffix(i);
+            q.Nr = QString::number(1 + next() % 1500);
+            q.Prec = QString(kSsPrecedences[next() % 6]);
+            q.Check = QString::number(next() % 100).rightJustified(2, '0');
+            q.Section = next() % 25 == 0 ? std::next(shortForms.begin(), next() % 4)->first
+                                         : sections[next() % sections.size()];
+        }
+        q.Band = kSsBands[next() % 5];
+        qsos.push_back(q);
+    }
+
+    // What the published rules count: 2 points for each station of the USA, Canada or a K-prefix
+    // country, once in the contest; the sections worked, once each.
+    std::set<QString> worked, sectionsWorked;
+    long long points = 0;
+    for (TSsQso& q : qsos) {
+        q.Dupe = !worked.insert(q.Call).second;
+        TCountryData country;
+        ASSERT_EQ(CountryInfo->LookupCall(q.Call, country), 1) << q.Call.toStdString();
+        const bool takesPart = country.IsUsaOrCanada || country.Prefix.startsWith('K');
+        if (q.Dupe || !takesPart)
+            continue;
+        points += 2;
+        const auto shortForm = shortForms.find(q.Section);
+        sectionsWorked.insert(shortForm == shortForms.end() ? q.Section : shortForm->second);
+    }
+    ASSERT_GT(sectionsWorked.size(), 60u);
+
+    std::map<QString, qint64> lastLogged;
+    for (size_t i = 0; i < qsos.size(); ++i) {
+        const TSsQso& q = qsos[i];
+        SCOPED_TRACE(q.Call.toStdString());
+        // The log's key is date, time to the second and call.
+        if (auto it = lastLogged.find(q.Call); it != lastLogged.end())
+            while (QDateTime::currentSecsSinceEpoch() <= it->second)
+                QTest::qWait(20);
+        QComboBox* band = Line().BandBox();
+        if (band->currentText() != q.Band)
+            band->setCurrentIndex(band->findText(q.Band));
+        Line().CallBox()->setFocus();
+        Type(q.Call + " ");
+        ASSERT_EQ(QApplication::focusWidget(), Line().ExchangeBox(1));
+        // A station worked before comes with its exchange filled in.
+        for (int n = 1; n <= 4; ++n)
+            Line().ExchangeBox(n)->clear();
+        Type(q.Nr + q.Prec + q.Check + q.Section);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        lastLogged[q.Call] = QDateTime::currentSecsSinceEpoch();
+        ASSERT_EQ(form->LogFrame().GetRecordCount(), int(i) + 1) << messages.LastText().toStdString();
+    }
+    EXPECT_EQ(messages.Count(), 0) << messages.LastText().toStdString();
+    const long long score = points * (long long)sectionsWorked.size();
+    EXPECT_EQ(form->ScoreLabel()->text(), "Score: " + QString::number(score));
+    EXPECT_EQ(form->ScoreGrid()->item(6, 1)->text(), QString::number(sectionsWorked.size()));
+    EXPECT_EQ(form->ScoreGrid()->item(6, 2)->text(), QString::number(points));
+
+    // The exchange as typed, each box its own field.
+    std::set<QString> rows;
+    for (int recNo = 1; recNo <= form->LogFrame().GetRecordCount(); ++recNo) {
+        const TContestData d = Row(recNo);
+        rows.insert(d.Call + " " + d.Field1 + " " + d.Field2 + " " + d.Field3 + " " + d.Field4);
+    }
+    for (const TSsQso& q : qsos) {
+        const auto shortForm = shortForms.find(q.Section);
+        TCountryData country;
+        CountryInfo->LookupCall(q.Call, country);
+        const bool normalised = country.IsUsaOrCanada || country.Prefix.startsWith('K');
+        const QString section = normalised && shortForm != shortForms.end() ? shortForm->second : q.Section;
+        EXPECT_TRUE(rows.count(q.Call + " " + q.Nr + " " + q.Prec + " " + q.Check + " " + section))
+            << q.Call.toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace vexta::test
