@@ -10,6 +10,7 @@
 #include "contest/MultsWindow.h"
 #include "contest/PickContest.h"
 #include "contest/RateGraph.h"
+#include "core/AppOptions.h"
 #include "core/AppState.h"
 #include "core/Bands.h"
 #include "core/Calls.h"
@@ -48,6 +49,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -150,6 +152,7 @@ TContestForm::TContestForm(TContestConfig& config, TRulesCreator rules, TContest
     entry2_->setEnabled(false);
     statusPanels_[0]->setText("STD");
     serial_->clear();
+    TakeDateFormat();
     BuildScoreGrid();
     log_.SetOffTime(config_.OffTimeMinutes);
     timer_ = new QTimer(this);
@@ -281,6 +284,8 @@ void TContestForm::BuildWindow()
     big.setPixelSize(24);
     serial_->setFont(big);
     serialLayout->addWidget(serial_);
+    // A click on the number asks for the next one (1209).
+    serial_->installEventFilter(this);
     middle->addWidget(serialBox_);
     status_ = new TMultStatusFrame(central);
     middle->addWidget(status_);
@@ -400,11 +405,14 @@ void TContestForm::BuildMenus()
     AddAction(file, "&New Contest Log", 1001);
     AddAction(file, "&Open Contest Log", 1002);
     AddAction(file, "&Close Contest Log", 1003);
+    AddAction(file, "E&xport to Main Log", 1006);
     AddAction(file, "&Make Cabrillo Log", 1014);
     AddAction(file, "&View Cabrillo Log", 1015);
     QMenu* edit = menuBar()->addMenu("&Edit");
     AddAction(edit, "&Edit Qso", 1201, QKeySequence("Ctrl+E"));
     AddAction(edit, "&Band &Source", 1202, QKeySequence("Ctrl+S"));
+    AddAction(edit, "Section Abbreviations", 1203);
+    AddAction(edit, "&CW / RTTY Messages", 1205);
     AddAction(edit, "Change &Band", 1206, QKeySequence("Ctrl+B"));
     AddAction(edit, "Change &Mode", 1207, QKeySequence("Ctrl+M"));
     AddAction(edit, "Set Qso Number", 1209);
@@ -435,6 +443,9 @@ void TContestForm::BuildMenus()
     AddAction(radio, "Select Radio &1", 22202, QKeySequence("Shift+F1"));
     AddAction(radio, "Select Radio &2", 22203, QKeySequence("Shift+F2"));
     AddAction(radio, "&Toggle", 22205, QKeySequence("Insert"));
+    AddAction(radio, "Set &Frequency", 22201, QKeySequence("Ctrl+F"));
+    AddAction(radio, "Fli&p Radios", 22204);
+    AddAction(radio, "&Restore Freq", 22206, QKeySequence("Ctrl+R"));
     AddFileCommands(file, options);
     actions_[1402]->setText("C&Q Mode");
     BuildViewMenus();
@@ -470,6 +481,7 @@ bool TContestForm::ExecuteAction(int code)
         break;
     case 1015: TCabrilloWriter::ViewCabrilloLog(this, identity_.ContestName, identity_.LogPrefix); break;
     case 1326: ShowContestRules(identity_.RulesFile); break;
+    case 1006: ExportToMainLog(); break;
     case 1201: EditSelectedQso(); break;
     case 1202: active_->CycleBandSource(); break;
     case 1206: BandChanged(1); break;
@@ -494,7 +506,10 @@ bool TContestForm::ExecuteAction(int code)
             rotor->FollowBand(GetCurrentBand());
         PostCommand(20038);
         break;
-    case 21229: TimerTick(); break;
+    case 21229:
+        TakeDateFormat();
+        TimerTick();
+        break;
     case 22003:
         if (IKeyerLink* keyer = KeyerLink())
             speed_->setText(QString::number(keyer->CwSpeed()));
@@ -812,7 +827,7 @@ void TContestForm::ShowNextSerial()
 void TContestForm::TimerTick()
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    dateLabel_->setText(QLocale::c().toString(now.date(), "dd-MMM-yyyy"));
+    dateLabel_->setText(QLocale::c().toString(now.date(), dateFormat_));
     utc_->setText(now.time().toString("HH:mm:ss") + "Z");
     onBand_->setText("On band: " + QTime(0, 0).addSecs(int(log_.GetTimeOnBand() * 86400)).toString("HH:mm"));
     // The stored number only: the starting number is never asked from here.
@@ -821,6 +836,17 @@ void TContestForm::TimerTick()
     QPalette p = spotLamp_->palette();
     p.setColor(QPalette::Window, Ticked(1409) ? QColor(Qt::red) : PanelColor);
     spotLamp_->setPalette(p);
+}
+
+void TContestForm::TakeDateFormat()
+{
+    dateFormat_ = StoredQtDateFormat();
+    log_.SetDateDisplayFormat(dateFormat_);
+    // The grid drops the texts it holds and shows the rows again.
+    if (TTable& table = log_.Log(); table.Active() && !table.ControlsDisabled()) {
+        table.DisableControls();
+        table.EnableControls();
+    }
 }
 
 void TContestForm::ShowPowerSwr(const QString& power, const QString& swr)
@@ -965,6 +991,14 @@ bool TContestForm::eventFilter(QObject* watched, QEvent* event)
         }
         return QMainWindow::eventFilter(watched, event);
     }
+    if (watched == serial_) {
+        if (event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            ExecuteAction(1209);
+            return true;
+        }
+        return QMainWindow::eventFilter(watched, event);
+    }
     if (watched == grid_)
         QsoGridEvent(event);
     if (event->type() != QEvent::KeyPress)
@@ -1098,9 +1132,12 @@ bool TContestForm::NewContestLog(const QString& fileName)
         return false;
     }
     log_.CloseContestLog();
-    // A new log starts at number 1.
+    // A new log starts at number 1 (stored first, so that the open does not ask for it), shown in red.
     TIniFile(SettingsFileName()).WriteInteger(SafeContestName(identity_.ContestName), "QsoNumber", 1);
-    return OpenContestLog(name);
+    if (!OpenContestLog(name))
+        return false;
+    SetQsoNumber(1);
+    return true;
 }
 
 void TContestForm::CloseContestLog()
