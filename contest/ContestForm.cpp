@@ -519,8 +519,11 @@ bool TContestForm::ExecuteAction(int code)
             repeat_->setText(QString::number(keyer->GetRepeatDelay() / 4.0, 'f', 1));
         break;
     case 22205:
-        // In the QSO grid as well: the radios switch through the control panel, no cell edit starts.
-        links_.ControlPanel(22205);
+        // With the QSO grid focused its cells become editable; anywhere else the radios switch.
+        if (IsGridFocused() && model_)
+            SetGridEditing(true);
+        else
+            links_.ControlPanel(22205);
         break;
     case 22211: RadioBecameCurrent(1); break;
     case 22212: RadioBecameCurrent(2); break;
@@ -977,6 +980,18 @@ void TContestForm::FormatMessage(int n, const QString& prefix, const QString& su
 
 bool TContestForm::IsGridFocused() const { return grid_->hasFocus(); }
 
+void TContestForm::SetGridEditing(bool on)
+{
+    if (!model_ || on == gridEditing_)
+        return;
+    gridEditing_ = on;
+    model_->SetEditable(on);
+    grid_->setSelectionBehavior(on ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
+    grid_->setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                    QAbstractItemView::AnyKeyPressed
+                              : QAbstractItemView::NoEditTriggers);
+}
+
 bool TContestForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::ShortcutOverride) {
@@ -1005,7 +1020,7 @@ bool TContestForm::eventFilter(QObject* watched, QEvent* event)
         return QMainWindow::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-    if (enter && key->modifiers() == Qt::NoModifier) {
+    if (enter && key->modifiers() == Qt::NoModifier && !(watched == grid_ && gridEditing_)) {
         EnterBtnClick();
         return true;
     }
@@ -1018,13 +1033,14 @@ bool TContestForm::eventFilter(QObject* watched, QEvent* event)
         CancelBtnClick();
         return true;
     }
-    if (watched == grid_) {
+    if (watched == grid_ && !gridEditing_) {
         if (key->key() == Qt::Key_Delete) {
             DeleteSelectedQso();
             return true;
         }
         if (key->text() == ",") {
-            ExecuteAction(22205);
+            // The radios switch, as the Toggle command does outside the grid.
+            links_.ControlPanel(22205);
             return true;
         }
     }
@@ -1067,6 +1083,9 @@ void TContestForm::BindGrid()
     if (!log_.IsLogOpen())
         return;
     model_ = std::make_unique<TTableModel>(&log_.Log());
+    connect(model_.get(), &TTableModel::EditFailed, this, [](const QString& why) { ShowError(why); });
+    gridEditing_ = false;
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->SetTableModel(model_.get());
     BindColumns();
 }

@@ -277,6 +277,9 @@ public:
     QProgressBar* RateBar(bool hour) const { return hour ? rateHour_ : rate10_; }
     void QsoGridEnter();
     void QsoGridCellClick();
+    // 22205 with the grid focused: its cells are edited in place until the entry line is cleared.
+    void SetGridEditing(bool on);
+    bool IsGridEditing() const { return gridEditing_; }
 
     // --- What the entry lines ask -----------------------------------------------------------------------
     TEntryFrame* ActiveEntry() const { return active_; }
@@ -440,6 +443,7 @@ private:
     TRateGraph* rateGraph_ = nullptr;  // a child of the window, made on first use
     std::array<int, 2> cqFrequency_{};
     bool gridKeyMarked_ = false;
+    bool gridEditing_ = false;
     QTimer* timer_ = nullptr;
     std::map<int, QAction*> actions_;
 

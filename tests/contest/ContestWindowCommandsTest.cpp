@@ -5,6 +5,7 @@
 
 #include "contest/CWMsgs.h"
 #include "contest/ContestLogFields.h"
+#include "core/DBGridOD.h"
 #include "core/Editor.h"
 #include "platform/IniFile.h"
 #include "platform/TableModel.h"
@@ -122,6 +123,40 @@ TEST_F(ContestWindowCommands, ClickingTheQsoNumberAsksForTheNextOne)
     ASSERT_FALSE(messages.Log().empty());
     EXPECT_TRUE(messages.Log().back().input);
     EXPECT_EQ(form->SerialLabel()->text(), "250");
+}
+
+TEST_F(ContestWindowCommands, ToggleInTheGridEditsItsCellsUntilTheLineIsCleared)
+{
+    LogQso("K1ABC", "5");
+    ASSERT_EQ(form->LogFrame().GetQsoCount(), 1);
+    TDBGridOD* grid = form->QsoGrid();
+    QAbstractItemModel* shown = grid->model();
+    int field1 = -1;
+    for (int c = 0; c < shown->columnCount(); ++c)
+        if (form->QsoModel()->ColumnField(c) == "Field1")
+            field1 = c;
+    ASSERT_GE(field1, 0);
+    grid->setFocus();
+    // Outside the grid the command switches the radios; inside it the cells open.
+    QTest::keyClick(grid, Qt::Key_Insert);
+    EXPECT_TRUE(panelCodes.empty());
+    ASSERT_TRUE(form->IsGridEditing());
+    grid->setCurrentIndex(shown->index(0, field1));
+    QTest::keyClicks(grid, "14");
+    ASSERT_NE(Focus(), grid) << "typing opened the cell's editor";
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Row(1).Field1, "14");
+    EXPECT_EQ(form->LogFrame().GetQsoCount(), 1) << "Enter in the grid saved no QSO";
+
+    // Escape clears the line: the grid is read-only again and "," switches radios.
+    grid->setFocus();
+    Key(Qt::Key_Escape);
+    EXPECT_FALSE(form->IsGridEditing());
+    Type(",");
+    EXPECT_EQ(panelCodes, std::vector<int>{22205});
+    Line().CallBox()->setFocus();
+    form->ExecuteAction(22205);
+    EXPECT_EQ(panelCodes, (std::vector<int>{22205, 22205}));
 }
 
 // The common set-up of the valid multipliers, as the module's InitContest runs it.
