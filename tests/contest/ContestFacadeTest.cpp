@@ -210,8 +210,9 @@ TEST(CreateContestDatabase, OnlyTheModesOfTheLogNameAreOffered)
         EXPECT_EQ(!dialog.ModeButton(2)->isHidden(), c.ssb);
         EXPECT_EQ(!dialog.ModeButton(3)->isHidden(), c.rtty);
         EXPECT_EQ(!dialog.ModeBox()->isHidden(), c.chosen != 0);
-        if (c.chosen != 0)
+        if (c.chosen != 0) {
             EXPECT_TRUE(dialog.ModeButton(c.chosen)->isChecked());
+        }
     }
     // A mode the contest does not name its logs with makes no name.
     TModeSet jidx;

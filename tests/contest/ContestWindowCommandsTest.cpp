@@ -32,6 +32,7 @@ TEST_F(ContestWindowCommands, TheMessagesDialogFromTheMenuSetsF1AndTheNextEnterI
         dialog->accept();
     });
     form->Action(1205)->trigger();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get())) << "the keyboard is back in the window";
 
     form->ExecuteAction(1402);
     Line().CallBox()->setFocus();
@@ -142,10 +143,12 @@ TEST_F(ContestWindowCommands, ToggleInTheGridEditsItsCellsUntilTheLineIsCleared)
     EXPECT_TRUE(panelCodes.empty());
     ASSERT_TRUE(form->IsGridEditing());
     grid->setCurrentIndex(shown->index(0, field1));
-    QTest::keyClicks(grid, "14");
+    QTest::keyClicks(grid, "1");
     ASSERT_NE(Focus(), grid) << "typing opened the cell's editor";
+    Type("4");
     Key(Qt::Key_Return);
-    EXPECT_EQ(Row(1).Field1, "14");
+    QApplication::processEvents();  // the view hands the edit over from the event loop
+    EXPECT_EQ(Row(1).Field1, "14") << form->QsoModel()->LastEditError().toStdString();
     EXPECT_EQ(form->LogFrame().GetQsoCount(), 1) << "Enter in the grid saved no QSO";
 
     // Escape clears the line: the grid is read-only again and "," switches radios.
@@ -172,7 +175,7 @@ TEST_F(ContestWindowCommands, TheCommonSetUpMakesTheValidMultipliers)
         {"lower 48", true, true, false, false, {"MA", "WY"}, {"AK", "HI", "DC"}},
         {"states and DC", true, true, false, true, {"MA", "DC"}, {"AK", "HI"}},
         {"sections", false, false, true, false, {"EMA", "SFL", "ONE"}, {"MA", "DC"}},
-        {"sections and DC", false, false, true, true, {"EMA", "DC"}, {"AK"}},
+        {"sections and DC", false, false, true, true, {"EMA", "DC", "AK"}, {"MA", "NY"}},
         {"neither", false, false, false, false, {}, {"MA", "EMA"}},
     };
     for (const TCase& c : cases) {
