@@ -36,11 +36,6 @@ constexpr const char* kStateSections[] = {"CT", "ME", "NH", "RI", "VT", "DE", "M
                                           "NV", "UT", "WY", "AZ", "MI", "OH", "WV", "IL", "IN", "WI", "MN",
                                           "ND", "SD", "IA", "KS", "MO", "NE", "CO", "AK"};
 
-bool ZoneInRange(const QString& text, int high)
-{
-    return IsInteger(text) && text.toLongLong() >= 1 && text.toLongLong() <= high;
-}
-
 }  // namespace
 
 TContestDefaults::TContestDefaults(TCountryLookup lookup) : lookup_(std::move(lookup))
@@ -157,9 +152,9 @@ TContestDefaults::TValidation TContestDefaults::Validate()
     }
     if ((dxcc_ == kAlaska || dxcc_ == kHawaii || dxcc_ == kUsa) && !IsUsState(State))
         fail(bxState);
-    if (!ZoneInRange(CqZone, 40))
+    if (!IsNumberIn(CqZone, 1, 40))
         fail(bxCqZone);
-    if (!ZoneInRange(ItuZone, 90))
+    if (!IsNumberIn(ItuZone, 1, 90))
         fail(bxItuZone);
     if (dxcc_ == 0)
         fail(bxCountry);

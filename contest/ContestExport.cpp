@@ -45,14 +45,6 @@ const char* const kExportSection = "Contesting";
 // a commit for every record.
 constexpr int kExportBatch = 500;
 
-bool ZoneInRange(const QString& zone, int highest)
-{
-    if (!IsWholeNumber(zone))
-        return false;
-    const int n = zone.toInt();
-    return n >= 1 && n <= highest;
-}
-
 }  // namespace
 
 QString ExportedReport(const QString& report, int mode)
@@ -65,9 +57,9 @@ void CompleteImportedQso(TQsoData& qso, const TExportOptions& options, TCountryI
     TCountryData country;
     if (countries && countries->LookupCountryName(qso.Country, country)) {
         qso.DxccNumber = country.DxccNumber;
-        if (!ZoneInRange(qso.CQ_Zone, 40))
+        if (!IsNumberIn(qso.CQ_Zone, 1, 40))
             qso.CQ_Zone = country.CqZone;
-        if (!ZoneInRange(qso.ITU_Zone, 90))
+        if (!IsNumberIn(qso.ITU_Zone, 1, 90))
             qso.ITU_Zone = country.ItuZone;
     }
     const QString defaultReport = qso.Mode == mdCW || qso.Mode == mdRTTY ? QStringLiteral("599")

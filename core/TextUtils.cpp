@@ -45,6 +45,14 @@ bool IsWholeNumber(const QString& text)
     return IsInteger(text);
 }
 
+bool IsNumberIn(const QString& text, int lo, int hi)
+{
+    if (!IsWholeNumber(text) || text.size() > 9)
+        return false;
+    const int value = text.toInt();
+    return value >= lo && value <= hi;
+}
+
 bool TryStrToFloat(const QString& text, double& value)
 {
     // Blanks around the number are allowed, as typed fields often carry them; a leading "+" too.

@@ -15,6 +15,8 @@ namespace vexta {
 bool IsInteger(const QString& text);
 // Same test under the name the band and frequency code uses.
 bool IsWholeNumber(const QString& text);
+// Only digits (IsWholeNumber) and a value in lo..hi (zones, serial numbers).
+bool IsNumberIn(const QString& text, int lo, int hi);
 // The whole text reads as a floating-point number (C locale; blanks around it and a leading "+"
 // are allowed).
 bool IsFloat(const QString& text);

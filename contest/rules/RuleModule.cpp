@@ -315,13 +315,6 @@ void TRuleModule::WriteCabrillo(const TCabrilloHeader& header, const TCabrilloCo
     window.WriteCabrilloLog();
 }
 
-bool IsNumberIn(const QString& text, int lo, int hi)
-{
-    if (!IsWholeNumber(text) || text.size() > 9)
-        return false;
-    const int value = text.toInt();
-    return value >= lo && value <= hi;
-}
 
 QString TwoDigitZone(const QString& zone)
 {

@@ -7,6 +7,7 @@
 #include "contest/ContestData.h"
 #include "contest/ContestRules.h"
 #include "contest/rules/RulesHost.h"
+#include "core/TextUtils.h"
 
 #include <QList>
 #include <QString>
@@ -185,8 +186,6 @@ private:
 
 // --- Shared rule data and checks ------------------------------------------------------------------
 
-// Only digits (IsWholeNumber) and a value in lo..hi.
-bool IsNumberIn(const QString& text, int lo, int hi);
 // A zone of one digit padded to two with a leading "0".
 QString TwoDigitZone(const QString& zone);
 // The 13 Canadian areas of the US/VE multiplier lists, and the 14 with "NU".
