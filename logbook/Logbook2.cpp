@@ -800,7 +800,13 @@ void TLogbook2::ReceiveNetQso(int source, const TCallBandMode& spot, const TNetS
     qsoEntry_->ReceiveNetQso(source, spot, net, state, name);
 }
 
-void TLogbook2::ShowRadio(const QString& freqText, const QString& modeText) { helpers_->ShowRadio(freqText, modeText); }
+void TLogbook2::ShowRadio(const QString& freqText, const QString& modeText)
+{
+    const bool changed = helpers_->FreqDisplay()->text() != freqText || helpers_->ModeDisplay()->text() != modeText;
+    helpers_->ShowRadio(freqText, modeText);
+    if (changed && !freqText.isEmpty())
+        qsoEntry_->FollowRadio();
+}
 void TLogbook2::SetHeadingText(const QString& heading) { helpers_->SetHeadingText(heading); }
 void TLogbook2::ShowRotorHeading(const QString& heading) { helpers_->ShowRotorHeading(heading); }
 void TLogbook2::RotateToHeading() { helpers_->RotateToHeading(); }

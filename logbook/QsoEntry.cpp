@@ -299,6 +299,14 @@ void TQsoEntry::AcceptCall()
     }
 }
 
+void TQsoEntry::FollowRadio()
+{
+    if (!Inserting() || !(Option(Opt::AutoBand) || Option(Opt::AutoMode)))
+        return;
+    FillFromRadio();
+    ColourNeededEntities();
+}
+
 void TQsoEntry::ColourNeededEntities()
 {
     IEntryTrackers* trackers = logbook_.EntryTrackers();

@@ -36,6 +36,9 @@ public:
     void AcceptCall();
     void FillNewQso(TQsoData& qso);
     void FillFromRadio();
+    // A new QSO being entered takes the radio's later changes too (band, frequency, mode as the Auto
+    // options say), until it is saved or cancelled.
+    void FollowRadio();
     void EnterQsoButtonClick();
     // Every way out of an entry. keepMode: a hand-over ends the previous entry without dropping the
     // keep-mode flag it has just set.

@@ -428,6 +428,22 @@ TEST_F(QsoEntryTest, NeededEntitiesAreLimeOnlyWithAutoBandOrMode)
     EXPECT_EQ(Shown("Mode"), "CW");
     EXPECT_EQ(Log().FieldByName("Freq").AsInteger(), -140250);
     EXPECT_TRUE(Panel().IsLime(Panel().Field("Country")));
+
+    // The radio moves to 40 m SSB before the QSO is saved: the open QSO follows it, and what is saved
+    // is where the QSO was made.
+    radio.data.Mode = 5;
+    radio.data.Band = 6;
+    radio.data.DisplayFreq = "7090.0";
+    lb.ShowRadio("7090.0", "LSB");
+    EXPECT_EQ(Shown("Band"), "40");
+    EXPECT_EQ(Shown("Mode"), "SSB");
+    EXPECT_EQ(Log().FieldByName("Freq").AsInteger(), -70900);
+    // A QSO shown while browsing is never changed by the radio.
+    lb.Entry().CancelButtonClick();
+    radio.data.DisplayFreq = "3525.0";
+    radio.data.Band = 4;
+    lb.ShowRadio("3525.0", "CW");
+    EXPECT_NE(Log().State(), dsInsert);
 }
 
 }  // namespace
