@@ -82,6 +82,9 @@ private:
     QString FieldText(const QString& fieldName);
     void CallEditExit();
     void ColourNeededEntities();
+    // False when the typed frequency lies in another band than the one chosen and the operator does
+    // not want it saved so.
+    bool FrequencyFitsBand();
     // What an address lookup adds to an entry: the empty name, QTH, route, county, grid (and the state
     // of a US station).
     static void ApplyAddress(TQsoData& qso, const IAddressLookup::Address& address, bool usa);
