@@ -107,14 +107,9 @@ TDigitalForm::TDigitalForm(std::shared_ptr<IDigitalEngine> engine, std::unique_p
         lamp_->setStyleSheet("background-color: " + color.name() + ";");
     });
     connect(&t, &TDigitalTerminal::Message, this, [](const QString& text) { ShowError(text); });
-    // The engine's error text goes to the receive display, once per change.
-    connect(&t.Engine(), &IDigitalEngine::Error, this, [this](const QString& text) {
-        if (text.isEmpty() || text == lastError_)
-            return;
-        lastError_ = text;
-        receive_->moveCursor(QTextCursor::End);
-        receive_->insertPlainText("\n" + text + "\n");
-    });
+    // The engine's errors (told once per cause) and notes go to the status bar, never among received text.
+    connect(&t.Engine(), &IDigitalEngine::Error, this, [this](const QString& text) { engineStatus_->setText(text); });
+    connect(&t, &TDigitalTerminal::EngineNote, this, [this](const QString& text) { engineStatus_->setText(text); });
     ShowFields();
     ShowState();
     resize(760, 560);
@@ -295,6 +290,8 @@ void TDigitalForm::BuildControls()
         panel = new QLabel;
         statusBar()->addWidget(panel, 1);
     }
+    engineStatus_ = new QLabel;
+    statusBar()->addPermanentWidget(engineStatus_, 3);
     status_[3]->setText("Rx");
 }
 
@@ -356,6 +353,12 @@ void TDigitalForm::ShowState()
         break;
     }
     clickToWorkButton_->setChecked(clickToWork_->isChecked());
+}
+
+void TDigitalForm::ShowSignal(QProgressBar* bar, int level)
+{
+    bar->setFormat(level < 0 ? QString("No audio") : QString("Signal %v"));
+    bar->setValue(std::max(level, 0));
 }
 
 QString TDigitalForm::FreqDisplay() const

@@ -31,10 +31,12 @@ protected:
 private:
     void ShowParameters();
     void ShowSwitches();
+    void ShowEngineRtty();
     void ParametersChosen();
     QComboBox *mark_, *shift_, *baud_;
     QPushButton *afc_, *rev_, *sql_;
     QProgressBar* signal_;
+    QLabel* engineRtty_ = nullptr;
     bool showing_ = false;
 };
 
