@@ -134,8 +134,8 @@ private:
     QPlainTextEdit *receive_ = nullptr, *outgoing_ = nullptr;
     QLineEdit *call_ = nullptr, *name_ = nullptr, *myCall_ = nullptr, *exchange_ = nullptr;
     QPushButton *txButton_ = nullptr, *cwId_ = nullptr;
-    QLabel *lamp_ = nullptr, *heading_ = nullptr, *beamHeading_ = nullptr;
-    QToolButton *freq_ = nullptr, *clickToWorkButton_ = nullptr;
+    QLabel *lamp_ = nullptr, *beamHeading_ = nullptr;
+    QToolButton *freq_ = nullptr, *heading_ = nullptr, *clickToWorkButton_ = nullptr;
     QLabel* mode_ = nullptr;
     QSlider* squelch_ = nullptr;
     QProgressBar* squelchBar_ = nullptr;
