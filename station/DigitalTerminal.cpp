@@ -477,7 +477,7 @@ void TDigitalTerminal::CloseCapture()
     if (!capture_.isOpen())
         return;
     if (!captureLine_.isEmpty())
-        WriteCapture(captureLine_ + "\r\n");  // a line like every other
+        WriteCapture(captureLine_);
     captureLine_.clear();
     if (capture_.isOpen())
         capture_.close();

@@ -459,7 +459,7 @@ void TFldigiEngine::CheckRttySettings(const QString& shown)
     if (rttyChecks_ <= 0 || !CanSetRttyShiftAndBaud())
         return;
     const QStringList parts = shown.split('/');
-    const bool right = parts.size() == 2 && parts[0].trimmed().toInt() == int(rttyBaud_) &&
+    const bool right = parts.size() == 2 && int(parts[0].trimmed().toDouble()) == int(rttyBaud_) &&
                        parts[1].trimmed().toInt() == rttyShift_;
     if (right) {
         rttyChecks_ = 0;

@@ -18,6 +18,8 @@ public:
     QComboBox* MarkBox() const { return mark_; }
     QComboBox* ShiftBox() const { return shift_; }
     QComboBox* BaudBox() const { return baud_; }
+    // fldigi's own baud and shift, and whether the boxes reach them.
+    QLabel* EngineRttyLabel() const { return engineRtty_; }
 
 protected:
     void TypeKey(QChar c) override { Rtty().TypeKey(c); }

@@ -98,17 +98,9 @@ TEST_F(RunningFldigiTest, TheRttyWindowSetsFldigisModemSendsALineAndShowsWhatFld
     EXPECT_EQ(FldigiSays(fldigi, "modem.get_carrier", 1275 + 170 / 2).toInt(), 1275 + 170 / 2)
         << "the carrier is centred between mark and space";
     // This fldigi's shift and baud are its own: the window shows them and says so.
-    QString label;
-    EXPECT_TRUE(WaitUntil(
-        [&] {
-            label.clear();
-            for (QLabel* l : window.findChildren<QLabel*>())
-                if (l->text().startsWith("fldigi: "))
-                    label = l->text();
-            return !label.isEmpty();
-        },
-        kFldigiWaitMs));
-    EXPECT_EQ(label, "fldigi: 45 /170  (shift and baud are set in fldigi)");
+    QLabel* label = window.EngineRttyLabel();
+    EXPECT_TRUE(WaitUntil([&] { return label->text().startsWith("fldigi: "); }, kFldigiWaitMs));
+    EXPECT_EQ(label->text(), "fldigi: 45 /170  (shift and baud are set in fldigi)");
     // The squelch level fldigi holds is the window's.
     EXPECT_EQ(FldigiSays(fldigi, "main.get_squelch_level", 25.0).toDouble(), 25.0);
 
@@ -208,24 +200,13 @@ TEST_F(FldigiFixture, TheRttyWindowStartsFldigiSetsItUpAndStopsItAtExit)
     // Another baud: fldigi follows, and the window shows fldigi's own values.
     window.BaudBox()->setCurrentIndex(2);  // 75
     EXPECT_EQ(waitFor("main.get_status1", "75 /850"), "75 /850");
-    QString label;
-    EXPECT_TRUE(WaitUntil(
-        [&] {
-            for (QLabel* l : window.findChildren<QLabel*>())
-                if (l->text().startsWith("fldigi: "))
-                    label = l->text();
-            return label == "fldigi: 75 /850";
-        },
-        kFldigiWaitMs))
-        << label.toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return window.EngineRttyLabel()->text() == "fldigi: 75 /850"; }, kFldigiWaitMs))
+        << window.EngineRttyLabel()->text().toStdString();
 
     // A line with the CW identification after it.
     window.CwIdToggle()->setChecked(true);
     window.TransmitText("CQ DE VX1ABC");
-    auto pane = [&] {
-        const int length = ask("text.get_rx_length").toInt();
-        return QString::fromLatin1(TRealFldigi::CallOn(quint16(config.Port), "text.get_rx", {0, length}).Value.toByteArray());
-    };
+    auto pane = [&] { return TRealFldigi::ReceivePaneOn(quint16(config.Port)); };
     EXPECT_TRUE(WaitUntil([&] { return pane().contains("CQ DE VX1ABC"); }, kFldigiWaitMs)) << pane().toStdString();
     EXPECT_TRUE(WaitUntil([&] { return window.Terminal().State() == TDigitalTerminal::Receive; }, kFldigiWaitMs));
     EXPECT_FALSE(window.CwIdToggle()->isChecked()) << "released at the end of the transmission";

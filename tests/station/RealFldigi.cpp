@@ -172,10 +172,10 @@ TXmlRpcResult TRealFldigi::CallOn(quint16 port, const QString& method, const QVa
     return result;
 }
 
-QString TRealFldigi::ReceivePane()
+QString TRealFldigi::ReceivePaneOn(quint16 port)
 {
-    const int length = Call("text.get_rx_length").Value.toInt();
-    const TXmlRpcResult text = Call("text.get_rx", {0, length});
+    const int length = CallOn(port, "text.get_rx_length").Value.toInt();
+    const TXmlRpcResult text = CallOn(port, "text.get_rx", {0, length});
     return QString::fromLatin1(text.Value.toByteArray());
 }
 

@@ -52,7 +52,8 @@ public:
     static TXmlRpcResult CallOn(quint16 port, const QString& method, const QVariantList& params = {});
     TXmlRpcResult Call(const QString& method, const QVariantList& params = {}) { return CallOn(port_, method, params); }
     // Everything fldigi's receive pane holds (its own transmitted text shows there too).
-    QString ReceivePane();
+    static QString ReceivePaneOn(quint16 port);
+    QString ReceivePane() { return ReceivePaneOn(port_); }
 
 private:
     TXvfb xvfb_;

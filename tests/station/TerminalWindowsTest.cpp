@@ -158,7 +158,7 @@ TEST_F(TerminalWindowsTest, TheDigitalWindowCapturesToAFileItAsksBeforeOverwriti
     EXPECT_TRUE(window->StatusPanel(0)->text().isEmpty());
     QFile captured(file);
     ASSERT_TRUE(captured.open(QIODevice::ReadOnly));
-    EXPECT_EQ(captured.readAll(), "CQ DE DL1ABC\r\nK\r\n") << "the line in progress is written at the close";
+    EXPECT_EQ(captured.readAll(), "CQ DE DL1ABC\r\nK") << "the line in progress is written at the close";
 }
 
 TEST_F(TerminalWindowsTest, TheMacroEditorTakesOnlyWhatRttyCanSendAndPasteQueuesTheLines)
