@@ -1089,7 +1089,7 @@ bool TContestForm::NewContestLog(const QString& fileName)
             return false;
         name = *chosen;
         if (QFileInfo::exists(name) &&
-            ShowMessageBox("File already exists. OVERWRITE?", mtWarning, mbYes | mbNo) != mbYes)
+            ShowMessageBox("File already exists. OVERWRITE?", mtWarning, mbYesNo) != mrYes)
             return false;
     }
     CloseContestLog();

@@ -419,7 +419,7 @@ void TContestForm::DeleteSelectedQso()
         ShowError("Cannot delete Qso while edit in progress");
         return;
     }
-    if (ShowMessageBox("Are you sure you wish to void this Qso?", mtConfirmation, mbYes | mbNo) == mbYes)
+    if (ShowMessageBox("Are you sure you wish to void this Qso?", mtConfirmation, mbYesNo) == mrYes)
         VoidContestQso(true);
 }
 

@@ -197,6 +197,33 @@ TEST_F(ContestFiles, NewContestLogAsksModeYearAndFileThenStartsAtNumberOne)
     EXPECT_EQ(form->LogFrame().GetQsoCount(), 1);
 }
 
+TEST_F(ContestFiles, ANewLogOverAnExistingFileIsMadeOnlyWhenYesIsAnswered)
+{
+    const QString chosen = LogPath("CQWPX_CW_2025_C8.db");
+    ASSERT_TRUE(form->NewContestLog(chosen));
+    LogQso("DL1ABC");
+    ASSERT_EQ(form->LogFrame().GetQsoCount(), 1);
+    auto askForTheSameLog = [&] {
+        dialogs.Answer(chosen);
+        OnModal<TGetModeYear>([](TGetModeYear* ask) {
+            ask->ModeButton(1)->setChecked(true);
+            ask->Year()->setText("2025");
+            ask->accept();
+        });
+        Command(1001);
+    };
+    messages.Answer(mrNo);
+    askForTheSameLog();
+    EXPECT_EQ(messages.LastText(), "File already exists. OVERWRITE?");
+    ASSERT_TRUE(form->OpenContestLog(chosen));
+    EXPECT_EQ(form->LogFrame().GetQsoCount(), 1) << "No keeps the log";
+
+    messages.Answer(mrYes);
+    askForTheSameLog();
+    ASSERT_TRUE(form->IsLogOpen()) << messages.LastText().toStdString();
+    EXPECT_EQ(form->LogFrame().GetQsoCount(), 0) << "Yes makes a new log in its place";
+}
+
 TEST_F(ContestFiles, MasterDatabaseJobsShowTheProgressDialogAndLoadingCanBeCancelled)
 {
     std::vector<std::pair<QString, QString>> stations;

@@ -280,7 +280,7 @@ TEST_F(ContestWindow, VoidingRecountsTheMultiplierFromTheLiveRows)
 
     form->QsoModel()->SetCurrentRow(0);
     form->QsoGrid()->setFocus();
-    messages.Answer(mbYes);
+    messages.Answer(mrYes);
     Key(Qt::Key_Delete);
     EXPECT_EQ(Row(1).Points, -1);
     EXPECT_FALSE(Row(1).NewMult);
