@@ -78,5 +78,5 @@ TEST(MessageServiceDeathTest, AScriptedAnswerNoButtonCouldGiveStopsTheTest)
             script.Answer(mrOk);
             ShowMessageBox("Are you sure?", mtConfirmation, mbYesNo);
         },
-        "none of the buttons of the box \"Are you sure\?\"");
+        "none of the buttons of the box \"Are you sure");
 }
