@@ -4,6 +4,7 @@
 #include "contest/ContestConfig.h"
 #include "contest/ContestLogFields.h"
 #include "contest/ContestLogFrame.h"
+#include "contest/Mults.h"
 #include "core/AppState.h"
 #include "logbook/LogServices.h"
 #include "platform/FileDialogs.h"
@@ -125,8 +126,9 @@ bool SyncBackupFile(QFile& file)
 // the next line to be glued to. Empty bytes only cut.
 bool AppendBackupBytes(const QString& backupFile, const QByteArray& bytes, QString& why)
 {
+    // Unbuffered: a write that failed leaves nothing behind in a buffer to be written at the cut or close.
     QFile file(backupFile);
-    if (!file.open(QIODevice::ReadWrite)) {
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
         why = backupFile + ": " + file.errorString();
         return false;
     }

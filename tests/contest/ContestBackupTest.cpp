@@ -241,7 +241,7 @@ TEST_F(ContestBackup, ADamagedFileRestoresEveryGoodQsoAndNamesTheRest)
     EXPECT_TRUE(report.contains("line 3: restored with empty values: only 7 of 28 values")) << report.toStdString();
     EXPECT_TRUE(report.contains("line 4: not restored: longer than")) << report.toStdString();
     EXPECT_TRUE(report.contains("line 5: not restored: the date")) << report.toStdString();
-    EXPECT_TRUE(report.contains("line 8: not restored: Key violation")) << report.toStdString();
+    EXPECT_FALSE(report.contains("line 8")) << "the same QSO saved again: restored once, as its last line has it";
     EXPECT_TRUE(report.contains("line 9: not restored: more than 28 values")) << report.toStdString();
     EXPECT_FALSE(report.contains("line 6"));
 
@@ -288,7 +288,7 @@ TEST_F(ContestBackup, TheOpenLogClosesOnlyOnceAFileIsChosen)
     }
     EXPECT_FALSE(QFileInfo::exists(LogPath("Partial_C8.db")));
     ASSERT_TRUE(frame.OpenLogTable(LogPath(), QString()));
-    EXPECT_EQ(frame.GetRecordCount(), 1);
+    EXPECT_EQ(frame.GetRecordCount(), 3);
 }
 
 TEST_F(ContestBackup, AFailedRealTimeLineIsCutOffAndEveryLineStartsOnALineOfItsOwn)

@@ -7,6 +7,7 @@
 #include "contest/PartialFrame.h"
 #include "contest/Partials.h"
 #include "contest/PickContest.h"
+#include "core/DBGridOD.h"
 #include "core/Progress.h"
 #include "platform/FileDialogs.h"
 #include "platform/IniFile.h"

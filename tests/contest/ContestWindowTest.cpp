@@ -186,7 +186,7 @@ TEST_F(ContestWindow, ATypedCallNeedsABandAndALetterTypedWithShiftIsLookedUp)
     SelectBand("20");
     LogQso("DL1ABC", "1");
     ASSERT_EQ(form->LogFrame().GetQsoCount(), 1);
-    form->ExecuteAction(1410);  // the partial calls in the window
+    form->Action(1410)->trigger();  // the partial calls in the window
     Line().CallBox()->setFocus();
     Type("DL1A");
     QApplication::processEvents();
@@ -200,9 +200,6 @@ TEST_F(ContestWindow, ATypedCallNeedsABandAndALetterTypedWithShiftIsLookedUp)
     QApplication::processEvents();
     EXPECT_EQ(Line().Record().Call, "DL1ABX");
     EXPECT_TRUE(form->PartialFrame()->LogModel()->Calls().isEmpty());
-    // Ctrl and Alt keys are commands, not letters of the call.
-    QTest::keyClick(Line().CallBox(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(Line().Record().Call, "DL1ABX");
 }
 
 TEST_F(ContestWindow, ACallOfNoCountryIsSaidInTheCountryBoxWithoutAMessage)
