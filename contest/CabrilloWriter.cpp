@@ -149,8 +149,14 @@ QStringList TCabrilloWriter::AnswerLines(const TCabrilloAnswers& answers)
 {
     QStringList lines{"OPERATORS: " + answers.Operators, "CLUB: " + answers.Club, "NAME: " + answers.Name,
                       "ADDRESS: " + answers.Address};
-    for (const QString& line : answers.Soapbox)
-        lines << "SOAPBOX: " + line;
+    // Blank lines before and after the comments (a Return in the empty box) are no comments.
+    qsizetype first = 0, end = answers.Soapbox.size();
+    while (first < end && answers.Soapbox[first].trimmed().isEmpty())
+        ++first;
+    while (end > first && answers.Soapbox[end - 1].trimmed().isEmpty())
+        --end;
+    for (qsizetype i = first; i < end; ++i)
+        lines << "SOAPBOX: " + answers.Soapbox[i];
     return lines;
 }
 

@@ -2,20 +2,26 @@
 
 #include "contest/ContestBackupFormat.h"
 #include "contest/ContestConfig.h"
+#include "contest/ContestLogFields.h"
 #include "contest/ContestLogFrame.h"
+#include "contest/Mults.h"
 #include "core/AppState.h"
 #include "logbook/LogServices.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessageService.h"
 #include "platform/SafeFile.h"
 #include "platform/Table.h"
+#include "platform/TableReplacement.h"
 #include "platform/TableTransaction.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 namespace vexta {
@@ -47,20 +53,36 @@ bool ReadLine(QFile& file, QString& line, bool& tooLong)
     return true;
 }
 
-int CountLines(const QString& fileName)
+// The lines of a backup (a last line without its end counted) and, for each QSO sync, the number of
+// its last line: an edited or voided QSO has a line per save, and the last one is the QSO as it stands.
+struct TBackupScan {
+    int lines = 0;
+    QHash<QString, int> lastLineOfSync;
+};
+
+TBackupScan ScanBackup(const QString& fileName)
 {
+    TBackupScan scan;
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    int lines = 0;
-    char last = '\n';
-    while (!file.atEnd()) {
-        const QByteArray block = file.read(1 << 16);
-        lines += int(block.count('\n'));
-        if (!block.isEmpty())
-            last = block.back();
+        return scan;
+    QString line, name;
+    bool tooLong = false, escaped = false;  // as the restore reads a file without its name line
+    if (!ReadLine(file, line, tooLong))
+        return scan;
+    scan.lines = 1;
+    if (!tooLong)
+        TContestBackupFormat::ParseNameLine(line, name, escaped);
+    while (ReadLine(file, line, tooLong)) {
+        ++scan.lines;
+        TContestData data;
+        QString why;
+        if (!tooLong && !line.trimmed().isEmpty() &&
+            TContestBackupFormat::ParseRecord(line, escaped, data, why) != TContestBackupFormat::prBad &&
+            !data.Sync.isEmpty())
+            scan.lastLineOfSync.insert(data.Sync, scan.lines);
     }
-    return lines + (last != '\n' ? 1 : 0);
+    return scan;
 }
 
 // Whether a backup file writes escaped values, by its first line.
@@ -74,6 +96,58 @@ bool FileIsEscaped(const QString& fileName)
     if (ReadLine(file, line, tooLong) && !tooLong)
         TContestBackupFormat::ParseNameLine(line, name, escaped);
     return escaped;
+}
+
+// The length of the file up to the end of its last whole line (a line ended by LF) at or before size.
+qint64 WholeLinesEnd(QFile& file, qint64 size)
+{
+    qint64 end = size;
+    while (end > 0) {
+        const qint64 from = std::max<qint64>(0, end - 4096);
+        if (!file.seek(from))
+            return 0;
+        const QByteArray block = file.read(end - from);
+        const qsizetype lf = block.lastIndexOf('\n');
+        if (lf >= 0)
+            return from + lf + 1;
+        end = from;
+    }
+    return 0;
+}
+
+bool SyncBackupFile(QFile& file)
+{
+    return file.flush() && ::fdatasync(file.handle()) == 0;
+}
+
+// Appends whole lines to a backup file and puts them on disk. Each append begins right after the
+// file's last whole line: the part of a line that a crash left there (a file written here always ends
+// with a line end) is cut off first, and so is what a failed append wrote, so that nothing is left for
+// the next line to be glued to. Empty bytes only cut.
+bool AppendBackupBytes(const QString& backupFile, const QByteArray& bytes, QString& why)
+{
+    // Unbuffered: a write that failed leaves nothing behind in a buffer to be written at the cut or close.
+    QFile file(backupFile);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+        why = backupFile + ": " + file.errorString();
+        return false;
+    }
+    const qint64 whole = WholeLinesEnd(file, file.size());
+    const bool cut = whole != file.size();
+    if (cut && !file.resize(whole)) {
+        why = backupFile + ": " + file.errorString();
+        return false;
+    }
+    if (bytes.isEmpty() && !cut)
+        return true;
+    if (file.seek(whole) && file.write(bytes) == bytes.size() && SyncBackupFile(file))
+        return true;
+    why = backupFile + ": " +
+          (file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("cannot sync"));
+    file.unsetError();
+    if (!file.resize(whole) || !SyncBackupFile(file))
+        why += " (and it could not be cut back to its last whole line)";
+    return false;
 }
 
 // The lines a restore could not take as they were, for one message.
@@ -166,14 +240,70 @@ bool TContestBackup::AppendLine(const QString& backupFile, int recordNumber, QSt
     if (!QFileInfo::exists(backupFile))
         return fail(backupFile + " not found");
     const QByteArray line = (TContestBackupFormat::FormatRecord(data, FileIsEscaped(backupFile)) + "\r\n").toUtf8();
-    QFile file(backupFile);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return fail(backupFile + ": " + file.errorString());
     // The QSO is on disk when this returns: a crash loses at most the QSO being entered.
-    if (file.write(line) != line.size() || !file.flush() || ::fdatasync(file.handle()) != 0)
-        return fail(backupFile + ": " + (file.error() != QFileDevice::NoError ? file.errorString()
-                                                                               : QStringLiteral("cannot sync")));
-    return true;
+    QString why;
+    return AppendBackupBytes(backupFile, line, why) || fail(why);
+}
+
+int TContestBackup::CatchUp(const QString& backupFile, QString* error)
+{
+    auto fail = [&](const QString& why) {
+        if (error)
+            *error = why;
+        return -1;
+    };
+    QFile file(backupFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(backupFile + ": " + file.errorString());
+    QString line, backedUpName;
+    bool tooLong = false, escaped = true;
+    if (!ReadLine(file, line, tooLong) || tooLong)
+        return 0;
+    TContestBackupFormat::ParseNameLine(line, backedUpName, escaped);
+    // Only the backup of this log: a backup named for another log is left alone.
+    if (TContestBackupFormat::BaseName(backedUpName).compare(QFileInfo(frame_.GetLogFileName()).fileName(),
+                                                            Qt::CaseInsensitive) != 0)
+        return 0;
+    // The last line of each QSO (by its sync; lines without one by their text): the state the backup
+    // restores.
+    QHash<QString, QString> lastOfSync;
+    QSet<QString> unsynced;
+    while (ReadLine(file, line, tooLong)) {
+        if (tooLong || line.trimmed().isEmpty())
+            continue;
+        TContestData data;
+        QString why;
+        if (TContestBackupFormat::ParseRecord(line, escaped, data, why) == TContestBackupFormat::prBad)
+            continue;
+        if (data.Sync.isEmpty())
+            unsynced.insert(line);
+        else
+            lastOfSync.insert(data.Sync, line);
+    }
+    if (file.error() != QFileDevice::NoError)
+        return fail(backupFile + ": " + file.errorString());
+    file.close();
+
+    QByteArray missing;
+    int count = 0;
+    const int total = frame_.GetRecordCount();
+    frame_.SaveLogPosition();
+    for (int recNo = 1; recNo <= total; ++recNo) {
+        TContestData data;
+        if (!frame_.ReadContestRecord(recNo, data))
+            continue;
+        const QString text = TContestBackupFormat::FormatRecord(data, escaped);
+        const bool present = data.Sync.isEmpty() ? unsynced.contains(text) : lastOfSync.value(data.Sync) == text;
+        if (!present) {
+            missing += (text + "\r\n").toUtf8();
+            ++count;
+        }
+    }
+    frame_.RestoreLogPosition();
+    QString why;
+    if (!AppendBackupBytes(backupFile, missing, why))
+        return fail(why);
+    return count;
 }
 
 bool TContestBackup::RestoreBackup(const QString& fileName, QString& newLogName)
@@ -183,7 +313,8 @@ bool TContestBackup::RestoreBackup(const QString& fileName, QString& newLogName)
         ShowError("Error restoring from " + fileName + ": " + file.errorString());
         return false;
     }
-    const int total = std::max(0, CountLines(fileName) - 1);
+    const TBackupScan scan = ScanBackup(fileName);
+    const int total = std::max(0, scan.lines - 1);
     QString line, backedUpName;
     bool tooLong = false, escaped = false;
     if (ReadLine(file, line, tooLong) && !tooLong)
@@ -200,13 +331,19 @@ bool TContestBackup::RestoreBackup(const QString& fileName, QString& newLogName)
         ShowMessageBox("File " + *chosen + " already exists. OVERWRITE?", mtWarning, mbYesNo) != mrYes)
         return false;
 
-    // Chosen: only now does the open log close (it may be the very file chosen).
+    // Chosen: only now does the open log close (it may be the very file chosen). The restored log is
+    // built beside it and put in its place only when complete: a kill, an error or a cancel on the way
+    // leaves the log that was there as it was.
     frame_.CloseContestLog();
-    if (!frame_.CreateContestLog(*chosen, frame_.Config().ZoneMapTitle)) {
-        ShowError("Error restoring " + *chosen + ": " + frame_.LastError());
+    std::optional<TTableReplacement> build;
+    try {
+        build.emplace(*chosen, ContestLogFields(), ContestLogIndexes());
+    } catch (const ETableError& e) {
+        ShowError("Error restoring " + *chosen + ": " + e.Message());
         return false;
     }
-    newLogName = *chosen;
+    if (!frame_.OpenExisting(build->TempFileName()))
+        return false;
 
     TContestLogFrame::TBusyScope busy(frame_);
     TTable& log = frame_.Log();
@@ -235,6 +372,9 @@ bool TContestBackup::RestoreBackup(const QString& fileName, QString& newLogName)
                 report.Add(lineNo, "not restored: " + why);
                 continue;
             }
+            // A QSO saved again later (edited, voided) is restored as its last line has it.
+            if (!data.Sync.isEmpty() && scan.lastLineOfSync.value(data.Sync, lineNo) != lineNo)
+                continue;
             try {
                 frame_.PostRecord(0, TContestLogFrame::waInsert, data);
                 if (parse == TContestBackupFormat::prShort)
@@ -262,13 +402,23 @@ bool TContestBackup::RestoreBackup(const QString& fileName, QString& newLogName)
         progress->Close();
     file.close();
     frame_.SetLogControlsEnabled(true);
-    if (!error.isEmpty())
-        ShowError("Error restoring " + newLogName + ": " + error);
-    if (!report.IsEmpty())
-        ShowError("Error restoring " + newLogName + " from " + QFileInfo(fileName).fileName() + ":\n" + report.Text());
-    if (cancelled)
-        return false;
     frame_.CloseContestLog();
+    if (error.isEmpty() && !cancelled) {
+        try {
+            build->Commit();
+        } catch (const ETableError& e) {
+            error = e.Message();
+        }
+    }
+    if (!error.isEmpty())
+        ShowError("Error restoring " + *chosen + ": " + error + ". " + *chosen + " was left as it was");
+    if (!report.IsEmpty())
+        ShowError("Error restoring " + *chosen + " from " + QFileInfo(fileName).fileName() + ":\n" + report.Text());
+    if (cancelled || !error.isEmpty())
+        return false;
+    if (!frame_.Config().ZoneMapTitle.isEmpty())
+        frame_.Mults().CreateMultTable(*chosen);
+    newLogName = *chosen;
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/CountryInfo.h"
+#include "core/ListFile.h"
 #include "core/TextUtils.h"
 #include "core/UsStates.h"
 #include "platform/IniFile.h"
@@ -115,15 +116,11 @@ bool TContestDefaults::NetworkChanged() const
 
 bool TContestDefaults::ReadSectionList(QSet<QString>& sections)
 {
-    QFile file(FindFileNoCase(ProgramDir(), QStringLiteral("Section.lst")));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    const TListFileRead read = ReadListFile(FindFileNoCase(ProgramDir(), QStringLiteral("Section.lst")),
+                                            ListLineBytes, NameListFileBytes);
+    if (!read.Ok())
         return false;
-    sections.clear();
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
-        if (!line.isEmpty())
-            sections.insert(line);
-    }
+    sections = QSet<QString>(read.Lines.begin(), read.Lines.end());
     return true;
 }
 

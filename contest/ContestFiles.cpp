@@ -286,6 +286,19 @@ void TContestForm::AskForBackupFile()
         actions_[1408]->setChecked(false);
 }
 
+void TContestForm::CatchUpRealTimeBackup()
+{
+    // The log is the truth: QSOs written before a crash took their backup lines with it are added now.
+    if (!Ticked(1408) || backupFile_.isEmpty() || !QFileInfo::exists(backupFile_))
+        return;
+    QString error;
+    if (log_.CatchUpBackup(backupFile_, &error) < 0) {
+        ShowError("Error writing to backup file. Real-Time backup disabled");
+        actions_[1408]->setChecked(false);
+        SaveSettings();
+    }
+}
+
 void TContestForm::AppendRealTimeBackup(int recordNumber)
 {
     if (backupFile_.isEmpty() || !QFileInfo::exists(backupFile_)) {

@@ -19,6 +19,7 @@
 #include "core/KeyingLinks.h"
 #include "core/Modes.h"
 #include "core/StationLinks.h"
+#include "core/TextUtils.h"
 #include "core/WindowRegistry.h"
 #include "core/WindowUtils.h"
 #include "core/ShowCountryInfo.h"
@@ -69,6 +70,16 @@ template <class TLink>
 TLink* LinkOr(TLink* given, TWindowId id)
 {
     return given ? given : Windows().As<TLink>(id);
+}
+
+// Each log keeps its own next serial number beside the contest's "QsoNumber" (the open log's): a log
+// opened again goes on from its own number, not from the log that was open before it.
+QString LogSerialKey(const QString& logFileName)
+{
+    QString name = QFileInfo(logFileName).fileName();
+    for (QChar c : {QChar('='), QChar(']'), QChar('[')})
+        name.replace(c, '_');
+    return "QsoNumber " + name;
 }
 
 }  // namespace
@@ -704,16 +715,28 @@ void TContestForm::SaveSettings()
 void TContestForm::LoadSerial()
 {
     TIniFile ini(SettingsFileName());
-    // 0 is "not yet asked": the log's opening asks for it.
-    nextSerial_ = ini.ReadInteger(SafeContestName(identity_.ContestName), "QsoNumber", log_.GetRecordCount() + 1);
+    const QString section = SafeContestName(identity_.ContestName);
+    // 0 is "not yet asked": the log's opening asks for it. A log without a number of its own (from an
+    // older settings file) takes the contest's.
+    const int common = ini.ReadInteger(section, "QsoNumber", log_.GetRecordCount() + 1);
+    nextSerial_ = ini.ReadInteger(section, LogSerialKey(log_.GetLogFileName()), common);
     if (nextSerial_ < 0)
         nextSerial_ = 1;
+    // Never a number that went out already (numbers per band follow the band instead).
+    const int highest = log_.Index().HighestQso();
+    if (config_.SerialNumbers && !config_.SerialPerBand && highest > 0 && nextSerial_ <= highest)
+        nextSerial_ = highest + 1;
 }
 
 void TContestForm::StoreSerial()
 {
     TIniFile ini(SettingsFileName());
-    ini.WriteInteger(SafeContestName(identity_.ContestName), "QsoNumber", nextSerial_);
+    const QString section = SafeContestName(identity_.ContestName);
+    ini.BeginUpdate();
+    ini.WriteInteger(section, "QsoNumber", nextSerial_);
+    if (log_.IsLogOpen())
+        ini.WriteInteger(section, LogSerialKey(log_.GetLogFileName()), nextSerial_);
+    ini.Commit();
 }
 
 void TContestForm::ApplyContestConfig()
@@ -791,8 +814,11 @@ void TContestForm::ShowMultiplierStatusBase()
         if (kind == MultKindValidOnly && !mults_.IsValidMult(mult)) {
             UpdateMultStatus(call, mult);
         } else if (kind == MultKindValidOnly || field != 0) {
-            active_->HighlightField(!mult.isEmpty() && mults_.IsNewMult(mult, GetCurrentBand(), GetCurrentMode()),
-                                    field);
+            // A zone in the zone box is booked as a zone (the box holds a headquarters otherwise).
+            const bool zone = field == config_.ZoneFieldId && config_.ZoneCount > 0 && IsWholeNumber(mult);
+            const bool isNew = !mult.isEmpty() && (zone ? mults_.IsNewZone(mult, GetCurrentBand(), GetCurrentMode())
+                                                        : mults_.IsNewMult(mult, GetCurrentBand(), GetCurrentMode()));
+            active_->HighlightField(isNew, field);
             UpdateMultStatus(call, mult);
         }
     };
@@ -1121,8 +1147,15 @@ bool TContestForm::OpenContestLog(const QString& fileName)
     ShowElapsed();
     ShowRates();
     rules_->UpdateScore();
+    // A line without a band (no radio tells one) takes the band of the last QSO: the first key after a
+    // start does not stop at "No band selected".
+    if (TContestData last; log_.GetRecordCount() > 0 && log_.ReadContestRecord(log_.GetRecordCount(), last))
+        for (TEntryFrame* line : {entry1_, entry2_})
+            if (line->GetBand() == 0)
+                line->SelectBandText(BandCodeToNumberText(last.Band));
     log_.LastQso();
     AskForBackupFile();
+    CatchUpRealTimeBackup();
     return true;
 }
 
@@ -1142,7 +1175,7 @@ bool TContestForm::NewContestLog(const QString& fileName)
             return false;
         name = *chosen;
         if (QFileInfo::exists(name) &&
-            ShowMessageBox("File already exists. OVERWRITE?", mtWarning, mbYes | mbNo) != mbYes)
+            ShowMessageBox("File already exists. OVERWRITE?", mtWarning, mbYesNo) != mrYes)
             return false;
     }
     CloseContestLog();
@@ -1151,8 +1184,13 @@ bool TContestForm::NewContestLog(const QString& fileName)
         return false;
     }
     log_.CloseContestLog();
-    // A new log starts at number 1 (stored first, so that the open does not ask for it), shown in red.
-    TIniFile(SettingsFileName()).WriteInteger(SafeContestName(identity_.ContestName), "QsoNumber", 1);
+    // A new log starts at number 1 (stored first, so that the open does not ask for it), also where an
+    // older log of that name had its own number; shown in red.
+    TIniFile ini(SettingsFileName());
+    ini.BeginUpdate();
+    ini.WriteInteger(SafeContestName(identity_.ContestName), "QsoNumber", 1);
+    ini.WriteInteger(SafeContestName(identity_.ContestName), LogSerialKey(name), 1);
+    ini.Commit();
     if (!OpenContestLog(name))
         return false;
     SetQsoNumber(1);

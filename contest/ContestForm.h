@@ -321,6 +321,7 @@ public:
     void ReloadContestLog();
     // After every stored QSO while "&Real-Time Backup" is ticked.
     void AppendRealTimeBackup(int recordNumber);
+    void CatchUpRealTimeBackup();
     // Asks until the answer is a whole number (Cancel gives 1); stored as the next serial number.
     int AskStartingNumber();
     void SetQsoNumber(int n);

@@ -844,7 +844,7 @@ void TContestForm::DeleteColumnFormat()
     const QString file = ColumnFile();
     if (!QFileInfo::exists(file))
         return;
-    if (ShowMessageBox("Are you sure you want to delete column formatting?", mtConfirmation, mbYes | mbNo) != mbYes)
+    if (ShowMessageBox("Are you sure you want to delete column formatting?", mtConfirmation, mbYesNo) != mrYes)
         return;
     if (!QFile::remove(file)) {
         ShowError("Unable to delete " + file);

@@ -586,4 +586,9 @@ bool TContestLogFrame::AppendBackupLine(const QString& backupFile, int recordNum
     return TContestBackup(*this).AppendLine(backupFile, recordNumber, error);
 }
 
+int TContestLogFrame::CatchUpBackup(const QString& backupFile, QString* error)
+{
+    return TContestBackup(*this).CatchUp(backupFile, error);
+}
+
 }  // namespace vexta

@@ -138,6 +138,8 @@ public:
     // Appends the backup line of a record to the real-time backup, on disk before it returns; false
     // with the reason when it could not be written.
     bool AppendBackupLine(const QString& backupFile, int recordNumber, QString* error);
+    // Adds the lines of the QSOs the backup misses (TContestBackup::CatchUp); their number, -1 on error.
+    int CatchUpBackup(const QString& backupFile, QString* error);
 
     // --- Call history: the master database and the super-check-partial list -----------------------
     TMasterDatabase& Master() { return master_; }

@@ -197,6 +197,11 @@ int TContestLogIndex::LastQsoOnSlot(int slot) const
     return 0;
 }
 
+int TContestLogIndex::HighestQso() const
+{
+    return qsos_.empty() ? 0 : std::max(0, *std::max_element(qsos_.begin(), qsos_.end()));
+}
+
 void TContestLogIndex::AddToHashes(int pos)
 {
     const QString& call = lists_[ikCalls][pos];

@@ -69,6 +69,8 @@ public:
     int FindLastCall(const QString& cutCall) const;
     // The QSO number of the last row on a ContestBandIndex slot; 0 when none.
     int LastQsoOnSlot(int slot) const;
+    // The highest QSO number of any row, voided ones with them (their numbers went out); 0 when none.
+    int HighestQso() const;
 
 private:
     void AddToHashes(int pos);

@@ -147,10 +147,6 @@ bool TContestForm::SaveEntry()
         data.Time = QTime(now.time().hour(), now.time().minute(), now.time().second());
         data.Frequency = line->Frequency();
     }
-    if (mode == mdSSB)
-        config_.LastSentPhone = data.Sent;
-    else
-        config_.LastSentCw = data.Sent;
     if (!rules_->ValidateExchange(data))
         return false;
     if (line->IsDupeShown())
@@ -162,6 +158,11 @@ bool TContestForm::SaveEntry()
     const bool cq = line->OpMode() == TEntryFrame::omCq;
     if (!AddContestQso(data))
         return false;
+    // The next QSO proposes the report of this one, only once it is saved: a refused QSO changes nothing.
+    if (mode == mdSSB)
+        config_.LastSentPhone = data.Sent;
+    else
+        config_.LastSentCw = data.Sent;
     views_.Spots->MarkWorked(data.Call, data.Frequency);
     for (IContestBandMap* map : {views_.BandMapWindow, views_.BandMapFrame})
         map->LearnQso(data);
@@ -420,7 +421,7 @@ void TContestForm::DeleteSelectedQso()
         ShowError("Cannot delete Qso while edit in progress");
         return;
     }
-    if (ShowMessageBox("Are you sure you wish to void this Qso?", mtConfirmation, mbYes | mbNo) == mbYes)
+    if (ShowMessageBox("Are you sure you wish to void this Qso?", mtConfirmation, mbYesNo) == mrYes)
         VoidContestQso(true);
 }
 
@@ -449,6 +450,9 @@ void TContestForm::VoidContestQso(bool)
         return;
     }
     log_.VoidIndexEntry(row);
+    // The backup restores the QSO voided, as the log has it now.
+    if (Ticked(1408))
+        AppendRealTimeBackup(row + 1);
     RecountScope({data.Multiplier1, data.Multiplier2}, data.Zone, data.Band, data.Mode);
     log_.ComputeScoreTable();
     rules_->UpdateScore();

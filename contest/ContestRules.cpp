@@ -3,6 +3,7 @@
 #include "contest/ContestConfig.h"
 #include "contest/ContestWindow.h"
 #include "contest/Mults.h"
+#include "platform/MessageService.h"
 
 namespace vexta {
 
@@ -15,6 +16,11 @@ void TContestRules::InitContest()
 {
     if (window_)
         window_->InitContestBase();
+}
+
+void TContestRules::MakeCabrilloFile()
+{
+    ShowMessage(QStringLiteral("This contest writes no Cabrillo file"));
 }
 
 void TContestRules::ArrangePanels()

@@ -56,7 +56,8 @@ public:
     void InitContest() override;
     void ArrangePanels() override;
     void AddQsoMultipliers(const TContestData&) override {}
-    void MakeCabrilloFile() override {}
+    // A contest without a Cabrillo writer says so: Make Cabrillo Log never ends without a word.
+    void MakeCabrilloFile() override;
     bool ValidateExchange(TContestData&) override { return false; }
     void LoadExtraMultipliers() override {}
     void SetupForLogMode() override {}

@@ -57,6 +57,8 @@ TContesting::TContesting(TContestDefaults::TCountryLookup lookup, QWidget* paren
     auto* countryRow = new QHBoxLayout;
     boxes_[B::bxCountry] = new QLineEdit(station);
     boxes_[B::bxCountry]->setReadOnly(true);
+    boxes_[B::bxCountry]->setMinimumWidth(
+        boxes_[B::bxCountry]->fontMetrics().horizontalAdvance(QStringLiteral("Fed. Rep. of Germany")) + 12);
     setCountry_ = new QPushButton("Set Country", station);
     countryRow->addWidget(boxes_[B::bxCountry]);
     countryRow->addWidget(setCountry_);
@@ -114,6 +116,7 @@ void TContesting::BoxesFromDefaults()
     boxes_[B::bxCqZone]->setText(defaults_.CqZone);
     boxes_[B::bxItuZone]->setText(defaults_.ItuZone);
     boxes_[B::bxCountry]->setText(defaults_.Country);
+    boxes_[B::bxCountry]->setCursorPosition(0);  // a long name shows its beginning
     name_->setText(defaults_.Name);
     address_->setText(defaults_.Address);
     club_->setText(defaults_.Club);

@@ -211,6 +211,7 @@ void TEntryFrame::ClearLine()
         box->clear();
         SetBoxColor(box, QApplication::palette().color(QPalette::Base));
     }
+    country_box_->setPlaceholderText(QString());
     dupe_ = false;
     editing_ = false;
     spCall_ = false;
@@ -407,8 +408,11 @@ bool TEntryFrame::CallKeyPress(QKeyEvent* event)
     if (!editing_ && IsCallCharacter(c))
         form_->SetRepeatState(0);
     if (!form_->IsLogOpen()) {
-        ShowError("No contest log file open");
-        return true;
+        // Only a character typed into the box is refused; Alt, Ctrl and the other keys go their way (to
+        // the menus and the window's shortcuts).
+        if (c.isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            ShowError("No contest log file open");
+        return c.isPrint();
     }
     arrowLeft_ = false;
     if (c == ' ') {
@@ -464,7 +468,8 @@ void TEntryFrame::CallKeyUp(QKeyEvent* event)
     if (!callTyped_)
         return;
     callTyped_ = false;
-    if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
+    // A letter typed with Shift held is a letter like any other; Ctrl and Alt keys are commands.
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
         return;
     if (QApplication::mouseButtons() != Qt::NoButton)
         return;
@@ -513,8 +518,8 @@ void TEntryFrame::CallExit()
         return;
     if (CountryInfo && entry_.Call != call_->text())
         CountryInfo->LookupCall(call_->text(), country_, Countries());
-    if (country_.Kind == 0)
-        ShowError("Cannot determine country");
+    // Said in the country box, where the operator looks, without a box to dismiss in the middle of a run.
+    country_box_->setPlaceholderText(country_.Kind == 0 ? QStringLiteral("Cannot determine country") : QString());
     if (!editing_ && opMode_ == omSearchAndPounce)
         spCall_ = true;
     ProcessCall();

@@ -75,8 +75,28 @@ void TMakeLogs::Offer(const std::vector<TCategoryChoice>& offered)
     adjustSize();
 }
 
+namespace {
+
+// The kind of category each dialog asks for, in its title and its frame.
+QString CategoryKindName(TCategoryKind kind)
+{
+    switch (kind) {
+    case TCategoryKind::Operator: return QStringLiteral("Operator");
+    case TCategoryKind::Power: return QStringLiteral("Power");
+    case TCategoryKind::Time: return QStringLiteral("Time");
+    case TCategoryKind::Band: return QStringLiteral("Band");
+    case TCategoryKind::Mode: return QStringLiteral("Mode");
+    case TCategoryKind::Overlay: return QStringLiteral("Overlay");
+    }
+    return {};
+}
+
+}  // namespace
+
 std::optional<int> TMakeLogs::Pick(TCategoryKind kind, const std::vector<TCategoryChoice>& offered)
 {
+    setWindowTitle("Categories - " + CategoryKindName(kind));
+    selection_->setTitle(CategoryKindName(kind) + " category");
     Offer(offered);
     emptyMessage_ = NothingChosenMessage(kind);
     if (exec() != QDialog::Accepted)

@@ -6,6 +6,7 @@
 #include "contest/Mults.h"
 #include "core/Calls.h"
 #include "core/Grid.h"
+#include "core/ListFile.h"
 #include "core/TextUtils.h"
 #include "core/UsStates.h"
 #include "logbook/LogServices.h"
@@ -391,15 +392,21 @@ bool TMasterDatabase::LoadScpFile(const QString& fileName)
 {
     if (fileName.isEmpty() || !QFileInfo::exists(fileName))
         return false;
-    QFile file(fileName);
-    QByteArray text;
-    if (file.open(QIODevice::ReadOnly))
-        text = file.readAll();
-    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
-        ShowError("Error opening " + fileName);
+    // A call list is held only within bounds: no call is longer than a line of ListLineBytes, and a
+    // list of CallListFileBytes holds millions of calls.
+    TListFileRead read = ReadListFile(fileName, ListLineBytes, CallListFileBytes, true);
+    if (!read.Ok()) {
+        ShowError("Error opening " + fileName + ": " + read.Error);
         return false;
     }
-    scp_.Assign(ParseScpText(text));
+    QStringList calls;
+    calls.reserve(read.Lines.size());
+    for (QString& line : read.Lines)
+        if (!line.startsWith(u'#'))
+            calls << std::move(line);
+    if (read.SkippedLines > 0)
+        ShowError(read.SkippedText(fileName, ListLineBytes));
+    scp_.Assign(calls);
     scpFile_ = fileName;
     return true;
 }

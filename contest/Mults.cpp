@@ -2,6 +2,7 @@
 
 #include "contest/ContestConfig.h"
 #include "core/Bands.h"
+#include "core/ListFile.h"
 #include "core/TextUtils.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramDir.h"
@@ -102,26 +103,18 @@ void TMults::SetValidMults(const QStringList& list)
 bool TMults::LoadValidMults(const QString& fileName)
 {
     const QString path = FindFileNoCase(ProgramDir(), fileName);
-    QFile file(path);
-    if (!file.exists()) {
+    if (!QFileInfo::exists(path)) {
         ShowError("File " + fileName + " not found");
         return false;
     }
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        ShowError("Error reading " + fileName);
+    const TListFileRead read = ReadListFile(path, ListLineBytes, NameListFileBytes);
+    if (!read.Ok()) {
+        ShowError("Error reading " + fileName + ": " + read.Error);
         return false;
     }
-    QStringList names;
-    while (!file.atEnd()) {
-        const QString name = QString::fromUtf8(file.readLine()).trimmed();
-        if (!name.isEmpty())
-            names << name;
-    }
-    if (file.error() != QFileDevice::NoError) {
-        ShowError("Error reading " + fileName);
-        return false;
-    }
-    SetValidMults(names);
+    if (read.SkippedLines > 0)
+        ShowError(read.SkippedText(fileName, ListLineBytes));
+    SetValidMults(read.Lines);
     return true;
 }
 

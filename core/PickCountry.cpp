@@ -20,6 +20,11 @@ int FindTypedItem(const QStringList& items, const QString& typed)
     for (int i = 0; i < items.size(); ++i)
         if (items[i].left(n).toUpper() == key)
             return i;
+    // Then a word inside the name: "Germany" finds "Fed. Rep. of Germany".
+    if (n > 0)
+        for (int i = 0; i < items.size(); ++i)
+            if (items[i].toUpper().contains(u' ' + key))
+                return i;
     return -1;
 }
 
@@ -50,9 +55,9 @@ protected:
                 return true;
             }
         } else if (event->type() == QEvent::KeyRelease) {
-            const int row = FindTypedItem(ItemTexts(list_), edit_->text());
-            if (row >= 0)
-                list_->setCurrentRow(row);
+            // Nothing found leaves nothing chosen: an earlier match ("Georgia" on the way to "Germany")
+            // is not kept.
+            list_->setCurrentRow(FindTypedItem(ItemTexts(list_), edit_->text()));
         }
         return QObject::eventFilter(watched, event);
     }

@@ -47,7 +47,8 @@ private:
 };
 
 // The incremental search of both pickers: the first item whose first N characters equal the typed
-// text (N its length modulo 256), without regard to case; -1 when none.
+// text (N its length modulo 256), without regard to case; else the first with a word beginning with it
+// ("Germany" finds "Fed. Rep. of Germany"); -1 when none.
 int FindTypedItem(const QStringList& items, const QString& typed);
 // The pickers' search: typing selects the first item that begins with the text, Up and Down go to the list.
 void RouteIncrementalSearch(QLineEdit* edit, QListWidget* list);

@@ -30,7 +30,7 @@ bool TLogConversion::Convert(TLogInterface& frame, const QString& oldFileName, i
     }
     // A log converted before, or any table of that name, is never replaced without asking.
     if (TTable::TableExists(newPath)) {
-        const int answer = ShowMessageBox(newName + " already exists. Replace it with a new conversion of "
+        const TModalResult answer = ShowMessageBox(newName + " already exists. Replace it with a new conversion of "
                                               + QFileInfo(oldFileName).fileName() + "?",
                                           mtConfirmation, mbYesNo);
         if (answer != mrYes)

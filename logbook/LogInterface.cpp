@@ -249,7 +249,7 @@ bool TLogInterface::CheckLogReady()
     }
     const TDataSetState state = log_->State();
     if (state == dsEdit || state == dsInsert) {
-        const int answer = ShowMessageBox(
+        const TModalResult answer = ShowMessageBox(
             QStringLiteral("Function not available while Qso operation in progress. Cancel current operation?"),
             mtConfirmation, mbYesNo);
         if (answer != mrYes)

@@ -28,7 +28,22 @@ void SetMessageService(IMessageService* service)
     currentService = service;
 }
 
-int ShowMessageBox(const QString& msg, int dlgType, int buttons, int helpCtx)
+bool IsAnswerOf(TModalResult answer, TMsgDlgButtons buttons)
+{
+    switch (answer) {
+    case TModalResult::Ok:
+        return buttons.Has(mbOK) || buttons.Empty();
+    case TModalResult::Cancel:
+        return buttons.Has(mbCancel);
+    case TModalResult::Yes:
+        return buttons.Has(mbYes);
+    case TModalResult::No:
+        return buttons.Has(mbNo);
+    }
+    return false;
+}
+
+TModalResult ShowMessageBox(const QString& msg, int dlgType, TMsgDlgButtons buttons, int helpCtx)
 {
     return Messages().MessageBox(msg, dlgType, buttons, helpCtx);
 }
@@ -59,22 +74,22 @@ QString InputBox(const QString& caption, const QString& prompt, const QString& d
     return InputQuery(caption, prompt, value) ? value : def;
 }
 
-int QtMessageService::MessageBox(const QString& msg, int dlgType, int buttons, int)
+TModalResult QtMessageService::MessageBox(const QString& msg, int dlgType, TMsgDlgButtons buttons, int)
 {
     static const char* const captions[] = {"Warning", "Error", "Information", "Confirm"};
     static const QMessageBox::Icon icons[] = {QMessageBox::Warning, QMessageBox::Critical,
                                               QMessageBox::Information, QMessageBox::Question};
     const int type = (dlgType >= 0 && dlgType <= 3) ? dlgType : mtInformation;
     QMessageBox box(icons[type], captions[type], msg, QMessageBox::NoButton, QApplication::activeWindow());
-    if (buttons & mbYes)
+    if (buttons.Has(mbYes))
         box.addButton(QMessageBox::Yes);
-    if (buttons & mbNo)
+    if (buttons.Has(mbNo))
         box.addButton(QMessageBox::No);
-    if (buttons & mbOK)
+    if (buttons.Has(mbOK))
         box.addButton(QMessageBox::Ok);
-    if (buttons & mbCancel)
+    if (buttons.Has(mbCancel))
         box.addButton(QMessageBox::Cancel);
-    if (!(buttons & (mbYes | mbNo | mbOK | mbCancel)))
+    if (box.buttons().isEmpty())
         box.addButton(QMessageBox::Ok);
     switch (box.exec()) {
     case QMessageBox::Yes:
@@ -116,17 +131,20 @@ std::vector<QString> ScriptedMessages::Texts() const
     return texts;
 }
 
-int ScriptedMessages::MessageBox(const QString& msg, int dlgType, int buttons, int)
+TModalResult ScriptedMessages::MessageBox(const QString& msg, int dlgType, TMsgDlgButtons buttons, int)
 {
     shown_.push_back({msg, dlgType, buttons, false});
     if (!answers_.empty()) {
-        const int answer = answers_.front();
+        const TModalResult answer = answers_.front();
         answers_.pop_front();
+        if (!IsAnswerOf(answer, buttons))
+            qFatal("Scripted answer %d is none of the buttons of the box \"%s\"", int(answer),
+                   qPrintable(msg));
         return answer;
     }
-    if (buttons & mbOK || buttons == 0)
+    if (buttons.Has(mbOK) || buttons.Empty())
         return mrOk;
-    if (buttons & mbNo)
+    if (buttons.Has(mbNo))
         return mrNo;
     return mrCancel;
 }

@@ -39,7 +39,7 @@ TLogEqfImport::TResolve TLogEqfImport::ResolveCountry(const QString& fileCountry
 
     TImportCountry found;
     if (country_.LookupCall(call, found)) {
-        const int answer = ShowMessageBox("Could not find " + fileCountry + " (" + call + "). Is it " +
+        const TModalResult answer = ShowMessageBox("Could not find " + fileCountry + " (" + call + "). Is it " +
                                               found.Country + "?",
                                           mtError, mbYesNoCancel);
         if (answer == mrCancel)

@@ -122,6 +122,8 @@ TEST(CabrilloCategories, TheDialogAsksAgainUntilAButtonIsChosen)
     const std::optional<int> chosen =
         dialog.Pick(TCategoryKind::Operator, CategoryChoices(TCategoryKind::Operator, CategorySet({2, 3})));
     EXPECT_EQ(seen, QStringList({"Single-Op", "Single-Op Assisted"}));
+    EXPECT_EQ(dialog.windowTitle(), "Categories - Operator") << "each question names what it asks";
+    EXPECT_EQ(dialog.Selection()->title(), "Operator category");
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(messages.Texts(), std::vector<QString>{"No category selected"});
     ASSERT_TRUE(chosen);
@@ -134,6 +136,7 @@ TEST(CabrilloCategories, TheDialogAsksAgainUntilAButtonIsChosen)
     });
     EXPECT_FALSE(dialog.Pick(TCategoryKind::Overlay, CategoryChoices(TCategoryKind::Overlay, 0)));
     EXPECT_EQ(seen, QStringList{"None"});
+    EXPECT_EQ(dialog.windowTitle(), "Categories - Overlay");
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ protected:
         form->Cabrillo().SetSoapboxAsker([] { return QStringList{"Typed from the keyboard"}; });
     }
     // Accepts the four presets of "Log Data" and answers the dupe question.
-    void AnswerLogData(int dupes)
+    void AnswerLogData(TModalResult dupes)
     {
         for (const char* preset : {"VX1AA", "Test Club", "Ann Other", "1 Main St"})
             messages.Input(QString(preset));

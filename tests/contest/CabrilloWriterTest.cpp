@@ -343,7 +343,8 @@ TEST_F(CabrilloLog, TheViewerSavesTheFileWhereViewCabrilloLogFindsIt)
         fileName = f;
         lines = l;
     });
-    writer.SetSoapboxAsker([] { return QStringList{"Great fun", "", "Back next year"}; });
+    // A Return before and after the comments in the soapbox box writes no empty comments.
+    writer.SetSoapboxAsker([] { return QStringList{"", "Great fun", "", "Back next year", "", " "}; });
     for (const char* answer : {"vx1aa vx2bb", "test club", "ann other", "1 main st, somewhere"})
         messages.Input(QString(answer));
     messages.Answer(mrYes);
@@ -356,6 +357,9 @@ TEST_F(CabrilloLog, TheViewerSavesTheFileWhereViewCabrilloLogFindsIt)
     EXPECT_TRUE(lines.contains("ADDRESS: 1 MAIN ST, SOMEWHERE"));
     EXPECT_EQ(lines.filter("SOAPBOX:"), QStringList({"SOAPBOX: Great fun", "SOAPBOX: ", "SOAPBOX: Back next year"}));
     EXPECT_EQ(Calls(lines).size(), 5);  // dupes shown
+    TCabrilloAnswers onlyReturn;
+    onlyReturn.Soapbox = {"", ""};
+    EXPECT_TRUE(TCabrilloWriter::AnswerLines(onlyReturn).filter("SOAPBOX").isEmpty());
 
     // The text editor saves it under the proposed name; the module's pattern lists it.
     TEditor editor;

@@ -11,6 +11,10 @@
 #include "platform/SafeFile.h"
 
 #include <QFile>
+#include <QFileInfo>
+
+#include <csignal>
+#include <sys/resource.h>
 
 #include <cerrno>
 
@@ -128,6 +132,12 @@ protected:
         Add(third);
     }
     QString BackupPath(const QString& name = "Test.CBU") const { return Folders.ContestBackupsDir + "/" + name; }
+    TContestData Row(int recNo)
+    {
+        TContestData d;
+        EXPECT_TRUE(frame.ReadContestRecord(recNo, d));
+        return d;
+    }
 };
 
 TEST_F(ContestBackup, AWholeLogRoundTrips)
@@ -231,7 +241,7 @@ TEST_F(ContestBackup, ADamagedFileRestoresEveryGoodQsoAndNamesTheRest)
     EXPECT_TRUE(report.contains("line 3: restored with empty values: only 7 of 28 values")) << report.toStdString();
     EXPECT_TRUE(report.contains("line 4: not restored: longer than")) << report.toStdString();
     EXPECT_TRUE(report.contains("line 5: not restored: the date")) << report.toStdString();
-    EXPECT_TRUE(report.contains("line 8: not restored: Key violation")) << report.toStdString();
+    EXPECT_FALSE(report.contains("line 8")) << "the same QSO saved again: restored once, as its last line has it";
     EXPECT_TRUE(report.contains("line 9: not restored: more than 28 values")) << report.toStdString();
     EXPECT_FALSE(report.contains("line 6"));
 
@@ -263,16 +273,82 @@ TEST_F(ContestBackup, TheOpenLogClosesOnlyOnceAFileIsChosen)
     ASSERT_TRUE(frame.OpenLogTable(newName, QString()));
     EXPECT_EQ(frame.GetRecordCount(), 1);
 
-    // A cancel leaves the rows restored so far, open and not loaded.
+    // A cancel leaves no log in part: a new file is not made, an old one stays as it was.
     ASSERT_TRUE(frame.LoadContestLog());
     Add(Qso("K2X", bc20m, mdCW, QTime(14, 0)));
     Add(Qso("K3X", bc20m, mdCW, QTime(14, 1)));
     ASSERT_TRUE(frame.BackupLog(BackupPath("Three.CBU")));
-    dialogs.Answer(LogPath("Partial_C8.db"));
-    progress.cancelAfter = progress.steps + 2;
-    EXPECT_FALSE(frame.RestoreBackup(BackupPath("Three.CBU"), newName));
-    EXPECT_TRUE(frame.IsLogOpen());
-    EXPECT_EQ(frame.GetRecordCount(), 2);
+    frame.CloseContestLog();
+    for (const QString& target : {LogPath("Partial_C8.db"), LogPath()}) {
+        dialogs.Answer(target);
+        if (QFileInfo::exists(target))
+            messages.Answer(mrYes);
+        progress.cancelAfter = progress.steps + 2;
+        EXPECT_FALSE(frame.RestoreBackup(BackupPath("Three.CBU"), newName)) << target.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(LogPath("Partial_C8.db")));
+    ASSERT_TRUE(frame.OpenLogTable(LogPath(), QString()));
+    EXPECT_EQ(frame.GetRecordCount(), 3);
+}
+
+TEST_F(ContestBackup, AFailedRealTimeLineIsCutOffAndEveryLineStartsOnALineOfItsOwn)
+{
+    Create();
+    AddSamples();
+    ASSERT_TRUE(frame.BackupLog(BackupPath()));
+    const QByteArray before = ReadAll(BackupPath());
+
+    // The disk takes only the first bytes of the line (the file size limit stops the write there).
+    struct sigaction ignore = {}, previous = {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &previous);
+    rlimit old = {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = rlim_t(before.size() + 10);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    QString error;
+    const bool written = frame.AppendBackupLine(BackupPath(), 1, &error);
+    setrlimit(RLIMIT_FSIZE, &old);
+    sigaction(SIGXFSZ, &previous, nullptr);
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(ReadAll(BackupPath()), before) << "the part that was written is cut off again";
+
+    // A part of a line that a crash left is cut off: the next line is not glued to it.
+    WriteAll(BackupPath(), before + "45598*0.5*K1A");
+    ASSERT_TRUE(frame.AppendBackupLine(BackupPath(), 3, &error)) << error.toStdString();
+    EXPECT_EQ(ReadAll(BackupPath()), before + (TContestBackupFormat::FormatRecord(Row(3)) + "\r\n").toUtf8());
+}
+
+TEST_F(ContestBackup, CatchingUpAddsTheQsosTheBackupMissesAndARestoreTakesEachQsosLastLine)
+{
+    Create();
+    Add(Sample());
+    ASSERT_TRUE(frame.BackupLog(BackupPath()));
+    // Written to the log, never to the backup: a new QSO, and an edit of the first.
+    Add(Qso("K2X", bc20m, mdCW, QTime(14, 0)));
+    TContestData edited = Row(1);
+    edited.Field1 = "CT";
+    ASSERT_TRUE(frame.WriteContestRecord(1, TContestLogFrame::waEdit, edited));
+    QString error;
+    EXPECT_EQ(frame.CatchUpBackup(BackupPath(), &error), 2) << error.toStdString();
+    EXPECT_EQ(frame.CatchUpBackup(BackupPath(), &error), 0) << "caught up: nothing more";
+    const QByteArray text = ReadAll(BackupPath());
+    EXPECT_EQ(text.count("K1ABC"), 2) << "the first QSO's line, then its edit";
+
+    // The backup of another log is left alone.
+    const QByteArray other = TContestBackupFormat::NameLine("Other_C8.db").toUtf8() + "\r\n";
+    WriteAll(BackupPath("Other.CBU"), other);
+    EXPECT_EQ(frame.CatchUpBackup(BackupPath("Other.CBU"), &error), 0);
+    EXPECT_EQ(ReadAll(BackupPath("Other.CBU")), other);
+
+    dialogs.Answer(LogPath("Restored_C8.db"));
+    QString newName;
+    ASSERT_TRUE(frame.RestoreBackup(BackupPath(), newName));
+    ASSERT_TRUE(frame.OpenLogTable(newName, QString()));
+    ASSERT_EQ(frame.GetRecordCount(), 2) << "one row for the edited QSO";
+    EXPECT_EQ(Row(1), edited);
 }
 
 TEST_F(ContestBackup, RealTimeLinesAreAppendedToTheFileInItsOwnForm)

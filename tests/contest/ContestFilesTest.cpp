@@ -7,6 +7,7 @@
 #include "contest/PartialFrame.h"
 #include "contest/Partials.h"
 #include "contest/PickContest.h"
+#include "core/DBGridOD.h"
 #include "core/Progress.h"
 #include "platform/FileDialogs.h"
 #include "platform/IniFile.h"
@@ -198,6 +199,81 @@ TEST_F(ContestFiles, NewContestLogAsksModeYearAndFileThenStartsAtNumberOne)
     EXPECT_EQ(form->LogFrame().GetQsoCount(), 1);
 }
 
+TEST_F(ContestFiles, WithNoLogOpenOnlyATypedCharacterIsRefused)
+{
+    ASSERT_FALSE(form->IsLogOpen());
+    Line().CallBox()->setFocus();
+    QTest::keyClick(Line().CallBox(), Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyClick(Line().CallBox(), Qt::Key_F, Qt::AltModifier);
+    QTest::keyClick(Line().CallBox(), Qt::Key_F2);
+    EXPECT_EQ(messages.Count(), 0) << "the menus stay in reach of the keyboard: " << messages.LastText().toStdString();
+    QTest::keyClicks(Line().CallBox(), "K");
+    EXPECT_EQ(messages.Texts(), std::vector<QString>{"No contest log file open"});
+    EXPECT_TRUE(Line().CallBox()->text().isEmpty());
+}
+
+TEST_F(ContestFiles, ANewLogOverAnExistingFileIsMadeOnlyWhenYesIsAnswered)
+{
+    const QString chosen = LogPath("CQWPX_CW_2025_C8.db");
+    ASSERT_TRUE(form->NewContestLog(chosen));
+    LogQso("DL1ABC");
+    ASSERT_EQ(form->LogFrame().GetQsoCount(), 1);
+    auto askForTheSameLog = [&] {
+        dialogs.Answer(chosen);
+        OnModal<TGetModeYear>([](TGetModeYear* ask) {
+            ask->ModeButton(1)->setChecked(true);
+            ask->Year()->setText("2025");
+            ask->accept();
+        });
+        Command(1001);
+    };
+    messages.Answer(mrNo);
+    askForTheSameLog();
+    EXPECT_EQ(messages.LastText(), "File already exists. OVERWRITE?");
+    ASSERT_TRUE(form->OpenContestLog(chosen));
+    EXPECT_EQ(form->LogFrame().GetQsoCount(), 1) << "No keeps the log";
+
+    messages.Answer(mrYes);
+    askForTheSameLog();
+    ASSERT_TRUE(form->IsLogOpen()) << messages.LastText().toStdString();
+    EXPECT_EQ(form->LogFrame().GetQsoCount(), 0) << "Yes makes a new log in its place";
+}
+
+TEST_F(ContestFiles, EachLogGoesOnFromItsOwnNextNumber)
+{
+    const QString first = LogPath("CQWPX_CW_2024_C8.db"), second = LogPath("CQWPX_SSB_2024_C8.db");
+    ASSERT_TRUE(form->NewContestLog(first));
+    for (const char* call : {"DL1ABC", "K1ABC", "G4ABC"})
+        LogQso(call);
+    ASSERT_EQ(form->LogFrame().GetQsoCount(), 3);
+    ASSERT_TRUE(form->NewContestLog(second));
+    EXPECT_EQ(form->SerialLabel()->text(), "1");
+    LogQso("JA1XYZ");
+
+    auto openThroughTheMenu = [&](const QString& path) {
+        dialogs.Answer(path);
+        Command(1002);
+        ASSERT_TRUE(form->IsLogOpen());
+        ASSERT_EQ(form->LogFrame().GetLogFileName(), path);
+    };
+    openThroughTheMenu(first);
+    EXPECT_EQ(form->SerialLabel()->text(), "4");
+    LogQso("F5ABC");
+    TContestData last;
+    ASSERT_TRUE(form->LogFrame().ReadContestRecord(form->LogFrame().FindLastQso("F5ABC"), last));
+    EXPECT_EQ(last.Qso, 4) << "the next QSO follows the open log";
+    openThroughTheMenu(second);
+    EXPECT_EQ(form->SerialLabel()->text(), "2");
+
+    // A settings file that knows one number for the whole contest (and one lower than the log's own
+    // QSOs): the log never sends a number twice.
+    TIniFile ini(SettingsFileName());
+    ini.EraseSection("CQ WPX");
+    ini.WriteInteger("CQ WPX", "QsoNumber", 1);
+    openThroughTheMenu(first);
+    EXPECT_EQ(form->SerialLabel()->text(), "5");
+}
+
 TEST_F(ContestFiles, MasterDatabaseJobsShowTheProgressDialogAndLoadingCanBeCancelled)
 {
     std::vector<std::pair<QString, QString>> stations;
@@ -284,6 +360,51 @@ TEST_F(ContestFiles, RealTimeBackupAsksForItsFileAndNoSwitchesItOff)
     ASSERT_TRUE(form->OpenContestLog(LogPath()));
     EXPECT_EQ(messages.LastText(), "Backup file " + BackupPath() + " not found. Create a new one?");
     EXPECT_FALSE(form->Action(1408)->isChecked());
+}
+
+TEST_F(ContestFiles, TheNextStartAddsTheQsosTheRealTimeBackupMissedAndAVoidIsBackedUp)
+{
+    ASSERT_TRUE(form->NewContestLog(LogPath()));
+    dialogs.Answer(BackupPath());
+    Command(1408);
+    ASSERT_EQ(form->BackupFile(), BackupPath());
+    LogQso("DL1ABC");
+    LogQso("K1ABC");
+    ASSERT_EQ(form->LogFrame().GetQsoCount(), 2);
+    // Voided through Delete: the backup hears of it.
+    form->QsoModel()->SetCurrentRow(1);
+    form->QsoGrid()->setFocus();
+    messages.Answer(mrYes);
+    QTest::keyClick(form->QsoGrid(), Qt::Key_Delete);
+    TContestData voided;
+    ASSERT_TRUE(form->LogFrame().ReadContestRecord(2, voided));
+    ASSERT_EQ(voided.Points, -1);
+    // A QSO on disk whose backup line a crash took with it.
+    TContestData lost;
+    ASSERT_TRUE(form->LogFrame().ReadContestRecord(1, lost));
+    lost.Call = "G4XYZ";
+    lost.Time = lost.Time.addSecs(-120);
+    lost.Sync = "1-lost";
+    ASSERT_TRUE(form->LogFrame().WriteContestRecord(0, TContestLogFrame::waInsert, lost));
+    form->close();
+    Open();
+    ASSERT_TRUE(form->IsLogOpen());
+    ASSERT_TRUE(form->Action(1408)->isChecked()) << messages.LastText().toStdString();
+
+    // The backup restores the log as it is.
+    dialogs.Answer(BackupPath());
+    dialogs.Answer(LogPath("Restored_C8.db"));
+    Command(1008);
+    ASSERT_TRUE(form->IsLogOpen());
+    ASSERT_EQ(form->LogFrame().GetLogFileName(), LogPath("Restored_C8.db"));
+    ASSERT_EQ(form->LogFrame().GetRecordCount(), 3) << messages.LastText().toStdString();
+    QStringList calls;
+    for (int recNo = 1; recNo <= 3; ++recNo) {
+        TContestData d;
+        ASSERT_TRUE(form->LogFrame().ReadContestRecord(recNo, d));
+        calls << d.Call + (d.Points < 0 ? " voided" : "");
+    }
+    EXPECT_EQ(calls, (QStringList{"G4XYZ", "DL1ABC", "K1ABC voided"}));
 }
 
 TEST_F(ContestFiles, MasterDatabasePrefillsAStationTheLogDoesNotHold)

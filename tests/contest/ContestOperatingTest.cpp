@@ -13,6 +13,7 @@
 
 #include <QBarSeries>
 #include <QBarSet>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 
@@ -220,8 +221,11 @@ TEST_F(ContestOperating, StartingNumberTakesAWholeNumberAndCancelKeepsOne)
     EXPECT_EQ(form->AskStartingNumber(), 1);
     EXPECT_EQ(TIniFile(SettingsFileName()).ReadInteger("CQ WPX", "QsoNumber", -1), 1);
 
-    // A log whose number was never asked asks once on opening, and the timer never does.
-    TIniFile(SettingsFileName()).WriteInteger("CQ WPX", "QsoNumber", 0);
+    // A log whose number was never asked (a settings file that has only the contest's number, 0) asks
+    // once on opening, and the timer never does.
+    TIniFile ini(SettingsFileName());
+    ini.WriteInteger("CQ WPX", "QsoNumber", 0);
+    ini.DeleteKey("CQ WPX", "QsoNumber " + QFileInfo(LogPath()).fileName());
     messages.Clear();
     messages.Input(QString("40"));
     ASSERT_TRUE(form->OpenContestLog(LogPath()));

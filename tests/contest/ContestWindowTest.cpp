@@ -3,8 +3,10 @@
 // voiding and editing with their recount, the real-time backup, the score grid and the caption.
 #include "tests/contest/ContestWindowSupport.h"
 
+#include "contest/CallListModel.h"
 #include "contest/ContestLogFields.h"
 #include "contest/MultStatusFrame.h"
+#include "contest/PartialFrame.h"
 #include "core/DBGridOD.h"
 #include "platform/FileDialogs.h"
 #include "platform/TableModel.h"
@@ -174,7 +176,7 @@ TEST_F(ContestWindow, DupeTurnsRedAndMovesTheGridWhilePrefillTurnsAqua)
     EXPECT_EQ(Row(3).Points, 0);
 }
 
-TEST_F(ContestWindow, ATypedCallNeedsABandAndShiftedKeysWaitForTheNextRelease)
+TEST_F(ContestWindow, ATypedCallNeedsABandAndALetterTypedWithShiftIsLookedUp)
 {
     Line().BandBox()->setCurrentIndex(-1);
     Type("K");
@@ -182,11 +184,66 @@ TEST_F(ContestWindow, ATypedCallNeedsABandAndShiftedKeysWaitForTheNextRelease)
     EXPECT_TRUE(Line().CallBox()->text().isEmpty());
     EXPECT_EQ(Focus(), Line().BandBox());
     SelectBand("20");
+    LogQso("DL1ABC", "1");
+    ASSERT_EQ(form->LogFrame().GetQsoCount(), 1);
+    form->Action(1410)->trigger();  // the partial calls in the window
     Line().CallBox()->setFocus();
-    QTest::keyClick(Line().CallBox(), Qt::Key_D, Qt::ShiftModifier);
-    EXPECT_TRUE(Line().CountryBox()->text().isEmpty()) << "no lookup while Shift is held";
-    Type("L1A");
-    EXPECT_EQ(Line().CountryBox()->text(), "Fed. Rep. of Germany");
+    Type("DL1A");
+    QApplication::processEvents();
+    // The last letter of the call typed with Shift held: looked up like any other.
+    QTest::keyClick(Line().CallBox(), Qt::Key_B, Qt::ShiftModifier, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(Line().CallBox()->text(), "DL1AB");
+    EXPECT_EQ(Line().Record().Call, "DL1AB");
+    EXPECT_EQ(form->PartialFrame()->LogModel()->Calls(), QStringList{"DL1ABC"});
+    QTest::keyClick(Line().CallBox(), Qt::Key_X, Qt::ShiftModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(Line().Record().Call, "DL1ABX");
+    EXPECT_TRUE(form->PartialFrame()->LogModel()->Calls().isEmpty());
+}
+
+TEST_F(ContestWindow, ACallOfNoCountryIsSaidInTheCountryBoxWithoutAMessage)
+{
+    Type("QQ1ABC");
+    Type(" ");
+    EXPECT_EQ(messages.Count(), 0) << messages.LastText().toStdString();
+    EXPECT_TRUE(Line().CountryBox()->text().isEmpty());
+    EXPECT_EQ(Line().CountryBox()->placeholderText(), "Cannot determine country");
+    Line().CallBox()->setFocus();
+    Key(Qt::Key_Escape);
+    EXPECT_TRUE(Line().CountryBox()->placeholderText().isEmpty()) << "a cleared line says nothing";
+    LogQso("DL2XYZ", "1");
+    ASSERT_EQ(form->LogFrame().GetQsoCount(), 1);
+    EXPECT_EQ(Row(1).Country, "Fed. Rep. of Germany");
+}
+
+TEST_F(ContestWindow, ARefusedQsoLeavesTheSentReportOfTheNextAlone)
+{
+    Type("DL1ABC");
+    Type(" ");
+    ASSERT_EQ(Focus(), Line().SentBox());
+    Line().SentBox()->end(false);
+    Type("22");
+    ASSERT_EQ(Line().SentBox()->text(), "59922");
+    Line().ExchangeBox(1)->setFocus();
+    Key(Qt::Key_Return);
+    EXPECT_EQ(form->LogFrame().GetQsoCount(), 0) << "refused: no serial number received";
+    Key(Qt::Key_Escape);
+    LogQso("K1ABC", "5");
+    ASSERT_EQ(form->LogFrame().GetQsoCount(), 1) << messages.LastText().toStdString();
+    EXPECT_EQ(Row(1).Sent, "599");
+    // A saved QSO's report is the next one's.
+    Type("G4ABC");
+    Type(" ");
+    Line().SentBox()->setText("579");
+    Type(" ");
+    Type(" ");
+    Type("6");
+    Key(Qt::Key_Return);
+    ASSERT_EQ(form->LogFrame().GetQsoCount(), 2) << messages.LastText().toStdString();
+    Type("F5ABC");
+    Type(" ");
+    EXPECT_EQ(Line().SentBox()->text(), "579");
 }
 
 TEST_F(ContestWindow, AStrokeInTheCallArrivesAsEveryKeyboardSendsItAndTheQsoIsSaved)
@@ -280,7 +337,7 @@ TEST_F(ContestWindow, VoidingRecountsTheMultiplierFromTheLiveRows)
 
     form->QsoModel()->SetCurrentRow(0);
     form->QsoGrid()->setFocus();
-    messages.Answer(mbYes);
+    messages.Answer(mrYes);
     Key(Qt::Key_Delete);
     EXPECT_EQ(Row(1).Points, -1);
     EXPECT_FALSE(Row(1).NewMult);

@@ -531,11 +531,11 @@ TEST_F(ContestWindowViews, TheGridLayoutIsKeptUntilItIsDeleted)
     EXPECT_FALSE(columns->Column(columns->IndexOfField("Notes")).Visible);
     EXPECT_EQ(form->QsoModel()->ColumnField(0), "Call") << "the grid shows the saved order";
 
-    messages.Answer(mbNo);
+    messages.Answer(mrNo);
     form->ExecuteAction(1106);
     EXPECT_TRUE(QFileInfo::exists(file));
-    messages.Answer(mbYes);
-    messages.Answer(mbOK);
+    messages.Answer(mrYes);
+    messages.Answer(mrOk);
     form->ExecuteAction(1106);
     EXPECT_FALSE(QFileInfo::exists(file));
     EXPECT_EQ(messages.LastText(), "You must close and restart the contest module for changes to take effect");

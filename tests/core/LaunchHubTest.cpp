@@ -424,7 +424,7 @@ TEST_F(LaunchHubTest, AutoCreateMakesTheLogAndTrackersOrStopsWhereTold)
         bool logFails;
         std::set<int> trackerFails;
         std::map<int, QString> missingLists;
-        std::vector<int> answers;
+        std::vector<TModalResult> answers;
         QStringList calls;
         QStringList texts;
     };
@@ -459,7 +459,7 @@ TEST_F(LaunchHubTest, AutoCreateMakesTheLogAndTrackersOrStopsWhereTold)
     for (const Case& c : cases) {
         ScriptedMessages script;
         script.Input(c.name);
-        for (int answer : c.answers)
+        for (TModalResult answer : c.answers)
             script.Answer(answer);
         logbook->newLog = !c.logFails;
         trackers->trackerFails = c.trackerFails;

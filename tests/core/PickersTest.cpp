@@ -55,8 +55,9 @@ QStringList Items(const QListWidget* list)
 
 TEST(PickerSearch, TypedSearchIgnoresCase)
 {
-    const QStringList items = {"England", "France", "German Dem. Rep.", "Germany", "Scotland"};
-    const std::pair<const char*, int> cases[] = {{"GER", 2}, {"germany", 3}, {"f", 1}, {"", 0}, {"X", -1}};
+    const QStringList items = {"England", "Fed. Rep. of Germany", "France", "Georgia", "Scotland"};
+    const std::pair<const char*, int> cases[] = {
+        {"GE", 3}, {"germany", 1}, {"f", 1}, {"fr", 2}, {"", 0}, {"X", -1}, {"rep", 1}, {"ermany", -1}};
     for (const auto& [typed, row] : cases)
         EXPECT_EQ(FindTypedItem(items, typed), row) << typed;
 }

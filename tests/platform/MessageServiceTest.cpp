@@ -2,7 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 using namespace vexta;
+
+namespace {
+
+template <class A, class B>
+concept ComparableMessageTypes = requires(A a, B b) { a == b; };
+
+// An answer is never compared with, nor taken for, a button flag.
+static_assert(!ComparableMessageTypes<TModalResult, TMsgDlgButtons>);
+static_assert(!ComparableMessageTypes<TMsgDlgButtons, TModalResult>);
+static_assert(!std::is_convertible_v<TMsgDlgButtons, TModalResult>);
+static_assert(!std::is_convertible_v<TModalResult, int>);
+static_assert(!std::is_invocable_v<decltype(&ScriptedMessages::Answer), ScriptedMessages&, TMsgDlgButtons>);
+
+}  // namespace
 
 TEST(MessageService, ScriptAnswersAndRecords)
 {
@@ -35,4 +51,32 @@ TEST(MessageService, NestedScriptsRestoreTheOuterOne)
     ShowError("outer");
     EXPECT_EQ(outer.Count(), 1);
     EXPECT_EQ(&Messages(), static_cast<IMessageService*>(&outer));
+}
+
+TEST(MessageService, ABoxAnswersOnlyWithItsOwnButtons)
+{
+    struct Case {
+        TMsgDlgButtons buttons;
+        TModalResult answer;
+        bool possible;
+    };
+    const Case cases[] = {
+        {mbYesNo, mrYes, true},        {mbYesNo, mrNo, true},     {mbYesNo, mrOk, false},
+        {mbYesNo, mrCancel, false},    {mbOK, mrOk, true},        {mbOK, mrYes, false},
+        {mbOKCancel, mrCancel, true},  {mbOKCancel, mrNo, false}, {mbYesNoCancel, mrCancel, true},
+        {TMsgDlgButtons(), mrOk, true}, {TMsgDlgButtons(), mrYes, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsAnswerOf(c.answer, c.buttons), c.possible) << c.buttons.Bits() << " " << int(c.answer);
+}
+
+TEST(MessageServiceDeathTest, AScriptedAnswerNoButtonCouldGiveStopsTheTest)
+{
+    EXPECT_DEATH(
+        {
+            ScriptedMessages script;
+            script.Answer(mrOk);
+            ShowMessageBox("Are you sure?", mtConfirmation, mbYesNo);
+        },
+        "none of the buttons of the box \"Are you sure");
 }

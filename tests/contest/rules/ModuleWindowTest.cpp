@@ -96,8 +96,41 @@ TEST_F(ModuleWindow, CqwwQsosAreScoredAndTheScoreSurvivesReopening)
     form->close();
     Open("CQ Worldwide");
     ASSERT_TRUE(form->IsLogOpen()) << "the last log opens with the module";
+    EXPECT_EQ(Line().BandBox()->currentText(), "40") << "no radio: the band of the last QSO";
     EXPECT_EQ((QStringList{Cell(6, 0), Cell(6, 1), Cell(6, 2), Cell(6, 3)}), (QStringList{"5", "5", "4", "8"}));
     EXPECT_EQ(form->ScoreLabel()->text(), "Score: 72");
+}
+
+TEST_F(ModuleWindow, IaruZoneBoxIsLimeOnlyForAZoneNotYetWorkedOnTheBand)
+{
+    Open("IARU HF Championship");
+    ASSERT_TRUE(form->NewContestLog(QDir(Folders.ContestLogsDir).filePath("IARU_2024_C8.db")))
+        << messages.LastText().toStdString();
+    SelectBand("20");
+    Line().ModeBox()->setCurrentIndex(Line().ModeBox()->findText("CW"));
+    const QColor lime(Qt::green);
+    auto zoneBoxAfterTyping = [&](const QString& call) {
+        Line().CallBox()->setFocus();
+        QTest::keyClicks(Line().CallBox(), call);
+        return Line().ExchangeBox(1)->palette().color(QPalette::Base);
+    };
+    EXPECT_EQ(zoneBoxAfterTyping("JA1XYZ"), lime);
+    EXPECT_EQ(Line().ExchangeBox(1)->text(), "45");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(form->LogFrame().GetRecordCount(), 1) << messages.LastText().toStdString();
+    EXPECT_NE(zoneBoxAfterTyping("JA2XYZ"), lime) << "zone 45 is worked on 20 m CW";
+    QTest::keyClick(Line().CallBox(), Qt::Key_Escape);
+    EXPECT_EQ(zoneBoxAfterTyping("W1AW"), lime);
+    QTest::keyClick(Line().CallBox(), Qt::Key_Escape);
+    SelectBand("40");
+    EXPECT_EQ(zoneBoxAfterTyping("JA2XYZ"), lime) << "zones count per band";
+    QTest::keyClick(Line().CallBox(), Qt::Key_Escape);
+
+    // No Cabrillo writer: the command says so.
+    messages.Clear();
+    form->Action(1014)->trigger();
+    EXPECT_EQ(messages.Texts(), std::vector<QString>{"This contest writes no Cabrillo file"});
 }
 
 TEST_F(ModuleWindow, TheFacadeStartsTheModulesOfTheirLines)
