@@ -367,7 +367,7 @@ void TNetlist::UpdateStationRow(const QString& call, int row, int flags)
 {
     if (row < 1 || row > RowCount)
         return;
-    if (flags == ClearRow)
+    if (flags == ClearFirst)
         ClearRow(row);
     TQsoData qso;
     ClearQsoData(qso);
@@ -435,7 +435,7 @@ void TNetlist::AddEntry()
         call = call.trimmed().toUpper();
         if (call.isEmpty())
             return;
-        UpdateStationRow(call, row, ClearRow);
+        UpdateStationRow(call, row, ClearFirst);
         if (qrz_->isChecked())
             OpenQrz(call);
         // The last row takes the last station: the list ends there.

@@ -49,7 +49,7 @@ public:
     static constexpr int RowCount = 149;
     enum TColumn { cNumber, cDate, cTime, cCall, cNotes, cName, cQth, cState, cQs, cSentDate, cQr, cRcvdDate, ColumnCount };
     static constexpr int StatusWhite = 3, StatusNeeded = 7, StatusWorked = 8, StatusQsl = 9;
-    static constexpr int ClearRow = 8;  // UpdateStationRow flag: empty the row first
+    static constexpr int ClearFirst = 8;  // UpdateStationRow flag: empty the row first
 
     explicit TNetlist(QWidget* parent = nullptr);
 
