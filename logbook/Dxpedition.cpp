@@ -295,6 +295,7 @@ void TDxpedition::LookupAddress(TQsoData& qso)
     if (!lookup || !lookup->LookupAddress(qso.Call, address))
         return;
     TQsoEntry::ApplyAddress(qso, address, IsUsState(address.State));
+    qso.Grid = qso.Grid.toUpper();
     const qsizetype n = UsStateAbbrevs().indexOf(qso.State.toUpper());
     if (n >= 0 && n < UsStateCqZones().size() && n < UsStateItuZones().size()) {
         qso.CQ_Zone = UsStateCqZones()[n];

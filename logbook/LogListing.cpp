@@ -213,10 +213,7 @@ int PrintLogListing(QPrinter& printer, TTable& log)
             });
             y += line;
         }
-        const QString footer = PageFooter(n, total);
-        painter.drawText(QPointF(page.left() + (page.width() - fm.horizontalAdvance(footer)) / 2,
-                                 page.bottom() - fm.descent()),
-                         footer);
+        DrawPageFooter(painter, page, n, total);
     }
     painter.end();
     return total;

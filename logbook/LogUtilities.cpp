@@ -368,7 +368,7 @@ bool TLogUtilities::UpdateFromAddressDatabase()
             if (address.Grid.size() > 3) {
                 const QString grid = field("Grid").AsString();
                 if (grid.isEmpty() || (grid.size() == 4 && grid.toUpper() == address.Grid.left(4).toUpper()))
-                    field("Grid").SetAsString(address.Grid);
+                    field("Grid").SetAsString(address.Grid.toUpper());
             }
             const qsizetype n = UsStateAbbrevs().indexOf(field("State").AsString().toUpper());
             if (n >= 0) {

@@ -138,7 +138,7 @@ TNetlist::TNetlist(QWidget* parent) : QMainWindow(parent), sender_(TSenderKind::
         for (int c = 1; c < ColumnCount; ++c) {
             auto* item = new QTableWidgetItem;
             const bool left = c == cCall || c == cName || c == cQth;
-            item->setTextAlignment(int(left ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter);
+            item->setTextAlignment((left ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter);
             grid_->setItem(r, c, item);
         }
     }

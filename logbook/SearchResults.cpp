@@ -88,7 +88,10 @@ void TSearchResults::TableAfterScroll(TTable& table)
         return;
     locating_ = true;
     SendMsg(20001);
-    if (auto* logbook = Windows().As<TLogbook2>(TWindowId::Logbook2)) {
+    auto* logbook = Windows().As<TLogbook2>(TWindowId::Logbook2);
+    const TDataSetState state = logbook ? logbook->CurrentFrame().Log().State() : dsInactive;
+    // A QSO being entered or edited in the logbook stays where it is.
+    if (logbook && state != dsEdit && state != dsInsert) {
         logbook->LocateQso(table.FieldByName(QStringLiteral("Call")).AsString(),
                            table.FieldByName(QStringLiteral("Date")).Value().toDate(),
                            table.FieldByName(QStringLiteral("Time")).Value().toTime());

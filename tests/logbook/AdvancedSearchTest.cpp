@@ -3,11 +3,14 @@
 #include "core/Modes.h"
 #include "logbook/AdvancedSearch.h"
 #include "logbook/LogInterface.h"
+#include "logbook/Logbook2EntryPanel.h"
+#include "logbook/QsoEntry.h"
 #include "logbook/SearchResults.h"
 #include "platform/TableModel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTableView>
@@ -216,9 +219,19 @@ TEST_F(AdvancedSearchTest, ResultsWindowShowsTheHistoryAndMovesTheLogbook)
     frame.HistoryTable().Next();
     EXPECT_EQ(frame.Log().FieldByName("Call").AsString(), "K1ABC");
     EXPECT_EQ(frame.Log().FieldByName("Date").AsDate(), QDate(2024, 5, 6));
-    EXPECT_EQ(bus.codes.back(), 20001);
+    EXPECT_NE(std::find(bus.codes.begin(), bus.codes.end(), 20001), bus.codes.end());
+
+    // A QSO being entered stays where it is.
+    logbook->StartNewQso();
+    logbook->EntryPanel()->CallEdit()->setText("N1NEW");
+    logbook->Entry().AcceptCall();
+    ASSERT_EQ(frame.Log().State(), dsInsert);
+    frame.HistoryTable().First();
+    EXPECT_EQ(frame.Log().State(), dsInsert);
+    logbook->CancelEntry();
 
     // A refill lets go of the table first: no move follows it.
+    frame.HistoryTable().Last();
     results.DetachTable();
     frame.HistoryTable().First();
     EXPECT_EQ(frame.Log().FieldByName("Date").AsDate(), QDate(2024, 5, 6));

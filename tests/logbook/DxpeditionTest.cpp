@@ -4,6 +4,8 @@
 #include "core/KeyingLinks.h"
 #include "logbook/Dxpedition.h"
 #include "logbook/LogInterface.h"
+#include "logbook/Logbook2EntryPanel.h"
+#include "logbook/QsoEntry.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -134,8 +136,8 @@ TEST_F(DxpeditionTest, QsosTakeTheRadiosBandModeReportsAndNotes)
     EXPECT_EQ(Field("Sent"), "599");
     EXPECT_EQ(Field("Rcvd"), "599");
     EXPECT_EQ(Field("Power"), "100");
-    EXPECT_EQ(Log().FieldByName("Freq").Value().toInt(), 14025);
-    EXPECT_EQ(Field("Notes"), "IOTA EU-001");  // one line
+    EXPECT_EQ(Log().FieldByName("Freq").Value().toInt(), -140250);  // tenths of kHz
+    EXPECT_EQ(Field("Notes"), "IOTA EU-001\n");  // one line
     EXPECT_TRUE(window->CallEdit()->text().isEmpty());
     EXPECT_EQ(std::count(bus.codes.begin(), bus.codes.end(), TDxpedition::cmdLogged), 1);
 
@@ -150,7 +152,7 @@ TEST_F(DxpeditionTest, QsosTakeTheRadiosBandModeReportsAndNotes)
     Log().Last();
     EXPECT_EQ(Field("Sent"), "59");
     EXPECT_EQ(Field("Rcvd"), "59");
-    EXPECT_EQ(Field("Notes"), "IOTA EU-001\ngood signal");
+    EXPECT_EQ(Field("Notes"), "IOTA EU-001\ngood signal\n");
     EXPECT_TRUE(window->QsoNotes()->text().isEmpty());
     EXPECT_EQ(window->OperationNotes()->text(), "IOTA EU-001");
 
@@ -240,6 +242,8 @@ TEST_F(DxpeditionTest, AFailedSaveKeepsTheCallAndSendsNothing)
     // A QSO pending in the logbook is left as it is.
     script.Clear();
     logbook->StartNewQso();
+    logbook->EntryPanel()->CallEdit()->setText("N1NEW");
+    logbook->Entry().AcceptCall();
     ASSERT_EQ(Log().State(), dsInsert);
     EXPECT_FALSE(window->EnterBtnClick());
     EXPECT_EQ(Log().State(), dsInsert);

@@ -233,6 +233,7 @@ TEST_F(LogbookFilesTest, MergeRefusesItselfAndClosedLogsAndAsksAboutRepeats)
     sourcePage = 4;
     script.Answer(mrYes);  // continue
     script.Answer(mrNo);   // leave the repeat out
+    script.Answer(mrOk);   // merged
     script.Answer(mrYes);  // trackers
     logbook->ExecuteCode(1011);
     EXPECT_TRUE(askedPages[3].endsWith(" (Filtered)")) << askedPages[3].toStdString();
@@ -251,6 +252,7 @@ TEST_F(LogbookFilesTest, MergeRefusesItselfAndClosedLogsAndAsksAboutRepeats)
     script.Clear();
     script.Answer(mrYes);
     script.Answer(mrYes);
+    script.Answer(mrOk);
     script.Answer(mrNo);
     logbook->ExecuteCode(1011);
     EXPECT_EQ(script.Texts()[2], "2 QSOs merged successfully");
