@@ -40,6 +40,9 @@ public:
     void AcceptCall();
     void FillNewQso(TQsoData& qso);
     void FillFromRadio();
+    // A new QSO being entered takes the radio's later changes too (band, frequency, mode as the Auto
+    // options say), until it is saved or cancelled.
+    void FollowRadio();
     void EnterQsoButtonClick();
     // Every way out of an entry. keepMode: a hand-over ends the previous entry without dropping the
     // keep-mode flag it has just set.
@@ -83,6 +86,9 @@ private:
     QString FieldText(const QString& fieldName);
     void CallEditExit();
     void ColourNeededEntities();
+    // False when the typed frequency lies in another band than the one chosen and the operator does
+    // not want it saved so.
+    bool FrequencyFitsBand();
     // The answer of a lookup that came later, for the entry of that call while it is still open.
     void TakeLaterAddress(const QString& call, const IAddressLookup::Address& address);
     void UpdateTrackers(const QString& call, int band, int mode);
