@@ -8,6 +8,7 @@
 #include "core/LaunchProgram.h"
 #include "core/SettingsWindows.h"
 #include "logbook/Logbook2.h"
+#include "logbook/LogbookTools.h"
 #include "logbook/exchange/LogbookExchange.h"
 #include "logbook/QslWindows.h"
 #include "station/StationWindows.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv)
         vexta::RegisterContestWindows(windows);
         vexta::RegisterContest(windows, vexta::InstallContestModules);
         vexta::RegisterQslWindows(windows);
+        vexta::RegisterLogbookTools(windows);
         vexta::RegisterTrackers(windows);
         vexta::RegisterStation(windows);
         vexta::RegisterCluster(windows);

@@ -8,6 +8,7 @@
 #include "platform/ProgramDir.h"
 #include "platform/TableTransaction.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -21,6 +22,7 @@
 #include <ctime>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <fcntl.h>
@@ -105,11 +107,16 @@ inline double PeakMemoryMB()
 
 // Runs the benchmarks in a program folder of their own, with message boxes answered by themselves.
 // registerMore sees the arguments the benchmark library left and may register benchmarks from them.
-inline int RunBenchmarks(int argc, char** argv, const std::function<void(int, char**)>& registerMore = {})
+// With widgets, windows are made offscreen.
+inline int RunBenchmarks(int argc, char** argv, const std::function<void(int, char**)>& registerMore = {},
+                         bool widgets = false)
 {
     QTemporaryDir home(QDir::tempPath() + "/vexta-bench-XXXXXX");
     qputenv("VEXTA_HOME", home.path().toUtf8());
-    QCoreApplication app(argc, argv);
+    if (widgets)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> app =
+        widgets ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     ScriptedMessages messages;
     benchmark::Initialize(&argc, argv);
     if (registerMore)

@@ -33,7 +33,8 @@ class TTrackers : public QMainWindow,
                   public ITrackersFacade,
                   public IEntryTrackers,
                   public ILogbookTrackers,
-                  public ILogTrackerScans {
+                  public ILogTrackerScans,
+                  public ILogTrackerRebuild {
     Q_OBJECT
 public:
     // Page order of the window: Dx, State, Grid, Zone, Wpx, Iota, County, Prefecture.
@@ -82,7 +83,7 @@ public:
     // --- The window as a whole -------------------------------------------------------------------------
     void CloseAllTrackers() override;
     // Every open tracker from one read of the log; false when the log could not be read.
-    bool UpdateAllFromLog();
+    bool UpdateAllFromLog() override;
     bool ResetAllTrackers();
     QString GetCurrentName() const;
     TTrackerFrame& CurrentFrame() const;

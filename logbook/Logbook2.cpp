@@ -14,6 +14,8 @@
 #include "logbook/EntryHelpers.h"
 #include "logbook/LogColors.h"
 #include "logbook/LogInterfaceProgress.h"
+#include "logbook/LogUtilities.h"
+#include "logbook/LogbookFiles.h"
 #include "logbook/LogbookQsl.h"
 #include "logbook/Logbook2Commands.h"
 #include "logbook/Logbook2EntryPanel.h"
@@ -51,10 +53,21 @@ namespace vexta {
 using Cmd = TLogbook2Commands;
 
 // The frames hand their codes (cancel the entry, refresh the county list) to the logbook's sender.
-class TLogbook2::TFrameSink : public ICommandSink {
+// They show their history tables in the search results window, found in the registry at each call.
+class TLogbook2::TFrameSink : public ICommandSink, public ISearchResults {
 public:
     explicit TFrameSink(TLogbook2& owner) : owner_(owner) {}
     void ExecuteAction(int code) override { owner_.SendMsg(code); }
+    void DetachTable() override
+    {
+        if (auto* results = Windows().As<ISearchResults>(TWindowId::SearchResults))
+            results->DetachTable();
+    }
+    void ShowTable(const QString& call, TTable& table) override
+    {
+        if (auto* results = Windows().As<ISearchResults>(TWindowId::SearchResults))
+            results->ShowTable(call, table);
+    }
 
 private:
     TLogbook2& owner_;
@@ -139,6 +152,7 @@ void TLogbook2::FormCreate()
 
     TLogServices services;
     services.Commands = sink_.get();
+    services.SearchResults = sink_.get();
     services.Lists = entry_;
     services.Progress = progress_.get();
     pages_ = std::make_unique<TLogbook2Pages>(*this, services);
@@ -987,6 +1001,8 @@ void RegisterLogbook(TWindowRegistry& windows, std::function<void(TLogbook2&)> c
         auto logbook = std::make_unique<TLogbook2>();
         InstallLotwCommands(*logbook);
         InstallQslCommands(*logbook);
+        InstallLogFileCommands(*logbook);
+        InstallLogUtilities(*logbook);
         if (complete)
             complete(*logbook);
         return logbook;

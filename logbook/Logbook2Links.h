@@ -79,6 +79,14 @@ public:
     virtual std::unique_ptr<ITrackerRescan> StartRescan(int tracker) = 0;
 };
 
+// The trackers rebuilt from the current page's log (after a merge brought QSOs in).
+class ILogTrackerRebuild {
+public:
+    virtual ~ILogTrackerRebuild() = default;
+    // Every open tracker from one read of the log; false when the log could not be read.
+    virtual bool UpdateAllFromLog() = 0;
+};
+
 // The DX Atlas link's map.
 class IAtlasLocator {
 public:

@@ -30,6 +30,10 @@ public:
 
     TQsoEntry(TLogbook2& logbook, TLogbook2EntryPanel& panel);
 
+    // What an address lookup adds to an entry: the empty name, QTH, route, county, grid (and the state
+    // of a US station).
+    static void ApplyAddress(TQsoData& qso, const IAddressLookup::Address& address, bool usa);
+
     void StartNewQso();        // 1101 "Add Qso"
     void BeginCallEntry(bool focus = true);
     bool TakeFrequencyOrHeading();
@@ -85,9 +89,6 @@ private:
     // False when the typed frequency lies in another band than the one chosen and the operator does
     // not want it saved so.
     bool FrequencyFitsBand();
-    // What an address lookup adds to an entry: the empty name, QTH, route, county, grid (and the state
-    // of a US station).
-    static void ApplyAddress(TQsoData& qso, const IAddressLookup::Address& address, bool usa);
     // The answer of a lookup that came later, for the entry of that call while it is still open.
     void TakeLaterAddress(const QString& call, const IAddressLookup::Address& address);
     void UpdateTrackers(const QString& call, int band, int mode);

@@ -40,6 +40,14 @@ QString PageFooter(int page, int total)
     return "Page " + QString::number(page) + " of " + QString::number(total);
 }
 
+void DrawPageFooter(QPainter& painter, const QRectF& page, int pageNo, int total)
+{
+    const QFontMetricsF fm(painter.font(), painter.device());
+    const QString footer = PageFooter(pageNo, total);
+    painter.drawText(QPointF(page.left() + (page.width() - fm.horizontalAdvance(footer)) / 2, page.bottom() - fm.descent()),
+                     footer);
+}
+
 void SetPreviewHandler(TPreviewHandler handler)
 {
     Handler() = std::move(handler);
@@ -85,10 +93,7 @@ int PrintTextPages(QPrinter& printer, const QStringList& lines, const QFont& fon
             painter.drawText(QPointF(page.left(), y), rows[i]);
             y += lineHeight;
         }
-        const QString footer = PageFooter(n, total);
-        painter.drawText(QPointF(page.left() + (page.width() - fm.horizontalAdvance(footer)) / 2,
-                                 page.bottom() - fm.descent()),
-                         footer);
+        DrawPageFooter(painter, page, n, total);
     }
     painter.end();
     return total;

@@ -10,7 +10,9 @@
 
 #include <functional>
 
+class QPainter;
 class QPrinter;
+class QRectF;
 class QWidget;
 
 namespace vexta {
@@ -30,5 +32,7 @@ int PrintTextPages(QPrinter& printer, const QStringList& lines, const QFont& fon
 
 // The footer of a page.
 QString PageFooter(int page, int total);
+// Draws it centred on the bottom line of the page rectangle, in the painter's font.
+void DrawPageFooter(QPainter& painter, const QRectF& page, int pageNo, int total);
 
 }  // namespace vexta

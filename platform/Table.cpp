@@ -1384,7 +1384,7 @@ void TTable::Rollback()
     NotifyDataSet();
 }
 
-TBatchMoveResult TTable::BatchAppend(TTable& source)
+TBatchMoveResult TTable::BatchAppend(TTable& source, const std::function<bool(int recNo)>& include)
 {
     RequireActive();
     source.RequireActive();
@@ -1419,6 +1419,8 @@ TBatchMoveResult TTable::BatchAppend(TTable& source)
         ++disableCount_;
         state_ = dsInsert;
         for (int r = 1; r <= source.RecordCount(); ++r) {
+            if (include && !include(r))
+                continue;
             ++result.Moved;
             current_.assign(fields_.size(), QVariant());
             bool ok = true;

@@ -181,8 +181,9 @@ public:
     void DeferIndexes();
 
     // Appends every record the source shows (its filtered records when filtered), field by field by
-    // name, in one transaction; records that fail are counted, never abort the run.
-    TBatchMoveResult BatchAppend(TTable& source);
+    // name, in one transaction; records that fail are counted, never abort the run. With include, only
+    // the records (1-based positions in the source's view) it accepts are read and counted.
+    TBatchMoveResult BatchAppend(TTable& source, const std::function<bool(int recNo)>& include = {});
 
     // --- For grids, filters and binders -------------------------------------------------------------
     // Runs body with the fields reading row recNo (1-based) of the view, without moving the cursor or

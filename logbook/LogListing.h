@@ -1,0 +1,33 @@
+// A log as a listing: the comma-separated text file of its QSOs (full or partial column set) and the
+// printed page of a QSO per line. Both take what the log shows (its filtered records while a search is
+// active), read with the field handlers detached (the stored values).
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QPrinter;
+
+namespace vexta {
+
+class TTable;
+
+enum class TCsvColumns { Full, Partial };
+
+// The file beside the log: its table's file name with ".txt".
+QString LogCsvFileName(const TTable& log);
+// One value as a comma-separated file holds it: quoted (quotes doubled) when it holds a comma, a quote
+// or a line break.
+QString CsvValue(const QString& value);
+// The lines of every record the log shows, in order; the log's cursor is kept.
+QStringList LogCsvLines(TTable& log, TCsvColumns columns);
+// Writes them to the file, replacing it; false with the reason in *error.
+bool WriteLogCsv(TTable& log, TCsvColumns columns, const QString& fileName, QString* error);
+
+// Paints every record the log shows onto the printer (landscape Letter), a header over each page and
+// "Page n of total" under it. Returns the number of pages; 0 when the printer could not be opened.
+int PrintLogListing(QPrinter& printer, TTable& log);
+// The column headings of the printed listing, as printed (two lines).
+QStringList LogListingHeadings();
+
+}  // namespace vexta

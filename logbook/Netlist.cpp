@@ -1,0 +1,587 @@
+#include "logbook/Netlist.h"
+
+#include "core/AppState.h"
+#include "core/CallBandMode.h"
+#include "core/TimeUtils.h"
+#include "core/UserConfig.h"
+#include "core/UsStates.h"
+#include "core/WindowRegistryFacades.h"
+#include "core/WindowUtils.h"
+#include "logbook/Logbook2.h"
+#include "platform/FileDialogs.h"
+#include "platform/IniFile.h"
+#include "platform/MessageService.h"
+#include "platform/ProgramDir.h"
+#include "platform/SafeFile.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace vexta {
+
+namespace {
+
+constexpr const char* kNetSection = "NetList";
+constexpr int kNetListSource = 20041;
+
+// A name as a file name holds it: no folder separators, no characters the file systems refuse.
+QString NetFileSafeName(QString name)
+{
+    for (QChar& c : name) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.unicode() < 32)
+            c = QLatin1Char('_');
+    }
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        name = QStringLiteral("_");
+    return name;
+}
+
+}  // namespace
+
+// --- Select Net ----------------------------------------------------------------------------------------
+
+TSelectNet::TSelectNet(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Select Net"));
+    auto* layout = new QVBoxLayout(this);
+    auto* row = new QHBoxLayout;
+    for (int n = 1; n <= 3; ++n) {
+        auto* list = new QListWidget(this);
+        lists_[size_t(n - 1)] = list;
+        row->addWidget(list);
+        connect(list, &QListWidget::itemPressed, this, [this, n] {
+            last_ = n;
+            for (int other = 1; other <= 3; ++other) {
+                if (other != n)
+                    lists_[size_t(other - 1)]->clearSelection();
+            }
+        });
+    }
+    layout->addLayout(row);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+void TSelectNet::SetLists(const std::array<QStringList, 3>& items)
+{
+    for (int n = 0; n < 3; ++n) {
+        lists_[size_t(n)]->clear();
+        lists_[size_t(n)]->addItems(items[size_t(n)]);
+    }
+}
+
+TNetSelection TSelectNet::GetSelection() const
+{
+    TNetSelection selection;
+    if (last_ < 1)
+        return selection;
+    QListWidget* list = lists_[size_t(last_ - 1)];
+    const int row = list->currentRow();
+    if (row < 0 || !list->currentItem()->isSelected())
+        return selection;
+    selection.ListNo = last_;
+    selection.ItemIndex = row;
+    selection.ItemText = list->currentItem()->text();
+    return selection;
+}
+
+// --- The window ----------------------------------------------------------------------------------------
+
+TNetlist::TNetlist(QWidget* parent) : QMainWindow(parent), sender_(TSenderKind::Local, this)
+{
+    setObjectName(QStringLiteral("Netlist"));
+    setWindowTitle(QStringLiteral("Net Operation"));
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    auto* nets = new QHBoxLayout;
+    for (int n = 1; n <= 3; ++n) {
+        nets->addWidget(new QLabel(QStringLiteral("Net %1").arg(n), central));
+        auto* edit = new QLineEdit(central);
+        edit->setReadOnly(true);
+        edit->installEventFilter(this);
+        netEdits_[size_t(n - 1)] = edit;
+        nets->addWidget(edit);
+    }
+    layout->addLayout(nets);
+
+    grid_ = new QTableWidget(RowCount, ColumnCount, central);
+    grid_->setHorizontalHeaderLabels({"", "Date", "Time", "Call", "Notes", "Name", "Qth", "State", "QS",
+                                      "Sent Date", "QR", "Rcvd Date"});
+    grid_->verticalHeader()->hide();
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    static const int widths[ColumnCount] = {30, 80, 50, 80, 64, 64, 120, 40, 25, 80, 25, 80};
+    for (int c = 0; c < ColumnCount; ++c)
+        grid_->setColumnWidth(c, widths[c]);
+    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 4);
+    for (int r = 0; r < RowCount; ++r) {
+        auto* number = new QTableWidgetItem(QString::number(r + 1));
+        number->setFlags(Qt::ItemIsEnabled);
+        number->setBackground(PanelColor.isValid() ? PanelColor : palette().button().color());
+        grid_->setItem(r, cNumber, number);
+        for (int c = 1; c < ColumnCount; ++c) {
+            auto* item = new QTableWidgetItem;
+            const bool left = c == cCall || c == cName || c == cQth;
+            item->setTextAlignment((left ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter);
+            grid_->setItem(r, c, item);
+        }
+    }
+    grid_->setCurrentCell(0, cCall);
+    connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { WorkStation(); });
+    layout->addWidget(grid_);
+    setCentralWidget(central);
+
+    auto dispatch = [this](QMenu* menu, const QString& caption, int code, const QKeySequence& key = {}) {
+        QAction* action = menu->addAction(caption);
+        if (!key.isEmpty())
+            action->setShortcut(key);
+        connect(action, &QAction::triggered, this, [this, code] { ActionDispatcher(code); });
+        return action;
+    };
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    dispatch(file, QStringLiteral("Load from File"), 1001);
+    dispatch(file, QStringLiteral("Save to File"), 1002);
+    QMenu* entries = menuBar()->addMenu(QStringLiteral("&Entries"));
+    dispatch(entries, QStringLiteral("Add Entry"), 1101, QKeySequence(Qt::Key_F8));
+    dispatch(entries, QStringLiteral("Delete Entry"), 1102);
+    dispatch(entries, QStringLiteral("Rescan Entries"), 1103);
+    dispatch(entries, QStringLiteral("Clear Entries"), 1104);
+    dispatch(entries, QStringLiteral("Work Station"), 1202);
+    dispatch(entries, QStringLiteral("Find in Logbook"), 1301, QKeySequence(Qt::Key_F3));
+    dispatch(entries, QStringLiteral("Fast Find in Logbook"), 1302, QKeySequence(Qt::SHIFT | Qt::Key_F3));
+    QMenu* select = menuBar()->addMenu(QStringLiteral("Select Net"));
+    for (int n = 1; n <= 3; ++n)
+        dispatch(select, QStringLiteral("Select Net %1").arg(n), 1210 + n);
+    for (int n = 1; n <= 3; ++n)
+        dispatch(select, QStringLiteral("Delete Net %1").arg(n), 1220 + n);
+    QAction* help = menuBar()->addAction(QStringLiteral("Help"));
+    connect(help, &QAction::triggered, this, [this] { ActionDispatcher(60028); });
+
+    QToolBar* tools = addToolBar(QStringLiteral("Net"));
+    QAction* load = tools->addAction(QStringLiteral("Load from File"));
+    connect(load, &QAction::triggered, this, [this] { ActionDispatcher(1001); });
+    qrz_ = tools->addAction(QStringLiteral("QRZ"));
+    qrz_->setCheckable(true);
+    qrz_->setToolTip(QStringLiteral("Auto QRZ Lookup"));
+    connect(qrz_, &QAction::triggered, this, [this] { OpenQrz(Cell(CurrentRow(), cCall)); });
+
+    grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto* popup = new QMenu(this);
+    dispatch(popup, QStringLiteral("Delete Entry"), 1102, QKeySequence(Qt::Key_Delete));
+    dispatch(popup, QStringLiteral("Clear List"), 1104);
+    dispatch(popup, QStringLiteral("Load from File"), 1001);
+    QAction* lookup = popup->addAction(QStringLiteral("Lookup on QRZ"));
+    connect(lookup, &QAction::triggered, this, [this] { OpenQrz(Cell(CurrentRow(), cCall)); });
+    connect(grid_, &QWidget::customContextMenuRequested, this, [this, popup](const QPoint& at) {
+        const QModelIndex index = grid_->indexAt(at);
+        if (index.isValid())
+            grid_->setCurrentCell(index.row(), index.column());
+        popup->popup(grid_->viewport()->mapToGlobal(at));
+    });
+
+    TIniFile ini(SettingsFileName());
+    resize(ini.ReadInteger(kNetSection, "Width", 780), ini.ReadInteger(kNetSection, "Height", 450));
+    move(ini.ReadInteger(kNetSection, "Left", 0), ini.ReadInteger(kNetSection, "Top", 200));
+    FitFormToWorkArea(this);
+}
+
+TLogbook2* TNetlist::Logbook() const
+{
+    return links_.Logbook ? links_.Logbook : Windows().As<TLogbook2>(TWindowId::Logbook2);
+}
+
+IAddressLookup* TNetlist::Address() const
+{
+    if (links_.Address)
+        return links_.Address;
+    TLogbook2* logbook = Logbook();
+    return logbook ? logbook->AddressLookup() : nullptr;
+}
+
+QString TNetlist::DateText(const QDate& date) const
+{
+    // The platform's short date, as the log shows its dates.
+    TLogbook2* logbook = Logbook();
+    const QString pattern = logbook ? logbook->CurrentFrame().Log().ShortDateFormat() : QStringLiteral("MM/dd/yyyy");
+    return QLocale::c().toString(date, pattern);
+}
+
+void TNetlist::ActionDispatcher(int code)
+{
+    if (code < 10000) {
+        TCommandAction action{code};
+        ExecuteAction(action);
+    } else {
+        sender_.SendMsg(code);
+    }
+}
+
+bool TNetlist::ExecuteAction(TCommandAction& action)
+{
+    const int code = action.Tag;
+    switch (code) {
+    case 1001: LoadFromFile(); break;
+    case 1002: SaveToFile(); break;
+    case 1101: AddEntry(); break;
+    case 1102: DeleteEntry(); break;
+    case 1103: RescanEntries(); break;
+    case 1104: ClearEntries(); break;
+    case 1202: WorkStation(); break;
+    case 1211: case 1212: case 1213: SelectNet(code - 1210); break;
+    case 1221: case 1222: case 1223: DeleteNet(code - 1220); break;
+    case 1301:
+    case 1302:
+        if (TLogbook2* logbook = Logbook(); logbook && !Cell(CurrentRow(), cCall).isEmpty()) {
+            if (code == 1301)
+                logbook->SearchField(QStringLiteral("Call"), Cell(CurrentRow(), cCall));
+            else
+                logbook->FastSearchCall(Cell(CurrentRow(), cCall));
+        }
+        break;
+    case 21411: qrz_->toggle(); break;
+    default: break;
+    }
+    return false;
+}
+
+QString TNetlist::Cell(int row, int column) const
+{
+    const QTableWidgetItem* item = grid_->item(row - 1, column);
+    return item ? item->text() : QString();
+}
+
+void TNetlist::SetCell(int row, int column, const QString& text)
+{
+    grid_->item(row - 1, column)->setText(text);
+}
+
+int TNetlist::CurrentRow() const
+{
+    return std::max(0, grid_->currentRow()) + 1;
+}
+
+void TNetlist::SetCurrentRow(int row)
+{
+    grid_->setCurrentCell(row - 1, std::max(1, grid_->currentColumn()));
+}
+
+void TNetlist::SetRowStatus(int row, int status)
+{
+    QColor background;
+    switch (status) {
+    case StatusWhite: background = Qt::white; break;
+    case StatusNeeded: background = StatusColorNeeded; break;
+    case StatusWorked: background = StatusColorWorked; break;
+    case StatusQsl: background = StatusColorQsl; break;
+    default: return;
+    }
+    for (int c = 1; c < ColumnCount; ++c) {
+        QTableWidgetItem* item = grid_->item(row - 1, c);
+        item->setBackground(background);
+        item->setForeground(Qt::black);
+    }
+}
+
+void TNetlist::ClearRow(int row)
+{
+    for (int c = 1; c < ColumnCount; ++c)
+        SetCell(row, c, QString());
+    SetRowStatus(row, StatusWhite);
+}
+
+void TNetlist::SetNet(int slot, const TNetSelection& selection)
+{
+    if (slot < 1 || slot > 3)
+        return;
+    nets_[size_t(slot - 1)] = selection;
+    netEdits_[size_t(slot - 1)]->setText(selection.ItemText);
+    setWindowTitle("Net Operation - " + nets_[0].ItemText);
+    lastNetName_ = selection.ItemText;
+    show();
+}
+
+void TNetlist::SelectNet(int slot)
+{
+    std::optional<TNetSelection> chosen;
+    if (links_.PickNet) {
+        chosen = links_.PickNet();
+    } else {
+        TSelectNet dialog(this);
+        std::array<QStringList, 3> items;
+        if (links_.OptionLists) {
+            items = links_.OptionLists();
+        } else if (auto* user = Windows().As<TUserConfig>(TWindowId::UserConfig)) {
+            const TConfigList config = user->GetConfigList();
+            for (int n = 0; n < 3; ++n)
+                if (config.GroupItems[size_t(n)])
+                    items[size_t(n)] = *config.GroupItems[size_t(n)];
+        }
+        dialog.SetLists(items);
+        if (dialog.exec() == QDialog::Accepted)
+            chosen = dialog.GetSelection();
+    }
+    if (chosen && chosen->ListNo >= 1)
+        SetNet(slot, *chosen);
+}
+
+void TNetlist::DeleteNet(int slot)
+{
+    nets_[size_t(slot - 1)] = TNetSelection{};
+    netEdits_[size_t(slot - 1)]->clear();
+    if (slot == 1)
+        setWindowTitle(QStringLiteral("Net Operation - "));
+}
+
+std::uint8_t TNetlist::GetLogStatus(TQsoData& qso)
+{
+    TLogbook2* logbook = Logbook();
+    if (!logbook)
+        return StatusNeeded;
+    bool worked = false;
+    for (const TNetSelection& net : nets_) {
+        const std::uint8_t status = logbook->GetNetCallStatus(net.ListNo, net.ItemIndex, qso);
+        if (status == StatusQsl)
+            return StatusQsl;
+        worked = worked || status == StatusWorked;
+    }
+    return worked ? StatusWorked : StatusNeeded;
+}
+
+void TNetlist::UpdateStationRow(const QString& call, int row, int flags)
+{
+    if (row < 1 || row > RowCount)
+        return;
+    if (flags == ClearFirst)
+        ClearRow(row);
+    TQsoData qso;
+    ClearQsoData(qso);
+    qso.Call = call;
+    const std::uint8_t status = GetLogStatus(qso);
+    if (qso.Date.isValid())
+        SetCell(row, cDate, DateText(qso.Date));
+    if (qso.Time.isValid())
+        SetCell(row, cTime, TimeToHHMM(qso.Time));
+    SetCell(row, cCall, call);
+    SetCell(row, cName, qso.Name);
+    SetCell(row, cQth, qso.Qth);
+    SetCell(row, cState, qso.State);
+    SetCell(row, cQs, qso.QSent ? QStringLiteral("X") : QString());
+    SetCell(row, cSentDate, qso.QslSentDate.isValid() ? DateText(qso.QslSentDate) : QString());
+    SetCell(row, cQr, qso.QRcvd ? QStringLiteral("X") : QString());
+    SetCell(row, cRcvdDate, qso.QslRcvdDate.isValid() ? DateText(qso.QslRcvdDate) : QString());
+    SetRowStatus(row, status);
+
+    IAddressLookup::Address address;
+    if (IAddressLookup* lookup = Address(); lookup && lookup->LookupAddress(call, address)) {
+        if (!address.State.isEmpty())
+            SetCell(row, cState, address.State);
+        if (!address.City.isEmpty())
+            SetCell(row, cQth, address.City);
+        if (Cell(row, cName).isEmpty())
+            SetCell(row, cName, address.FirstName);
+    }
+    if ((call.contains(QLatin1String("/M")) || call.contains(QLatin1String("/P"))) && IsUsState(call.right(2))) {
+        SetCell(row, cState, call.right(2));
+        SetCell(row, cQth, QString());
+    }
+}
+
+void TNetlist::UpdateLoggedCall(const QString& call, bool qslRcvd, const QTime& time, const QDate& date)
+{
+    for (int row = 1; row <= RowCount; ++row) {
+        if (Cell(row, cCall) != call)
+            continue;
+        if (date.isValid())
+            SetCell(row, cDate, DateText(date));
+        if (time.isValid())
+            SetCell(row, cTime, TimeToHHMM(time));
+        SetRowStatus(row, qslRcvd ? StatusQsl : StatusWorked);
+    }
+}
+
+void TNetlist::OpenQrz(const QString& call)
+{
+    if (call.isEmpty())
+        return;
+    if (links_.OpenQrz)
+        links_.OpenQrz(call);
+    else if (auto* lookup = Windows().As<IAddressLookupFacade>(TWindowId::AddressLookup))
+        lookup->OpenQrzWebPage(call);
+}
+
+void TNetlist::AddEntry()
+{
+    for (int row = CurrentRow(); row <= RowCount; ++row) {
+        SetCurrentRow(row);
+        QString call;
+        if (!InputQuery("Add Station #" + QString::number(row), QStringLiteral("Enter Call:"), call))
+            return;
+        call = call.trimmed().toUpper();
+        if (call.isEmpty())
+            return;
+        UpdateStationRow(call, row, ClearFirst);
+        if (qrz_->isChecked())
+            OpenQrz(call);
+        // The last row takes the last station: the list ends there.
+        if (row < RowCount)
+            SetCurrentRow(row + 1);
+    }
+}
+
+void TNetlist::DeleteEntry()
+{
+    const int row = CurrentRow();
+    if (AskYesNo("Delete entry for " + Cell(row, cCall) + "?"))
+        ClearRow(row);
+}
+
+int TNetlist::RescanEntries()
+{
+    TLogbook2* logbook = Logbook();
+    if (logbook)
+        logbook->SetControlsEnabled(false);
+    int updated = 0;
+    for (int row = 1; row <= RowCount; ++row)
+        SetRowStatus(row, StatusWhite);
+    for (int row = 1; row <= RowCount; ++row) {
+        const QString call = Cell(row, cCall);
+        if (call.isEmpty())
+            continue;
+        UpdateStationRow(call, row, 0);
+        ++updated;
+        grid_->viewport()->update();
+    }
+    if (logbook)
+        logbook->SetControlsEnabled(true);
+    if (updated > 0)
+        ShowMessage(QStringLiteral("Finished updating net list"));
+    return updated;
+}
+
+void TNetlist::ClearEntries()
+{
+    if (!AskYesNo(QStringLiteral("Clear all entries?")))
+        return;
+    for (int row = 1; row <= RowCount; ++row)
+        ClearRow(row);
+}
+
+void TNetlist::WorkStation()
+{
+    const int row = CurrentRow();
+    const QString call = Cell(row, cCall);
+    TLogbook2* logbook = Logbook();
+    if (call.isEmpty() || !logbook)
+        return;
+    TCallBandMode station;
+    station.Call = call;
+    logbook->ReceiveNetQso(kNetListSource, station, nets_[0], Cell(row, cState).toUpper(), Cell(row, cName));
+}
+
+QStringList TNetlist::NetLines() const
+{
+    QStringList lines;
+    for (int row = 1; row <= RowCount; ++row) {
+        const QString call = Cell(row, cCall);
+        lines << (call.isEmpty() ? QStringLiteral("X") : call);
+    }
+    return lines;
+}
+
+QString TNetlist::DefaultFileName() const
+{
+    const QDate today = QDate::currentDate();
+    return NetFileSafeName(lastNetName_) + "_" + QString::number(today.month()) + "-" + QString::number(today.day()) +
+           "-" + QString::number(today.year()) + ".net";
+}
+
+bool TNetlist::SaveToFile()
+{
+    const std::optional<QString> file = GetSaveFileName(this, QStringLiteral("Save Net List"),
+                                                        Folders.NetDir + "/" + DefaultFileName(),
+                                                        QStringLiteral("Net files (*.net)"));
+    if (!file || file->isEmpty())
+        return false;
+    QString error;
+    if (!WriteFileSafely(*file, (NetLines().join(QLatin1String("\r\n")) + "\r\n").toUtf8(), &error)) {
+        ShowError("Error writing " + *file + "\n" + error);
+        return false;
+    }
+    SetCurrentRow(1);
+    return true;
+}
+
+bool TNetlist::LoadFromFile()
+{
+    const std::optional<QString> file =
+        GetOpenFileName(this, QStringLiteral("Load Net List"), Folders.NetDir, QStringLiteral("Net files (*.net)"));
+    if (!file || file->isEmpty())
+        return false;
+    for (int row = 1; row <= RowCount; ++row)
+        ClearRow(row);
+    QFile in(*file);
+    if (in.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        int row = 1;
+        while (!in.atEnd() && row <= RowCount) {
+            const QString call = QString::fromUtf8(in.readLine()).trimmed().toUpper();
+            if (call != QLatin1String("X"))
+                SetCell(row, cCall, call);
+            ++row;
+        }
+    }
+    RescanEntries();
+    return true;
+}
+
+bool TNetlist::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        for (int n = 1; n <= 3; ++n) {
+            if (watched == netEdits_[size_t(n - 1)]) {
+                ActionDispatcher(1210 + n);
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TNetlist::SaveWindow()
+{
+    TIniFile ini(SettingsFileName());
+    ini.BeginUpdate();
+    ini.WriteInteger(kNetSection, "Height", height());
+    ini.WriteInteger(kNetSection, "Width", width());
+    ini.WriteInteger(kNetSection, "Left", frameGeometry().left());
+    ini.WriteInteger(kNetSection, "Top", frameGeometry().top());
+    ini.Commit();
+}
+
+void TNetlist::CloseWindow()
+{
+    close();
+}
+
+void TNetlist::closeEvent(QCloseEvent* event)
+{
+    SaveWindow();
+    QMainWindow::closeEvent(event);
+}
+
+}  // namespace vexta

@@ -1,0 +1,123 @@
+// "Net Operation": the check-in list of a radio net. Each row holds a station that checked in and shows
+// from the logbook whether and when it was worked and confirmed in the chosen nets (up to three items
+// of the user option lists), coloured by status. A row handed to the logbook is saved as a QSO and
+// reported back; the calls are saved to and loaded from ".net" files.
+#pragma once
+
+#include "core/CommandBusSender.h"
+#include "core/WindowRegistry.h"
+#include "logbook/Logbook2Links.h"
+#include "logbook/NetSelection.h"
+#include "logbook/QsoData.h"
+
+#include <QDialog>
+#include <QMainWindow>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+class QAction;
+class QLineEdit;
+class QListWidget;
+class QTableWidget;
+
+namespace vexta {
+
+class IAddressLookup;
+class TLogbook2;
+
+// "Select Net": one item of the three user option lists.
+class TSelectNet : public QDialog {
+    Q_OBJECT
+public:
+    explicit TSelectNet(QWidget* parent = nullptr);
+    // The lists' items (list 1..3 at index 0..2).
+    void SetLists(const std::array<QStringList, 3>& items);
+    // The list clicked last and its selected item; ListNo 0 when none.
+    TNetSelection GetSelection() const;
+    QListWidget* List(int n) const { return lists_[size_t(n - 1)]; }
+
+private:
+    std::array<QListWidget*, 3> lists_{};
+    int last_ = 0;
+};
+
+class TNetlist : public QMainWindow, public IBusWindow, public INetListLink {
+    Q_OBJECT
+public:
+    static constexpr int RowCount = 149;
+    enum TColumn { cNumber, cDate, cTime, cCall, cNotes, cName, cQth, cState, cQs, cSentDate, cQr, cRcvdDate, ColumnCount };
+    static constexpr int StatusWhite = 3, StatusNeeded = 7, StatusWorked = 8, StatusQsl = 9;
+    static constexpr int ClearFirst = 8;  // UpdateStationRow flag: empty the row first
+
+    explicit TNetlist(QWidget* parent = nullptr);
+
+    bool ExecuteAction(TCommandAction& action) override;
+    QWidget* Form() override { return this; }
+    void CloseWindow() override;
+    // Codes below 10000 to the window, others to the control panel.
+    void ActionDispatcher(int code);
+
+    void SetNet(int slot, const TNetSelection& selection);
+    const TNetSelection& Net(int slot) const { return nets_[size_t(slot - 1)]; }
+    // INetListLink: the logbook saved the QSO of a station handed over.
+    void UpdateLoggedCall(const QString& call, bool qslRcvd, const QTime& time, const QDate& date) override;
+    std::uint8_t GetLogStatus(TQsoData& qso);
+    void UpdateStationRow(const QString& call, int row, int flags);
+    void SetRowStatus(int row, int status);
+
+    void AddEntry();
+    void DeleteEntry();
+    // Every row with a call from the log; the count of rows updated.
+    int RescanEntries();
+    void ClearEntries();
+    void WorkStation();
+    void SelectNet(int slot);
+    void DeleteNet(int slot);
+    bool SaveToFile();
+    bool LoadFromFile();
+    // The ".net" lines of the grid, and the default file name.
+    QStringList NetLines() const;
+    QString DefaultFileName() const;
+
+    // Links; without them the registry is asked.
+    struct TLinks {
+        TLogbook2* Logbook = nullptr;
+        IAddressLookup* Address = nullptr;
+        std::function<std::array<QStringList, 3>()> OptionLists;  // the user option lists' items
+        std::function<std::optional<TNetSelection>()> PickNet;   // replaces "Select Net"
+        std::function<void(const QString& call)> OpenQrz;
+    };
+    void SetLinks(TLinks links) { links_ = std::move(links); }
+
+    QTableWidget* Grid() const { return grid_; }
+    QLineEdit* NetEdit(int slot) const { return netEdits_[size_t(slot - 1)]; }
+    QAction* QrzButton() const { return qrz_; }
+    QString Cell(int row, int column) const;  // row 1..149
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TLogbook2* Logbook() const;
+    IAddressLookup* Address() const;
+    QString DateText(const QDate& date) const;
+    void SetCell(int row, int column, const QString& text);
+    void ClearRow(int row);
+    int CurrentRow() const;  // 1..149
+    void SetCurrentRow(int row);
+    void OpenQrz(const QString& call);
+    void SaveWindow();
+
+    TWindowSender sender_;
+    TLinks links_;
+    std::array<TNetSelection, 3> nets_{};
+    std::array<QLineEdit*, 3> netEdits_{};
+    QString lastNetName_;
+    QTableWidget* grid_;
+    QAction* qrz_ = nullptr;
+};
+
+}  // namespace vexta
