@@ -35,7 +35,8 @@ void TContestLogIndex::Clear()
 {
     rows_ = {};
     times_ = {};
-    syncText_ = {};
+    syncBlocks_.clear();
+    syncUsed_ = kSyncBlock;
     texts_.clear();
     ids_.clear();
     cutOf_.clear();
@@ -76,18 +77,27 @@ int TContestLogIndex::CutIdOf(int callId)
 
 std::string_view TContestLogIndex::SyncOf(const TRow& row) const
 {
-    return std::string_view(syncText_).substr(row.syncAt, row.syncSize);
+    if (row.syncSize == 0)
+        return {};
+    const char* block = syncBlocks_[row.syncAt >> kSyncBlockBits].get();
+    return std::string_view(block + (row.syncAt & (kSyncBlock - 1)), row.syncSize);
 }
 
 void TContestLogIndex::SetSync(TRow& row, const QString& sync)
 {
     const QByteArray utf8 = sync.toUtf8();
-    const std::string_view text(utf8.constData(), size_t(utf8.size()));
+    // A sync is 20 characters at most; a longer text from a foreign file is kept as far as a block goes.
+    const std::string_view text(utf8.constData(), std::min(size_t(utf8.size()), size_t(kSyncBlock)));
     if (SyncOf(row) == text)
         return;
-    row.syncAt = std::uint32_t(syncText_.size());
+    if (syncUsed_ + text.size() > kSyncBlock) {
+        syncBlocks_.push_back(std::make_unique<char[]>(kSyncBlock));
+        syncUsed_ = 0;
+    }
+    std::copy(text.begin(), text.end(), syncBlocks_.back().get() + syncUsed_);
+    row.syncAt = std::uint32_t((syncBlocks_.size() - 1) << kSyncBlockBits) | syncUsed_;
     row.syncSize = std::uint32_t(text.size());
-    syncText_.append(text);
+    syncUsed_ += std::uint32_t(text.size());
 }
 
 void TContestLogIndex::SetRow(int pos, const TIndexRow& row)

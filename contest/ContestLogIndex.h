@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <array>
+#include <memory>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -92,7 +93,7 @@ private:
     static constexpr int kPooledKinds = IndexKindCount - 1;
     struct TRow {
         std::array<std::int32_t, kPooledKinds> text{};
-        std::uint32_t syncAt = 0, syncSize = 0;  // the sync within syncText_
+        std::uint32_t syncAt = 0, syncSize = 0;  // the sync: block number and offset in it, its length
         std::int64_t rowId = 0;
         std::int32_t bandCode = 0, qso = 0;
     };
@@ -109,7 +110,11 @@ private:
 
     std::vector<TRow> rows_;
     std::vector<double> times_;
-    std::string syncText_;  // every row's sync as UTF-8, one after the other
+    // Every row's sync as UTF-8, one after the other in blocks of kSyncBlock bytes (a sync never spans
+    // two): the store grows without copying what it holds.
+    static constexpr std::uint32_t kSyncBlockBits = 20, kSyncBlock = 1u << kSyncBlockBits;
+    std::vector<std::unique_ptr<char[]>> syncBlocks_;
+    std::uint32_t syncUsed_ = kSyncBlock;  // bytes used of the last block
 
     // The pool: each text once (the blank first), its number, and per number, for the calls, the number
     // of its cut call, the rows of that cut call and the rows holding the call now.

@@ -23,6 +23,7 @@ namespace vexta {
 namespace {
 
 const char* const kTableMmapOn = "PRAGMA mmap_size=1073741824";
+const char* const kTableCacheSize = "PRAGMA cache_size=-16384";
 
 }  // namespace
 
@@ -291,7 +292,7 @@ void TTable::OpenChecked(TTableFile& c, std::unique_ptr<TTableCheck>& check)
     // Whole-table scans (the view, Locate, filters) read the file through memory mapping; a bulk walk
     // keeps its pages in a cache of its own size instead of spilling them to the journal early.
     sqlite3_exec(db, kTableMmapOn, nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "PRAGMA cache_size=-16384", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, kTableCacheSize, nullptr, nullptr, nullptr);
     layout_ = std::move(layout);
     layoutIndexes_ = std::move(indexes);
     keyFields_.clear();
@@ -698,11 +699,16 @@ void TTable::ForEachRecord(const std::function<bool(int recNo)>& body)
     for (size_t i = 0; i < layout_.size(); ++i)
         sql += QLatin1Char(',') + Col(int(i));
     // Read through the memory map, every page of the file would stay resident to the end of the pass:
-    // this pass reads through SQLite's page cache, which keeps to its own size.
+    // this pass reads through SQLite's page cache instead, a small one (each page is read once).
     sqlite3_exec(db_, "PRAGMA mmap_size=0", nullptr, nullptr, nullptr);
+    sqlite3_exec(db_, "PRAGMA cache_size=-2048", nullptr, nullptr, nullptr);
     struct MapAgain {
         sqlite3* db;
-        ~MapAgain() { sqlite3_exec(db, kTableMmapOn, nullptr, nullptr, nullptr); }
+        ~MapAgain()
+        {
+            sqlite3_exec(db, kTableCacheSize, nullptr, nullptr, nullptr);
+            sqlite3_exec(db, kTableMmapOn, nullptr, nullptr, nullptr);
+        }
     } mapAgain{db_};
     TTableSql stmt(db_, sql + QStringLiteral(" FROM data") + ViewOrder());
     if (!stmt)
