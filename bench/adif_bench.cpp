@@ -22,6 +22,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 
 namespace {
 
@@ -108,6 +109,32 @@ void BM_ExportAdif(benchmark::State& state)
     state.counters["peak_MB"] = double(PeakMemoryMB());
 }
 BENCHMARK(BM_ExportAdif)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Exporting a generated log of 100,000 and 1,000,000 QSOs: the time should grow with the log, the peak
+// memory of the export (from what the process held before it) should not.
+void BM_ExportLogOfSize(benchmark::State& state)
+{
+    const int qsos = int(state.range(0));
+    const QString name = QStringLiteral("Export%1.db").arg(qsos);
+    static std::set<int> made;
+    if (made.insert(qsos).second)
+        MakeGeneratedLog(name, qsos);
+    TLogInterface frame;
+    if (!frame.OpenLog(ResolveInProgramDir(name)))
+        state.SkipWithError("the generated log did not open");
+    int n = 0;
+    vexta::bench::ResetPeakMemory();
+    for (auto _ : state) {
+        ScriptedMessages messages;
+        TAdifExport exporter(frame, {});
+        n = exporter.ExportAdifFile(ResolveInProgramDir("export.adi"), false);
+    }
+    if (n != qsos)
+        state.SkipWithError("the export did not write every QSO");
+    state.counters["qsos"] = n;
+    state.counters["peak_MB"] = vexta::bench::PeakMemoryMB();
+}
+BENCHMARK(BM_ExportLogOfSize)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

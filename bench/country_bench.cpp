@@ -1,5 +1,6 @@
 // Resolves every call of hamradio-files' MASTER.SCP through TCountryInfo::LookupCall on the supplied
-// country table. The figure to watch is the time of one whole pass (the "pass" benchmark).
+// country table. The figure to watch is the time of one whole pass (the "pass" benchmark), beside the
+// same pass in plain C++ ("plain").
 #include "bench/BenchSupport.h"
 #include "core/CountryInfo.h"
 #include "core/SuppliedData.h"
@@ -11,8 +12,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 using namespace vexta;
 using namespace vexta::bench;
@@ -54,6 +60,78 @@ void BM_LookupAllMasterCalls(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * calls.size());
 }
 BENCHMARK(BM_LookupAllMasterCalls)->Name("pass")->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The same pass in plain C++ as a reference: the table's prefixes and whole calls in unordered maps of
+// std::string, each call upper-cased, its whole call looked for, then its longest prefix, and the found
+// entity's fields copied into a result of std::strings.
+void BM_PlainLongestPrefix(benchmark::State& state)
+{
+    static const QStringList calls = MasterCalls();
+    if (calls.isEmpty()) {
+        state.SkipWithError("MASTER.SCP not found");
+        return;
+    }
+    struct TPlainEntity {
+        std::string country, cq, itu, latitude, longitude, prefix, heading, distance;
+        int dxcc = 0;
+    };
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+    using TMap = std::unordered_map<std::string, int, Hash, std::equal_to<>>;
+    TCountryInfo& info = SuppliedCountries();
+    std::vector<TPlainEntity> entities;
+    std::unordered_map<QString, int> entityOf;
+    TMap prefixes, wholeCalls;
+    const TPrefixIndex& index = info.Index();
+    for (qsizetype i = 0; i < index.PrefixList().size(); ++i) {
+        const QString& country = index.PrefixCountries()[i];
+        auto [at, added] = entityOf.try_emplace(country, int(entities.size()));
+        if (added) {
+            TCountryData d;
+            info.LookupCountryName(country, d);
+            entities.push_back({d.Country.toStdString(), d.CqZone.toStdString(), d.ItuZone.toStdString(),
+                                d.Latitude.toStdString(), d.Longitude.toStdString(), d.Prefix.toStdString(),
+                                d.Heading.toStdString(), d.Distance.toStdString(), d.DxccNumber});
+        }
+        const QString line = index.PrefixList()[i].toUpper();
+        if (line.startsWith('='))
+            wholeCalls.try_emplace(line.mid(1).toStdString(), at->second);
+        else
+            prefixes.try_emplace(line.toStdString(), at->second);
+    }
+    std::vector<std::string> plainCalls;
+    for (const QString& call : calls)
+        plainCalls.push_back(call.toStdString());
+    TPlainEntity result;
+    int found = 0;
+    for (auto _ : state) {
+        found = 0;
+        for (const std::string& call : plainCalls) {
+            char upper[64];
+            const size_t n = std::min(call.size(), sizeof upper);
+            for (size_t i = 0; i < n; ++i)
+                upper[i] = char(std::toupper(static_cast<unsigned char>(call[i])));
+            const std::string_view key(upper, n);
+            int entity = -1;
+            if (const auto whole = wholeCalls.find(key); whole != wholeCalls.end())
+                entity = whole->second;
+            for (size_t length = n; entity < 0 && length > 0; --length)
+                if (const auto it = prefixes.find(key.substr(0, length)); it != prefixes.end())
+                    entity = it->second;
+            if (entity >= 0) {
+                result = entities[size_t(entity)];
+                ++found;
+            }
+        }
+        benchmark::DoNotOptimize(result);
+    }
+    state.counters["calls"] = double(calls.size());
+    state.counters["found"] = found;
+    state.SetItemsProcessed(state.iterations() * calls.size());
+}
+BENCHMARK(BM_PlainLongestPrefix)->Name("plain")->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

@@ -587,7 +587,7 @@ std::uint8_t TContestForm::GetCurrentMode() { return active_->GetMode(); }
 
 void TContestForm::UpdateMultStatus(const QString& call, const QString& mult)
 {
-    status_->UpdateStatus(call, mult, log_.GetIndexLists());
+    status_->UpdateStatus(call, mult, log_.Index());
 }
 
 bool TContestForm::LookupPreviousExchange(const QString& call, TContestData& data)

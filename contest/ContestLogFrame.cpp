@@ -154,10 +154,15 @@ bool TContestLogFrame::LoadContestLog()
         if (mults_.IsTableOpen())
             multWalk.emplace(mults_.Table());
         double lastTime = 0;
-        int row = 0;
-        for (log_->First(); !log_->Eof(); log_->Next()) {
-            ++row;
-            const std::int64_t rowId = log_->CurrentRowId();
+        // Rows whose NewMult / NewZone flags the rescoring changed, written once the walk is done.
+        struct TFlags {
+            int recNo;
+            bool newMult, newZone;
+        };
+        std::vector<TFlags> changed;
+        index_.Reserve(log_->RecordCount());
+        log_->ForEachRecord([&](int row) {
+            const std::int64_t rowId = log_->RowIdAt(row);
             TContestData data;
             QString why;
             try {
@@ -179,7 +184,7 @@ bool TContestLogFrame::LoadContestLog()
                 index_.Append(blank);
                 if (progress)
                     progress->StepIt();
-                continue;
+                return true;
             }
             const double time = QsoDayNumber(data);
             lastTime = time;
@@ -192,16 +197,20 @@ bool TContestLogFrame::LoadContestLog()
                 const bool newMult = data.NewMult;
                 const bool newZone = data.NewZone;
                 Rules().RescoreLoadedQso(data);
-                if (data.NewMult != newMult || data.NewZone != newZone) {
-                    log_->Edit();
-                    fields_[fNewMult]->SetAsBoolean(data.NewMult);
-                    fields_[fNewZone]->SetAsBoolean(data.NewZone);
-                    log_->Post();
-                }
+                if (data.NewMult != newMult || data.NewZone != newZone)
+                    changed.push_back({row, data.NewMult, data.NewZone});
             }
             index_.Append(IndexRowOf(data, rowId, true));
             if (progress)
                 progress->StepIt();
+            return true;
+        });
+        for (const TFlags& flags : changed) {
+            log_->SetRecNo(flags.recNo);
+            log_->Edit();
+            fields_[fNewMult]->SetAsBoolean(flags.newMult);
+            fields_[fNewZone]->SetAsBoolean(flags.newZone);
+            log_->Post();
         }
         if (multWalk)
             multWalk->Commit();

@@ -104,7 +104,7 @@ public:
     // --- Index queries ------------------------------------------------------------------------------
     QString GetIndexEntry(int kind, int row) const { return index_.Entry(kind, row); }
     int FindIndexEntry(int kind, const QString& text) const { return index_.Find(kind, text); }
-    const TContestLogIndex::TLists& GetIndexLists() const { return index_.Lists(); }
+    TContestLogIndex::TLists GetIndexLists() const { return index_.Lists(); }  // made anew: not for every key
     const TContestLogIndex& Index() const { return index_; }
     void VoidIndexEntry(int row) { index_.Void(row); }
     // Record number of the last QSO whose call, cut at its suffix, equals call (cut by the caller).

@@ -18,34 +18,99 @@ bool IsBlankCall(const QString& call)
     return call.isEmpty() || call == IndexBlank;
 }
 
+const std::vector<int>& NoIndexRows()
+{
+    static const std::vector<int> none;
+    return none;
+}
+
 }  // namespace
+
+TContestLogIndex::TContestLogIndex()
+{
+    Clear();
+}
 
 void TContestLogIndex::Clear()
 {
-    for (QStringList& list : lists_)
-        list.clear();
-    times_.clear();
-    rowIds_.clear();
-    bandCodes_.clear();
-    qsos_.clear();
-    byCutCall_.clear();
+    rows_ = {};
+    times_ = {};
+    syncBlocks_.clear();
+    syncUsed_ = kSyncBlock;
+    texts_.clear();
+    ids_.clear();
+    cutOf_.clear();
+    rowsOfCut_.clear();
     callCounts_.clear();
     distinctCalls_.clear();
+    Intern(IndexBlank);  // number 0: BlankId
+}
+
+void TContestLogIndex::Reserve(int rows)
+{
+    rows_.reserve(size_t(std::max(rows, 0)));
+    times_.reserve(size_t(std::max(rows, 0)));
+}
+
+int TContestLogIndex::Intern(const QString& text)
+{
+    const auto found = ids_.constFind(text);
+    if (found != ids_.constEnd())
+        return *found;
+    const int id = int(texts_.size());
+    texts_.push_back(text);
+    ids_.insert(text, id);
+    cutOf_.push_back(-1);
+    rowsOfCut_.emplace_back();
+    callCounts_.push_back(-1);
+    return id;
+}
+
+int TContestLogIndex::CutIdOf(int callId)
+{
+    if (cutOf_[size_t(callId)] < 0) {
+        const int cut = Intern(StripCallSuffix(texts_[size_t(callId)]));
+        cutOf_[size_t(callId)] = cut;
+    }
+    return cutOf_[size_t(callId)];
+}
+
+std::string_view TContestLogIndex::SyncOf(const TRow& row) const
+{
+    if (row.syncSize == 0)
+        return {};
+    const char* block = syncBlocks_[row.syncAt >> kSyncBlockBits].get();
+    return std::string_view(block + (row.syncAt & (kSyncBlock - 1)), row.syncSize);
+}
+
+void TContestLogIndex::SetSync(TRow& row, const QString& sync)
+{
+    const QByteArray utf8 = sync.toUtf8();
+    // A sync is 20 characters at most; a longer text from a foreign file is kept as far as a block goes.
+    const std::string_view text(utf8.constData(), std::min(size_t(utf8.size()), size_t(kSyncBlock)));
+    if (SyncOf(row) == text)
+        return;
+    if (syncUsed_ + text.size() > kSyncBlock) {
+        syncBlocks_.push_back(std::make_unique<char[]>(kSyncBlock));
+        syncUsed_ = 0;
+    }
+    std::copy(text.begin(), text.end(), syncBlocks_.back().get() + syncUsed_);
+    row.syncAt = std::uint32_t((syncBlocks_.size() - 1) << kSyncBlockBits) | syncUsed_;
+    row.syncSize = std::uint32_t(text.size());
+    syncUsed_ += std::uint32_t(text.size());
 }
 
 void TContestLogIndex::SetRow(int pos, const TIndexRow& row)
 {
-    lists_[ikCalls][pos] = row.Call;
-    lists_[ikBands][pos] = row.Band;
-    lists_[ikModes][pos] = row.Mode;
-    lists_[ikSyncs][pos] = row.Sync;
-    lists_[ikPoints][pos] = row.Points;
-    lists_[ikMult1s][pos] = row.Mult1;
-    lists_[ikMult2s][pos] = row.Mult2;
+    TRow& r = rows_[size_t(pos)];
+    const QString* texts[kPooledKinds] = {&row.Call, &row.Band, &row.Mode, &row.Points, &row.Mult1, &row.Mult2};
+    for (int slot = 0; slot < kPooledKinds; ++slot)
+        r.text[size_t(slot)] = Intern(*texts[slot]);
+    SetSync(r, row.Sync);
+    r.rowId = row.RowId;
+    r.bandCode = row.BandCode;
+    r.qso = row.Qso;
     times_[size_t(pos)] = row.Time;
-    rowIds_[size_t(pos)] = row.RowId;
-    bandCodes_[size_t(pos)] = row.BandCode;
-    qsos_[size_t(pos)] = row.Qso;
 }
 
 void TContestLogIndex::Append(const TIndexRow& row)
@@ -57,14 +122,10 @@ void TContestLogIndex::Insert(int pos, const TIndexRow& row)
 {
     pos = std::clamp(pos, 0, Count());
     const bool atEnd = pos == Count();
-    for (QStringList& list : lists_)
-        list.insert(pos, QString());
+    rows_.insert(rows_.begin() + pos, TRow{});
     times_.insert(times_.begin() + pos, 0.0);
-    rowIds_.insert(rowIds_.begin() + pos, 0);
-    bandCodes_.insert(bandCodes_.begin() + pos, 0);
-    qsos_.insert(qsos_.begin() + pos, 0);
     SetRow(pos, row);
-    // Appends keep every row number of the hashes; an insert before the end shifts them all.
+    // Appends keep every row number of the call lists; an insert before the end shifts them all.
     if (atEnd)
         AddToHashes(pos);
     else
@@ -89,17 +150,14 @@ void TContestLogIndex::Move(int from, int to, const TIndexRow& row)
         Replace(from, row);
         return;
     }
-    for (QStringList& list : lists_)
-        list.move(from, to);
     auto move = [from, to](auto& v) {
-        auto value = v[size_t(from)];
-        v.erase(v.begin() + from);
-        v.insert(v.begin() + to, value);
+        if (from < to)
+            std::rotate(v.begin() + from, v.begin() + from + 1, v.begin() + to + 1);
+        else
+            std::rotate(v.begin() + to, v.begin() + from, v.begin() + from + 1);
     };
+    move(rows_);
     move(times_);
-    move(rowIds_);
-    move(bandCodes_);
-    move(qsos_);
     SetRow(to, row);
     RebuildHashes();
 }
@@ -109,45 +167,100 @@ void TContestLogIndex::Void(int pos)
     if (pos < 0 || pos >= Count())
         return;
     RemoveFromHashes(pos);
+    TRow& r = rows_[size_t(pos)];
     for (int kind : {ikCalls, ikBands, ikModes, ikMult1s, ikMult2s})
-        lists_[kind][pos] = IndexBlank;
-    lists_[ikPoints][pos] = QStringLiteral("-1");
+        r.text[size_t(Slot(kind))] = BlankId();
+    r.text[size_t(Slot(ikPoints))] = Intern(QStringLiteral("-1"));
 }
 
 QString TContestLogIndex::Entry(int kind, int pos) const
 {
     if (kind < 0 || kind >= IndexKindCount || pos < 0 || pos >= Count())
         return {};
-    return lists_[kind][pos];
+    const TRow& r = rows_[size_t(pos)];
+    if (kind == ikSyncs) {
+        const std::string_view sync = SyncOf(r);
+        return QString::fromUtf8(sync.data(), qsizetype(sync.size()));
+    }
+    return texts_[size_t(r.text[size_t(Slot(kind))])];
+}
+
+int TContestLogIndex::TextId(int kind, int pos) const
+{
+    if (kind < 0 || kind >= IndexKindCount || kind == ikSyncs || pos < 0 || pos >= Count())
+        return -1;
+    return rows_[size_t(pos)].text[size_t(Slot(kind))];
+}
+
+int TContestLogIndex::FindTextId(const QString& text) const
+{
+    return ids_.value(text, -1);
+}
+
+QStringList TContestLogIndex::List(int kind) const
+{
+    QStringList list;
+    if (kind < 0 || kind >= IndexKindCount)
+        return list;
+    list.reserve(Count());
+    for (int pos = 0; pos < Count(); ++pos)
+        list << Entry(kind, pos);
+    return list;
+}
+
+TContestLogIndex::TLists TContestLogIndex::Lists() const
+{
+    TLists lists;
+    for (int kind = 0; kind < IndexKindCount; ++kind)
+        lists[size_t(kind)] = List(kind);
+    return lists;
 }
 
 int TContestLogIndex::Find(int kind, const QString& text) const
 {
     if (kind < 0 || kind >= IndexKindCount)
         return -1;
-    if (kind == ikCalls) {
-        const auto rows = byCutCall_.constFind(StripCallSuffix(text));
-        if (rows == byCutCall_.constEnd())
-            return -1;
-        for (int pos : *rows)
-            if (lists_[ikCalls][pos] == text)
+    if (kind == ikSyncs) {
+        const QByteArray utf8 = text.toUtf8();
+        const std::string_view wanted(utf8.constData(), size_t(utf8.size()));
+        for (int pos = 0; pos < Count(); ++pos)
+            if (SyncOf(rows_[size_t(pos)]) == wanted)
                 return pos;
         return -1;
     }
-    return int(lists_[kind].indexOf(text));
+    const int id = FindTextId(text);
+    if (id < 0)
+        return -1;
+    const size_t slot = size_t(Slot(kind));
+    if (kind == ikCalls) {
+        for (int pos : RowsOfCutCall(StripCallSuffix(text)))
+            if (rows_[size_t(pos)].text[slot] == id)
+                return pos;
+        return -1;
+    }
+    for (int pos = 0; pos < Count(); ++pos)
+        if (rows_[size_t(pos)].text[slot] == id)
+            return pos;
+    return -1;
 }
 
 std::int64_t TContestLogIndex::RowId(int pos) const
 {
-    return pos >= 0 && pos < Count() ? rowIds_[size_t(pos)] : 0;
+    return pos >= 0 && pos < Count() ? rows_[size_t(pos)].rowId : 0;
 }
 
 int TContestLogIndex::PositionOfRowId(std::int64_t rowId, int hint) const
 {
-    if (hint >= 0 && hint < Count() && rowIds_[size_t(hint)] == rowId)
+    if (hint >= 0 && hint < Count() && rows_[size_t(hint)].rowId == rowId)
         return hint;
-    const auto it = std::find(rowIds_.begin(), rowIds_.end(), rowId);
-    return it == rowIds_.end() ? -1 : int(it - rowIds_.begin());
+    const auto it = std::find_if(rows_.begin(), rows_.end(), [rowId](const TRow& r) { return r.rowId == rowId; });
+    return it == rows_.end() ? -1 : int(it - rows_.begin());
+}
+
+const std::vector<int>& TContestLogIndex::RowsOfCutCall(const QString& cutCall) const
+{
+    const int id = FindTextId(cutCall);
+    return id < 0 ? NoIndexRows() : rowsOfCut_[size_t(id)];
 }
 
 int TContestLogIndex::FindDupe(const QString& call, int band, int mode, const TContestConfig& config) const
@@ -155,19 +268,21 @@ int TContestLogIndex::FindDupe(const QString& call, int band, int mode, const TC
     const int rule = config.DupeRule;
     if (rule < 1 || rule > 4)
         return -1;
-    const auto rows = byCutCall_.constFind(StripCallSuffix(call));
-    if (rows == byCutCall_.constEnd())
+    const std::vector<int>& rows = RowsOfCutCall(StripCallSuffix(call));
+    if (rows.empty())
         return -1;
     if (config.RttyAsCw && mode == mdRTTY)
         mode = mdCW;
     const QString bandText = BandCodeToNumberText(band);
     const QString modeText = ModeCodeToText(mode);
-    for (int pos : *rows) {
-        const bool sameBand = lists_[ikBands][pos] == bandText;
-        QString logged = lists_[ikModes][pos];
-        if (config.RttyAsCw && logged == u"RTTY")
-            logged = QStringLiteral("CW");
-        const bool sameMode = logged == modeText;
+    for (int pos : rows) {
+        const TRow& r = rows_[size_t(pos)];
+        const bool sameBand = texts_[size_t(r.text[size_t(Slot(ikBands))])] == bandText;
+        const QString* logged = &texts_[size_t(r.text[size_t(Slot(ikModes))])];
+        static const QString cw = QStringLiteral("CW");
+        if (config.RttyAsCw && *logged == u"RTTY")
+            logged = &cw;
+        const bool sameMode = *logged == modeText;
         if (rule == 1 || (rule == 2 && sameBand) || (rule == 3 && sameMode) || (rule == 4 && sameBand && sameMode))
             return pos;
     }
@@ -177,23 +292,24 @@ int TContestLogIndex::FindDupe(const QString& call, int band, int mode, const TC
 void TContestLogIndex::FindPartials(const QString& text, QStringList& target) const
 {
     QSet<QString> listed(target.cbegin(), target.cend());
-    for (const QString& call : distinctCalls_) {
-        if (callCounts_.value(call) > 0 && call.contains(text) && !listed.contains(call))
+    for (int id : distinctCalls_) {
+        const QString& call = texts_[size_t(id)];
+        if (callCounts_[size_t(id)] > 0 && call.contains(text) && !listed.contains(call))
             target << call;
     }
 }
 
 int TContestLogIndex::FindLastCall(const QString& cutCall) const
 {
-    const auto rows = byCutCall_.constFind(cutCall);
-    return rows == byCutCall_.constEnd() || rows->empty() ? -1 : rows->back();
+    const std::vector<int>& rows = RowsOfCutCall(cutCall);
+    return rows.empty() ? -1 : rows.back();
 }
 
 int TContestLogIndex::LastQsoOnSlot(int slot) const
 {
     for (int pos = Count() - 1; pos >= 0; --pos)
-        if (BandCodeToContestIndex(bandCodes_[size_t(pos)]) == slot)
-            return qsos_[size_t(pos)];
+        if (BandCodeToContestIndex(rows_[size_t(pos)].bandCode) == slot)
+            return rows_[size_t(pos)].qso;
     return 0;
 }
 
@@ -204,43 +320,43 @@ int TContestLogIndex::HighestQso() const
 
 void TContestLogIndex::AddToHashes(int pos)
 {
-    const QString& call = lists_[ikCalls][pos];
-    if (IsBlankCall(call))
+    const int callId = rows_[size_t(pos)].text[size_t(Slot(ikCalls))];
+    if (IsBlankCall(texts_[size_t(callId)]))
         return;
-    std::vector<int>& rows = byCutCall_[StripCallSuffix(call)];
-    rows.insert(std::lower_bound(rows.begin(), rows.end(), pos), pos);
-    auto count = callCounts_.find(call);
-    if (count == callCounts_.end()) {
-        callCounts_.insert(call, 1);
-        distinctCalls_ << call;
+    const int cut = CutIdOf(callId);  // may grow the pool: no reference into it is held across
+    std::vector<int>& rows = rowsOfCut_[size_t(cut)];
+    if (rows.empty() || rows.back() < pos)
+        rows.push_back(pos);
+    else
+        rows.insert(std::lower_bound(rows.begin(), rows.end(), pos), pos);
+    int& count = callCounts_[size_t(callId)];
+    if (count < 0) {
+        count = 1;
+        distinctCalls_.push_back(callId);
     } else {
-        ++*count;
+        ++count;
     }
 }
 
 void TContestLogIndex::RemoveFromHashes(int pos)
 {
-    const QString& call = lists_[ikCalls][pos];
-    if (IsBlankCall(call))
+    const int callId = rows_[size_t(pos)].text[size_t(Slot(ikCalls))];
+    if (IsBlankCall(texts_[size_t(callId)]))
         return;
-    const QString cut = StripCallSuffix(call);
-    auto rows = byCutCall_.find(cut);
-    if (rows != byCutCall_.end()) {
-        auto it = std::lower_bound(rows->begin(), rows->end(), pos);
-        if (it != rows->end() && *it == pos)
-            rows->erase(it);
-        if (rows->empty())
-            byCutCall_.erase(rows);
-    }
-    auto count = callCounts_.find(call);
-    if (count != callCounts_.end() && *count > 0)
-        --*count;
+    std::vector<int>& rows = rowsOfCut_[size_t(CutIdOf(callId))];
+    auto it = std::lower_bound(rows.begin(), rows.end(), pos);
+    if (it != rows.end() && *it == pos)
+        rows.erase(it);
+    int& count = callCounts_[size_t(callId)];
+    if (count > 0)
+        --count;
 }
 
 void TContestLogIndex::RebuildHashes()
 {
-    byCutCall_.clear();
-    callCounts_.clear();
+    for (std::vector<int>& rows : rowsOfCut_)
+        rows.clear();
+    std::fill(callCounts_.begin(), callCounts_.end(), -1);
     distinctCalls_.clear();
     for (int pos = 0; pos < Count(); ++pos)
         AddToHashes(pos);

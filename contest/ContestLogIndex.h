@@ -3,9 +3,10 @@
 //
 // Seven lists (calls, bands, modes, syncs, points, mult1s, mult2s), the QSO times, and per row the
 // table's row id, band code and QSO number. A voided row keeps its sync and points and has " " in the
-// other five lists, so it never matches a call, band or mode. Beside the lists: a hash from each call cut
-// at its suffix to its rows, and the distinct calls in the order they were first logged, so the dupe test
-// looks at one call's rows and the partial search at each call once.
+// other five lists, so it never matches a call, band or mode. Beside the lists: each call cut at its
+// suffix with its rows, and the distinct calls in the order they were first logged, so the dupe test
+// looks at one call's rows and the partial search at each call once. A row takes some 60 bytes: the
+// texts of six lists are kept once each, the syncs side by side in one buffer.
 #pragma once
 
 #include <QHash>
@@ -13,7 +14,10 @@
 #include <QStringList>
 
 #include <array>
+#include <memory>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace vexta {
@@ -40,8 +44,10 @@ class TContestLogIndex {
 public:
     using TLists = std::array<QStringList, IndexKindCount>;
 
+    TContestLogIndex();
     void Clear();
-    int Count() const { return int(lists_[ikCalls].size()); }
+    void Reserve(int rows);  // room for that many rows (a load that knows its count)
+    int Count() const { return int(rows_.size()); }
 
     void Append(const TIndexRow& row);
     void Insert(int pos, const TIndexRow& row);
@@ -54,11 +60,23 @@ public:
     QString Entry(int kind, int pos) const;
     // First row whose entry equals text in the calls, syncs, mult1s or mult2s list; -1 when none.
     int Find(int kind, const QString& text) const;
-    const TLists& Lists() const { return lists_; }
+    // The seven lists as texts, made anew on each call: for reports and checks, not for every keystroke.
+    TLists Lists() const;
+    QStringList List(int kind) const;
     const std::vector<double>& Times() const { return times_; }
     std::int64_t RowId(int pos) const;
     // Position of a row id, looked for at hint first; -1 when the index does not hold it.
     int PositionOfRowId(std::int64_t rowId, int hint) const;
+
+    // Every list but the syncs keeps each different text once: a row holds the number of its text in
+    // that pool. The walks of every row compare those numbers. TextId is -1 for the syncs and outside the
+    // list; FindTextId is -1 for a text no row ever held.
+    int TextId(int kind, int pos) const;
+    int FindTextId(const QString& text) const;
+    const QString& PooledText(int id) const { return texts_[size_t(id)]; }
+    int BlankId() const { return 0; }
+    // The rows whose call, cut at its suffix, is cutCall, ascending.
+    const std::vector<int>& RowsOfCutCall(const QString& cutCall) const;
 
     // The first earlier row that makes the call a dupe under the configuration's DupeRule (the call
     // cut at its suffix; RTTY as CW when RttyAsCw); -1 when none.
@@ -73,23 +91,42 @@ public:
     int HighestQso() const;
 
 private:
+    // Pool numbers of call, band, mode, points, mult1 and mult2 (the kinds but the syncs, in order).
+    static constexpr int kPooledKinds = IndexKindCount - 1;
+    struct TRow {
+        std::array<std::int32_t, kPooledKinds> text{};
+        std::uint32_t syncAt = 0, syncSize = 0;  // the sync: block number and offset in it, its length
+        std::int64_t rowId = 0;
+        std::int32_t bandCode = 0, qso = 0;
+    };
+    static int Slot(int kind) { return kind < ikSyncs ? kind : kind - 1; }
+
+    int Intern(const QString& text);
+    int CutIdOf(int callId);
+    std::string_view SyncOf(const TRow& row) const;
+    void SetSync(TRow& row, const QString& sync);
     void AddToHashes(int pos);
     void RemoveFromHashes(int pos);
     void RebuildHashes();
     void SetRow(int pos, const TIndexRow& row);
 
-    TLists lists_;
+    std::vector<TRow> rows_;
     std::vector<double> times_;
-    std::vector<std::int64_t> rowIds_;
-    std::vector<int> bandCodes_;
-    std::vector<int> qsos_;
+    // Every row's sync as UTF-8, one after the other in blocks of kSyncBlock bytes (a sync never spans
+    // two): the store grows without copying what it holds.
+    static constexpr std::uint32_t kSyncBlockBits = 20, kSyncBlock = 1u << kSyncBlockBits;
+    std::vector<std::unique_ptr<char[]>> syncBlocks_;
+    std::uint32_t syncUsed_ = kSyncBlock;  // bytes used of the last block
 
-    // Cut call -> its rows, ascending.
-    QHash<QString, std::vector<int>> byCutCall_;
-    // Logged call -> rows holding it now; a call's place in distinctCalls_ stays when its count drops
-    // to 0 and it is skipped then.
-    QHash<QString, int> callCounts_;
-    QStringList distinctCalls_;
+    // The pool: each text once (the blank first), its number, and per number, for the calls, the number
+    // of its cut call, the rows of that cut call and the rows holding the call now.
+    std::vector<QString> texts_;
+    QHash<QString, int> ids_;
+    std::vector<std::int32_t> cutOf_;  // -1 while not yet cut
+    std::vector<std::vector<int>> rowsOfCut_;
+    std::vector<int> callCounts_;  // -1 while never logged
+    // Calls in the order first logged; a call stays when its count drops to 0 and is skipped then.
+    std::vector<int> distinctCalls_;
 };
 
 }  // namespace vexta

@@ -241,25 +241,26 @@ bool TContestForm::AddContestQso(TContestData& data)
 
 void TContestForm::RecountScope(const QStringList& mults, const QString& zone, int band, int mode)
 {
-    const TContestLogIndex::TLists& lists = log_.GetIndexLists();
+    const TContestLogIndex& index = log_.Index();
     const bool bandFilter = !(config_.IsSingleBand() || config_.MultRule == 1);
     const bool modeFilter = !(config_.MultRule == 2 || config_.ContestMode != 0);
-    const QString bandText = BandCodeToNumberText(band);
-    const QString modeText = IndexModeText(ModeCodeToText(mode));
+    // Texts no row holds have no number: then no row is in the scope.
+    const int bandId = index.FindTextId(BandCodeToNumberText(band));
+    const int modeId = index.FindTextId(IndexModeText(ModeCodeToText(mode)));
     std::vector<int> scope;
-    for (int i = 0; i < lists[ikCalls].size(); ++i) {
-        if (lists[ikCalls][i] == IndexBlank)
+    for (int i = 0; i < index.Count(); ++i) {
+        if (index.TextId(ikCalls, i) == index.BlankId())
             continue;
-        if (bandFilter && lists[ikBands][i] != bandText)
+        if (bandFilter && index.TextId(ikBands, i) != bandId)
             continue;
-        if (modeFilter && lists[ikModes][i] != modeText)
+        if (modeFilter && index.TextId(ikModes, i) != modeId)
             continue;
         scope.push_back(i);
     }
     QHash<QString, int> first;
     for (int i : scope) {
         for (int kind : {ikMult1s, ikMult2s}) {
-            const QString& name = lists[size_t(kind)][i];
+            const QString name = index.Entry(kind, i);
             if (name != IndexBlank && !first.contains(name))
                 first.insert(name, i);
         }
@@ -286,7 +287,7 @@ void TContestForm::RecountScope(const QStringList& mults, const QString& zone, i
         if (mults_.IsNewMult(name, band, mode))
             mults_.MarkMult(name, band, mode, TMults::maBook);
         for (int i : scope) {
-            const QString m1 = lists[ikMult1s][i], m2 = lists[ikMult2s][i];
+            const QString m1 = index.Entry(ikMult1s, i), m2 = index.Entry(ikMult2s, i);
             if (m1 != name && m2 != name)
                 continue;
             const bool flag = first.value(m1, -1) == i || first.value(m2, -1) == i;

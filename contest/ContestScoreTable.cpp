@@ -7,11 +7,14 @@
 #include "core/Modes.h"
 #include "core/TextUtils.h"
 
+#include <vector>
+
 namespace vexta {
 
 namespace {
 
 constexpr int kAllModes = 3;
+constexpr int kScoreUnknown = -2, kScoreNone = -1;  // a cached text not worked out yet; no points
 
 // Points of an index entry when they are a whole number (a voided row's "-1" is not).
 bool WholePoints(const QString& text, int& points)
@@ -32,18 +35,35 @@ void TContestScoreTable::Clear()
 void TContestScoreTable::Compute(const TContestLogIndex& index, const TContestConfig& config, const TMults& mults)
 {
     Clear();
-    const auto& lists = index.Lists();
     const bool singleBand = config.IsSingleBand();
+    // What a row's band, mode and points texts come to, worked out once per pooled text.
+    std::vector<int> slotOf, groupOf, pointsOf;
+    auto cached = [&index](std::vector<int>& cache, int id, auto compute) {
+        if (size_t(id) >= cache.size())
+            cache.resize(size_t(id) + 1, kScoreUnknown);
+        int& value = cache[size_t(id)];
+        if (value == kScoreUnknown)
+            value = compute(index.PooledText(id));
+        return value;
+    };
     for (int row = 0; row < index.Count(); ++row) {
-        int points = 0;
-        const QString& band = lists[ikBands][row];
-        const QString& mode = lists[ikModes][row];
-        if (!WholePoints(lists[ikPoints][row], points) || band == IndexBlank || mode == IndexBlank)
+        const int bandId = index.TextId(ikBands, row);
+        const int modeId = index.TextId(ikModes, row);
+        if (bandId == index.BlankId() || modeId == index.BlankId())
             continue;
-        const int slot = singleBand ? 17 : BandCodeToContestIndex(BandTextToCode(band));
-        int group = config.ContestMode == 0 ? ModeTextToCode(mode) : 4;
-        if (config.RttyAsCw && group == mdRTTY)
-            group = mdCW;
+        const int points = cached(pointsOf, index.TextId(ikPoints, row), [](const QString& text) {
+            int p = 0;
+            return WholePoints(text, p) ? p : kScoreNone;
+        });
+        if (points == kScoreNone)
+            continue;
+        const int slot = singleBand ? 17 : cached(slotOf, bandId, [](const QString& band) {
+            return BandCodeToContestIndex(BandTextToCode(band));
+        });
+        const int group = cached(groupOf, modeId, [&config](const QString& mode) {
+            const int g = config.ContestMode == 0 ? ModeTextToCode(mode) : 4;
+            return config.RttyAsCw && g == mdRTTY ? int(mdCW) : g;
+        });
         auto add = [&](int g) {
             TBandScore& score = groups_[size_t(g)][size_t(slot)];
             ++score.Qsos;

@@ -121,8 +121,7 @@ void TMultStatusFrame::Configure(const TBandSet& bandSet, const QString& multTit
     show();
 }
 
-void TMultStatusFrame::UpdateStatus(const QString& call, const QString& multiplier,
-                                    const TContestLogIndex::TLists& lists)
+void TMultStatusFrame::UpdateStatus(const QString& call, const QString& multiplier, const TContestLogIndex& index)
 {
     ClearMult();
     ClearStation();
@@ -140,25 +139,20 @@ void TMultStatusFrame::UpdateStatus(const QString& call, const QString& multipli
             shown.clear();
         }
     }
-    const QStringList& calls = lists[ikCalls];
-    const QStringList& bands = lists[ikBands];
-    const QStringList& modes = lists[ikModes];
+    auto mark = [&](TBox box, int row) { Mark(box, index.Entry(ikBands, row), index.Entry(ikModes, row)); };
     if (!call.isEmpty()) {
         const QString cut = StripCallSuffix(call);
         boxes_[bxStation].box->setTitle(cut);
-        for (int i = 0; i < calls.size(); ++i) {
-            // The cut call is the start of the logged one, which spares the cut for most rows.
-            if (calls[i].startsWith(cut) && StripCallSuffix(calls[i]) == cut)
-                Mark(bxStation, bands[i], modes[i]);
-        }
+        for (int row : index.RowsOfCutCall(cut))
+            mark(bxStation, row);
     }
     boxes_[bxMult].box->setTitle(shown);
-    if (!mult.isEmpty()) {
-        const QStringList& m1 = lists[ikMult1s];
-        const QStringList& m2 = lists[ikMult2s];
-        for (int i = 0; i < m1.size(); ++i) {
-            if (m1[i] == mult || m2.value(i) == mult)
-                Mark(bxMult, bands[i], modes[i]);
+    // A multiplier no row ever held has no number in the index's pool.
+    const int multId = mult.isEmpty() ? -1 : index.FindTextId(mult);
+    if (multId >= 0) {
+        for (int row = 0; row < index.Count(); ++row) {
+            if (index.TextId(ikMult1s, row) == multId || index.TextId(ikMult2s, row) == multId)
+                mark(bxMult, row);
         }
     }
     Paint(bxStation);

@@ -30,7 +30,7 @@ public:
     void Configure(const TBandSet& bandSet, const QString& multTitle, const TModeSet& multModes, int currentMode);
     // Marks where call (cut at its suffix) and multiplier were worked. A multiplier that is a whole number
     // is a DXCC entity: shown by its prefix and matched by its country name.
-    void UpdateStatus(const QString& call, const QString& multiplier, const TContestLogIndex::TLists& lists);
+    void UpdateStatus(const QString& call, const QString& multiplier, const TContestLogIndex& index);
     void ClearStation();
     void ClearMult();
 

@@ -15,8 +15,17 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 namespace vexta {
+
+namespace {
+
+const char* const kTableMmapOn = "PRAGMA mmap_size=1073741824";
+const char* const kTableCacheSize = "PRAGMA cache_size=-16384";
+
+}  // namespace
 
 struct TTable::Statements {
     std::vector<QByteArray> heldText;  // text bound to insert or update during one step
@@ -282,8 +291,8 @@ void TTable::OpenChecked(TTableFile& c, std::unique_ptr<TTableCheck>& check)
     }
     // Whole-table scans (the view, Locate, filters) read the file through memory mapping; a bulk walk
     // keeps its pages in a cache of its own size instead of spilling them to the journal early.
-    sqlite3_exec(db, "PRAGMA mmap_size=1073741824", nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "PRAGMA cache_size=-16384", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, kTableMmapOn, nullptr, nullptr, nullptr);
+    sqlite3_exec(db, kTableCacheSize, nullptr, nullptr, nullptr);
     layout_ = std::move(layout);
     layoutIndexes_ = std::move(indexes);
     keyFields_.clear();
@@ -678,6 +687,68 @@ void TTable::ForEachFieldText(const QString& fieldName, const std::function<void
         }
         ++next;
     }
+    if (next < view_.size())
+        Fail(QStringLiteral("Cannot read %1: a record has gone from the file").arg(FilePath()));
+}
+
+void TTable::ForEachRecord(const std::function<bool(int recNo)>& body)
+{
+    RequireActive();
+    CheckBrowseMode();
+    QString sql = QStringLiteral("SELECT id");
+    for (size_t i = 0; i < layout_.size(); ++i)
+        sql += QLatin1Char(',') + Col(int(i));
+    // Read through the memory map, every page of the file would stay resident to the end of the pass:
+    // this pass reads through SQLite's page cache instead, a small one (each page is read once).
+    sqlite3_exec(db_, "PRAGMA mmap_size=0", nullptr, nullptr, nullptr);
+    sqlite3_exec(db_, "PRAGMA cache_size=-2048", nullptr, nullptr, nullptr);
+    struct MapAgain {
+        sqlite3* db;
+        ~MapAgain()
+        {
+            sqlite3_exec(db, kTableCacheSize, nullptr, nullptr, nullptr);
+            sqlite3_exec(db, kTableMmapOn, nullptr, nullptr, nullptr);
+        }
+    } mapAgain{db_};
+    TTableSql stmt(db_, sql + QStringLiteral(" FROM data") + ViewOrder());
+    if (!stmt)
+        Fail(QStringLiteral("Cannot read %1: %2").arg(FilePath(), SqliteError()));
+    std::vector<QVariant> row(layout_.size());
+    struct Restore {
+        TTable* t;
+        const std::vector<QVariant>* saved;
+        ~Restore() { t->active_ = saved; }
+    } restore{this, active_};
+    active_ = &row;
+    // The view is the file's records in this same order, less those a filter leaves out. Texts equal to
+    // the record before keep that record's string: a log repeats most of its texts row after row.
+    std::vector<std::string> lastText(layout_.size());
+    sqlite3_stmt* s = stmt.get();
+    size_t next = 0;
+    int rc = SQLITE_ROW;
+    while (next < view_.size() && (rc = sqlite3_step(s)) == SQLITE_ROW) {
+        if (sqlite3_column_int64(s, 0) != view_[next])
+            continue;
+        for (size_t i = 0; i < row.size(); ++i) {
+            const int column = int(i) + 1;
+            if (sqlite3_column_type(s, column) != SQLITE_TEXT) {
+                row[i] = TTableSql::Column(s, column);
+                lastText[i].clear();
+                continue;
+            }
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+            const std::string_view bytes(text, size_t(sqlite3_column_bytes(s, column)));
+            if (bytes.empty() || bytes != lastText[i] || row[i].typeId() != QMetaType::QString) {
+                row[i] = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+                lastText[i].assign(bytes);
+            }
+        }
+        ++next;
+        if (!body(int(next)))
+            return;
+    }
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        Fail(QStringLiteral("Cannot read %1: %2").arg(FilePath(), SqliteError()));
     if (next < view_.size())
         Fail(QStringLiteral("Cannot read %1: a record has gone from the file").arg(FilePath()));
 }

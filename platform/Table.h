@@ -195,6 +195,11 @@ public:
     // The same texts as UTF-8, handed one by one to each (valid until it returns): no string is made
     // for a text column's values.
     void ForEachFieldText(const QString& fieldName, const std::function<void(const char* utf8, qsizetype size)>& each);
+    // Runs body for every record of the view, in view order, with the fields reading that record, until
+    // it returns false: one pass over the file, without moving the cursor or firing events (a load or an
+    // export of the whole table). The body must not change the table; ETableError when a record of the
+    // view has gone from the file.
+    void ForEachRecord(const std::function<bool(int recNo)>& body);
     std::int64_t RowIdAt(int recNo) const;  // 0 outside the view
     std::int64_t CurrentRowId() const;      // 0 when none (or inserting)
 

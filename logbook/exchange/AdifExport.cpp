@@ -96,6 +96,19 @@ TAdifLogRow TAdifExport::ReadRow(TTable& log)
 int TAdifExport::ExportAdif(const QString& fileName, bool unsentOnly, QByteArrayList& lines,
                             std::vector<std::int64_t>* rowsToMark)
 {
+    return ExportAdif(
+        fileName, unsentOnly,
+        [&lines](const QByteArray& line) {
+            lines.append(line);
+            return true;
+        },
+        rowsToMark);
+}
+
+int TAdifExport::ExportAdif(const QString& fileName, bool unsentOnly,
+                            const std::function<bool(const QByteArray& line)>& write,
+                            std::vector<std::int64_t>* rowsToMark)
+{
     TTable& log = frame_.Log();
     TExchangeProgress progress(frame_.Services().Progress);
     int count = 0;
@@ -106,20 +119,26 @@ int TAdifExport::ExportAdif(const QString& fileName, bool unsentOnly, QByteArray
         TTableTransaction walk(log);
         const TAdifWriter writer(userFieldNames_);
         const TRowFields fields(log);
-        lines.append(TAdifWriter::Header());
-        for (log.First(); !log.Eof(); log.Next()) {
-            if (!(unsentOnly && fields.LotwSent->AsBoolean())) {
-                lines.append(writer.QsoLine(fields.Read()));
-                if (rowsToMark)
-                    rowsToMark->push_back(log.CurrentRowId());
-                ++count;
-            }
-            if (progress.Cancelled()) {
-                count = -1;
-                break;
-            }
-            progress.StepIt();
-        }
+        if (!write(TAdifWriter::Header()))
+            count = -1;
+        else
+            log.ForEachRecord([&](int recNo) {
+                if (!(unsentOnly && fields.LotwSent->AsBoolean())) {
+                    if (!write(writer.QsoLine(fields.Read()))) {
+                        count = -1;
+                        return false;
+                    }
+                    if (rowsToMark)
+                        rowsToMark->push_back(log.RowIdAt(recNo));
+                    ++count;
+                }
+                if (progress.Cancelled()) {
+                    count = -1;
+                    return false;
+                }
+                progress.StepIt();
+                return true;
+            });
         walk.Commit();
     } catch (const ETableError&) {
         count = -1;
@@ -127,6 +146,42 @@ int TAdifExport::ExportAdif(const QString& fileName, bool unsentOnly, QByteArray
     progress.Close();
     frame_.ClearFilter();
     return count;
+}
+
+TAdifFileOutput::TAdifFileOutput(const QString& fileName) : file_(std::make_unique<TSafeFile>(fileName)) {}
+
+TAdifFileOutput::~TAdifFileOutput() = default;
+
+bool TAdifFileOutput::Line(const QByteArray& line)
+{
+    if (failed_)
+        return false;
+    if (!file_->IsOpen()) {
+        if (header_.isNull()) {
+            header_ = line;  // held until a QSO comes
+            return true;
+        }
+        if (!file_->Open() || !file_->Write(header_) || !file_->Write(TAdifWriter::LineEnd())) {
+            failed_ = true;
+            return false;
+        }
+    }
+    failed_ = !file_->Write(line) || !file_->Write(TAdifWriter::LineEnd());
+    return !failed_;
+}
+
+bool TAdifFileOutput::Commit()
+{
+    if (failed_ || !file_->IsOpen() || !file_->Commit()) {
+        failed_ = true;
+        return false;
+    }
+    return true;
+}
+
+QString TAdifFileOutput::ErrorString() const
+{
+    return file_->ErrorString();
 }
 
 bool TAdifExport::MarkLotwSent(const std::vector<std::int64_t>& rows, QString& why)
@@ -167,9 +222,17 @@ int TAdifExport::ExportAdifFile(const QString& fileName, bool lotwMode)
     if (SelectDateRange && !SelectDateRange())
         return 0;
 
-    QByteArrayList lines;
+    // Each line goes to the file as it is made: no export holds the whole file in memory.
+    TAdifFileOutput file(fileName);
     std::vector<std::int64_t> rows;
-    const int result = ExportAdif(fileName, unsentOnly, lines, lotwMode ? &rows : nullptr);
+    const int result = ExportAdif(
+        fileName, unsentOnly, [&file](const QByteArray& line) { return file.Line(line); }, lotwMode ? &rows : nullptr);
+    auto writeError = [&file] {
+        ShowError("Error writing ADIF file. " + file.ErrorString() + ". ADIF file not created");
+        return -1;
+    };
+    if (file.Failed())
+        return writeError();
     if (result < 0) {
         ShowMessage(QStringLiteral("Export ADIF cancelled. ADIF file not created"));
         return result;
@@ -178,19 +241,8 @@ int TAdifExport::ExportAdifFile(const QString& fileName, bool lotwMode)
         ShowMessage(QStringLiteral("No records found. ADIF file not created"));
         return 0;
     }
-
-    // Written whole or not at all: a full disk leaves an older file of that name as it was.
-    TSafeFile file(fileName);
-    bool written = file.Open();
-    for (const QByteArray& line : std::as_const(lines)) {
-        if (!written)
-            break;
-        written = file.Write(line) && file.Write(TAdifWriter::LineEnd());
-    }
-    if (!written || !file.Commit()) {
-        ShowError("Error writing ADIF file. " + file.ErrorString() + ". ADIF file not created");
-        return -1;
-    }
+    if (!file.Commit())
+        return writeError();
     if (lotwMode) {
         // Only a file on disk makes the QSOs sent.
         QString why;

@@ -9,13 +9,37 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace vexta {
 
 class TLogInterface;
 struct TAdifLogRow;
+class TSafeFile;
 class TTable;
+
+// An export's file, written line by line as the export makes its lines and put in place of an older
+// file of that name only at Commit (through TSafeFile). The file is begun at the first QSO line: an
+// export that finds nothing, or is cancelled, leaves no trace.
+class TAdifFileOutput {
+public:
+    explicit TAdifFileOutput(const QString& fileName);
+    ~TAdifFileOutput();
+    TAdifFileOutput(const TAdifFileOutput&) = delete;
+    TAdifFileOutput& operator=(const TAdifFileOutput&) = delete;
+
+    // One line and its line end; false once a write failed.
+    bool Line(const QByteArray& line);
+    bool Failed() const { return failed_; }
+    bool Commit();
+    QString ErrorString() const;
+
+private:
+    std::unique_ptr<TSafeFile> file_;
+    QByteArray header_;
+    bool failed_ = false;
+};
 
 class TAdifExport {
 public:
@@ -29,6 +53,10 @@ public:
     // out with unsentOnly. Returns the QSO count or -1 when cancelled or on an error; clears the filter.
     // rowsToMark receives the exported records (their row ids) for MarkLotwSent.
     int ExportAdif(const QString& fileName, bool unsentOnly, QByteArrayList& lines,
+                   std::vector<std::int64_t>* rowsToMark = nullptr);
+    // The same, each line (without its line end) handed to write as it is made, the header first: no
+    // line is held. A false from write ends the export with -1.
+    int ExportAdif(const QString& fileName, bool unsentOnly, const std::function<bool(const QByteArray& line)>& write,
                    std::vector<std::int64_t>* rowsToMark = nullptr);
     // Sets LotwSent and LotwSentDate (today) on those records, in one transaction; false on an error.
     bool MarkLotwSent(const std::vector<std::int64_t>& rows, QString& why);

@@ -91,9 +91,16 @@ bool TLotwExport::CreateLotwFile(TLogInterface& frame, const TLotwConfig& config
     if (SelectDateRange && !SelectDateRange())
         return false;
     TAdifExport exporter(frame, userFieldNames);
-    QByteArrayList lines;
+    TAdifFileOutput out(file);
     std::vector<std::int64_t> rows;
-    const int count = exporter.ExportAdif(file, unsentOnly, lines, &rows);
+    const int count = exporter.ExportAdif(
+        file, unsentOnly, [&out](const QByteArray& line) { return out.Line(line); }, &rows);
+    auto writeError = [&] {
+        ShowError("Error writing ADIF file " + file + ": " + out.ErrorString());
+        return false;
+    };
+    if (out.Failed())
+        return writeError();
     if (count < 0) {
         ShowMessage(QStringLiteral("Export ADIF cancelled. ADIF file not created"));
         return false;
@@ -102,14 +109,8 @@ bool TLotwExport::CreateLotwFile(TLogInterface& frame, const TLotwConfig& config
         ShowMessage(QStringLiteral("No qsos added to ADIF file"));
         return false;
     }
-    TSafeFile out(file);
-    bool written = out.Open();
-    for (const QByteArray& line : std::as_const(lines))
-        written = written && out.Write(line + TAdifWriter::LineEnd());
-    if (!written || !out.Commit()) {
-        ShowError("Error writing ADIF file " + file + ": " + out.ErrorString());
-        return false;
-    }
+    if (!out.Commit())
+        return writeError();
     if (ShowFile)
         ShowFile(QStringLiteral("LoTW ADIF Viewer"), file);
 

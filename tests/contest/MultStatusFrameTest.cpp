@@ -54,7 +54,7 @@ TEST_F(MultStatus, MarksWhereTheStationAndItsMultiplierWereWorked)
     Add(Qso("N1VOID", bc20m, mdSSB, QTime(10, 4), 1, "ME"));
     frame.VoidIndexEntry(4);
     Configure();
-    frame_.UpdateStatus("K1ABC/M", "MA", frame.GetIndexLists());
+    frame_.UpdateStatus("K1ABC/M", "MA", frame.Index());
     using F = TMultStatusFrame;
     EXPECT_EQ(frame_.Caption(F::bxStation), "K1ABC");
     EXPECT_TRUE(frame_.IsWorked(F::bxStation, F::rwCw, Column("20")));
@@ -66,7 +66,7 @@ TEST_F(MultStatus, MarksWhereTheStationAndItsMultiplierWereWorked)
     EXPECT_TRUE(frame_.IsWorked(F::bxMult, F::rwCw, Column("20")));
     EXPECT_FALSE(frame_.IsWorked(F::bxMult, F::rwCw, Column("24000"))) << "CT is another multiplier";
 
-    frame_.UpdateStatus("N1VOID", "ME", frame.GetIndexLists());
+    frame_.UpdateStatus("N1VOID", "ME", frame.Index());
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 4; ++column) {
             EXPECT_FALSE(frame_.IsWorked(F::bxStation, F::TRow(row), column)) << "a voided QSO marks nothing";

@@ -254,6 +254,55 @@ TEST(Table, CursorMovesAndRecNoIsAPosition)
     EXPECT_EQ(t.RecordCount(), 2);
 }
 
+TEST(Table, OneWalkReadsEveryRecordOfTheViewAsTheCursorDoes)
+{
+    TTable t;
+    MakeLog(t, "Walk.db", true);
+    // Repeated and then changing texts, a blank after a text, and a record the filter leaves out.
+    AddQso(t, {"2026-01-03", "00:01:00", "DL3ZZ", 20, "Germany"});
+    AddQso(t, {"2026-01-03", "00:02:00", "DL4ZZ", 20, ""});
+    AddQso(t, {"2026-01-03", "00:03:00", "DL5ZZ", 20, "Germany"});
+    t.SetFilter("Band = 20 OR Band = 15");
+    t.SetFiltered(true);
+    t.SetRecNo(2);
+    const std::int64_t standing = t.CurrentRowId();
+    int scrolls = 0;
+    QObject::connect(&t, &TTable::Scrolled, [&] { ++scrolls; });
+
+    std::vector<QVariantList> walked;
+    t.ForEachRecord([&](int recNo) {
+        QVariantList values{recNo, QVariant::fromValue(t.RowIdAt(recNo))};
+        for (int f = 0; f < t.FieldCount(); ++f)
+            values << t.Fields(f).Value();
+        EXPECT_THROW(t.FieldByName("Call").SetAsString("X"), ETableError) << "the walk only reads";
+        walked.push_back(values);
+        return true;
+    });
+    ASSERT_EQ(int(walked.size()), t.RecordCount());
+    for (int recNo = 1; recNo <= t.RecordCount(); ++recNo) {
+        QVariantList expected{recNo, QVariant::fromValue(t.RowIdAt(recNo))};
+        t.WithRecord(recNo, [&] {
+            for (int f = 0; f < t.FieldCount(); ++f)
+                expected << t.Fields(f).Value();
+        });
+        EXPECT_EQ(walked[size_t(recNo - 1)], expected) << "record " << recNo;
+    }
+    EXPECT_EQ(t.CurrentRowId(), standing) << "the cursor stays where it was";
+    EXPECT_EQ(scrolls, 0);
+
+    int seen = 0;
+    t.ForEachRecord([&](int) { return ++seen < 2; });
+    EXPECT_EQ(seen, 2) << "false ends the walk";
+
+    // A record of the view deleted through another table object is an error, not a short walk.
+    TTable other;
+    other.SetTableName(t.TableName());
+    other.Open();
+    other.Last();
+    other.Delete();
+    EXPECT_THROW(t.ForEachRecord([](int) { return true; }), ETableError);
+}
+
 TEST(Table, LocateOptions)
 {
     TTable t;
