@@ -478,7 +478,7 @@ void TNetworkServer::Received()
     if (const int dropped = reader_.Feed(client_->readAll(), lines); dropped > 0)
         AddMemo(QString::number(dropped) + " overlong line(s) dropped");
     for (const QString& line : lines) {
-        AddMemo("> " + line);
+        AddMemo("< " + line);
         master_.Handle(*this, line);
     }
 }
@@ -493,7 +493,7 @@ void TNetworkServer::SendLine(const QString& line)
                                                         TNetCommand::Radio)
         return;
     if (WriteNetLine(client_, line))
-        AddMemo(line);
+        AddMemo("> " + line);
     else
         AddMemo("Error sending to position " + QString::number(position_));
 }
@@ -659,8 +659,8 @@ void TNetworkMaster::Handle(TNetworkServer& server, const QString& line)
     case TNetCommand::Radio: {
         const QStringList f = SplitNetworkFields(parsed.Rest.mid(parsed.Rest.startsWith(u'*') ? 1 : 0), false);
         int n = 0;
-        if (f.size() >= 4 && IsWholeNetNumber(f[0], n) && n >= 1 && n <= setup_.PositionCount &&
-            n != setup_.Position) {
+        // A position reports for itself only: the one whose port the line came in on.
+        if (f.size() >= 4 && IsWholeNetNumber(f[0], n) && n == from) {
             position_.NetRadio(n, f[1], f[2], f[3].trimmed() == u"1");
             SendToServers(line, from);
         }
@@ -724,20 +724,21 @@ void TNetworkMaster::Handle(TNetworkServer& server, const QString& line)
         break;
     case TNetCommand::TalkMsg: {
         const QStringList f = SplitNetworkFields(parsed.Rest, true);
-        int to = -1, sender = 0;
-        if (!hasValue || f.size() < 3 || !IsWholeNetNumber(f[0], to) || !IsWholeNetNumber(f[1], sender) || to < 0 ||
-            to > setup_.PositionCount) {
-            rxOk();  // taken and dropped: nothing to deliver
-            break;
-        }
+        int to = -1;
         rxOk();
+        if (!hasValue || f.size() < 3 || !IsWholeNetNumber(f[0], to) || to < 0 || to > setup_.PositionCount)
+            break;  // taken and dropped: nothing to deliver
+        // The sender is the position whose port the message came in on, whatever the line claims.
+        const QString text = f.mid(2).join(u'*');
+        const QString relayed = Named("TALKMSG<" + QString::number(to) + "*" + QString::number(from) + "*" +
+                                      EscapeNetworkField(text) + ">");
         if (to == 0 || to == setup_.Position)
-            position_.NetTalk(sender, f.mid(2).join(u'*'));
+            position_.NetTalk(from, text);
         if (to == 0)
-            QueueToServers(from, line);
+            QueueToServers(from, relayed);
         else if (to != setup_.Position)
             if (TNetworkServer* target = Server(to))
-                target->QueueMessage(line);
+                target->QueueMessage(relayed);
         break;
     }
     case TNetCommand::SendSpot:

@@ -611,15 +611,17 @@ TEST_F(ContestNetworkMaster, DownloadServesTheLogAsItWasAtTheCountAndHostileLine
     slave->Send(kContest + " SEND SPOT <DX K1ABC 14025.0\\> BYE>");
     EXPECT_TRUE(NextNonRadio(*slave).startsWith("RX OK"));
     EXPECT_EQ(spots.sent, QStringList({"DX K1ABC 14025.0 CQ TEST", "DX K1ABC 14025.0 up > 5"}));
-    // Radio reports: only positions 1..3 other than the master's own reach Position Data.
+    // Radio reports: a position reports only for itself.
     slave->Send(kContest + " RADIO*99*7000.0*CW*1");
     slave->Send(kContest + " RADIO*1*7000.0*CW*1");
+    slave->Send(kContest + " RADIO*3*3510.0*CW*0");  // in another position's name
     slave->Send(kContest + " RADIO*2*14025.0*CW*1");
     slave->SendRaw(QByteArray(MaxNetworkLine + 100, 'Z') + "\r");
     slave->Send(kContest + " ADD QSO <1*garbage*>");
     slave->Send(kContest + " GET QSO RECORD <-5>");
     QTRY_COMPARE(form->PositionDisplay()->FrequencyLed(2)->value(), 14025.0);
     EXPECT_NE(form->PositionDisplay()->FrequencyLed(1)->value(), 7000.0);
+    EXPECT_NE(form->PositionDisplay()->FrequencyLed(3)->value(), 3510.0);
     EXPECT_EQ(form->LogFrame().GetRecordCount(), 3);
 }
 
@@ -645,7 +647,8 @@ TEST_F(ContestNetworkMaster, TalkMessagesGoWhereTheyAreAddressedAndPositionDataA
     three->Send(kContest + "ADDED");
     EXPECT_EQ(NextNonRadio(*three), kContest + "TALKMSG<3*2*need 40m>");
     EXPECT_TRUE(form->Messenger()->Incoming()->toPlainText().isEmpty());
-    two->Send(kContest + "TALKMSG<1*2*coffee>");
+    // The sender is the position whose port it came in on, whatever the line says.
+    two->Send(kContest + "TALKMSG<1*3*coffee>");
     EXPECT_TRUE(NextNonRadio(*two).startsWith("RX OK"));
     QTRY_COMPARE(form->Messenger()->Incoming()->toPlainText(), QString("de Position 2 - coffee"));
     EXPECT_TRUE(form->Messenger()->isVisible());
