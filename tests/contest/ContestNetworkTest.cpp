@@ -457,6 +457,12 @@ protected:
             return nullptr;
         return std::make_unique<TScriptedPeer>(keep.back().get());
     }
+    // Both positions were answered "HERE" on connecting.
+    static void Greeted(TScriptedPeer& a, TScriptedPeer& b)
+    {
+        EXPECT_EQ(NextNonRadio(a), "HERE");
+        EXPECT_EQ(NextNonRadio(b), "HERE");
+    }
     static QString NextNonRadio(TScriptedPeer& p)
     {
         for (int i = 0; i < 20; ++i) {
@@ -540,8 +546,7 @@ TEST_F(ContestNetworkMaster, SerialNumbersAreReservedPerPositionAndBandSoNoneIsS
     auto two = Connect(2, sockets);
     auto three = Connect(3, sockets);
     ASSERT_TRUE(two && three);
-    EXPECT_EQ(NextNonRadio(*two), "HERE");
-    EXPECT_EQ(NextNonRadio(*three), "HERE");
+    Greeted(*two, *three);
     LogQso("DL2XYZ", "1");  // the master's own number 1
     auto ask = [&](TScriptedPeer& p) {
         p.Send(kContest + " GET QSO NUMBER<20>");
@@ -631,8 +636,7 @@ TEST_F(ContestNetworkMaster, TalkMessagesGoWhereTheyAreAddressedAndPositionDataA
     auto two = Connect(2, sockets);
     auto three = Connect(3, sockets);
     ASSERT_TRUE(two && three);
-    EXPECT_EQ(NextNonRadio(*two), "HERE");
-    EXPECT_EQ(NextNonRadio(*three), "HERE");
+    Greeted(*two, *three);
     // The master to all: every other position's queue, not its own.
     form->Messenger()->Destination()->setValue(0);
     form->Messenger()->Outgoing()->setText("QRX 5 * min > ok");
