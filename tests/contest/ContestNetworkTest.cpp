@@ -406,6 +406,9 @@ TEST_F(ContestNetworkSlave, DownloadCopiesEveryRecordAndSilenceReopensTheLinkKee
     peer->Send(kContest + " END OF FILE");
     QTRY_VERIFY(!form->NetworkClient()->IsDownloading());
     EXPECT_EQ(form->LogFrame().GetRecordCount(), 2);
+    // The progress dialog has gone; the keyboard is the window's again.
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
 
     // A master that stops answering: after six rounds the slave closes and connects again.
     LogQso("DL2XYZ", "7");
