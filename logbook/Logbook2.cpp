@@ -97,6 +97,8 @@ std::vector<TGridColumn> TLogbook2::DefaultColumns()
             c.TitleAlignment = Qt::AlignHCenter;
             c.Width = 28;
         }
+        if (c.FieldName == QLatin1String("Call"))
+            c.Width = 96;  // a portable call such as "VE3ABC/W2" whole
         columns.push_back(c);
     }
     return columns;

@@ -311,6 +311,9 @@ TEST_F(Logbook2Test, ANewDateFormatShowsAtOnceOnEveryPageAndInLogsOpenedLater)
     const int dateColumn = lb.Columns().IndexOfField("Date");
     ASSERT_GE(dateColumn, 0);
     EXPECT_GE(lb.Grid()->columnWidth(dateColumn), lb.Grid()->fontMetrics().horizontalAdvance("28-Dec-2000"));
+    // And a portable call shows whole in the Call column.
+    EXPECT_GE(lb.Grid()->columnWidth(lb.Columns().IndexOfField("Call")),
+              lb.Grid()->fontMetrics().horizontalAdvance("VE3ABC/W2"));
     format = "dd.MM.yyyy";
     lb.ExecuteCode(21229);
     EXPECT_EQ(lb.EntryPanel()->DateLabel()->text(), "dd.MM.yyyy");

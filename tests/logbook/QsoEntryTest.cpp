@@ -418,6 +418,18 @@ TEST_F(QsoEntryTest, EditingAndCancelling)
     EXPECT_TRUE(lb.Grid()->hasFocus());
 }
 
+TEST_F(QsoEntryTest, ALongValueShowsFromItsStartAndWholeInItsTip)
+{
+    Open();
+    QLineEdit* country = Panel().Edit("Country");
+    country->resize(60, country->height());
+    country->setText("Fed. Rep. of Germany");
+    EXPECT_EQ(country->cursorPosition(), 0);
+    EXPECT_EQ(country->toolTip(), "Fed. Rep. of Germany");
+    country->setText("Japan");
+    EXPECT_EQ(country->toolTip(), "");
+}
+
 TEST_F(QsoEntryTest, NeededEntitiesAreLimeOnlyWithAutoBandOrMode)
 {
     TLogbook2& lb = Open();
