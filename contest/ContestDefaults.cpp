@@ -64,6 +64,8 @@ void TContestDefaults::Load()
     positionNumber_ = std::clamp(ini.ReadInteger(kDefaultsSection, "PositionNumber", 1), 1, MaxPositions);
     positionCount_ = std::clamp(ini.ReadInteger(kDefaultsSection, "PositionCount", 1), 1, MaxPositions);
     ServerAddress = ini.ReadString(kDefaultsSection, "ServerAddress", "");
+    ListenAddress = ini.ReadString(kDefaultsSection, "ListenAddress", "");
+    NetworkPort = std::clamp(ini.ReadInteger(kDefaultsSection, "NetworkPort", 8800), 1, 65535 - MaxPositions);
     loadedMode_ = NetworkMode;
     loadedNumber_ = positionNumber_;
     loadedCount_ = positionCount_;
@@ -101,6 +103,7 @@ bool TContestDefaults::Save(QString* error)
     ini.WriteInteger(kDefaultsSection, "PositionNumber", positionNumber_);
     ini.WriteInteger(kDefaultsSection, "PositionCount", positionCount_);
     ini.WriteString(kDefaultsSection, "ServerAddress", ServerAddress);
+    ini.WriteString(kDefaultsSection, "ListenAddress", ListenAddress);
     if (!ini.Commit()) {
         if (error)
             *error = ini.LastError();

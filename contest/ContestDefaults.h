@@ -64,7 +64,11 @@ public:
 
     // --- Values (the boxes' texts) ------------------------------------------------------------------
     QString Call, State, Section, Station, CqZone, ItuZone, Name, Address, Club, Country, ServerAddress;
+    // The address a master listens on (one of its own); empty: the master address, else loopback only.
+    QString ListenAddress;
     int NetworkMode = nmNormal;
+    // Position n's port is NetworkPort + n ([Contesting] NetworkPort, not in the dialog).
+    int NetworkPort = 8800;
 
     int GetPositionNumber() const { return positionNumber_; }
     int GetPositionCount() const { return positionCount_; }

@@ -2,6 +2,8 @@
 
 #include "contest/BandMap.h"
 #include "contest/ContestChecks.h"
+#include "contest/ContestFormNetwork.h"
+#include "contest/NetworkWindows.h"
 #include "contest/ContestRulesDocument.h"
 #include "contest/EntryFrame.h"
 #include "contest/MultStatusFrame.h"
@@ -20,6 +22,7 @@
 #include "core/Modes.h"
 #include "core/StationLinks.h"
 #include "core/TextUtils.h"
+#include "core/TimeUtils.h"
 #include "core/WindowRegistry.h"
 #include "core/WindowUtils.h"
 #include "core/ShowCountryInfo.h"
@@ -154,6 +157,8 @@ TContestForm::TContestForm(TContestConfig& config, TRulesCreator rules, TContest
     config_.HqFieldId = 0;
     BuildWindow();
     BuildMenus();
+    BuildNetworkWindows();
+    AddNetworkCommands();
     SetUpPartials();
     masterProgress_ = std::make_unique<TLogInterfaceProgress>(this);
     log_.Master().SetProgress(masterProgress_.get());
@@ -195,12 +200,17 @@ void TContestForm::StartModule()
 void TContestForm::PrepareForExit()
 {
     timer_->stop();
+    positions_->StopTimer();
+    if (client_)
+        client_->Stop();
     bandMapFrame_->StopTimer();
     bandMapWindow_->Frame()->StopTimer();
 }
 
 TContestForm::~TContestForm()
 {
+    // The server windows show the servers' traces: they go before the servers.
+    CloseNetwork();
     // The lines' inputs may still lose their focus while the window goes; they ask no one then.
     entry1_->SetOwner(nullptr, 1);
     entry2_->SetOwner(nullptr, 2);
@@ -482,7 +492,7 @@ IKeyerLink* TContestForm::KeyerLink() const { return LinkOr(links_.Keyer, TWindo
 
 bool TContestForm::ExecuteAction(int code)
 {
-    if (ExecuteFileCommand(code))
+    if (ExecuteFileCommand(code) || ExecuteNetworkCommand(code))
         return true;
     switch (code) {
     case 0: return false;
@@ -666,6 +676,9 @@ void TContestForm::InitContestBase()
     }
     ApplyEntryLayout();
     OpenCallHistory();
+    // The role is taken once: a change applies when the module is started again.
+    if (!client_ && !master_)
+        SetUpNetwork();
     // The band map as it was: in the window's frame, or its own window when asked for.
     if (!bandMapFrame_->isVisible() && Ticked(1411))
         ShowBandMap();
@@ -798,7 +811,7 @@ void TContestForm::BuildScoreGrid()
 void TContestForm::UpdateCaption()
 {
     const QString file = log_.IsLogOpen() ? log_.GetLogFileName() : QString();
-    setWindowTitle(ContestCaption(identity_.ContestName, file, 0, 0, 0));
+    setWindowTitle(ContestCaption(identity_.ContestName, file, networkMode_, positionNumber_, positionCount_));
     statusPanels_[1]->setText(file);
 }
 
@@ -855,9 +868,11 @@ void TContestForm::ShowNextSerial()
 
 void TContestForm::TimerTick()
 {
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime now = UtcNow();
     dateLabel_->setText(QLocale::c().toString(now.date(), dateFormat_));
-    utc_->setText(now.time().toString("HH:mm:ss") + "Z");
+    // A position on the master's time says so.
+    utc_->setText(now.time().toString("HH:mm:ss") + "Z" +
+                  (ClockOffsetMs != 0 ? " (master " + QString::number(ClockOffsetMs / 1000.0, 'f', 1) + " s)" : QString()));
     onBand_->setText("On band: " + QTime(0, 0).addSecs(int(log_.GetTimeOnBand() * 86400)).toString("HH:mm"));
     // The stored number only: the starting number is never asked from here.
     ShowNextSerial();
@@ -916,6 +931,7 @@ void TContestForm::SetOperatingMode(int kind)
     case 0:
         active_->SetOpMode(TEntryFrame::omManual);
         actions_[1409]->setChecked(autoSpotSaved_);
+        SendRadioStatus();
         break;
     case 1:
         // A second CQ goes on as S&P and restores the tick saved by the first.
@@ -926,6 +942,7 @@ void TContestForm::SetOperatingMode(int kind)
         autoSpotSaved_ = Ticked(1409);
         actions_[1409]->setChecked(false);
         active_->SetOpMode(TEntryFrame::omCq);
+        SendRadioStatus();
         cqFrequency_[active_->Radio() == 2 ? 1 : 0] = 0;
         if (const int source = active_->BandSourceBox()->currentIndex(); source == 1 || source == 2) {
             TRadioData radio;
@@ -938,6 +955,7 @@ void TContestForm::SetOperatingMode(int kind)
     default:
         active_->SetOpMode(Ticked(1404) ? TEntryFrame::omSearchAndPounce : TEntryFrame::omManual);
         actions_[1409]->setChecked(autoSpotSaved_);
+        SendRadioStatus();
         break;
     }
     // The ticks show the mode the line is in (S&P without its option is manual).
@@ -989,7 +1007,7 @@ void TContestForm::FormatMessage(int n, const QString& prefix, const QString& su
             text += call;
         } else if (c == '^') {
             if (fixedTime_.isEmpty())
-                fixedTime_ = QDateTime::currentDateTimeUtc().toString("HHmm");
+                fixedTime_ = UtcNow().toString("HHmm");
             text += fixedTime_;
         } else {
             text += c;
@@ -1095,6 +1113,9 @@ void TContestForm::closeEvent(QCloseEvent* event)
         bandMapWindow_->Frame()->StopTimer();
         if (multsWindow_)
             multsWindow_->hide();
+        for (QWidget* w : std::initializer_list<QWidget*>{messenger_, positions_, monitor_})
+            w->close();
+        CloseNetwork();
         identity_.ContestName.clear();
         ContestActive = false;
     }
@@ -1162,9 +1183,21 @@ bool TContestForm::OpenContestLog(const QString& fileName)
 bool TContestForm::NewContestLog(const QString& fileName)
 {
     QString name = fileName;
+    bool fromMaster = false;
     if (name.isEmpty()) {
-        TGetModeYear ask(this);
-        const QString proposed = ask.AskNewLogName(identity_.LogPrefix, config_.LogNameModes);
+        QString proposed;
+        if (client_ && ShowMessageBox("Get filename from server?", mtConfirmation, mbYesNo) == mrYes) {
+            if (!client_->ServerFileKnown() || !client_->TimeSynced() || client_->ServerFileName().isEmpty()) {
+                ShowError("No connection to server");
+                return false;
+            }
+            // The master's name, made safe for a file of this folder.
+            proposed = client_->ServerFileName() + "_" + QString::number(positionNumber_) + ".db";
+            fromMaster = true;
+        } else {
+            TGetModeYear ask(this);
+            proposed = ask.AskNewLogName(identity_.LogPrefix, config_.LogNameModes);
+        }
         if (proposed.isEmpty())
             return false;
         CloseContestLog();
@@ -1178,6 +1211,7 @@ bool TContestForm::NewContestLog(const QString& fileName)
             ShowMessageBox("File already exists. OVERWRITE?", mtWarning, mbYesNo) != mrYes)
             return false;
     }
+    DropQueueForNewLog();
     CloseContestLog();
     if (!log_.CreateContestLog(name, config_.ZoneMapTitle)) {
         ShowError(log_.LastError());
@@ -1194,6 +1228,8 @@ bool TContestForm::NewContestLog(const QString& fileName)
     if (!OpenContestLog(name))
         return false;
     SetQsoNumber(1);
+    if (fromMaster && ShowMessageBox("Refresh data from server?", mtConfirmation, mbYesNo) == mrYes)
+        StartDownload();
     return true;
 }
 

@@ -44,6 +44,7 @@ namespace vexta {
 class IDigitalTerminalLink;
 class IExchangeKeys;
 class IKeyerLink;
+class IProgress;
 class IProgressFactory;
 class IRadioLink;
 class IRotorLink;
@@ -65,6 +66,13 @@ class TPartials;
 class TRateGraph;
 class TMultsWindow;
 class TTableModel;
+class TNetworkClient;
+class TNetworkMaster;
+class TPositionDisplay;
+class TMessenger;
+class TNetMonitor;
+class TServerWindow;
+class TContestNetworkHost;
 
 // The station windows the contest window works with; a missing one is looked up in the window registry.
 struct TContestLinks {
@@ -268,6 +276,34 @@ public:
     QString VoiceMessageFile(int n) const;
     void RecordVoiceMessage(int n);
 
+    // --- The contest network (ContestFormNetwork.cpp) ---------------------------------------------------
+    // The role from the Contest Defaults: a slave opens its link, a master its servers.
+    void SetUpNetwork();
+    int NetworkMode() const { return networkMode_; }
+    int PositionNumber() const { return positionNumber_; }
+    int PositionCount() const { return positionCount_; }
+    // A slave queues the line for the master, a master for every other position.
+    void QueueNetworkLine(const QString& line);
+    void SendRadioStatus();
+    void RequestQsoNumber(int band);
+    // A QSO text from the network: replaces the row of its Sync or is added; false when it cannot be
+    // applied now (the log busy, that QSO being edited).
+    bool ApplyNetworkQso(const QString& line);
+    // Voids the row of the Sync (none: done); false while an entry line edits.
+    bool RemoveNetworkQso(const QString& sync);
+    bool RecountNetworkQso(const QString& line);
+    void StartDownload();
+    void ClearNetworkQueue();
+    void SendTalkMessage(int destination, const QString& text);
+    void RelaySpot(const TCallBandMode& spot, const QString& line);
+    TNetworkClient* NetworkClient() const { return client_.get(); }
+    TNetworkMaster* NetworkMaster() const { return master_.get(); }
+    TPositionDisplay* PositionDisplay() const { return positions_; }
+    TMessenger* Messenger() const { return messenger_; }
+    TNetMonitor* NetMonitor() const { return monitor_; }
+    const std::vector<TServerWindow*>& ServerWindows() const { return serverWindows_; }
+    QLabel* NetLamp() const { return netLamp_; }
+
     // --- Rates, operating time, rate graph ------------------------------------------------------------
     void ShowRates();
     void ShowElapsed();
@@ -409,6 +445,18 @@ private:
     void AskForBackupFile();
     void ToggleCallHistory(int code);
     void PartialClicked(const QString& call);
+    // ContestFormNetwork.cpp.
+    friend class TContestNetworkHost;
+    void BuildNetworkWindows();
+    void AddNetworkCommands();
+    bool ExecuteNetworkCommand(int code);
+    void NetworkTimerStep();
+    void CloseNetwork();
+    bool VoidRow(int row, bool network);
+    // The next serial for a new QSO (a master keeps clear of the numbers its positions reserved).
+    int NewQsoNumber();
+    // Before a new log: asks whether the lines not yet delivered go; false keeps them.
+    void DropQueueForNewLog();
 
     TContestConfig& config_;
     TMults mults_;
@@ -484,6 +532,17 @@ private:
     std::unique_ptr<TMultsWindow> multsWindow_;
     int bandMapRadio_ = 1;
     bool multsWindowRestoring_ = false;
+
+    int networkMode_ = 0, positionNumber_ = 1, positionCount_ = 1;
+    std::unique_ptr<TContestNetworkHost> netHost_;
+    std::unique_ptr<TNetworkClient> client_;
+    std::unique_ptr<TNetworkMaster> master_;
+    TPositionDisplay* positions_ = nullptr;
+    TMessenger* messenger_ = nullptr;
+    TNetMonitor* monitor_ = nullptr;
+    std::vector<TServerWindow*> serverWindows_;
+    QLabel* netLamp_ = nullptr;
+    std::unique_ptr<IProgress> downloadProgress_;
 };
 
 }  // namespace vexta

@@ -9,6 +9,7 @@
 #include "contest/CWMsgs.h"
 #include "contest/ContestColors.h"
 #include "contest/ContestForm.h"
+#include "contest/NetworkLines.h"
 #include "contest/MultMonitor.h"
 #include "contest/EntryFrame.h"
 #include "contest/MultStatusFrame.h"
@@ -407,8 +408,9 @@ void TContestForm::SaveViewSettings(TIniFile& ini)
 
 void TContestForm::ClassifySpotBase(const TCallBandMode& spot, const QString& line)
 {
-    // The network relay comes with the contest network. Nothing here processes window events: the
+    // A master hands every spot to its positions first. Nothing here processes window events: the
     // views take the spot and redraw later.
+    RelaySpot(spot, line);
     if (spot.Band <= 0 || size_t(spot.Band) >= config_.BandSet.size() || !config_.BandSet.test(size_t(spot.Band)))
         return;
     const bool modeInSet = spot.Mode > 0 && size_t(spot.Mode) < config_.ModeSet.size() &&
@@ -613,7 +615,12 @@ void TContestForm::SendQsoAsSpot()
     const QString call = data.Call.trimmed(), freq = data.Frequency.trimmed();
     if (call.isEmpty() || freq.isEmpty())
         return;
-    SendSpotText(SpotSender(), call, freq, "DX " + call + " " + freq + " " + config_.AutoSpotPrefix);
+    const QString text = "DX " + call + " " + freq + " " + config_.AutoSpotPrefix;
+    // A slave's spot goes out through the master.
+    if (networkMode_ == 1)
+        QueueNetworkLine(identity_.ContestName + " SEND SPOT <" + EscapeNetworkField(text) + ">");
+    else
+        SendSpotText(SpotSender(), call, freq, text);
 }
 
 void TContestForm::SendManualSpot()

@@ -70,6 +70,7 @@ void TContestForm::TimerStep()
     if (++ticks_ % 4 == 0)
         TimerTick();
     AutoRepeatStep();
+    NetworkTimerStep();
     // Red while a message is armed; a style sheet of its own, so a window's skin does not paint over it.
     const QString sheet = repeatMessage_ > 0 ? QStringLiteral("background-color: red;") : QString();
     if (speed_->styleSheet() != sheet)

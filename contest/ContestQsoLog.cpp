@@ -3,8 +3,10 @@
 #include "contest/ContestChecks.h"
 #include "contest/ContestForm.h"
 #include "contest/ContestLogFields.h"
+#include "contest/ContestQsoText.h"
 #include "contest/EntryFrame.h"
 #include "contest/MultStatusFrame.h"
+#include "contest/NetworkWindows.h"
 #include "core/AppState.h"
 #include "core/Bands.h"
 #include "core/CountryInfo.h"
@@ -13,6 +15,7 @@
 #include "core/ShowCountryInfo.h"
 #include "core/Modes.h"
 #include "core/TextUtils.h"
+#include "core/TimeUtils.h"
 #include "platform/MessageService.h"
 #include "platform/TableModel.h"
 
@@ -141,8 +144,8 @@ bool TContestForm::SaveEntry()
         data.Operator = edited.Operator;
         data.Number = edited.Number;
     } else {
-        data.Qso = config_.SerialNumbers ? nextSerial_ : log_.GetRecordCount() + 1;
-        const QDateTime now = QDateTime::currentDateTimeUtc();
+        data.Qso = NewQsoNumber();
+        const QDateTime now = UtcNow();
         data.Date = now.date();
         data.Time = QTime(now.time().hour(), now.time().minute(), now.time().second());
         data.Frequency = line->Frequency();
@@ -176,6 +179,9 @@ bool TContestForm::SaveEntry()
         if (config_.SerialNumbers) {
             nextSerial_ = data.Qso + 1;
             StoreSerial();
+            // A slave takes its next number from the master, so no two positions send the same.
+            if (networkMode_ == 1)
+                RequestQsoNumber(band);
         }
         ShowNextSerial();
     }
@@ -207,8 +213,13 @@ bool TContestForm::AddContestQso(TContestData& data)
             ShowError("The edited Qso is no longer in the log");
             return false;
         }
+        // The other positions take back what this QSO had been the first of; the new row books again.
+        if (before.NewMult)
+            QueueNetworkLine(identity_.ContestName + " DELETE MULT " + ContestQsoText(before));
+        if (before.NewZone)
+            QueueNetworkLine(identity_.ContestName + " DELETE ZONE " + ContestQsoText(before));
     } else {
-        data.Sync = QString::number(1) + "-" +
+        data.Sync = QString::number(positionNumber_) + "-" +
                     QString::number(QsoDayNumber(QDate::currentDate(), QTime::currentTime()), 'f', 8);
     }
     if (!log_.WriteContestRecord(recNo, editing ? TContestLogFrame::waEdit : TContestLogFrame::waInsert, data)) {
@@ -229,6 +240,14 @@ bool TContestForm::AddContestQso(TContestData& data)
     }
     if (Ticked(1408))
         AppendRealTimeBackup(log_.FindIndexEntry(ikSyncs, data.Sync) + 1);
+    if (networkMode_ != 0) {
+        // The row as stored, with the flags the recount left.
+        TContestData stored = data;
+        const int row = log_.FindIndexEntry(ikSyncs, data.Sync);
+        if (row >= 0)
+            log_.ReadContestRecord(row + 1, stored);
+        QueueNetworkLine(identity_.ContestName + " ADD QSO " + ContestQsoText(stored));
+    }
     log_.ComputeScoreTable();
     rules_->UpdateScore();
     if (editing)
@@ -426,7 +445,7 @@ void TContestForm::DeleteSelectedQso()
         VoidContestQso(true);
 }
 
-void TContestForm::VoidContestQso(bool)
+void TContestForm::VoidContestQso(bool network)
 {
     if (entry1_->IsEditing() || entry2_->IsEditing()) {
         ShowError("Cannot delete Qso while edit in progress");
@@ -435,29 +454,45 @@ void TContestForm::VoidContestQso(bool)
     if (!IsLogOpen() || !model_)
         return;
     const int row = model_->CurrentRow();
+    if (row < 0)
+        return;
+    VoidRow(row, network);
+}
+
+bool TContestForm::VoidRow(int row, bool network)
+{
     TContestData data;
-    if (row < 0 || !log_.ReadContestRecord(row + 1, data))
-        return;
+    if (!log_.ReadContestRecord(row + 1, data))
+        return false;
     if (data.Points < 0) {
-        ShowError("This Qso has already been voided");
-        return;
+        // A void from the network finds it done already.
+        if (network)
+            ShowError("This Qso has already been voided");
+        return !network;
     }
     TContestData voided = data;
     voided.Points = -1;
     voided.NewMult = false;
     voided.NewZone = false;
     if (!log_.WriteContestRecord(row + 1, TContestLogFrame::waEdit, voided)) {
-        ShowError("The Qso was not voided: " + log_.LastError());
-        return;
+        if (network)
+            ShowError("The Qso was not voided: " + log_.LastError());
+        else
+            monitor_->AddLine("The Qso " + data.Sync + " was not voided: " + log_.LastError());
+        return false;
     }
     log_.VoidIndexEntry(row);
     // The backup restores the QSO voided, as the log has it now.
     if (Ticked(1408))
         AppendRealTimeBackup(row + 1);
     RecountScope({data.Multiplier1, data.Multiplier2}, data.Zone, data.Band, data.Mode);
+    if (network && networkMode_ != 0)
+        QueueNetworkLine(identity_.ContestName + " DELETE QSO <" + data.Sync + ">");
     log_.ComputeScoreTable();
     rules_->UpdateScore();
-    active_->CallBox()->setFocus();
+    if (network)
+        active_->CallBox()->setFocus();
+    return true;
 }
 
 }  // namespace vexta

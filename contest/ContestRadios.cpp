@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
+
 namespace vexta {
 
 QString ContestRadioModeText(int mode)
@@ -88,6 +90,13 @@ void TContestForm::BandChanged(int step, TEntryFrame* line)
             map->SetRadioBand(each->Radio(), BandCodeToContestIndex(each->GetBand()));
     if (IRotorLink* rotor = RotorLink())
         rotor->FollowBand(GetCurrentBand());
+    if (config_.SerialPerBand && line == active_) {
+        // The band's next number: the master's answer on a slave, the band's last QSO + 1 on a master.
+        if (networkMode_ == 1)
+            RequestQsoNumber(GetCurrentBand());
+        else if (networkMode_ == 2 && IsLogOpen())
+            SetQsoNumber(std::max(0, log_.GetLastQsoOnBand(GetCurrentBand())) + 1);
+    }
     if (IsLogOpen())
         rules_->UpdateScore();
     if (line == active_ && !line->BandBox()->hasFocus())
@@ -116,7 +125,8 @@ void TContestForm::ModeChanged(int step, TEntryFrame* line)
 void TContestForm::RadioBecameCurrent(int n)
 {
     SelectEntryLine(n);
-    // The timer's work at once: panel colours and what the band maps show.
+    // The timer's work at once: panel colours, what the band maps show, the radio report.
+    SendRadioStatus();
     ApplyPanelColors();
     UpdateViewsFromTimer();
 }
@@ -135,6 +145,8 @@ void TContestForm::SelectEntryLine(int radio)
     active_->setEnabled(true);
     QWidget* back = lineFocus_[active_->Radio() == 2 ? 1 : 0];
     (back && back->isEnabled() && !back->isHidden() ? back : active_->CallBox())->setFocus();
+    if (networkMode_ == 1)
+        RequestQsoNumber(GetCurrentBand());
     if (IRotorLink* rotor = RotorLink())
         rotor->FollowBand(GetCurrentBand());
     const int source = active_->BandSourceBox()->currentIndex();

@@ -83,6 +83,10 @@ TContesting::TContesting(TContestDefaults::TCountryLookup lookup, QWidget* paren
     netForm->addRow("Mode:", mode_);
     netForm->addRow("Position Nr:", position_);
     netForm->addRow("Master Address:", server_);
+    listen_ = new QLineEdit(network);
+    listen_->setObjectName("ListenAddress");
+    listen_->setToolTip("The address of this computer a master listens on (empty: the master address)");
+    netForm->addRow("Listen Address:", listen_);
     netForm->addRow("Total Positions:", count_);
     layout->addWidget(network);
 
@@ -121,6 +125,7 @@ void TContesting::BoxesFromDefaults()
     address_->setText(defaults_.Address);
     club_->setText(defaults_.Club);
     server_->setText(defaults_.ServerAddress);
+    listen_->setText(defaults_.ListenAddress);
     mode_->setCurrentIndex(defaults_.NetworkMode);
     count_->setValue(defaults_.GetPositionCount());
     position_->setValue(defaults_.GetPositionNumber());
@@ -140,6 +145,7 @@ void TContesting::DefaultsFromBoxes()
     defaults_.Address = address_->text();
     defaults_.Club = club_->text();
     defaults_.ServerAddress = server_->text();
+    defaults_.ListenAddress = listen_->text().trimmed();
     defaults_.NetworkMode = std::max(0, mode_->currentIndex());
 }
 

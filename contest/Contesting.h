@@ -53,6 +53,7 @@ public:
     QLineEdit* AddressEdit() const { return address_; }
     QLineEdit* ClubEdit() const { return club_; }
     QLineEdit* ServerAddressEdit() const { return server_; }
+    QLineEdit* ListenAddressEdit() const { return listen_; }
     QComboBox* NetworkModeBox() const { return mode_; }
     QSpinBox* PositionNumberBox() const { return position_; }
     QSpinBox* PositionCountBox() const { return count_; }
@@ -72,7 +73,7 @@ private:
 
     TContestDefaults defaults_;
     std::array<QLineEdit*, 7> boxes_{};
-    QLineEdit *name_ = nullptr, *address_ = nullptr, *club_ = nullptr, *server_ = nullptr;
+    QLineEdit *name_ = nullptr, *address_ = nullptr, *club_ = nullptr, *server_ = nullptr, *listen_ = nullptr;
     QComboBox* mode_ = nullptr;
     QSpinBox *position_ = nullptr, *count_ = nullptr;
     QPushButton* setCountry_ = nullptr;

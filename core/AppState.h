@@ -53,6 +53,10 @@ inline int ProgressJobs = 0;
 inline QString ShortTimeFormat = "HHmm";
 inline QString LongTimeFormat = "HH:mm:ss";
 
+// The program's clock against the computer's, in milliseconds: a contest network position takes the
+// master's time here (the computer's clock is never set). UtcNow adds it.
+inline qint64 ClockOffsetMs = 0;
+
 // The desktop work area, read at start (ReadWorkArea).
 inline int WorkAreaTop = 0;
 inline int WorkAreaLeft = 0;

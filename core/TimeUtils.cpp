@@ -1,5 +1,6 @@
 #include "core/TimeUtils.h"
 
+#include "core/AppState.h"
 #include "core/TextUtils.h"
 
 #include <algorithm>
@@ -21,8 +22,10 @@ int64_t CounterNow()
 
 QDateTime UtcNow()
 {
-    // The platform applies the time-zone and daylight bias itself.
-    return QDateTime::currentDateTimeUtc();
+    // The platform applies the time-zone and daylight bias itself; a network position runs on the
+    // master's time.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    return ClockOffsetMs == 0 ? now : now.addMSecs(ClockOffsetMs);
 }
 
 QString TimeToHHMM(const QDateTime& time)

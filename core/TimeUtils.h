@@ -9,6 +9,7 @@
 
 namespace vexta {
 
+// UTC now, on the program's clock (ClockOffsetMs in core/AppState.h).
 QDateTime UtcNow();
 // Four digits "HHmm".
 QString TimeToHHMM(const QDateTime& time);

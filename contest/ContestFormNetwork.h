@@ -1,0 +1,35 @@
+// The contest window as a position of the contest network: what the slave's link and the master's
+// servers ask of it.
+#pragma once
+
+#include "contest/ContestNetwork.h"
+
+namespace vexta {
+
+class TContestForm;
+
+class TContestNetworkHost : public INetworkPosition {
+public:
+    explicit TContestNetworkHost(TContestForm& form) : form_(form) {}
+    void NetMonitor(const QString& text) override;
+    bool NetApplyQso(const QString& line) override;
+    bool NetRecountQso(const QString& line) override;
+    bool NetRemoveQso(const QString& sync) override;
+    void NetRadio(int position, const QString& frequency, const QString& mode, bool cq) override;
+    void NetTalk(int from, const QString& text) override;
+    void NetSpot(const TCallBandMode& spot, const QString& line) override;
+    void NetQsoNumber(int next) override;
+    void NetClock(const QDateTime& masterUtc) override;
+    void NetDownload(int total, int done, bool finished) override;
+    int NetActiveBand() override;
+    QString NetRadioLine() override;
+    QString NetLogFileName() override;
+    QStringList NetSnapshot() override;
+    int NetLastQsoNumber(int band) override;
+    void NetClusterSpot(const QString& text) override;
+
+private:
+    TContestForm& form_;
+};
+
+}  // namespace vexta

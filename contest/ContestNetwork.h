@@ -1,0 +1,245 @@
+// The contest network between positions: a slave's link to the master (TNetworkClient) and the
+// master's listeners, one per position (TNetworkServer), held by TNetworkMaster. Both sides keep the
+// lines they still have to deliver in a queue mirrored in a file ("Upload.lst" on a slave,
+// "Pending_<n>.lst" on the master), replaced whole on every change; a line leaves the queue only when
+// the other side acknowledged that very line, so a position that drops out or is restarted catches up.
+//
+// The contest window is the position (INetworkPosition): it applies QSOs, voids and spots, shows radio
+// reports, talk messages and the monitor. Everything runs on the GUI thread.
+#pragma once
+
+#include "core/CallBandMode.h"
+#include "contest/NetworkLines.h"
+
+#include <QHostAddress>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class QTcpServer;
+class QTcpSocket;
+class QTimer;
+
+namespace vexta {
+
+// What a position does with the network's lines. Apply... answers false when the change cannot be made
+// now (the log is busy, an edit is open): the line is then not acknowledged and comes again.
+class INetworkPosition {
+public:
+    virtual ~INetworkPosition() = default;
+    virtual void NetMonitor(const QString& text) = 0;
+    // ADD QSO and QSO RECORD: the QSO text replaces the row of its Sync or is added.
+    virtual bool NetApplyQso(const QString& line) = 0;
+    // DELETE MULT / DELETE ZONE: the multipliers of the QSO text follow the live rows again.
+    virtual bool NetRecountQso(const QString& line) = 0;
+    // DELETE QSO: the row of that Sync is voided; an unknown Sync is done at once.
+    virtual bool NetRemoveQso(const QString& sync) = 0;
+    virtual void NetRadio(int position, const QString& frequency, const QString& mode, bool cq) = 0;
+    virtual void NetTalk(int from, const QString& text) = 0;
+    virtual void NetSpot(const TCallBandMode& spot, const QString& line) = 0;
+    // Slave only.
+    virtual void NetQsoNumber(int next) = 0;
+    virtual void NetClock(const QDateTime& masterUtc) = 0;
+    // A download: total records when it starts (0 when there are none), then each record, then done.
+    virtual void NetDownload(int total, int done, bool finished) = 0;
+    // The band of the active entry line (for GET QSO NUMBER) and this position's RADIO line.
+    virtual int NetActiveBand() = 0;
+    virtual QString NetRadioLine() = 0;
+    // Master only.
+    virtual QString NetLogFileName() = 0;
+    virtual QStringList NetSnapshot() = 0;
+    // The last QSO number logged on the band (with per-band serials) or in the whole log.
+    virtual int NetLastQsoNumber(int band) = 0;
+    virtual void NetClusterSpot(const QString& text) = 0;
+};
+
+struct TNetworkSetup {
+    QString ContestName;
+    int Position = 1;
+    int PositionCount = 1;
+    int BasePort = DefaultNetworkBasePort;
+    bool SerialPerBand = false;
+};
+
+// A queue of whole lines mirrored in a file of bare lines.
+class TNetworkQueue {
+public:
+    void SetFile(const QString& fileName) { file_ = fileName; }
+    // Reads the file (a missing file is an empty queue).
+    void Load();
+    // False (and nothing stored) for a line over MaxNetworkLine.
+    bool Append(const QString& line);
+    void RemoveHead();
+    void Clear();
+    bool IsEmpty() const { return lines_.isEmpty(); }
+    qsizetype Size() const { return lines_.size(); }
+    const QString& Head() const { return lines_.first(); }
+    const QStringList& Lines() const { return lines_; }
+    // The last write's failure, empty after a good one.
+    const QString& LastError() const { return error_; }
+
+private:
+    void Save();
+    QString file_;
+    QStringList lines_;
+    QString error_;
+};
+
+// A slave's link to the master (port BasePort + own position at ServerAddress).
+class TNetworkClient : public QObject {
+    Q_OBJECT
+public:
+    enum TLamp { lpRed, lpYellow, lpLime, lpAqua };
+
+    TNetworkClient(INetworkPosition& position, TNetworkSetup setup, QObject* parent = nullptr);
+    ~TNetworkClient() override;
+
+    // Opens the link to address; the queue is read from queueFile.
+    void Start(const QString& address, const QString& queueFile);
+    void Stop();
+    // One 250 ms step: the QSO-number request every 4 steps, the keep-alive every 10.
+    void TimerStep();
+    // The RADIO line now (a keep-alive round of its own is not counted).
+    void SendRadio();
+    void RequestQsoNumber(int band);
+    bool AwaitingQsoNumber() const { return awaitingNumber_; }
+    void StartDownload();
+    bool IsDownloading() const { return downloading_; }
+    // Queued for the master: sent at once when nothing waits for an acknowledgement.
+    bool Queue(const QString& line);
+    void ClearQueue();
+    const TNetworkQueue& SendQueue() const { return queue_; }
+
+    bool IsConnected() const;
+    bool AwaitingAck() const { return awaitingAck_; }
+    TLamp Lamp() const;
+    bool ServerFileKnown() const { return fileKnown_; }
+    const QString& ServerFileName() const { return serverFile_; }
+    bool TimeSynced() const { return timeSynced_; }
+    // Asks for the time again on the next "HERE".
+    void ResyncTime() { timeSynced_ = false; }
+    QTcpSocket* Socket() const { return socket_; }
+
+private:
+    void Open();
+    void Close();
+    void Received();
+    void Handle(const QString& line);
+    void SendNetworkData();
+    bool Write(const QString& line, const QString& errorText);
+    void EndDownload();
+    QString Named(const QString& text) const { return setup_.ContestName + text; }
+
+    INetworkPosition& position_;
+    TNetworkSetup setup_;
+    QString address_;
+    QTcpSocket* socket_ = nullptr;
+    TNetworkLineReader reader_;
+    TNetworkQueue queue_;
+    bool connected_ = false, awaitingAck_ = false, awaitingNumber_ = false;
+    bool fileKnown_ = false, timeSynced_ = false, downloading_ = false, countAsked_ = false;
+    QString serverFile_;
+    int unanswered_ = 0, ackRounds_ = 0, nextRecord_ = 0, downloadTotal_ = 0;
+    int radioTick_ = 0, numberTick_ = 0, numberBand_ = 0;
+};
+
+class TNetworkMaster;
+
+// The master's end for one position: a listener on BasePort + position, the position's connection
+// (a new one replaces it) and the queue of lines for it.
+class TNetworkServer : public QObject {
+    Q_OBJECT
+public:
+    TNetworkServer(TNetworkMaster& master, int position, QObject* parent = nullptr);
+    ~TNetworkServer() override;
+
+    bool StartServer(const QHostAddress& address, int port, const QString& queueFile);
+    int Position() const { return position_; }
+    // Lines of 4 characters or fewer are not stored.
+    void QueueMessage(const QString& line);
+    void QueueSpot(const QString& text);
+    // At once; a RADIO line is skipped while the output backs up.
+    void SendLine(const QString& line);
+    const TNetworkQueue& PendingQueue() const { return queue_; }
+    bool HasClient() const;
+    bool IsListening() const;
+    quint16 Port() const;
+    qint64 BytesWaiting() const;
+    // The watch's 500 ms step: a position silent for 30 steps is dropped; a listener that failed is
+    // opened again.
+    void WatchStep();
+    // Memo lines of this server ("SERVER PORT OPENED", sent lines with "> " in front ...).
+    const QStringList& Memo() const { return memo_; }
+    // Called for each memo line.
+    std::function<void(const QString&)> OnMemo;
+
+private:
+    friend class TNetworkMaster;
+    void Accept();
+    void Received();
+    void SendHead();
+    void Acknowledged();
+    void AddMemo(const QString& text);
+
+    TNetworkMaster& master_;
+    int position_;
+    QHostAddress address_;
+    int port_ = 0;
+    QTcpServer* listener_ = nullptr;
+    QPointer<QTcpSocket> client_;
+    TNetworkLineReader reader_;
+    TNetworkQueue queue_;
+    bool inFlight_ = false;
+    int flightRounds_ = 0, portWatch_ = 30;
+    QString lastApplied_;  // the last line applied, so a repeat is only acknowledged
+    QStringList snapshot_;
+    QStringList memo_;
+};
+
+// The master: a server per other position, what the slaves ask, and the QSO-number reservations.
+class TNetworkMaster : public QObject {
+    Q_OBJECT
+public:
+    TNetworkMaster(INetworkPosition& position, TNetworkSetup setup, QObject* parent = nullptr);
+    ~TNetworkMaster() override;
+
+    // A server for every position 1..PositionCount but the own; the queues in folder. False when a
+    // listener could not be opened (the others run; the watch tries again).
+    bool Start(const QHostAddress& address, const QString& folder);
+    TNetworkServer* Server(int position) const;
+    std::vector<TNetworkServer*> Servers() const;
+    // To every position now / queued for every position but except.
+    void SendToServers(const QString& line, int except = 0);
+    void QueueToServers(int except, const QString& line);
+    // A cluster spot for every position.
+    void RelaySpot(const TCallBandMode& spot, const QString& line);
+    // The master's own next QSO number: past what is logged and what positions reserved.
+    int OwnQsoNumber(int band, int localNext);
+    const TNetworkSetup& Setup() const { return setup_; }
+    void WatchStep();
+
+private:
+    friend class TNetworkServer;
+    void Handle(TNetworkServer& server, const QString& line);
+    int ReserveQsoNumber(int position, int band);
+    int BandKey(int band) const { return setup_.SerialPerBand ? band : 0; }
+    QString Named(const QString& text) const { return setup_.ContestName + text; }
+
+    INetworkPosition& position_;
+    TNetworkSetup setup_;
+    std::map<int, std::unique_ptr<TNetworkServer>> servers_;
+    // (position, band key) -> the number that position will send next.
+    std::map<std::pair<int, int>, int> reserved_;
+    // Band key -> the highest number handed out, used or seen.
+    std::map<int, int> highest_;
+    QTimer* watch_ = nullptr;
+};
+
+}  // namespace vexta

@@ -1,0 +1,114 @@
+// The contest network in tests: a free block of ports on 127.0.0.1, a scripted peer that speaks the
+// network's lines over a real socket (a master for a slave under test, or a slave for a master), and
+// the Contest Defaults of a position.
+#pragma once
+
+#include "contest/ContestDefaults.h"
+#include "platform/IniFile.h"
+#include "platform/ProgramDir.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace vexta::test {
+
+// A base port whose positions 1..count are free on 127.0.0.1 (the base itself from the system).
+inline int FreeNetworkBase(int count)
+{
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        QTcpServer probe;
+        if (!probe.listen(QHostAddress::LocalHost, 0))
+            continue;
+        const int base = probe.serverPort();
+        if (base + count > 65000)
+            continue;
+        bool free = true;
+        for (int n = 1; n <= count && free; ++n) {
+            QTcpServer s;
+            free = s.listen(QHostAddress::LocalHost, quint16(base + n));
+        }
+        if (free)
+            return base;
+    }
+    return 0;
+}
+
+// The Contest Defaults of a position, written to the program folder's settings.
+inline void WriteNetworkDefaults(TContestDefaults defaults, int role, int position, int count, int basePort)
+{
+    defaults.NetworkMode = role;
+    defaults.SetPositionCount(count);
+    defaults.SetPositionNumber(position);
+    defaults.ServerAddress = "127.0.0.1";
+    defaults.ListenAddress = "127.0.0.1";
+    ASSERT_TRUE(defaults.Save());
+    TIniFile ini(SettingsFileName());
+    ini.WriteInteger("Contesting", "NetworkPort", basePort);
+}
+
+// One end of a network link driven by the test: lines out with LF CR, lines in at CR.
+class TScriptedPeer {
+public:
+    explicit TScriptedPeer(QTcpSocket* socket) : socket_(socket) {}
+    QTcpSocket* Socket() const { return socket_; }
+    void Send(const QString& line) { SendRaw(line.toLatin1() + "\n\r"); }
+    void SendRaw(const QByteArray& bytes)
+    {
+        socket_->write(bytes);
+        socket_->flush();
+    }
+    // The next line received (empty after the timeout).
+    QString Next(int timeoutMs = 5000)
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        while (!deadline.hasExpired()) {
+            if (const qsizetype cr = buffer_.indexOf('\r'); cr >= 0) {
+                QByteArray line = buffer_.left(cr);
+                buffer_.remove(0, cr + 1);
+                line.replace("\n", "");
+                return QString::fromLatin1(line);
+            }
+            if (socket_->bytesAvailable() > 0)
+                buffer_ += socket_->readAll();
+            else
+                QTest::qWait(5);
+        }
+        return {};
+    }
+    // Reads until a line containing text comes (the lines passed on the way are dropped).
+    QString Await(const QString& text, int timeoutMs = 8000)
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        while (!deadline.hasExpired()) {
+            const QString line = Next(int(std::max<qint64>(1, deadline.remainingTime())));
+            if (line.contains(text))
+                return line;
+        }
+        return {};
+    }
+    // Everything that arrives within ms.
+    QStringList Drain(int ms)
+    {
+        QStringList lines;
+        QDeadlineTimer deadline(ms);
+        while (!deadline.hasExpired()) {
+            const QString line = Next(int(std::max<qint64>(1, deadline.remainingTime())));
+            if (!line.isEmpty())
+                lines << line;
+        }
+        return lines;
+    }
+
+private:
+    QTcpSocket* socket_;
+    QByteArray buffer_;
+};
+
+}  // namespace vexta::test
