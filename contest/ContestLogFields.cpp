@@ -1,5 +1,7 @@
 #include "contest/ContestLogFields.h"
 
+#include "core/Modes.h"
+
 #include <QFileInfo>
 
 namespace vexta {
@@ -58,6 +60,12 @@ QString IndexModeText(const QString& modeText)
     if (modeText == u"RTT" || modeText == u"RTY" || modeText == u"DIG")
         return QStringLiteral("RTTY");
     return modeText;
+}
+
+QString ContestModeText(int modeCode)
+{
+    constexpr int kDigitalEntry = 11;
+    return modeCode == kDigitalEntry ? QStringLiteral("DIG") : ModeCodeToText(modeCode);
 }
 
 }  // namespace vexta

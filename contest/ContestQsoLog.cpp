@@ -244,7 +244,7 @@ void TContestForm::RecountScope(const QStringList& mults, const QString& zone, i
     const bool bandFilter = !(config_.IsSingleBand() || config_.MultRule == 1);
     const bool modeFilter = !(config_.MultRule == 2 || config_.ContestMode != 0);
     const QString bandText = BandCodeToNumberText(band);
-    const QString modeText = IndexModeText(ModeCodeToText(mode));
+    const QString modeText = IndexModeOf(mode);
     std::vector<int> scope;
     for (int i = 0; i < lists[ikCalls].size(); ++i) {
         if (lists[ikCalls][i] == IndexBlank)

@@ -28,6 +28,8 @@ const QSet<QString>& KnownTags()
         "ADDRESS-POSTALCODE", "ADDRESS-COUNTRY", "OPERATORS", "OFFTIME", "SOAPBOX", "QSO", "X-QSO", "DEBUG",
         // Version 2.0 tags a version 3.0 reader still takes.
         "CATEGORY", "ARRL-SECTION", "QTH", "IOTA-ISLAND-NAME",
+        // The RSGB IOTA contest's own.
+        "CATEGORY-DXPEDITION",
     });
     return tags;
 }
