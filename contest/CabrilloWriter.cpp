@@ -38,7 +38,7 @@ void ShowInEditor(const QString& title, const QString& fileName, const QStringLi
         ShowError("The text viewer is not available");
 }
 
-QStringList AskSoapbox()
+QStringList AskSoapboxLines()
 {
     TGetMemo memo;
     memo.setWindowTitle("Soapbox");
@@ -117,7 +117,7 @@ QString PlaceColumns(std::vector<TPlacedText> values, int width)
     return line;
 }
 
-TCabrilloWriter::TCabrilloWriter() : viewer_(ShowInEditor), soapbox_(AskSoapbox) {}
+TCabrilloWriter::TCabrilloWriter() : viewer_(ShowInEditor), soapbox_(AskSoapboxLines) {}
 
 void TCabrilloWriter::BeginMakeLog()
 {

@@ -1,6 +1,7 @@
 #include "contest/rules/IotaContest.h"
 
 #include "contest/ContestConfig.h"
+#include "contest/ContestWindow.h"
 #include "core/Bands.h"
 #include "core/Modes.h"
 #include "core/TextUtils.h"

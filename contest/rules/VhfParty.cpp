@@ -1,6 +1,7 @@
 #include "contest/rules/VhfParty.h"
 
 #include "contest/ContestConfig.h"
+#include "contest/ContestWindow.h"
 #include "core/Bands.h"
 #include "core/Calls.h"
 #include "core/Grid.h"

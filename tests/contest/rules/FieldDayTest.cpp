@@ -10,10 +10,13 @@
 #include "logbook/QsoData.h"
 
 #include <QButtonGroup>
+#include <QDateTime>
 #include <QCheckBox>
 #include <QLabel>
 #include <QSpinBox>
 #include <QTableWidget>
+
+#include <map>
 
 namespace vexta::test {
 namespace {
@@ -124,6 +127,10 @@ protected:
     void LogQso(const QString& band, const QString& mode, const QString& call, const QString& cls,
                 const QString& section)
     {
+        // The log's key is date, time and call: the same call again waits for the next second.
+        if (const auto it = logged.find(call); it != logged.end())
+            while (QDateTime::currentSecsSinceEpoch() <= it->second)
+                QTest::qWait(20);
         Line().BandBox()->setCurrentIndex(Line().BandBox()->findText(band));
         Line().SelectModeText(mode);
         Line().CallBox()->setFocus();
@@ -132,7 +139,9 @@ protected:
         Line().ExchangeBox(1)->setText(cls);
         Line().ExchangeBox(2)->setText(section);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        logged[call] = QDateTime::currentSecsSinceEpoch();
     }
+    std::map<QString, qint64> logged;
     QString Cell(int row, int column) { return form->ScoreGrid()->item(row, column)->text(); }
 };
 

@@ -300,7 +300,7 @@ std::vector<TGoldenCase> GoldenCases()
          {{"15:00:00", "W1AW", "160", mdCW, "FN31"},
           {"15:04:00", "W6AAA", "160", mdCW, "CM87"},
           {"15:09:00", "DL1CCC", "160", mdCW, "JO62"},
-          {"15:14:00", "VE3BBB", "160", mdCW, "fn03"},
+          {"15:14:00", "VE3BBB", "160", mdCW, "FN03"},
           {"15:20:00", "W1AW", "160", mdCW, "FN31"}},
          {"Single-Op", "Low"}, "K1ABC", "", "StewPerry.log", GridTemplate(true)},
         // Band points from 50 MHz to 10 GHz, the digital mode, a rover; the own grid with every QSO.
@@ -309,9 +309,10 @@ std::vector<TGoldenCase> GoldenCases()
           {"18:05:00", "W2XYZ", "144", mdSSB, "FN20"},
           {"18:10:00", "W2XYZ", "432", mdCW, "FN20"},
           {"18:15:00", "K2ROV/R", "1296", mdSSB, "FN21"},
-          {"18:20:00", "W1XX", "10GHz", 11, "FN32"},
+          {"18:17:00", "W2XYZ", "902", mdCW, "FN20"},
+          {"18:20:00", "W1XX", "10G", 11, "FN32"},
           {"18:25:00", "W2XYZ", "144", mdSSB, "FN20"}},
-         {"Single-Op", "Low"}, "K1ABC", "", "ArrlVhf_JUN.log", GridTemplate(false)},
+         {"Single-Op", "Low"}, "K1ABC", "", "ArrlVhf_Jun.log", GridTemplate(false)},
         // Island and mainland stations on both modes; the own island 3 points; references typed with and
         // without hyphen; the sent serials as stored; an island expedition of 12 hours.
         {"Iota", "IOTA Contest", "IOTA_All_2024.db", "2024-07-27", kIsleOfWight,
