@@ -62,10 +62,18 @@ QString IndexModeText(const QString& modeText)
     return modeText;
 }
 
+namespace {
+constexpr int kDigitalEntry = 11;
+}  // namespace
+
 QString ContestModeText(int modeCode)
 {
-    constexpr int kDigitalEntry = 11;
     return modeCode == kDigitalEntry ? QStringLiteral("DIG") : ModeCodeToText(modeCode);
+}
+
+int ContestModeCode(const QString& modeText)
+{
+    return modeText == u"DIG" ? kDigitalEntry : ModeTextToCode(modeText);
 }
 
 }  // namespace vexta

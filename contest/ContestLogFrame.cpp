@@ -265,7 +265,7 @@ void TContestLogFrame::ReadCurrent(TContestData& data) const
     data.Call = f[fCall]->AsString();
     data.Qso = f[fQso]->AsInteger();
     data.Band = std::uint8_t(BandTextToCode(f[fBand]->AsString()));
-    data.Mode = std::uint8_t(ModeTextToCode(f[fMode]->AsString()));
+    data.Mode = std::uint8_t(ContestModeCode(f[fMode]->AsString()));
     data.Sent = f[fSent]->AsString();
     data.Rcvd = f[fRcvd]->AsString();
     data.Prefix = f[fPrefix]->AsString();

@@ -33,7 +33,7 @@ TVHFParty::TVHFParty(IRulesHost& host) : TRuleModule(host)
     s.Bands = QList<int>(std::begin(kVhfBands), std::end(kVhfBands));
     s.BoxModes = {mdCW, mdSSB, kVhfDigital};
     s.ContestMode = 14;  // the mode comes from the box
-    s.LogNameModes = {15};  // the month in the log's name
+    s.LogNameModes = {0, 15};  // no mode, the month in the log's name
     s.DupeRule = 2;
     s.MultRule = 2;
     s.ShowReports = false;

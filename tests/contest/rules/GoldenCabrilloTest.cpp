@@ -113,7 +113,7 @@ TCabrilloTemplate IotaTemplate()
     return {{"freq", K::Frequency, 6},  {"mo", K::Mode, 12},        {"date", K::Date, 15},
             {"time", K::Time, 26},      {"call sent", K::Call, 31}, {"rst sent", K::Report, 45},
             {"nr sent", K::Text, 49},   {"iota sent", K::Text, 54}, {"call rcvd", K::Call, 61},
-            {"rst rcvd", K::Report, 75}, {"nr rcvd", K::Text, 79},  {"iota rcvd", K::Text, 84}};
+            {"rst rcvd", K::Report, 75}, {"nr rcvd", K::Text, 79},  {"iota rcvd", K::Text, 84, true}};
 }
 
 TCabrilloTemplate NameStateTemplate(bool serial)
