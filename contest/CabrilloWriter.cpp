@@ -38,7 +38,7 @@ void ShowInEditor(const QString& title, const QString& fileName, const QStringLi
         ShowError("The text viewer is not available");
 }
 
-QStringList AskSoapbox()
+QStringList AskSoapboxLines()
 {
     TGetMemo memo;
     memo.setWindowTitle("Soapbox");
@@ -47,12 +47,6 @@ QStringList AskSoapbox()
     memo.exec();
     return memo.result() == QDialog::Accepted ? memo.Lines() : QStringList();
 }
-
-// A value and where it starts; values are laid into the line in column order.
-struct TPlaced {
-    int Column;
-    QString Text;
-};
 
 }  // namespace
 
@@ -86,10 +80,44 @@ QString CabrilloModeText(int mode)
         return QStringLiteral("CW");
     if (mode == mdRTTY)
         return QStringLiteral("RY");
+    // The other digital modes, the mode box's "DIG" among them.
+    if (IsDigitalMode(mode))
+        return QStringLiteral("DG");
     return QStringLiteral("PH");
 }
 
-TCabrilloWriter::TCabrilloWriter() : viewer_(ShowInEditor), soapbox_(AskSoapbox) {}
+QString PlaceColumns(std::vector<TPlacedText> values, int width)
+{
+    std::stable_sort(values.begin(), values.end(),
+                     [](const TPlacedText& a, const TPlacedText& b) { return a.Column < b.Column; });
+
+    QString line(width, ' ');
+    int end = 0;  // just past the last character written
+    for (const TPlacedText& value : values) {
+        // Leading blanks (right-aligned numbers) place the value but are not written: they never wipe
+        // out what is already there.
+        const QString text = value.Text;
+        qsizetype first = 0;
+        while (first < text.size() && text[first] == ' ')
+            ++first;
+        qsizetype last = text.size();
+        while (last > first && text[last - 1] == ' ')
+            --last;
+        if (first == last)
+            continue;
+        int at = std::max(1, value.Column) - 1 + int(first);
+        if (end > 0 && at < end + 1)
+            at = end + 1;
+        const QString core = text.mid(first, last - first);
+        if (at + core.size() > line.size())
+            line.resize(at + core.size(), ' ');
+        line.replace(at, core.size(), core);
+        end = at + int(core.size());
+    }
+    return line;
+}
+
+TCabrilloWriter::TCabrilloWriter() : viewer_(ShowInEditor), soapbox_(AskSoapboxLines) {}
 
 void TCabrilloWriter::BeginMakeLog()
 {
@@ -185,7 +213,7 @@ QString TCabrilloWriter::FieldText(const TContestData& qso, int code) const
 
 QString TCabrilloWriter::QsoLine(const TContestData& qso, int recordNumber, const QString& ownCall) const
 {
-    std::vector<TPlaced> values{
+    std::vector<TPlacedText> values{
         {1, QStringLiteral("QSO:")},
         {6, CabrilloBandText(qso.Band).rightJustified(5, ' ')},
         {12, CabrilloModeText(qso.Mode)},
@@ -201,33 +229,7 @@ QString TCabrilloWriter::QsoLine(const TContestData& qso, int recordNumber, cons
         values.push_back({column.Column, FieldText(qso, column.Code)});
     for (const TLiteral& literal : literals_)
         values.push_back({literal.Column, literal.Text});
-    std::stable_sort(values.begin(), values.end(),
-                     [](const TPlaced& a, const TPlaced& b) { return a.Column < b.Column; });
-
-    QString line(LineWidth, ' ');
-    int end = 0;  // just past the last character written
-    for (const TPlaced& value : values) {
-        // Leading blanks (right-aligned numbers) place the value but are not written: they never wipe
-        // out what is already there.
-        const QString text = value.Text;
-        qsizetype first = 0;
-        while (first < text.size() && text[first] == ' ')
-            ++first;
-        qsizetype last = text.size();
-        while (last > first && text[last - 1] == ' ')
-            --last;
-        if (first == last)
-            continue;
-        int at = std::max(1, value.Column) - 1 + int(first);
-        if (end > 0 && at < end + 1)
-            at = end + 1;
-        const QString core = text.mid(first, last - first);
-        if (at + core.size() > line.size())
-            line.resize(at + core.size(), ' ');
-        line.replace(at, core.size(), core);
-        end = at + int(core.size());
-    }
-    return line;
+    return PlaceColumns(std::move(values), LineWidth);
 }
 
 std::optional<QStringList> TCabrilloWriter::BuildLog(TContestLogFrame& log, const TCabrilloStation& station,

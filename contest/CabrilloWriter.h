@@ -112,6 +112,12 @@ public:
     // The viewer (the program's text editor unless replaced) and the soapbox dialog (tests).
     void SetViewer(TViewer viewer) { viewer_ = std::move(viewer); }
     void SetSoapboxAsker(TSoapboxAsker asker) { soapbox_ = std::move(asker); }
+    // What they do, for a module's own report.
+    void ShowText(const QString& title, const QString& fileName, const QStringList& lines) const
+    {
+        viewer_(title, fileName, lines);
+    }
+    QStringList AskSoapbox() const { return soapbox_(); }
 
     // The own station from the Contest Defaults.
     static TCabrilloStation StationFromDefaults(int contestId, const QString& county);
@@ -133,10 +139,20 @@ private:
     TSoapboxAsker soapbox_;
 };
 
+// A value of a fixed-column line and its 1-based start column.
+struct TPlacedText {
+    int Column = 0;
+    QString Text;
+};
+// Lays the values into a line of width blanks in column order. A value that would run into the one
+// before it starts one blank after that one, so nothing is cut (the line grows when it must); a value's
+// leading blanks place it but are not written.
+QString PlaceColumns(std::vector<TPlacedText> values, int width);
+
 // The Cabrillo word of a band in the frequency column ("1800" .. "28000", "50" .. "24G"); empty for a
 // band it has none for.
 QString CabrilloBandText(int band);
-// "CW", "RY" or "PH".
+// "CW", "RY" for RTTY, "DG" for the other digital modes, else "PH".
 QString CabrilloModeText(int mode);
 
 }  // namespace vexta

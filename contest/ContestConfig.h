@@ -99,7 +99,7 @@ struct TContestConfig {
 // LastSentPhone, ContestBands and ContestModes, which keep their values.
 void ResetContestConfig(TContestConfig& config);
 
-// Rebuilds ContestBands and ContestModes from BandSet and ModeSet (902 MHz has no text).
+// Rebuilds ContestBands and ContestModes from BandSet and ModeSet.
 void RebuildContestLists(TContestConfig& config);
 
 }  // namespace vexta

@@ -795,8 +795,12 @@ void TContestForm::BuildScoreGrid()
     RebuildContestLists(config_);
     if (identity_.ScoreRows.none() && identity_.ScoreColumns.none())
         return;
-    const QStringList rows = ScoreGridRows(identity_.ScoreRows, config_.ContestBands);
-    const QStringList columns = ScoreGridColumns(identity_.ScoreColumns);
+    SetScoreGridTitles(ScoreGridRows(identity_.ScoreRows, config_.ContestBands),
+                       ScoreGridColumns(identity_.ScoreColumns));
+}
+
+void TContestForm::SetScoreGridTitles(const QStringList& rows, const QStringList& columns)
+{
     score_->clear();
     score_->setRowCount(int(rows.size()));
     score_->setColumnCount(int(columns.size()));

@@ -379,6 +379,8 @@ public:
     TTableModel* QsoModel() const { return model_.get(); }
     TMultStatusFrame* MultStatus() const { return status_; }
     QTableWidget* ScoreGrid() const { return score_; }
+    // The score grid with these row and column titles, every cell empty.
+    void SetScoreGridTitles(const QStringList& rows, const QStringList& columns);
     QLabel* ScoreLabel() const { return scoreLabel_; }
     QPushButton* EnterButton() const { return enter_; }
     QLineEdit* UserInfoBox() const { return userInfo_; }

@@ -1,5 +1,7 @@
 #include "contest/ContestLogFields.h"
 
+#include "core/Modes.h"
+
 #include <QFileInfo>
 
 namespace vexta {
@@ -58,6 +60,20 @@ QString IndexModeText(const QString& modeText)
     if (modeText == u"RTT" || modeText == u"RTY" || modeText == u"DIG")
         return QStringLiteral("RTTY");
     return modeText;
+}
+
+namespace {
+constexpr int kDigitalEntry = 11;
+}  // namespace
+
+QString ContestModeText(int modeCode)
+{
+    return modeCode == kDigitalEntry ? QStringLiteral("DIG") : ModeCodeToText(modeCode);
+}
+
+int ContestModeCode(const QString& modeText)
+{
+    return modeText == u"DIG" ? kDigitalEntry : ModeTextToCode(modeText);
 }
 
 }  // namespace vexta

@@ -26,5 +26,12 @@ QString ConvertedLogName(const QString& oldFileName);
 
 // The mode text as the in-memory index keeps it: "RTT", "RTY" and "DIG" become "RTTY".
 QString IndexModeText(const QString& modeText);
+// The mode text a contest log row keeps: the mode table's, and "DIG" for the mode box's digital entry
+// (11), which the table has no text for ("UNK" would read back as no mode and lose the QSO's mode).
+QString ContestModeText(int modeCode);
+// A contest log row's mode text as a mode code: "DIG" back to 11, else the mode table's code.
+int ContestModeCode(const QString& modeText);
+// The index's text of a QSO's mode.
+inline QString IndexModeOf(int modeCode) { return IndexModeText(ContestModeText(modeCode)); }
 
 }  // namespace vexta

@@ -274,7 +274,7 @@ void TContestLogFrame::ReadCurrent(TContestData& data) const
     data.Call = f[fCall]->AsString();
     data.Qso = f[fQso]->AsInteger();
     data.Band = std::uint8_t(BandTextToCode(f[fBand]->AsString()));
-    data.Mode = std::uint8_t(ModeTextToCode(f[fMode]->AsString()));
+    data.Mode = std::uint8_t(ContestModeCode(f[fMode]->AsString()));
     data.Sent = f[fSent]->AsString();
     data.Rcvd = f[fRcvd]->AsString();
     data.Prefix = f[fPrefix]->AsString();
@@ -332,7 +332,7 @@ void TContestLogFrame::SetFields(const TContestData& d, bool insert)
     if (insert)
         f[fQso]->SetAsInteger(d.Qso);
     f[fBand]->SetAsString(BandCodeToNumberText(d.Band));
-    f[fMode]->SetAsString(ModeCodeToText(d.Mode));
+    f[fMode]->SetAsString(ContestModeText(d.Mode));
     f[fSent]->SetAsString(d.Sent);
     f[fRcvd]->SetAsString(d.Rcvd);
     f[fPrefix]->SetAsString(d.Prefix);
@@ -449,7 +449,7 @@ TIndexRow TContestLogFrame::IndexRowOf(const TContestData& data, std::int64_t ro
     }
     row.Call = data.Call;
     row.Band = BandCodeToNumberText(data.Band);
-    row.Mode = IndexModeText(ModeCodeToText(data.Mode));
+    row.Mode = IndexModeOf(data.Mode);
     row.Mult1 = data.Multiplier1.isEmpty() ? IndexBlank : data.Multiplier1;
     row.Mult2 = data.Multiplier2.isEmpty() ? IndexBlank : data.Multiplier2;
     return row;
@@ -538,9 +538,15 @@ bool TContestLogFrame::IsDupe(const QString& call, int band, bool noMove, int mo
     const int row = index_.FindDupe(call, band, mode, config_);
     if (row < 0)
         return false;
-    if (!noMove && IsLogOpen() && row < log_->RecordCount())
-        log_->SetRecNo(row + 1);
+    if (!noMove)
+        GotoIndexRow(row);
     return true;
+}
+
+void TContestLogFrame::GotoIndexRow(int row)
+{
+    if (IsLogOpen() && row >= 0 && row < log_->RecordCount())
+        log_->SetRecNo(row + 1);
 }
 
 void TContestLogFrame::ComputeScoreTable()

@@ -107,6 +107,8 @@ public:
     TContestLogIndex::TLists GetIndexLists() const { return index_.Lists(); }  // made anew: not for every key
     const TContestLogIndex& Index() const { return index_; }
     void VoidIndexEntry(int row) { index_.Void(row); }
+    // The log moves to an index row (0-based).
+    void GotoIndexRow(int row);
     // Record number of the last QSO whose call, cut at its suffix, equals call (cut by the caller).
     int FindLastQso(const QString& call) const { return index_.FindLastCall(call) + 1; }
     // Whether the call was worked under the contest's dupe rule; unless noMove, the log moves to the

@@ -1,6 +1,7 @@
 #include "contest/ContestLogIndex.h"
 
 #include "contest/ContestConfig.h"
+#include "contest/ContestLogFields.h"
 #include "core/Bands.h"
 #include "core/Calls.h"
 #include "core/Modes.h"
@@ -274,7 +275,7 @@ int TContestLogIndex::FindDupe(const QString& call, int band, int mode, const TC
     if (config.RttyAsCw && mode == mdRTTY)
         mode = mdCW;
     const QString bandText = BandCodeToNumberText(band);
-    const QString modeText = ModeCodeToText(mode);
+    const QString modeText = IndexModeOf(mode);
     for (int pos : rows) {
         const TRow& r = rows_[size_t(pos)];
         const bool sameBand = texts_[size_t(r.text[size_t(Slot(ikBands))])] == bandText;

@@ -265,7 +265,7 @@ void TContestForm::RecountScope(const QStringList& mults, const QString& zone, i
     const bool modeFilter = !(config_.MultRule == 2 || config_.ContestMode != 0);
     // Texts no row holds have no number: then no row is in the scope.
     const int bandId = index.FindTextId(BandCodeToNumberText(band));
-    const int modeId = index.FindTextId(IndexModeText(ModeCodeToText(mode)));
+    const int modeId = index.FindTextId(IndexModeOf(mode));
     std::vector<int> scope;
     for (int i = 0; i < index.Count(); ++i) {
         if (index.TextId(ikCalls, i) == index.BlankId())

@@ -1,7 +1,7 @@
 #include "contest/ContestQsoValues.h"
 
+#include "contest/ContestLogFields.h"
 #include "core/Bands.h"
-#include "core/Modes.h"
 
 namespace vexta {
 
@@ -9,7 +9,7 @@ QStringList SharedQsoValues(const TContestData& d)
 {
     const QString yes = QStringLiteral("Y"), no = QStringLiteral("N");
     return {BandCodeToNumberText(d.Band),
-            ModeCodeToText(d.Mode),
+            ContestModeText(d.Mode),
             d.Sent,
             d.Rcvd,
             d.Prefix,
@@ -53,7 +53,7 @@ bool ReadSharedQsoValues(const QStringList& v, TContestData& d, QString& why)
         }
     }
     d.Band = std::uint8_t(BandTextToCode(v[4]));
-    d.Mode = std::uint8_t(ModeTextToCode(v[5]));
+    d.Mode = std::uint8_t(ContestModeCode(v[5]));
     d.Sent = v[6];
     d.Rcvd = v[7];
     d.Prefix = v[8];

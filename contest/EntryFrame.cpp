@@ -2,6 +2,7 @@
 
 #include "contest/ContestChecks.h"
 #include "contest/ContestForm.h"
+#include "contest/ContestLogFields.h"
 #include "contest/UpperCaseValidator.h"
 #include "core/AppState.h"
 #include "core/Bands.h"
@@ -241,7 +242,7 @@ std::uint8_t TEntryFrame::GetMode() const
     const int contestMode = form_->Config().ContestMode;
     if (contestMode == 0 || contestMode == 14) {
         const QString text = mode_->currentText();
-        return std::uint8_t(text == "DIG" ? 11 : ModeTextToCode(text));
+        return std::uint8_t(ContestModeCode(text));
     }
     if (contestMode == ContestModeFromLogName)
         return ContestModeFromText(form_->LogFrame().GetLogFileName());

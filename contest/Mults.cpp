@@ -3,6 +3,7 @@
 #include "contest/ContestConfig.h"
 #include "core/Bands.h"
 #include "core/ListFile.h"
+#include "core/Modes.h"
 #include "core/TextUtils.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramDir.h"
@@ -167,10 +168,17 @@ int TMults::ModeListIndex(int group)
     }
 }
 
+int TMults::DigitalAsRtty(int mode)
+{
+    // RTTY and the mode box's "DIG" (11) are one digital group.
+    return mode != mdRTTY && IsDigitalMode(mode) ? int(mdRTTY) : mode;
+}
+
 bool TMults::IsNewMult(const QString& name, int band, int mode) const
 {
     if (name.isEmpty())
         return false;
+    mode = DigitalAsRtty(mode);
     int group = mode == 0 ? 4 : mode;
     if (config_.RttyAsCw && mode == 3)
         group = 1;
@@ -190,6 +198,7 @@ void TMults::MarkMult(const QString& name, int band, int mode, int action)
 {
     if ((action != maBook && action != maRelease) || name.isEmpty())
         return;
+    mode = DigitalAsRtty(mode);
     int group = config_.RttyAsCw && mode == 3 ? 1 : mode;
     if (config_.IsSingleBand() || config_.MultRule == 1)
         band = 1;
@@ -207,6 +216,7 @@ void TMults::UpdateNeededLists(const QString& name, int band, int mode, int acti
 {
     if (name.isEmpty() || !IsValidMult(name) || (action != maBook && action != maRelease))
         return;
+    mode = DigitalAsRtty(mode);
     int group = config_.RttyAsCw && mode == 3 ? 1 : mode;
     if (config_.IsSingleBand() || config_.MultRule == 1)
         band = 1;

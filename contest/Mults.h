@@ -3,7 +3,7 @@
 // worked; and the per-log multiplier table "Mult_" + log name that the "Zones Worked" window shows.
 //
 // Slots are the 18 contest band columns (ContestBandIndex; 17 collects every other band). Mode groups:
-// 1 CW, 2 SSB, 3 digital, 4 all modes (booked in the group-1 lists). Whether a QSO's multiplier is new
+// 1 CW, 2 SSB, 3 digital (RTTY and every other digital mode), 4 all modes (booked in the group-1 lists). Whether a QSO's multiplier is new
 // is decided here; what the multiplier is, the rule module decides.
 //
 // The three group rules differ on purpose and are kept as the contest modules expect them:
@@ -66,6 +66,8 @@ public:
     int CountMults(int slot, int group) const;
     // The slot's needed list of group 1, 2 or 3, else the needed-all list; nullptr for a slot above 17.
     const QStringList* GetNeededList(int slot, int group) const;
+    // Every digital mode (the mode box's "DIG", 11, among them) as RTTY: the digital group 3.
+    static int DigitalAsRtty(int mode);
     // "EM" -> "EMA", "WM" -> "WMA", "MD" -> "MDC", "NLD" -> "NL"; any other text unchanged.
     static QString NormalizeSection(const QString& section);
 

@@ -32,11 +32,16 @@ THeadingSources& HeadingSources()
     return sources;
 }
 
-std::optional<THeadings> HeadingsBetween(const TGeoPoint& origin, const TGeoPoint& target)
-{
-    if (origin == target)
-        return std::nullopt;
+namespace {
 
+// The angle between two points and the bearing from the first; the bearing is 0..360.
+struct TGreatCircle {
+    double Angle = 0;  // radians
+    double Bearing = 0;
+};
+
+TGreatCircle GreatCircle(const TGeoPoint& origin, const TGeoPoint& target)
+{
     const double a1 = origin.Latitude * Rad;
     const double a2 = target.Latitude * Rad;
     // Longitudes are west positive: origin minus target is the target's offset to the east.
@@ -61,7 +66,21 @@ std::optional<THeadings> HeadingsBetween(const TGeoPoint& origin, const TGeoPoin
         bearing = std::atan2(east, north) / Rad;
     if (bearing < 0)
         bearing += 360.0;
+    return {d, bearing};
+}
 
+}  // namespace
+
+double GreatCircleMiles(const TGeoPoint& origin, const TGeoPoint& target)
+{
+    return GreatCircle(origin, target).Angle * EarthRadiusMiles;
+}
+
+std::optional<THeadings> HeadingsBetween(const TGeoPoint& origin, const TGeoPoint& target)
+{
+    if (origin == target)
+        return std::nullopt;
+    const auto [d, bearing] = GreatCircle(origin, target);
     THeadings result;
     const int64_t miles = RoundHalfEven(d * EarthRadiusMiles);
     if (miles < 1) {

@@ -33,6 +33,8 @@ struct TGeoPoint {
 // sign(Degrees) x (abs(Degrees) + Minutes / 60 + Seconds / 3600).
 double DmsToDegrees(const TDms& half);
 
+// The great-circle distance in statute miles, unrounded (0 for equal points).
+double GreatCircleMiles(const TGeoPoint& origin, const TGeoPoint& target);
 // The heading and distance from origin to target; nullopt when the two points are equal.
 std::optional<THeadings> HeadingsBetween(const TGeoPoint& origin, const TGeoPoint& target);
 

@@ -109,11 +109,8 @@ bool TArrlDxA::GetCallMultipliers(const QString& call, TContestData& data)
 
 bool TArrlDxA::ValidateExchange(TContestData& data)
 {
-    if (!wve_ && data.UserInfo.isEmpty()) {
-        Host().ShowError("You must enter your power");
-        Host().FocusBox(fcUserInfo);
+    if (!wve_ && !RequireOwnExchange(!data.UserInfo.isEmpty(), "You must enter your power"))
         return false;
-    }
     ClearResult(data);
     TCountryData worked;
     const bool wveWorked = Worked(data, worked) && worked.IsLower48OrCanada;

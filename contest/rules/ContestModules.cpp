@@ -18,6 +18,12 @@
 #include "contest/rules/RttyRoundup.h"
 #include "contest/rules/Sprint.h"
 #include "contest/rules/Sweepstakes.h"
+// Field Day, VHF, distance and island contests.
+#include "contest/rules/AllAsian.h"
+#include "contest/rules/FieldDay.h"
+#include "contest/rules/IotaContest.h"
+#include "contest/rules/StewPerry.h"
+#include "contest/rules/VhfParty.h"
 
 #include <map>
 
@@ -65,6 +71,13 @@ TContestForm::TRulesCreator ModuleCreator(const QString& menuText)
         {"NA Sprint", Creator<TSprint>()},
         {"Rtty Roundup", Creator<TRoundup>()},
         {"Sweepstakes", Creator<TSweepstakes1>()},
+
+        // Field Day, VHF, distance and island contests.
+        {"All Asian", Creator<TAllAsian1>()},
+        {"Arrl Vhf Contests", Creator<TVHFParty>()},
+        {"Field Day", Creator<TFieldDayA>()},
+        {"IOTA Contest", Creator<TIotaContest>()},
+        {"Stew Perry", Creator<TStewPerry>()},
     };
     auto it = creators.find(menuText);
     return it == creators.end() ? TContestForm::TRulesCreator() : it->second;

@@ -4,11 +4,13 @@
 #include "contest/Contesting.h"
 #include "contest/EntryFrame.h"
 #include "core/AppState.h"
+#include "core/TimeUtils.h"
 #include "core/CountryInfo.h"
 #include "core/WindowRegistry.h"
 #include "platform/MessageService.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,6 +46,7 @@ TOwnStation TFormRulesHost::OwnStation()
     }
     TOwnStation own;
     own.Call = defaults->Call;
+    own.Station = defaults->Station;
     own.State = defaults->State;
     own.Section = defaults->Section;
     own.CqZone = defaults->CqZone;
@@ -87,6 +90,25 @@ void TFormRulesHost::ShowContestDefaults(int focusBox)
 }
 
 int TFormRulesHost::ExecDialog(QDialog& dialog) { return dialog.exec(); }
+
+bool TFormRulesHost::AskInformation(const QString& question)
+{
+    return ShowMessageBox(question, mtInformation, mbYesNo) == mrYes;
+}
+
+bool TFormRulesHost::InputText(const QString& title, const QString& prompt, QString& text)
+{
+    return InputQuery(title, prompt, text);
+}
+
+QStringList TFormRulesHost::AskSoapbox() { return form_.Cabrillo().AskSoapbox(); }
+
+void TFormRulesHost::ShowText(const QString& title, const QString& fileName, const QStringList& lines)
+{
+    form_.Cabrillo().ShowText(title, fileName, lines);
+}
+
+QDate TFormRulesHost::TodayUtc() { return UtcNow().date(); }
 
 QLineEdit* TFormRulesHost::Box(int fieldCode)
 {
@@ -144,6 +166,17 @@ void TFormRulesHost::SetGridColumnTitle(const QString& field, const QString& tit
     form_.SetGridColumn(field, true, title);
 }
 
+void TFormRulesHost::SetCallBoxColors(const QColor& base, const QColor& text)
+{
+    TEntryFrame::SetBoxColor(form_.ActiveEntry()->CallBox(), base, text);
+}
+
+void TFormRulesHost::SetManualBandSource()
+{
+    for (int radio : {1, 2})
+        form_.EntryLine(radio)->BandSourceBox()->setCurrentIndex(0);
+}
+
 bool TFormRulesHost::IsLogOpen() { return form_.IsLogOpen(); }
 
 QString TFormRulesHost::LogFileName() { return form_.IsLogOpen() ? form_.LogFrame().GetLogFileName() : QString(); }
@@ -156,6 +189,20 @@ TBandScoreRows TFormRulesHost::BandTotals(int group)
 }
 
 int TFormRulesHost::CurrentRecordNumber() { return form_.LogFrame().GetRecordNumber(); }
+
+const TContestLogIndex::TLists& TFormRulesHost::LogIndex() { return form_.LogFrame().GetIndexLists(); }
+
+bool TFormRulesHost::ReadLogRow(int row, TContestData& data)
+{
+    return row >= 0 && form_.LogFrame().ReadContestRecord(row + 1, data);
+}
+
+void TFormRulesHost::ShowLogRow(int row) { form_.LogFrame().GotoIndexRow(row); }
+
+void TFormRulesHost::SetScoreLayout(const QStringList& rows, const QStringList& columns)
+{
+    form_.SetScoreGridTitles(rows, columns);
+}
 
 int TFormRulesHost::ScoreRowCount() { return form_.ScoreGrid()->rowCount(); }
 
@@ -206,6 +253,7 @@ void ApplyCabrilloHeader(const TCabrilloHeader& header, TCabrilloWriter& writer)
     writer.SerialColumn = header.SerialColumn;
     writer.QsoNumberWidth = header.QsoNumberWidth;
     writer.QsoNumberZeroPad = header.QsoNumberZeroPad;
+    writer.CabrilloHeaderExtra = header.HeaderExtra;
 }
 
 void TFormRulesHost::SetCabrilloHeader(const TCabrilloHeader& header)

@@ -30,6 +30,11 @@ public:
     void ShowError(const QString& text) override;
     void ShowContestDefaults(int focusBox) override;
     int ExecDialog(QDialog& dialog) override;
+    bool AskInformation(const QString& question) override;
+    bool InputText(const QString& title, const QString& prompt, QString& text) override;
+    QStringList AskSoapbox() override;
+    void ShowText(const QString& title, const QString& fileName, const QStringList& lines) override;
+    QDate TodayUtc() override;
 
     QString BoxText(int fieldCode) override;
     void SetBoxText(int fieldCode, const QString& text) override;
@@ -40,12 +45,18 @@ public:
     void SetExchangeKeys(IExchangeKeys* keys) override;
     bool AutoParse() override;
     void SetGridColumnTitle(const QString& field, const QString& title) override;
+    void SetCallBoxColors(const QColor& base, const QColor& text) override;
+    void SetManualBandSource() override;
 
     bool IsLogOpen() override;
     QString LogFileName() override;
     TBandScoreRows BandTotals(int group) override;
     int CurrentRecordNumber() override;
+    const TContestLogIndex::TLists& LogIndex() override;
+    bool ReadLogRow(int row, TContestData& data) override;
+    void ShowLogRow(int row) override;
 
+    void SetScoreLayout(const QStringList& rows, const QStringList& columns) override;
     int ScoreRowCount() override;
     void SetScoreCell(int row, int column, const QString& text) override;
     void SetClaimedScore(const QString& score) override;

@@ -6,8 +6,10 @@
 #include "contest/ContestWindow.h"
 #include "contest/Mults.h"
 #include "core/Bands.h"
+#include "core/Grid.h"
 #include "core/Modes.h"
 #include "core/TextUtils.h"
+#include "logbook/QsoData.h"
 
 namespace vexta {
 
@@ -137,6 +139,35 @@ bool TRuleModule::Ask(const TExchangeQuestion& question)
     return !yes && question.Policy == TExchangeQuestion::YesCorrects;
 }
 
+bool TRuleModule::RequireOwnExchange(bool valid, const QString& error)
+{
+    if (!valid) {
+        host_.ShowError(error);
+        host_.FocusBox(fcUserInfo);
+    }
+    return valid;
+}
+
+void TRuleModule::GridToLogbook(const TContestData& data, TQsoData& qso)
+{
+    if (IsGridSquare(data.Field1))
+        qso.Grid = data.Field1;
+}
+
+void TRuleModule::GridToMaster(const TContestData& data, TMasterData& row)
+{
+    if (IsGridSquare(data.Field1))
+        row.Grid = data.Field1;
+}
+
+void TRuleModule::GridFromMaster(TContestData& data, bool onlyGrid)
+{
+    QString grid;
+    host_.Window().GetMasterField(fcGrid, grid);
+    if (!onlyGrid || IsGridSquare(grid))
+        data.Field1 = grid;
+}
+
 void TRuleModule::ClearResult(TContestData& data)
 {
     data.Points = 0;
@@ -238,7 +269,7 @@ void TRuleModule::ShowNeeded(int slot, int group)
     if (slot < 0)
         slot = BandCodeToContestIndex(host_.Window().GetCurrentBand());
     if (group == 0) {
-        group = host_.Window().GetCurrentMode();
+        group = TMults::DigitalAsRtty(host_.Window().GetCurrentMode());
         if (Config().RttyAsCw && group == mdRTTY)
             group = mdCW;
     }
@@ -324,6 +355,11 @@ QString TwoDigitZone(const QString& zone)
 QString PositiveZone(const QString& zone)
 {
     return IsWholeNumber(zone) && zone.size() <= 9 && zone.toInt() > 0 ? zone : QString();
+}
+
+bool SameGrid(const QString& a, const QString& b)
+{
+    return a.size() >= 4 && b.size() >= 4 && a.left(4).compare(b.left(4), Qt::CaseInsensitive) == 0;
 }
 
 const QStringList& CanadianAreas13()

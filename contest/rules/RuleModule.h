@@ -161,6 +161,14 @@ protected:
 
     // Puts the question; true when the QSO goes on.
     bool Ask(const TExchangeQuestion& question);
+    // The own exchange (the own-exchange box) the contest needs: when it is not valid, the error is
+    // shown and the focus goes to the box. Returns valid.
+    bool RequireOwnExchange(bool valid, const QString& error);
+    // Exchange box 1 holding the worked station's grid square: into the logbook and the master database
+    // when it is one, and back from the master database (only a grid square when onlyGrid).
+    static void GridToLogbook(const TContestData& data, TQsoData& qso);
+    static void GridToMaster(const TContestData& data, TMasterData& row);
+    void GridFromMaster(TContestData& data, bool onlyGrid);
     // What the module decides starts empty: the entry line's record carries the look-up's multipliers.
     static void ClearResult(TContestData& data);
     // The worked station's country (looked up again from its call); false when unknown.
@@ -193,5 +201,7 @@ const QStringList& CanadianAreas13();
 const QStringList& CanadianAreas14();
 // The CQ zone of a country when it is a whole number above 0, else empty.
 QString PositiveZone(const QString& zone);
+// Two texts naming the same grid square: their first four characters, in either case.
+bool SameGrid(const QString& a, const QString& b);
 
 }  // namespace vexta

@@ -5,13 +5,16 @@
 #pragma once
 
 #include "contest/CabrilloCategories.h"
+#include "contest/ContestLogIndex.h"
 #include "contest/ContestScoreTable.h"
 #include "core/CountryData.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+class QColor;
 class QDialog;
 
 namespace vexta {
@@ -26,6 +29,7 @@ struct TContestIdentity;
 // The own station as the rules see it (the Contest Defaults).
 struct TOwnStation {
     QString Call, State, Section, CqZone, ItuZone, Name, Address, Club;  // the boxes' texts
+    QString Station;  // the station's call, when it is not the operator's
     int DxccNumber = 0;
     ContinentCode Continent = 8;
     // The own country's name where the contest counts the WAE list's countries (Sicily and Italy share
@@ -55,6 +59,8 @@ struct TCabrilloHeader {
     int SerialColumn = 0;
     int QsoNumberWidth = 0;
     bool QsoNumberZeroPad = false;
+    // Header lines of the contest's own after the category lines.
+    QStringList HeaderExtra;
 };
 
 class IRulesHost {
@@ -80,6 +86,16 @@ public:
     virtual void ShowContestDefaults(int focusBox) = 0;
     // Runs one of the module's own dialogs modally: QDialog::Accepted or QDialog::Rejected.
     virtual int ExecDialog(QDialog& dialog) = 0;
+    // An information box with Yes and No; true for Yes.
+    virtual bool AskInformation(const QString& question) = 0;
+    // An input box: text holds the proposed text and, on OK, the typed one; false on Cancel.
+    virtual bool InputText(const QString& title, const QString& prompt, QString& text) = 0;
+    // The soapbox memo ("Soapbox (Comments):"): its lines, none on Cancel.
+    virtual QStringList AskSoapbox() = 0;
+    // Shows a text in the program's text viewer, which proposes the file name when it is saved.
+    virtual void ShowText(const QString& title, const QString& fileName, const QStringList& lines) = 0;
+    // Today's date in UTC, as every logging date is.
+    virtual QDate TodayUtc() = 0;
 
     // --- The active entry line -----------------------------------------------------------------------
     // The box of a field code: 4 mult box, 6 country box, 15 own exchange, 21..24 exchange boxes,
@@ -100,6 +116,10 @@ public:
     virtual bool AutoParse() = 0;
     // A design column of the QSO grid (by its field name) gets another title.
     virtual void SetGridColumnTitle(const QString& field, const QString& title) = 0;
+    // The call box's colours (the window colour for a plain call).
+    virtual void SetCallBoxColors(const QColor& base, const QColor& text) = 0;
+    // Both entry lines take their band from the band box ("Manual"), not from a radio.
+    virtual void SetManualBandSource() = 0;
 
     // --- The log -------------------------------------------------------------------------------------
     virtual bool IsLogOpen() = 0;
@@ -108,8 +128,16 @@ public:
     virtual TBandScoreRows BandTotals(int group) = 0;
     // The record number of the log's current row (0 for none).
     virtual int CurrentRecordNumber() = 0;
+    // The log's in-memory index, one entry per row in log order.
+    virtual const TContestLogIndex::TLists& LogIndex() = 0;
+    // Reads the QSO of an index row (0-based) without moving the log; false when there is none.
+    virtual bool ReadLogRow(int row, TContestData& data) = 0;
+    // The log grid moves to an index row.
+    virtual void ShowLogRow(int row) = 0;
 
     // --- Score display -------------------------------------------------------------------------------
+    // The score grid laid out by the module: its row and column titles, every cell empty.
+    virtual void SetScoreLayout(const QStringList& rows, const QStringList& columns) = 0;
     virtual int ScoreRowCount() = 0;
     virtual void SetScoreCell(int row, int column, const QString& text) = 0;
     virtual void SetClaimedScore(const QString& score) = 0;

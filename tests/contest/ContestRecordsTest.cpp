@@ -70,7 +70,7 @@ TEST(ContestConfig, ContestListsFollowTheSets)
     config.ModeSet.set(11);
     config.ModeSet.set(mdCW);
     RebuildContestLists(config);
-    EXPECT_EQ(config.ContestBands, (QStringList{"160", "10", "10G"})) << "902 MHz has no text";
+    EXPECT_EQ(config.ContestBands, (QStringList{"160", "10", "902", "10G"})) << "902 MHz can be logged";
     EXPECT_EQ(config.ContestModes, (QStringList{"CW", "DIG"}));
     EXPECT_FALSE(config.IsSingleBand());
     config.BandSet.reset();

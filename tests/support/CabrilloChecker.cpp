@@ -28,6 +28,8 @@ const QSet<QString>& KnownTags()
         "ADDRESS-POSTALCODE", "ADDRESS-COUNTRY", "OPERATORS", "OFFTIME", "SOAPBOX", "QSO", "X-QSO", "DEBUG",
         // Version 2.0 tags a version 3.0 reader still takes.
         "CATEGORY", "ARRL-SECTION", "QTH", "IOTA-ISLAND-NAME",
+        // The RSGB IOTA contest's own.
+        "CATEGORY-DXPEDITION",
     });
     return tags;
 }
@@ -158,14 +160,17 @@ void CheckQso(int lineNo, const QString& line, const TCabrilloTemplate& qsoTempl
     for (const TToken& t : tokens)
         fields << t.Text;
     check.Qsos.push_back(fields);
-    // The template's fields, optionally followed by the transmitter number of multi-transmitter logs.
-    if (tokens.size() != qsoTemplate.size() && tokens.size() != qsoTemplate.size() + 1) {
+    // The template's fields, optionally followed by the transmitter number of multi-transmitter logs; an
+    // optional last field may be missing.
+    const bool lastLeftOut =
+        !qsoTemplate.empty() && qsoTemplate.back().Optional && tokens.size() + 1 == qsoTemplate.size();
+    if (tokens.size() != qsoTemplate.size() && tokens.size() != qsoTemplate.size() + 1 && !lastLeftOut) {
         fail("QSO has " + QString::number(tokens.size()) + " fields, the template " +
              QString::number(qsoTemplate.size()));
         return;
     }
     int previousEnd = 4;  // "QSO:" ends in column 4
-    for (size_t i = 0; i < qsoTemplate.size(); ++i) {
+    for (size_t i = 0; i < qsoTemplate.size() && i < tokens.size(); ++i) {
         const TCabrilloField& field = qsoTemplate[i];
         const TToken& token = tokens[i];
         const QString error = FieldError(field, token.Text);

@@ -51,6 +51,9 @@ struct TGoldenCase {
     TCabrilloTemplate qsoTemplate;
     int firstSerial = 1;  // the first QSO's number
     QString ssExchange;   // precedence and check typed into "SS Exchange"
+    // The module's own questions before the writer's: Yes/No answers and input-box texts.
+    std::vector<int> moduleAnswers = {};
+    QStringList moduleInputs = {};
 };
 
 using K = TCabrilloFieldKind;
@@ -84,6 +87,33 @@ TCabrilloTemplate SweepstakesTemplate()
             {"p sent", K::Text, 47},    {"ck sent", K::Text, 49},   {"sec sent", K::Text, 52},
             {"call rcvd", K::Call, 56}, {"nr rcvd", K::Text, 67},   {"p rcvd", K::Text, 72},
             {"ck rcvd", K::Text, 74},   {"sec rcvd", K::Text, 77}};
+}
+
+const TGoldenStation kHartfordGrid{"K1ABC", "5", "CT", "CT", "John Doe", "12 Main St, Hartford CT", "FN31"};
+const TGoldenStation kIsleOfWight{"G4ABC", "14", "DX", "DX", "Ann Smith", "1 High St, Newport", "EU-120"};
+
+// The grid contests: the own grid at 49, the worked station's at 74.
+TCabrilloTemplate GridTemplate(bool reports)
+{
+    TCabrilloTemplate t{{"freq", K::Frequency, 6}, {"mo", K::Mode, 12}, {"date", K::Date, 15},
+                        {"time", K::Time, 26},     {"call sent", K::Call, 31}};
+    if (reports)
+        t.push_back({"rst sent", K::Report, 45});
+    t.push_back({"grid sent", K::Text, 49});
+    t.push_back({"call rcvd", K::Call, 56});
+    if (reports)
+        t.push_back({"rst rcvd", K::Report, 70});
+    t.push_back({"grid rcvd", K::Text, 74});
+    return t;
+}
+
+// The IOTA contest's: report, serial and reference both ways.
+TCabrilloTemplate IotaTemplate()
+{
+    return {{"freq", K::Frequency, 6},  {"mo", K::Mode, 12},        {"date", K::Date, 15},
+            {"time", K::Time, 26},      {"call sent", K::Call, 31}, {"rst sent", K::Report, 45},
+            {"nr sent", K::Text, 49},   {"iota sent", K::Text, 54}, {"call rcvd", K::Call, 61},
+            {"rst rcvd", K::Report, 75}, {"nr rcvd", K::Text, 79},  {"iota rcvd", K::Text, 84, true}};
 }
 
 TCabrilloTemplate NameStateTemplate(bool serial)
@@ -264,6 +294,36 @@ std::vector<TGoldenCase> GoldenCases()
           {"18:12:00", "W6AAA", "40", mdRTTY, "CA"},
           {"18:15:00", "W3CCC", "20", mdRTTY, "DC"}},
          {"Single-Op", "Low"}, "DL1ABC", "", "RttyRoundup_DX.log", ExchangeTemplate("exch", K::Text, K::Text)},
+        // Distance points from the own grid; the same square 1 point; a call once; low power doubles the
+        // claimed score.
+        {"StewPerry", "Stew Perry", "StewPerry_2024.db", "2024-12-28", kHartfordGrid,
+         {{"15:00:00", "W1AW", "160", mdCW, "FN31"},
+          {"15:04:00", "W6AAA", "160", mdCW, "CM87"},
+          {"15:09:00", "DL1CCC", "160", mdCW, "JO62"},
+          {"15:14:00", "VE3BBB", "160", mdCW, "FN03"},
+          {"15:20:00", "W1AW", "160", mdCW, "FN31"}},
+         {"Single-Op", "Low"}, "K1ABC", "", "StewPerry.log", GridTemplate(true)},
+        // Band points from 50 MHz to 10 GHz, the digital mode, a rover; the own grid with every QSO.
+        {"ArrlVhfJune", "Arrl Vhf Contests", "ArrlVhf_Jun_2024.db", "2024-06-08", kHartfordGrid,
+         {{"18:00:00", "W1AW", "50", mdCW, "FN31"},
+          {"18:05:00", "W2XYZ", "144", mdSSB, "FN20"},
+          {"18:10:00", "W2XYZ", "432", mdCW, "FN20"},
+          {"18:15:00", "K2ROV/R", "1296", mdSSB, "FN21"},
+          {"18:17:00", "W2XYZ", "902", mdCW, "FN20"},
+          {"18:20:00", "W1XX", "10G", 11, "FN32"},
+          {"18:25:00", "W2XYZ", "144", mdSSB, "FN20"}},
+         {"Single-Op", "Low"}, "K1ABC", "", "ArrlVhf_Jun.log", GridTemplate(false)},
+        // Island and mainland stations on both modes; the own island 3 points; references typed with and
+        // without hyphen; the sent serials as stored; an island expedition of 12 hours.
+        {"Iota", "IOTA Contest", "IOTA_All_2024.db", "2024-07-27", kIsleOfWight,
+         {{"12:00:00", "DL1CCC", "20", mdCW, "1"},
+          {"12:03:00", "EA8AAA", "20", mdCW, "12", "AF004"},
+          {"12:06:00", "G4ZZZ", "40", mdCW, "5", "EU120"},
+          {"12:09:00", "EA8AAA", "20", mdSSB, "15", "AF-004"},
+          {"12:12:00", "JA1YYY", "15", mdCW, "233", "as007"},
+          {"12:15:00", "DL1CCC", "20", mdCW, "1"}},
+         {"Single-Op", "Mixed", "12 Hours", "Low"}, "G4ABC", "", "IOTA.log", IotaTemplate(), 1, "", {mrYes},
+         {"Isle of Wight"}},
     };
 }
 
@@ -323,7 +383,7 @@ protected:
         TEntryFrame& line = *form->ActiveEntry();
         if (line.BandBox()->findText(q.band) >= 0)
             line.BandBox()->setCurrentIndex(line.BandBox()->findText(q.band));
-        line.SelectModeText(q.mode == mdSSB ? "SSB" : q.mode == mdRTTY ? "RTTY" : "CW");
+        line.SelectModeText(q.mode == mdSSB ? "SSB" : q.mode == mdRTTY ? "RTTY" : q.mode == 11 ? "DIG" : "CW");
         TContestData d;
         d.Date = QDate::fromString(c.date, "yyyy-MM-dd");
         d.Time = QTime::fromString(q.time, "HH:mm:ss");
@@ -370,6 +430,7 @@ TEST_P(GoldenCabrillo, MakeCabrilloLogWritesTheGoldenFile)
     ASSERT_NO_FATAL_FAILURE(SaveDefaults(c.own));
     form = std::make_unique<TContestForm>(config, ModuleCreator(c.module), Links());
     form->StartModule();
+    form->UserInfoBox()->setText(c.own.ownExchange);
     form->show();
     const QString logPath = QDir(Folders.ContestLogsDir).filePath(c.logName);
     ASSERT_TRUE(form->NewContestLog(logPath)) << messages.LastText().toStdString();
@@ -395,6 +456,10 @@ TEST_P(GoldenCabrillo, MakeCabrilloLogWritesTheGoldenFile)
         return true;
     };
     messages.Clear();
+    for (int answer : c.moduleAnswers)
+        messages.Answer(answer);
+    for (const QString& input : c.moduleInputs)
+        messages.Input(input);
     for (const QString& answer : {QString(c.operators), QString("Test Contest Club"), QString(c.own.name),
                                   QString(c.own.address)})
         messages.Input(answer);
@@ -403,7 +468,8 @@ TEST_P(GoldenCabrillo, MakeCabrilloLogWritesTheGoldenFile)
     ASSERT_FALSE(fileName.isEmpty()) << messages.LastText().toStdString();
     EXPECT_EQ(fileName, Folders.CabrilloDir + "/" + QFileInfo(c.logName).completeBaseName() + ".log");
     EXPECT_TRUE(dialogs.captions.empty()) << "pickers not asked: " << dialogs.captions.size();
-    EXPECT_EQ(messages.Count(), 5) << messages.LastText().toStdString();
+    EXPECT_EQ(messages.Count(), 5 + int(c.moduleAnswers.size() + c.moduleInputs.size()))
+        << messages.LastText().toStdString();
 
     QFile written(fileName);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << fileName.toStdString();

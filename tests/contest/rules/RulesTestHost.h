@@ -7,16 +7,21 @@
 #include "contest/ContestConfig.h"
 #include "contest/ContestData.h"
 #include "contest/ContestForm.h"
+#include "contest/ContestLogFields.h"
+#include "contest/ContestLogIndex.h"
 #include "contest/ContestWindow.h"
 #include "contest/ExchangeKeys.h"
 #include "contest/Mults.h"
 #include "contest/rules/RulesHost.h"
 #include "core/AppState.h"
+#include "core/Bands.h"
 #include "core/CountryInfo.h"
 #include "core/SuppliedData.h"
 #include "core/UsStates.h"
 #include "platform/ProgramDir.h"
 
+#include <QColor>
+#include <QDate>
 #include <QDialog>
 
 #include <gtest/gtest.h>
@@ -25,6 +30,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -140,6 +146,25 @@ public:
     IExchangeKeys* exchangeKeys = nullptr;
     bool autoParse = false;
     std::map<QString, QString> gridTitles;
+    // Information questions and input boxes as they were put; answers in order (No, and Cancel, when
+    // none is left).
+    QStringList informations, inputPrompts;
+    std::deque<bool> informationAnswers;
+    std::deque<std::optional<QString>> inputs;
+    QStringList soapbox;
+    struct TShownText {
+        QString title, fileName;
+        QStringList lines;
+    };
+    std::vector<TShownText> texts;
+    QDate today{2024, 6, 15};
+    QColor callBase, callText;
+    bool manualBand = false;
+    // The log as the frame keeps it: its rows and their index.
+    TContestLogIndex index;
+    std::vector<TContestData> rows;
+    int shownRow = -1;
+    QStringList scoreRowTitles, scoreColumnTitles;
 
     TRulesTestHost()
     {
@@ -232,6 +257,72 @@ public:
         return onDialog ? onDialog(dialog) : int(QDialog::Rejected);
     }
     void ShowWindow() override { ++shown; }
+    bool AskInformation(const QString& question) override
+    {
+        informations << question;
+        if (informationAnswers.empty())
+            return false;
+        const bool yes = informationAnswers.front();
+        informationAnswers.pop_front();
+        return yes;
+    }
+    bool InputText(const QString& title, const QString& prompt, QString& text) override
+    {
+        inputPrompts << title + ": " + prompt;
+        if (inputs.empty() || !inputs.front()) {
+            if (!inputs.empty())
+                inputs.pop_front();
+            return false;
+        }
+        text = *inputs.front();
+        inputs.pop_front();
+        return true;
+    }
+    QStringList AskSoapbox() override { return soapbox; }
+    void ShowText(const QString& title, const QString& fileName, const QStringList& lines) override
+    {
+        texts.push_back({title, fileName, lines});
+    }
+    QDate TodayUtc() override { return today; }
+    void SetCallBoxColors(const QColor& base, const QColor& text) override
+    {
+        callBase = base;
+        callText = text;
+    }
+    void SetManualBandSource() override { manualBand = true; }
+    const TContestLogIndex::TLists& LogIndex() override { return index.Lists(); }
+    bool ReadLogRow(int row, TContestData& data) override
+    {
+        if (row < 0 || row >= int(rows.size()))
+            return false;
+        data = rows[size_t(row)];
+        return true;
+    }
+    void ShowLogRow(int row) override { shownRow = row; }
+    void SetScoreLayout(const QStringList& rowTitles, const QStringList& columnTitles) override
+    {
+        scoreRowTitles = rowTitles;
+        scoreColumnTitles = columnTitles;
+        scoreRows = int(rowTitles.size());
+        cells.clear();
+    }
+    // A QSO added to the log: a row and its index entry as the log frame makes them (a voided row blank).
+    void AddLogRow(const TContestData& data)
+    {
+        rows.push_back(data);
+        TIndexRow row;
+        const bool voided = data.Points < 0;
+        row.Call = voided ? IndexBlank : data.Call;
+        row.Band = voided ? IndexBlank : BandCodeToNumberText(data.Band);
+        row.Mode = voided ? IndexBlank : IndexModeOf(data.Mode);
+        row.Mult1 = voided || data.Multiplier1.isEmpty() ? IndexBlank : data.Multiplier1;
+        row.Mult2 = voided || data.Multiplier2.isEmpty() ? IndexBlank : data.Multiplier2;
+        row.Points = QString::number(data.Points);
+        row.Sync = data.Sync;
+        row.BandCode = data.Band;
+        row.Qso = data.Qso;
+        index.Append(row);
+    }
     void SetExchangeKeys(IExchangeKeys* keys) override { exchangeKeys = keys; }
     bool AutoParse() override { return autoParse; }
     void SetGridColumnTitle(const QString& field, const QString& title) override { gridTitles[field] = title; }
