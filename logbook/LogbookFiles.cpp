@@ -170,7 +170,7 @@ void TLogbookFiles::MergeLogs()
             }
         }
         if (already > 0) {
-            const int answer = ShowMessageBox(QString::number(already) + " of the QSOs of " + sourceName +
+            const TModalResult answer = ShowMessageBox(QString::number(already) + " of the QSOs of " + sourceName +
                                                   " are already in " + targetName + ". Merge them again?" +
                                                   "\nYes merges them again, No leaves them out.",
                                               mtConfirmation, mbYesNoCancel);
