@@ -316,7 +316,10 @@ int TContestLogIndex::LastQsoOnSlot(int slot) const
 
 int TContestLogIndex::HighestQso() const
 {
-    return qsos_.empty() ? 0 : std::max(0, *std::max_element(qsos_.begin(), qsos_.end()));
+    int highest = 0;
+    for (const TRow& r : rows_)
+        highest = std::max(highest, r.qso);
+    return highest;
 }
 
 void TContestLogIndex::AddToHashes(int pos)

@@ -52,7 +52,7 @@ struct TGoldenCase {
     int firstSerial = 1;  // the first QSO's number
     QString ssExchange;   // precedence and check typed into "SS Exchange"
     // The module's own questions before the writer's: Yes/No answers and input-box texts.
-    std::vector<int> moduleAnswers = {};
+    std::vector<TModalResult> moduleAnswers = {};
     QStringList moduleInputs = {};
 };
 
@@ -456,7 +456,7 @@ TEST_P(GoldenCabrillo, MakeCabrilloLogWritesTheGoldenFile)
         return true;
     };
     messages.Clear();
-    for (int answer : c.moduleAnswers)
+    for (TModalResult answer : c.moduleAnswers)
         messages.Answer(answer);
     for (const QString& input : c.moduleInputs)
         messages.Input(input);
