@@ -190,7 +190,7 @@ TBandScoreRows TFormRulesHost::BandTotals(int group)
 
 int TFormRulesHost::CurrentRecordNumber() { return form_.LogFrame().GetRecordNumber(); }
 
-const TContestLogIndex::TLists& TFormRulesHost::LogIndex() { return form_.LogFrame().GetIndexLists(); }
+TContestLogIndex::TLists TFormRulesHost::LogIndex() { return form_.LogFrame().GetIndexLists(); }
 
 bool TFormRulesHost::ReadLogRow(int row, TContestData& data)
 {

@@ -52,7 +52,7 @@ public:
     QString LogFileName() override;
     TBandScoreRows BandTotals(int group) override;
     int CurrentRecordNumber() override;
-    const TContestLogIndex::TLists& LogIndex() override;
+    TContestLogIndex::TLists LogIndex() override;
     bool ReadLogRow(int row, TContestData& data) override;
     void ShowLogRow(int row) override;
 

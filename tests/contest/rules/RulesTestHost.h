@@ -290,7 +290,7 @@ public:
         callText = text;
     }
     void SetManualBandSource() override { manualBand = true; }
-    const TContestLogIndex::TLists& LogIndex() override { return index.Lists(); }
+    TContestLogIndex::TLists LogIndex() override { return index.Lists(); }
     bool ReadLogRow(int row, TContestData& data) override
     {
         if (row < 0 || row >= int(rows.size()))
