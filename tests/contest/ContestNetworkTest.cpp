@@ -168,7 +168,8 @@ TContestData OtherPositionQso(const QString& call, const QString& sync, int qso,
 int RowsOfSync(TContestForm& form, const QString& sync)
 {
     int n = 0;
-    for (const QString& s : form.LogFrame().GetIndexLists()[ikSyncs])
+    const TContestLogIndex::TLists lists = form.LogFrame().GetIndexLists();
+    for (const QString& s : lists[ikSyncs])
         n += s == sync;
     return n;
 }
