@@ -396,7 +396,7 @@ bool TMasterDatabase::LoadScpFile(const QString& fileName)
     // list of CallListFileBytes holds millions of calls.
     TListFileRead read = ReadListFile(fileName, ListLineBytes, CallListFileBytes, true);
     if (!read.Ok()) {
-        ShowError("Error opening " + fileName + ": " + read.Error);
+        ShowError("Error opening " + fileName);
         return false;
     }
     QStringList calls;
