@@ -152,12 +152,20 @@ int TContestLogIndex::PositionOfRowId(std::int64_t rowId, int hint) const
 
 int TContestLogIndex::FindDupe(const QString& call, int band, int mode, const TContestConfig& config) const
 {
+    const std::vector<int> rows = DupeRows(call, band, mode, config);
+    return rows.empty() ? -1 : rows.front();
+}
+
+std::vector<int> TContestLogIndex::DupeRows(const QString& call, int band, int mode,
+                                            const TContestConfig& config) const
+{
+    std::vector<int> found;
     const int rule = config.DupeRule;
     if (rule < 1 || rule > 4)
-        return -1;
+        return found;
     const auto rows = byCutCall_.constFind(StripCallSuffix(call));
     if (rows == byCutCall_.constEnd())
-        return -1;
+        return found;
     if (config.RttyAsCw && mode == mdRTTY)
         mode = mdCW;
     const QString bandText = BandCodeToNumberText(band);
@@ -169,9 +177,10 @@ int TContestLogIndex::FindDupe(const QString& call, int band, int mode, const TC
             logged = QStringLiteral("CW");
         const bool sameMode = logged == modeText;
         if (rule == 1 || (rule == 2 && sameBand) || (rule == 3 && sameMode) || (rule == 4 && sameBand && sameMode))
-            return pos;
+            found.push_back(pos);
     }
-    return -1;
+    std::sort(found.begin(), found.end());
+    return found;
 }
 
 void TContestLogIndex::FindPartials(const QString& text, QStringList& target) const

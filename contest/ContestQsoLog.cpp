@@ -153,7 +153,9 @@ bool TContestForm::SaveEntry()
         config_.LastSentCw = data.Sent;
     if (!rules_->ValidateExchange(data))
         return false;
-    if (line->IsDupeShown())
+    // A station worked again with another text in the contest's dupe field (a mobile in a new county)
+    // is no dupe.
+    if (line->IsDupeShown() && (config_.DupeFieldId == 0 || log_.IsDupeQso(data)))
         data.Points = 0;
     // Decided now, booked once the QSO is on disk.
     data.NewMult = (!data.Multiplier1.isEmpty() && mults_.IsNewMult(data.Multiplier1, band, mode)) ||
@@ -216,8 +218,8 @@ bool TContestForm::AddContestQso(TContestData& data)
     }
     if (editing) {
         // The old and the new multipliers of the row are recounted from the live rows.
-        RecountScope({before.Multiplier1, before.Multiplier2}, before.Zone, before.Band, before.Mode);
-        RecountScope({data.Multiplier1, data.Multiplier2}, data.Zone, data.Band, data.Mode);
+        RecountQso(before);
+        RecountQso(data);
     } else {
         for (const QString& mult : {data.Multiplier1, data.Multiplier2}) {
             if (!mult.isEmpty() && mults_.IsNewMult(mult, data.Band, data.Mode))
@@ -311,6 +313,12 @@ void TContestForm::RecountScope(const QStringList& mults, const QString& zone, i
     log_.SetLogControlsEnabled(true);
 }
 
+void TContestForm::RecountQso(const TContestData& data)
+{
+    RecountScope({data.Multiplier1, data.Multiplier2}, data.Zone, data.Band, data.Mode);
+    rules_->RecountQso(data);
+}
+
 void TContestForm::PromoteNextMultiplier(const TContestData& data, int)
 {
     RecountScope({data.Multiplier1, data.Multiplier2}, QString(), data.Band, data.Mode);
@@ -339,7 +347,7 @@ void TContestForm::CancelBtnClick()
         if (line->IsEditing()) {
             // The marks released when the edit began follow the log again.
             const TContestData& edited = line->EditedRecord();
-            RecountScope({edited.Multiplier1, edited.Multiplier2}, edited.Zone, edited.Band, edited.Mode);
+            RecountQso(edited);
             line->RestoreBandMode();
             line->SetEditing(false);
         }
@@ -448,7 +456,7 @@ void TContestForm::VoidContestQso(bool)
         return;
     }
     log_.VoidIndexEntry(row);
-    RecountScope({data.Multiplier1, data.Multiplier2}, data.Zone, data.Band, data.Mode);
+    RecountQso(data);
     log_.ComputeScoreTable();
     rules_->UpdateScore();
     active_->CallBox()->setFocus();

@@ -40,17 +40,22 @@ public:
     void SetExchangeKeys(IExchangeKeys* keys) override;
     bool AutoParse() override;
     void SetGridColumnTitle(const QString& field, const QString& title) override;
+    void CancelEntry() override;
+    QString FixedSentTime() override;
+    void AddPickItem(const QString& name, const QString& abbreviation) override;
 
     bool IsLogOpen() override;
     QString LogFileName() override;
     TBandScoreRows BandTotals(int group) override;
     int CurrentRecordNumber() override;
+    bool AnyLiveQso(const std::function<bool(const TContestData&)>& match) override;
 
     int ScoreRowCount() override;
     void SetScoreCell(int row, int column, const QString& text) override;
     void SetClaimedScore(const QString& score) override;
     void ShowNeededList(const QStringList* names) override;
     bool IsNeededListShown() override;
+    void ShowListPanel(const QString& title, const QStringList& names) override;
 
     int PickCategory(TCategoryKind kind, const QList<int>& allowed) override;
     void SetCabrilloHeader(const TCabrilloHeader& header) override;

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QDialog;
 
 namespace vexta {
@@ -100,6 +102,12 @@ public:
     virtual bool AutoParse() = 0;
     // A design column of the QSO grid (by its field name) gets another title.
     virtual void SetGridColumnTitle(const QString& field, const QString& title) = 0;
+    // Cancels the active line's entry as the Cancel button does.
+    virtual void CancelEntry() = 0;
+    // The own UTC time ("hhmm") that the "^" macro sent in this QSO's exchange; empty when none was sent.
+    virtual QString FixedSentTime() = 0;
+    // The window's multiplier pick list (beside the box of MultFieldId) takes a name and its abbreviation.
+    virtual void AddPickItem(const QString& name, const QString& abbreviation) = 0;
 
     // --- The log -------------------------------------------------------------------------------------
     virtual bool IsLogOpen() = 0;
@@ -108,6 +116,8 @@ public:
     virtual TBandScoreRows BandTotals(int group) = 0;
     // The record number of the log's current row (0 for none).
     virtual int CurrentRecordNumber() = 0;
+    // Whether a QSO of the log that is not voided matches.
+    virtual bool AnyLiveQso(const std::function<bool(const TContestData&)>& match) = 0;
 
     // --- Score display -------------------------------------------------------------------------------
     virtual int ScoreRowCount() = 0;
@@ -116,6 +126,9 @@ public:
     // nullptr or an empty list empties the needed-multiplier list.
     virtual void ShowNeededList(const QStringList* names) = 0;
     virtual bool IsNeededListShown() = 0;
+    // A list panel of the module's own above the score box ("Needed Continents"), made on first use;
+    // it shows the names.
+    virtual void ShowListPanel(const QString& title, const QStringList& names) = 0;
 
     // --- Cabrillo ------------------------------------------------------------------------------------
     // The chosen code, or CategoryCancelCode(kind).
