@@ -166,7 +166,7 @@ bool TCustomContest::GetCallMultipliers(const QString& call, TContestData& data)
     return true;
 }
 
-bool TCustomContest::FieldValid(int n, const QString& text) const
+bool TCustomContest::FieldValid(int n, const QString& text)
 {
     const auto all = [&text](auto test) { return !text.isEmpty() && std::all_of(text.begin(), text.end(), test); };
     switch (definition_.Types[size_t(n)]) {

@@ -25,7 +25,7 @@ public:
                               int ownDxcc, ContinentCode ownContinent);
 
 private:
-    bool FieldValid(int n, const QString& text) const;
+    bool FieldValid(int n, const QString& text);
     int QsoPoints(const TContestData& data, const TCountryData& worked);
 
     TContestDefinition definition_;

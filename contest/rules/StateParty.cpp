@@ -201,7 +201,8 @@ void TCQP::MakeCabrilloFile()
     TCategoryScript script;
     script.Operators = {2, 4, 6, 7, 14, 16, 17, 18};
     script.Powers = {3, 4, 5};
-    script.PresetBand = 0;
+    // The one-line category is read by position: an empty band word would put the power in its place.
+    script.PresetBand = 1;
     if (!PickCategories(script, header))
         return;
     header.Contest = "CQP";
@@ -351,7 +352,8 @@ void TSevenQP::MakeCabrilloFile()
     TCategoryScript script;
     script.Operators = {2, 4, 16, 17};
     script.Powers = {3, 4, 5};
-    script.PresetBand = 0;
+    // The one-line category is read by position: an empty band word would put the power in its place.
+    script.PresetBand = 1;
     if (!PickCategories(script, header))
         return;
     header.Contest = "7QP";

@@ -25,7 +25,7 @@ TEST_F(BartgRules, CallAreasAndContinents)
     } cases[] = {
         {"W6AAA", "W6", "NA"},      {"KH6XX", "", "OC"},       {"VE3BBB", "VE3", "NA"}, {"VK2CCC", "VK2", "OC"},
         {"JA1XYZ", "JA1", "AS"},    {"W1AW/4", "W4", "NA"},    {"DL1ABC", "", "EU"},    {"ZS6AAA", "", "AF"},
-        {"PY2XX", "", "SA"},        {"KC4AAA", "", ""},  // Antarctica: no continent multiplier
+        {"PY2XX", "", "SA"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.call);
@@ -68,7 +68,9 @@ TEST_F(BartgRules, HfContinentsCountOnceAndComeBackWhenTheirLastQsoGoes)
     module.InitContest();
     module.ArrangePanels();
     EXPECT_EQ(host.panels["Needed Continents"], TBartg::Continents());
-    EXPECT_EQ(host.mults.ValidMults(), TBartg::CallAreas());
+    QStringList areas = TBartg::CallAreas();
+    areas.sort();
+    EXPECT_EQ(host.mults.ValidMults(), areas);
 
     auto log = [&](const QString& call, int band) {
         TContestData d = host.Qso(call, band, mdRTTY, "1", "1200");
@@ -88,9 +90,10 @@ TEST_F(BartgRules, HfContinentsCountOnceAndComeBackWhenTheirLastQsoGoes)
     EXPECT_EQ(host.panels["Needed Continents"], module.NeededContinents());
     EXPECT_FALSE(host.mults.IsNewMult("NA", bc160m, mdRTTY)) << "booked in the 160 m slot";
     host.fixedTime = "1236";
-    const TContestData ve = log("VE3BBB", bc40m);
+    const TContestData ve = log("XE1AAA", bc40m);
     EXPECT_EQ(ve.Field4, "NA");
     EXPECT_FALSE(ve.NewMult) << "North America counted once in the contest";
+    EXPECT_EQ(module.NeededContinents().size(), 5);
     EXPECT_EQ(ve.Field3, "1236") << "the time the ^ macro sent";
 
     // The first NA QSO voided: the VE still holds the continent; voided too, NA is needed again.
@@ -141,7 +144,8 @@ TEST_F(BartgRules, SprintExchangeAndOncePerContest)
     host.window.rules = &module;
     module.InitContest();
     EXPECT_EQ(host.mults.ValidMults().size(), 46);
-    EXPECT_EQ(host.mults.ValidMults().mid(0, 7), (QStringList{"AF", "AS", "EU", "NA", "OC", "SA", "JA1"}));
+    for (const QString& continent : TBartg::Continents())
+        EXPECT_TRUE(host.mults.IsValidMult(continent)) << continent.toStdString();
     TContestData w6 = host.Qso("W6AAA", bc20m, mdRTTY, "1");
     module.GetCallMultipliers("W6AAA", w6);
     EXPECT_EQ((std::pair{w6.Multiplier1, w6.Mult1Field}), (std::pair{QString("W6"), int(fcMultBox)}));

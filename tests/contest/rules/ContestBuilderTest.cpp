@@ -14,6 +14,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/IniFile.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>

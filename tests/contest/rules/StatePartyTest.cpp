@@ -106,7 +106,9 @@ TEST_F(StatePartyRules, CountyTablesAndPickLists)
     EXPECT_EQ(host.pickNames.size(), 58);
     EXPECT_EQ(host.pickNames.value(11), "Humbolt");
     EXPECT_EQ(host.pickAbbreviations.value(35), "SBER");
-    EXPECT_EQ(host.mults.ValidMults(), cqp.Counties().Codes) << "the counties replace the states";
+    QStringList counties = cqp.Counties().Codes;
+    counties.sort();
+    EXPECT_EQ(host.mults.ValidMults(), counties) << "the counties replace the states";
     EXPECT_EQ(host.config.DupeFieldId, fcField2);
 
     host.pickNames.clear();
@@ -151,7 +153,7 @@ TEST_F(StatePartyRules, ScoreAndCabrillo)
     cqp.MakeCabrilloFile();
     EXPECT_EQ(host.header.Contest, "CQP");
     EXPECT_EQ((std::vector<int>{host.header.Operator, host.header.Band, host.header.Power, host.header.Mode}),
-              (std::vector<int>{17, 0, 3, 6}));
+              (std::vector<int>{17, 1, 3, 6}));
     EXPECT_EQ(host.window.cabrilloTexts, (std::vector<std::pair<QString, int>>{{"CT", 57}}));
 
     host.window.cabrilloFields.clear();
