@@ -109,6 +109,16 @@ bool TBartg::ReceivedNumber(TContestData& data)
     return Ask(kBartgNumberQuestion);
 }
 
+void TBartg::AreaAndCountry(TContestData& data)
+{
+    data.Multiplier2 = Host().BoxText(fcMultBox);
+    if (!data.Multiplier2.isEmpty() && Mults().IsNewMult(data.Multiplier2, data.Band, data.Mode))
+        data.NewMult = true;
+    if (data.DxccNumber > 0)
+        data.Multiplier1 = data.Country;
+    data.Points = 1;
+}
+
 QString TBartg::ContinentOf(const TContestData& data)
 {
     TCountryData worked;
@@ -188,12 +198,7 @@ bool TBartgHF::ValidateExchange(TContestData& data)
     data.Field4 = ContinentOf(data);
     if (TakeContinent(data.Field4, data.Mode))
         data.NewMult = true;
-    data.Multiplier2 = Host().BoxText(fcMultBox);
-    if (!data.Multiplier2.isEmpty() && Mults().IsNewMult(data.Multiplier2, data.Band, data.Mode))
-        data.NewMult = true;
-    if (data.DxccNumber > 0)
-        data.Multiplier1 = data.Country;
-    data.Points = 1;
+    AreaAndCountry(data);
     return true;
 }
 
@@ -305,12 +310,7 @@ bool TBartgSprint::ValidateExchange(TContestData& data)
         data.NewMult = true;
         Mults().MarkMult(data.Field4, data.Band, data.Mode, TMults::maBook);
     }
-    data.Multiplier2 = Host().BoxText(fcMultBox);
-    if (!data.Multiplier2.isEmpty() && Mults().IsNewMult(data.Multiplier2, data.Band, data.Mode))
-        data.NewMult = true;
-    if (data.DxccNumber > 0)
-        data.Multiplier1 = data.Country;
-    data.Points = 1;
+    AreaAndCountry(data);
     return true;
 }
 

@@ -25,6 +25,8 @@ protected:
     TBartg(IRulesHost& host, bool areaInMultiplier1);
     // The received number filled to four digits, or the question about it; false refuses the QSO.
     bool ReceivedNumber(TContestData& data);
+    // The call area from the mult box, the country of a DXCC entity, and the QSO's one point.
+    void AreaAndCountry(TContestData& data);
     // The worked station's continent code (from its call).
     QString ContinentOf(const TContestData& data);
 

@@ -71,7 +71,8 @@ TContestBuilder::TContestBuilder(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     auto* tabs = new QTabWidget(this);
     layout->addWidget(tabs);
-    auto check = [](QWidget* parent, const QString& caption) { return new QCheckBox(Shown(caption), parent); };
+    // A button's caption keeps "&&", which it shows as one ampersand.
+    auto check = [](QWidget* parent, const QString& caption) { return new QCheckBox(caption, parent); };
 
     // General, fields and modes.
     auto* general = new QWidget(tabs);
@@ -388,6 +389,7 @@ void TContestBuilder::SetDefinition(const TContestDefinition& d)
     provinces_->setPlainText(d.Provinces.join('\n'));
     columnCount_->setValue(d.ColumnCount);
     RefreshScoreGrid();
+    PreviewClick();
 }
 
 void TContestBuilder::ZoneTypeChanged()

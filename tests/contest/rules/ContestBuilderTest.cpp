@@ -207,6 +207,7 @@ TEST_F(ContestBuilderTest, ZoneTypesAndScorePreview)
     builder.ColumnCountBox()->setValue(2);
     EXPECT_FALSE(builder.ColumnBox(2)->isEnabled());
 
+    EXPECT_TRUE(builder.PreviewLine()->ExchangeBox(2)->isHidden()) << "one field of a new definition";
     builder.FieldCountBox()->setValue(2);
     builder.TitleBox(0)->setText("Nr");
     builder.TitleBox(1)->setText("Name");
@@ -345,17 +346,7 @@ TEST_F(UserContestWindow, AContestDefinedInTheBuilderIsOperated)
     EXPECT_FALSE(line.ExchangeBox(2)->isHidden());
     EXPECT_TRUE(line.ExchangeBox(3)->isHidden());
     line.BandBox()->setCurrentIndex(line.BandBox()->findText("20"));
-    auto log = [&](const QString& call, const QString& nr, const QString& name) {
-        const QTime start = QTime::currentTime();
-        while (start.second() == QTime::currentTime().second())
-            QTest::qWait(20);
-        line.CallBox()->setFocus();
-        QTest::keyClicks(line.CallBox(), call);
-        QTest::keyClick(line.CallBox(), Qt::Key_Space);
-        line.ExchangeBox(1)->setText(nr);
-        line.ExchangeBox(2)->setText(name);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    };
+    auto log = [&](const QString& call, const QString& nr, const QString& name) { TypeQso(line, call, {nr, name}); };
     // The number question below is answered No, as an unscripted Yes/No box is.
     log("DK2XY", "1", "HANS");
     log("F5ABC", "7", "JEAN");

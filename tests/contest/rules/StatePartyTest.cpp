@@ -168,16 +168,7 @@ TEST_F(StatePartyRules, ScoreAndCabrillo)
 }
 
 // A mobile worked again from a new county is a new QSO; from the same county a dupe.
-class StatePartyWindow : public TContestStationFixture {
-protected:
-    TContestConfig config;
-    std::unique_ptr<TContestForm> form;
-    void TearDown() override
-    {
-        form.reset();
-        TContestStationFixture::TearDown();
-    }
-};
+class StatePartyWindow : public TModuleWindowFixture {};
 
 TEST_F(StatePartyWindow, AMobileInANewCountyIsNoDupe)
 {
@@ -194,21 +185,8 @@ TEST_F(StatePartyWindow, AMobileInANewCountyIsNoDupe)
     TEntryFrame& line = *form->ActiveEntry();
     line.BandBox()->setCurrentIndex(line.BandBox()->findText("20"));
     line.SelectModeText("CW");
-    auto log = [&](const QString& county) {
-        // The log is keyed by date, time and call: one second apart.
-        const QTime start = QTime::currentTime();
-        while (start.second() == QTime::currentTime().second())
-            QTest::qWait(20);
-        line.CallBox()->setFocus();
-        QTest::keyClicks(line.CallBox(), "W6AAA");
-        QTest::keyClick(line.CallBox(), Qt::Key_Space);
-        line.ExchangeBox(1)->setText("1");
-        line.ExchangeBox(2)->setText(county);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    };
-    log("SDIE");
-    log("IMPE");
-    log("SDIE");
+    for (const char* county : {"SDIE", "IMPE", "SDIE"})
+        TypeQso(line, "W6AAA", {"1", county});
     ASSERT_EQ(form->LogFrame().GetRecordCount(), 3) << messages.LastText().toStdString();
     std::vector<int> points;
     for (int recNo = 1; recNo <= 3; ++recNo) {
