@@ -1,8 +1,10 @@
 // Speed of the contest window offscreen on a 10,000-QSO log with 3,000 different calls: the whole
 // key-release path of the call box (country lookup, multipliers, dupe colouring with the grid move, the
 // multiplier status frame, the previous exchange) per keystroke, also with the partial lists shown in
-// the window over the supplied MASTER.SCP, and opening the window with that log.
+// the window over the supplied MASTER.SCP, opening the window with that log, and exporting it into a new
+// log of the logbook.
 #include "bench/BenchSupport.h"
+#include "contest/ContestExport.h"
 #include "contest/ContestForm.h"
 #include "contest/EntryFrame.h"
 #include "contest/SerialContestRules.h"
@@ -10,6 +12,10 @@
 #include "core/Bands.h"
 #include "core/Modes.h"
 #include "core/SuppliedData.h"
+#include "core/WindowRegistry.h"
+#include "logbook/Logbook2.h"
+#include "logbook/Logbook2Pages.h"
+#include "platform/FileDialogs.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
 #include "platform/Table.h"
@@ -17,8 +23,10 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QLineEdit>
+#include <QFile>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -146,6 +154,44 @@ BENCHMARK(BM_CallBoxKeystroke)->Unit(benchmark::kMillisecond);
 
 void BM_CallBoxKeystrokeWithPartials(benchmark::State& state) { TypeCalls(state, true); }
 BENCHMARK(BM_CallBoxKeystrokeWithPartials)->Unit(benchmark::kMillisecond);
+
+// "Export to Main Log" of the 10,000-QSO log into a new import log of a real logbook, the options
+// accepted as they stand: from the command to the last record in the logbook and its call index.
+void BM_ExportToMainLog(benchmark::State& state)
+{
+    BuildLog();
+    const QString target = Folders.LogsDir + "/Log10_BenchWindow_C8.db";
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const QString& leftover : QDir(Folders.LogsDir).entryList({"Log10_BenchWindow_C8*"}))
+            QFile::remove(Folders.LogsDir + "/" + leftover);
+        TContestConfig config;
+        auto form = MakeWindow(config);
+        TLogbook2 logbook;
+        Windows().Adopt(TWindowId::Logbook2, &logbook);
+        ScriptedFileDialogs files;
+        files.Answer(target);
+        QTimer accept;
+        accept.setInterval(1);
+        QObject::connect(&accept, &QTimer::timeout, [&accept] {
+            if (auto* dialog = qobject_cast<TImport*>(QApplication::activeModalWidget())) {
+                accept.stop();
+                dialog->accept();
+            }
+        });
+        accept.start();
+        state.ResumeTiming();
+        form->ExportToMainLog();
+        state.PauseTiming();
+        if (logbook.Pages().Frame(TLogbook2Pages::ImportFrame).Log().RecordCount() != kQsos)
+            state.SkipWithError("the export did not write every QSO");
+        Windows().Adopt(TWindowId::Logbook2, nullptr);
+        form->close();
+        form.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ExportToMainLog)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

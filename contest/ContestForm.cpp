@@ -10,6 +10,7 @@
 #include "contest/MultsWindow.h"
 #include "contest/PickContest.h"
 #include "contest/RateGraph.h"
+#include "core/AppOptions.h"
 #include "core/AppState.h"
 #include "core/Bands.h"
 #include "core/Calls.h"
@@ -48,6 +49,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -150,6 +152,7 @@ TContestForm::TContestForm(TContestConfig& config, TRulesCreator rules, TContest
     entry2_->setEnabled(false);
     statusPanels_[0]->setText("STD");
     serial_->clear();
+    TakeDateFormat();
     BuildScoreGrid();
     log_.SetOffTime(config_.OffTimeMinutes);
     timer_ = new QTimer(this);
@@ -281,6 +284,8 @@ void TContestForm::BuildWindow()
     big.setPixelSize(24);
     serial_->setFont(big);
     serialLayout->addWidget(serial_);
+    // A click on the number asks for the next one (1209).
+    serial_->installEventFilter(this);
     middle->addWidget(serialBox_);
     status_ = new TMultStatusFrame(central);
     middle->addWidget(status_);
@@ -401,11 +406,14 @@ void TContestForm::BuildMenus()
     AddAction(file, "&New Contest Log", 1001);
     AddAction(file, "&Open Contest Log", 1002);
     AddAction(file, "&Close Contest Log", 1003);
+    AddAction(file, "E&xport to Main Log", 1006);
     AddAction(file, "&Make Cabrillo Log", 1014);
     AddAction(file, "&View Cabrillo Log", 1015);
     QMenu* edit = menuBar()->addMenu("&Edit");
     AddAction(edit, "&Edit Qso", 1201, QKeySequence("Ctrl+E"));
     AddAction(edit, "&Band &Source", 1202, QKeySequence("Ctrl+S"));
+    AddAction(edit, "Section Abbreviations", 1203);
+    AddAction(edit, "&CW / RTTY Messages", 1205);
     AddAction(edit, "Change &Band", 1206, QKeySequence("Ctrl+B"));
     AddAction(edit, "Change &Mode", 1207, QKeySequence("Ctrl+M"));
     AddAction(edit, "Set Qso Number", 1209);
@@ -436,6 +444,9 @@ void TContestForm::BuildMenus()
     AddAction(radio, "Select Radio &1", 22202, QKeySequence("Shift+F1"));
     AddAction(radio, "Select Radio &2", 22203, QKeySequence("Shift+F2"));
     AddAction(radio, "&Toggle", 22205, QKeySequence("Insert"));
+    AddAction(radio, "Set &Frequency", 22201, QKeySequence("Ctrl+F"));
+    AddAction(radio, "Fli&p Radios", 22204);
+    AddAction(radio, "&Restore Freq", 22206, QKeySequence("Ctrl+R"));
     AddFileCommands(file, options);
     actions_[1402]->setText("C&Q Mode");
     BuildViewMenus();
@@ -471,6 +482,7 @@ bool TContestForm::ExecuteAction(int code)
         break;
     case 1015: TCabrilloWriter::ViewCabrilloLog(this, identity_.ContestName, identity_.LogPrefix); break;
     case 1326: ShowContestRules(identity_.RulesFile); break;
+    case 1006: ExportToMainLog(); break;
     case 1201: EditSelectedQso(); break;
     case 1202: active_->CycleBandSource(); break;
     case 1206: BandChanged(1); break;
@@ -495,7 +507,10 @@ bool TContestForm::ExecuteAction(int code)
             rotor->FollowBand(GetCurrentBand());
         PostCommand(20038);
         break;
-    case 21229: TimerTick(); break;
+    case 21229:
+        TakeDateFormat();
+        TimerTick();
+        break;
     case 22003:
         if (IKeyerLink* keyer = KeyerLink())
             speed_->setText(QString::number(keyer->CwSpeed()));
@@ -505,8 +520,11 @@ bool TContestForm::ExecuteAction(int code)
             repeat_->setText(QString::number(keyer->GetRepeatDelay() / 4.0, 'f', 1));
         break;
     case 22205:
-        // In the QSO grid as well: the radios switch through the control panel, no cell edit starts.
-        links_.ControlPanel(22205);
+        // With the QSO grid focused its cells become editable; anywhere else the radios switch.
+        if (IsGridFocused() && model_)
+            SetGridEditing(true);
+        else
+            links_.ControlPanel(22205);
         break;
     case 22211: RadioBecameCurrent(1); break;
     case 22212: RadioBecameCurrent(2); break;
@@ -830,7 +848,7 @@ void TContestForm::ShowNextSerial()
 void TContestForm::TimerTick()
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    dateLabel_->setText(QLocale::c().toString(now.date(), "dd-MMM-yyyy"));
+    dateLabel_->setText(QLocale::c().toString(now.date(), dateFormat_));
     utc_->setText(now.time().toString("HH:mm:ss") + "Z");
     onBand_->setText("On band: " + QTime(0, 0).addSecs(int(log_.GetTimeOnBand() * 86400)).toString("HH:mm"));
     // The stored number only: the starting number is never asked from here.
@@ -839,6 +857,17 @@ void TContestForm::TimerTick()
     QPalette p = spotLamp_->palette();
     p.setColor(QPalette::Window, Ticked(1409) ? QColor(Qt::red) : PanelColor);
     spotLamp_->setPalette(p);
+}
+
+void TContestForm::TakeDateFormat()
+{
+    dateFormat_ = StoredQtDateFormat();
+    log_.SetDateDisplayFormat(dateFormat_);
+    // The grid drops the texts it holds and shows the rows again.
+    if (TTable& table = log_.Log(); table.Active() && !table.ControlsDisabled()) {
+        table.DisableControls();
+        table.EnableControls();
+    }
 }
 
 void TContestForm::ShowPowerSwr(const QString& power, const QString& swr)
@@ -969,6 +998,18 @@ void TContestForm::FormatMessage(int n, const QString& prefix, const QString& su
 
 bool TContestForm::IsGridFocused() const { return grid_->hasFocus(); }
 
+void TContestForm::SetGridEditing(bool on)
+{
+    if (!model_ || on == gridEditing_)
+        return;
+    gridEditing_ = on;
+    model_->SetEditable(on);
+    grid_->setSelectionBehavior(on ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
+    grid_->setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                    QAbstractItemView::AnyKeyPressed
+                              : QAbstractItemView::NoEditTriggers);
+}
+
 bool TContestForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::ShortcutOverride) {
@@ -983,13 +1024,21 @@ bool TContestForm::eventFilter(QObject* watched, QEvent* event)
         }
         return QMainWindow::eventFilter(watched, event);
     }
+    if (watched == serial_) {
+        if (event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            ExecuteAction(1209);
+            return true;
+        }
+        return QMainWindow::eventFilter(watched, event);
+    }
     if (watched == grid_)
         QsoGridEvent(event);
     if (event->type() != QEvent::KeyPress)
         return QMainWindow::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-    if (enter && key->modifiers() == Qt::NoModifier) {
+    if (enter && key->modifiers() == Qt::NoModifier && !(watched == grid_ && gridEditing_)) {
         EnterBtnClick();
         return true;
     }
@@ -1002,13 +1051,14 @@ bool TContestForm::eventFilter(QObject* watched, QEvent* event)
         CancelBtnClick();
         return true;
     }
-    if (watched == grid_) {
+    if (watched == grid_ && !gridEditing_) {
         if (key->key() == Qt::Key_Delete) {
             DeleteSelectedQso();
             return true;
         }
         if (key->text() == ",") {
-            ExecuteAction(22205);
+            // The radios switch, as the Toggle command does outside the grid.
+            links_.ControlPanel(22205);
             return true;
         }
     }
@@ -1051,6 +1101,9 @@ void TContestForm::BindGrid()
     if (!log_.IsLogOpen())
         return;
     model_ = std::make_unique<TTableModel>(&log_.Log());
+    connect(model_.get(), &TTableModel::EditFailed, this, [](const QString& why) { ShowError(why); });
+    gridEditing_ = false;
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->SetTableModel(model_.get());
     BindColumns();
 }
@@ -1116,9 +1169,12 @@ bool TContestForm::NewContestLog(const QString& fileName)
         return false;
     }
     log_.CloseContestLog();
-    // A new log starts at number 1.
+    // A new log starts at number 1 (stored first, so that the open does not ask for it), shown in red.
     TIniFile(SettingsFileName()).WriteInteger(SafeContestName(identity_.ContestName), "QsoNumber", 1);
-    return OpenContestLog(name);
+    if (!OpenContestLog(name))
+        return false;
+    SetQsoNumber(1);
+    return true;
 }
 
 void TContestForm::CloseContestLog()

@@ -52,6 +52,7 @@ class ISpotSender;
 class IVoiceKeyerLink;
 class TColumnEditor;
 class TDBGridOD;
+class TEditor;
 class TEntryFrame;
 class TGridColumns;
 class TIniFile;
@@ -208,6 +209,16 @@ public:
     // The frames and the pick list take the keys that the window handles: Enter, Escape.
     bool ReturnFromFrame();
     bool FrameFocused(QWidget* partials, IContestBandMap* bandMap) const;
+    // 1205: the contest's messages in the "CW / RTTY Messages" dialog; what OK saves is used at once.
+    void EditMessages();
+    // 1203: "Section.lst" in a text viewer.
+    void ShowSectionAbbreviations();
+    // 1006: every QSO of the open log into a new log of the logbook (ContestExport.cpp).
+    void ExportToMainLog();
+    // The program's date format (Qt pattern) for the date line and the grid's Date column, taken at
+    // creation and again when the options change.
+    void TakeDateFormat();
+    const QString& DateFormat() const { return dateFormat_; }
     // Help topics, the rotor and antenna commands of the menu and the "Rotor F11" button.
     void MenuDispatcher(int code);
 
@@ -267,6 +278,9 @@ public:
     QProgressBar* RateBar(bool hour) const { return hour ? rateHour_ : rate10_; }
     void QsoGridEnter();
     void QsoGridCellClick();
+    // 22205 with the grid focused: its cells are edited in place until the entry line is cleared.
+    void SetGridEditing(bool on);
+    bool IsGridEditing() const { return gridEditing_; }
 
     // --- What the entry lines ask -----------------------------------------------------------------------
     TEntryFrame* ActiveEntry() const { return active_; }
@@ -339,6 +353,8 @@ public:
     QListWidget* NeededList() const { return needed_; }
     bool IsNeededPanelShown() const;
     QLabel* SerialLabel() const { return serial_; }
+    QLabel* DateLabel() const { return dateLabel_; }
+    TEditor* SectionViewer() const { return sectionViewer_; }
     QLabel* HeadingLabel() const { return heading_; }
     QLCDNumber* FrequencyDisplay() const { return freqLcd_; }
     QLabel* ModeDisplay() const { return modeLed_; }
@@ -436,6 +452,7 @@ private:
     TRateGraph* rateGraph_ = nullptr;  // a child of the window, made on first use
     std::array<int, 2> cqFrequency_{};
     bool gridKeyMarked_ = false;
+    bool gridEditing_ = false;
     QTimer* timer_ = nullptr;
     std::map<int, QAction*> actions_;
 
@@ -459,6 +476,8 @@ private:
     TBandMap* bandMapWindow_ = nullptr;
     QListWidget* pickList_ = nullptr;
     TColumnEditor* columnEditor_ = nullptr;  // a child of the window, made on first use
+    TEditor* sectionViewer_ = nullptr;  // without the program's editor: one of the window's own
+    QString dateFormat_;
     QString headingText_;                    // the heading the "Hdg:" label shows
     // The master database's jobs show the program's progress dialog.
     std::unique_ptr<IProgressFactory> masterProgress_;

@@ -6,6 +6,7 @@
 #include "cluster/SendDxSpot.h"
 #include "contest/BandMap.h"
 #include "contest/BandMapFrame.h"
+#include "contest/CWMsgs.h"
 #include "contest/ContestColors.h"
 #include "contest/ContestForm.h"
 #include "contest/MultMonitor.h"
@@ -16,6 +17,7 @@
 #include "core/AppState.h"
 #include "core/Bands.h"
 #include "core/DBGridOD.h"
+#include "core/Editor.h"
 #include "core/KeyingLinks.h"
 #include "core/PeerLink.h"
 #include "core/PickCountry.h"
@@ -81,6 +83,28 @@ const THelpTopic kHelpTopics[] = {
     {10319, "&Talk Messages", "Talk"},
     {10320, "Zone/Section.State Map", "NeededZones"},
     {10321, "Super Check Partials", "SuperCheckPartial"},
+};
+
+// The View menu's items that open the program's other windows through the control panel.
+struct TPanelItem {
+    int code;
+    const char* caption;
+    const char* key;
+};
+
+const TPanelItem kPanelItems[] = {
+    {20001, "&Logbook", "Ctrl+L"},
+    {20002, "D&x Cluster", "Ctrl+U"},
+    {20003, "PSK / RTT&Y", "Ctrl+Y"},
+    {20004, "C&W Keyer && Ptt Control", ""},
+    {20007, "&Trackers", ""},
+    {20022, "Co&untry Data", ""},
+    {20023, "Radio &Display", ""},
+    {20025, "Dx &Monitor", ""},
+    {20029, "&Sub-Band Limits", ""},
+    {20035, "C&W Keyboard", "Ctrl+K"},
+    {20036, "&Address Lookup", ""},
+    {20037, "Country/Grid &Info", "F6"},
 };
 
 // The design columns of the QSO grid, in order: field, title, shown.
@@ -235,6 +259,10 @@ void TContestForm::BuildViewMenus()
     AddAction(view, "Close Partials Frame", 1311);
     AddAction(view, "Close Band Map Frame", 1312);
     AddAction(view, "Expand Window", 1327, QKeySequence("Ctrl+X"));
+    view->addSeparator();
+    // The program's other windows, through the control panel.
+    for (const TPanelItem& item : kPanelItems)
+        AddAction(view, item.caption, item.code, QKeySequence(item.key));
 
     QMenu* map = menuBar()->addMenu("Band &Map");
     auto group = [this](std::initializer_list<int> codes) {
@@ -275,6 +303,8 @@ bool TContestForm::ExecuteViewAction(int code)
     case 1104: ExecuteAction(40102); break;
     case 1105: EditColors(); break;
     case 1106: DeleteColumnFormat(); break;
+    case 1203: ShowSectionAbbreviations(); break;
+    case 1205: EditMessages(); break;
     case 1208: active_->PickCountry(); break;
     case 1301:
         bandMapRequested_ = true;
@@ -667,6 +697,35 @@ bool TContestForm::PickCountry(TCountryData& data)
         return false;
     TPickCountry picker(*CountryInfo, this);
     return pick(picker);
+}
+
+// --- The contest's messages and the section list ------------------------------------------------------
+
+void TContestForm::EditMessages()
+{
+    // The program's dialog when there is one (it was made at start), else one of the window's own.
+    auto* shared = qobject_cast<TCWMsgs*>(Windows().Form(TWindowId::CWMsgs));
+    std::unique_ptr<TCWMsgs> own;
+    if (!shared)
+        own = std::make_unique<TCWMsgs>(this);
+    TCWMsgs& dialog = shared ? *shared : *own;
+    dialog.LoadMessages(SafeContestName(identity_.ContestName));
+    if (dialog.exec() == QDialog::Accepted)
+        messages_ = dialog.Messages();  // what was saved is what the next key sends
+    if (isVisible())
+        activateWindow();
+}
+
+void TContestForm::ShowSectionAbbreviations()
+{
+    const QString file = FindFileNoCase(ProgramDir(), QStringLiteral("Section.lst"));
+    if (auto* editor = Windows().As<IEditorFacade>(TWindowId::Editor)) {
+        editor->ShowFile("Arrl Section Abbreviations", file, false);
+        return;
+    }
+    if (!sectionViewer_)
+        sectionViewer_ = new TEditor(this);
+    sectionViewer_->ShowFile("Arrl Section Abbreviations", file, false);
 }
 
 // --- Colours and skin -----------------------------------------------------------------------------------

@@ -362,6 +362,7 @@ void TContestForm::CancelBtnClick()
 
 void TContestForm::ClearEntry()
 {
+    SetGridEditing(false);
     enter_->setText("Save Qso");
     const bool editing = active_->IsEditing();
     active_->ClearLine();

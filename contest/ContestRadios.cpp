@@ -54,9 +54,11 @@ void TContestForm::TakeRadioState(TEntryFrame* line)
             ShowRadioFrequency({}, {});
         return;
     }
+    // The display shows the radio's own mode (USB, LSB, PKT ...); the line takes the contest's name
+    // for it.
     const QString modeText = ContestRadioModeText(data.Mode);
     if (active)
-        ShowRadioFrequency(data.DisplayFreq, modeText);
+        ShowRadioFrequency(data.DisplayFreq, ModeCodeToText(data.Mode));
     CheckCqFrequency(line, data.DisplayFreq);
     // The boxes the contest shows; a hidden contest window still follows its radios.
     if (!line->BandBox()->isHidden() && line->SelectRadioBand(data.Band))

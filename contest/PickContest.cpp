@@ -89,7 +89,8 @@ TGetModeYear::TGetModeYear(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle("Create Contest Database");
     auto* layout = new QVBoxLayout(this);
-    auto* modeBox = new QGroupBox("Mode", this);
+    modeBox_ = new QGroupBox("Mode", this);
+    auto* modeBox = modeBox_;
     auto* modeLayout = new QVBoxLayout(modeBox);
     modes_ = new QButtonGroup(this);
     for (auto [element, text] : std::initializer_list<std::pair<int, const char*>>{{1, "CW"}, {2, "SSB"}, {3, "RTTY"}}) {
@@ -124,7 +125,21 @@ void TGetModeYear::SetChoices(const TModeSet& logNameModes)
     const bool month = logNameModes.test(15);
     month_->setVisible(month);
     monthLabel_->setVisible(month);
-    ModeButton(1)->setChecked(true);
+    // Only the modes a log of the contest is named with; the first of them is chosen.
+    QAbstractButton* first = nullptr;
+    modes_->setExclusive(false);
+    for (int element : {1, 2, 3}) {
+        QRadioButton* button = ModeButton(element);
+        const bool offered = !logNameModes.test(0) && logNameModes.test(size_t(element));
+        button->setVisible(offered);
+        button->setChecked(false);
+        if (offered && !first)
+            first = button;
+    }
+    modes_->setExclusive(true);
+    if (first)
+        first->setChecked(true);
+    modeBox_->setVisible(first != nullptr);
 }
 
 QString TGetModeYear::BuildName(const QString& prefix, const TModeSet& logNameModes, QString& error) const
@@ -133,7 +148,7 @@ QString TGetModeYear::BuildName(const QString& prefix, const TModeSet& logNameMo
     QString name = prefix;
     if (!logNameModes.test(0)) {
         QAbstractButton* mode = modes_->checkedButton();
-        if (!mode) {
+        if (!mode || !logNameModes.test(size_t(modes_->id(mode)))) {
             error = "No mode selected";
             return {};
         }

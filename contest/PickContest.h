@@ -11,6 +11,7 @@
 
 class QButtonGroup;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -54,8 +55,10 @@ public:
     QLineEdit* Year() const { return year_; }
     QComboBox* Month() const { return month_; }
     QRadioButton* ModeButton(int element) const;
+    QGroupBox* ModeBox() const { return modeBox_; }
 
 private:
+    QGroupBox* modeBox_ = nullptr;
     QButtonGroup* modes_ = nullptr;
     QLineEdit* year_ = nullptr;
     QComboBox* month_ = nullptr;

@@ -137,6 +137,11 @@ QString TAppOptions::GetDateFormat() const
     return DateFormatPattern(id < 0 ? 0 : id);
 }
 
+QString StoredQtDateFormat()
+{
+    return DelphiToQtFormat(DateFormatPattern(TIniFile(SettingsFileName()).ReadInteger("Options", "DateFormat", 0)));
+}
+
 QString TAppOptions::GetQtDateFormat() const
 {
     return DelphiToQtFormat(GetDateFormat());

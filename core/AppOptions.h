@@ -20,6 +20,10 @@ class QPushButton;
 
 namespace vexta {
 
+// The date format the options store ([Options] DateFormat) as a Qt pattern; what every window shows
+// dates in. The options write it before they broadcast a change (21229).
+QString StoredQtDateFormat();
+
 class TAppOptions : public QDialog, public IBusWindow, public IAppOptionsFacade {
     Q_OBJECT
 public:

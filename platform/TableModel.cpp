@@ -104,8 +104,52 @@ const std::vector<QString>* TTableModel::RowTexts(int row) const
     return &cache_.emplace(id, std::move(texts)).first->second;
 }
 
+void TTableModel::SetEditable(bool editable)
+{
+    if (editable_ == editable)
+        return;
+    editable_ = editable;
+    if (count_ > 0)
+        emit dataChanged(index(0, 0), index(count_ - 1, columnCount() - 1), {});
+}
+
+Qt::ItemFlags TTableModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (editable_ && index.isValid() && ColumnIndexes()[size_t(index.column())] >= 0)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool TTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!editable_ || role != Qt::EditRole || !index.isValid() || !table_->Active() ||
+        index.row() >= table_->RecordCount())
+        return false;
+    const int field = ColumnIndexes()[size_t(index.column())];
+    if (field < 0)
+        return false;
+    lastEditError_.clear();
+    try {
+        table_->SetRecNo(index.row() + 1);
+        table_->Edit();
+        table_->Fields(field).SetText(value.toString());
+        table_->Post();
+    } catch (const std::exception& e) {
+        if (table_->State() == dsEdit || table_->State() == dsInsert)
+            table_->Cancel();
+        const auto* tableError = dynamic_cast<const ETableError*>(&e);
+        lastEditError_ = tableError ? tableError->Message() : QString::fromUtf8(e.what());
+        emit EditFailed(lastEditError_);
+        return false;
+    }
+    return true;
+}
+
 QVariant TTableModel::data(const QModelIndex& index, int role) const
 {
+    if (role == Qt::EditRole)
+        role = Qt::DisplayRole;
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
         return QVariant();
     if (table_->ControlsDisabled() || index.row() >= table_->RecordCount())

@@ -36,11 +36,20 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+    // Cells edited in place: each accepted edit is written to its record at once (Edit, the field's text,
+    // Post); a refused one leaves the record as it was, LastEditError says why.
+    void SetEditable(bool editable);
+    bool Editable() const { return editable_; }
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    const QString& LastEditError() const { return lastEditError_; }
+
     int CachedRowCount() const { return int(cache_.size()); }
     static constexpr int CacheLimit = 512;
 
 signals:
     void CurrentRowChanged(int row);
+    void EditFailed(const QString& why);
 
 private:
     void Reset();
@@ -53,6 +62,8 @@ private:
     QStringList columns_;
     QStringList headers_;
     int count_ = 0;
+    bool editable_ = false;
+    QString lastEditError_;
     mutable std::unordered_map<std::int64_t, std::vector<QString>> cache_;
     mutable std::vector<std::int64_t> cacheOrder_;
 };

@@ -8,6 +8,7 @@
 #include "contest/PickContest.h"
 #include "core/SuppliedData.h"
 
+#include <QGroupBox>
 #include <QPointer>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -181,6 +182,47 @@ TEST(CreateContestDatabase, TheNameFollowsTheChoices)
     none.set(0);
     dialog.Year()->setText("2024");
     EXPECT_EQ(dialog.BuildName("FD_", none, error), "FD_2024_C8.db");
+}
+
+TEST(CreateContestDatabase, OnlyTheModesOfTheLogNameAreOffered)
+{
+    ScriptedMessages messages;
+    struct TCase {
+        std::vector<int> modes;
+        bool cw, ssb, rtty;
+        int chosen;  // 0: no Mode group
+    };
+    const TCase cases[] = {
+        {{1, 2}, true, true, false, 1},     // JIDX, CQ WPX
+        {{1, 2, 3}, true, true, true, 1},   // CQ WW
+        {{2, 3}, false, true, true, 2},
+        {{0}, false, false, false, 0},       // no mode in the log name
+        {{0, 15}, false, false, false, 0},
+    };
+    TGetModeYear dialog;
+    for (const TCase& c : cases) {
+        TModeSet modes;
+        for (int m : c.modes)
+            modes.set(size_t(m));
+        dialog.SetChoices(modes);
+        SCOPED_TRACE(c.modes.front());
+        EXPECT_EQ(!dialog.ModeButton(1)->isHidden(), c.cw);
+        EXPECT_EQ(!dialog.ModeButton(2)->isHidden(), c.ssb);
+        EXPECT_EQ(!dialog.ModeButton(3)->isHidden(), c.rtty);
+        EXPECT_EQ(!dialog.ModeBox()->isHidden(), c.chosen != 0);
+        if (c.chosen != 0) {
+            EXPECT_TRUE(dialog.ModeButton(c.chosen)->isChecked());
+        }
+    }
+    // A mode the contest does not name its logs with makes no name.
+    TModeSet jidx;
+    jidx.set(1);
+    jidx.set(2);
+    dialog.SetChoices(jidx);
+    dialog.ModeButton(3)->setChecked(true);
+    QString error;
+    EXPECT_TRUE(dialog.BuildName("JIDX_", jidx, error).isEmpty());
+    EXPECT_EQ(error, "No mode selected");
 }
 
 }  // namespace

@@ -191,6 +191,7 @@ TEST_F(ContestFiles, NewContestLogAsksModeYearAndFileThenStartsAtNumberOne)
     EXPECT_TRUE(form->windowTitle().startsWith("CQ WPX - Phone")) << form->windowTitle().toStdString();
     form->TimerTick();
     EXPECT_EQ(form->SerialLabel()->text(), "1") << "a new log starts at number 1";
+    EXPECT_EQ(form->SerialLabel()->palette().color(QPalette::WindowText), QColor(Qt::red)) << "set, so shown in red";
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     LogQso("DL1ABC");

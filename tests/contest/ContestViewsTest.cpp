@@ -292,6 +292,11 @@ TEST_F(ContestViews, EachLineFollowsItsRadio)
     EXPECT_EQ(line2.ModeBox()->currentText(), "SSB");
     EXPECT_EQ(line2.Frequency(), "7150.0");
     EXPECT_EQ(form->ModeDisplay()->text(), "CW") << "the displays are the active line's";
+    // The display shows the radio's own mode; the line the contest's name for it.
+    radio.radio1 = TRadioDouble::Report(1, "14250000", mdUSB);
+    form->UpdateFromRadio(1);
+    EXPECT_EQ(form->ModeDisplay()->text(), "USB");
+    EXPECT_EQ(line1.ModeBox()->currentText(), "SSB");
 
     // A band the contest does not have leaves the band box empty and red.
     radio.radio1 = TRadioDouble::Report(1, "10125000", mdCW);

@@ -7,6 +7,7 @@
 #include "platform/SafeFile.h"
 
 #include "tests/logbook/exchange/ExchangeTestSupport.h"
+#include "tests/support/LogRows.h"
 #include "tests/support/TestHome.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <cerrno>
 
 using namespace vexta;
+using vexta::test::LogRows;
 using vexta::test::CancellingProgress;
 using vexta::test::FakeCountries;
 
@@ -41,22 +43,6 @@ QByteArray ReadBytes(const QString& path)
     f.open(QIODevice::ReadOnly);
     return f.readAll();
 }
-
-// Every record of the open log, field by field as text.
-struct LogRows {
-    explicit LogRows(TLogInterface& frame)
-    {
-        THandlersOff off(frame);
-        TTable& log = frame.Log();
-        for (log.First(); !log.Eof(); log.Next()) {
-            QMap<QString, QString> row;
-            for (const QString& name : log.FieldNames())
-                row[name] = log.FieldByName(name).AsString();
-            rows.append(row);
-        }
-    }
-    QList<QMap<QString, QString>> rows;
-};
 
 class AdifImportExport : public ::testing::Test {
 protected:
