@@ -9,6 +9,7 @@
 #include "contest/CabrilloWriter.h"
 #include "contest/ContestDefaults.h"
 #include "contest/rules/ContestModules.h"
+#include "contest/rules/ContestDefinition.h"
 #include "contest/rules/Sweepstakes.h"
 #include "tests/support/CabrilloChecker.h"
 #include "tests/support/TestHome.h"
@@ -20,6 +21,7 @@
 #include <QRadioButton>
 #include <QFileInfo>
 
+#include <optional>
 #include <vector>
 
 namespace vexta::test {
@@ -51,6 +53,8 @@ struct TGoldenCase {
     TCabrilloTemplate qsoTemplate;
     int firstSerial = 1;  // the first QSO's number
     QString ssExchange;   // precedence and check typed into "SS Exchange"
+    // A contest defined in the contest builder, in place of a module of "Select Contest".
+    std::optional<TContestDefinition> userContest;
 };
 
 using K = TCabrilloFieldKind;
@@ -126,6 +130,24 @@ TCabrilloTemplate CqpTemplate()
             {"time", K::Time, 26},     {"call sent", K::Call, 31},   {"nr sent", K::Text, 44},
             {"qth sent", K::Text, 57}, {"call rcvd", K::Call, 62},   {"nr rcvd", K::Text, 76},
             {"qth rcvd", K::Text, 81}};
+}
+
+// A sprint defined in the contest builder: serial and name, CW on 80-20 m, every QSO a point, the
+// countries per band.
+TContestDefinition EuroSprint()
+{
+    TContestDefinition d;
+    d.Name = "Euro Sprint";
+    d.SerialNumbers = true;
+    d.Titles = {"Name", "", "", ""};
+    d.Types = {1, 0, 0, 0};
+    d.Bands = {false, true, true, true};
+    d.UsePhone = false;
+    d.StationCount = 1;
+    d.MultIsCountry = true;
+    d.MultCount = 2;
+    d.Points[TContestDefinition::ptAll][0] = 1;
+    return d;
 }
 
 std::vector<TGoldenCase> GoldenCases()
@@ -333,6 +355,15 @@ std::vector<TGoldenCase> GoldenCases()
           {"13:06:00", "N7CCC", "15", mdCW, "WAKLI/SNO", ""},
           {"13:08:00", "W7AAA", "20", mdCW, "AZMCP", ""}},
          {"Multi-Op Single-Tx"}, "K1ABC K1XYZ", "", "7QP.log", ExchangeTemplate("exch", K::StateOrDx, K::Text)},
+        // The contest of a definition: its name as the contest word, the serial sent, the name received.
+        {"UserDefinedContest", "", "Euro_Sprint_2024.db", "2024-06-01", kGermany,
+         {{"18:00:00", "G4ZZZ", "20", mdCW, "BOB", ""},
+          {"18:02:00", "F5ABC", "20", mdCW, "JEAN", ""},
+          {"18:04:00", "G4ZZZ", "40", mdCW, "BOB", ""},
+          {"18:06:00", "G4ZZZ", "40", mdCW, "BOB", ""},
+          {"18:08:00", "JA1YYY", "80", mdCW, "TARO", ""}},
+         {"Single-Op", "Low"}, "DL1ABC", "", "Euro_Sprint.log", ExchangeTemplate("exch", K::Text, K::Text), 1, "",
+         EuroSprint()},
     };
 }
 
@@ -439,7 +470,14 @@ TEST_P(GoldenCabrillo, MakeCabrilloLogWritesTheGoldenFile)
     EXPECT_TRUE(check.Ok()) << c.golden << ":\n" << check.Errors.join('\n').toStdString();
 
     ASSERT_NO_FATAL_FAILURE(SaveDefaults(c.own));
-    form = std::make_unique<TContestForm>(config, ModuleCreator(c.module), Links());
+    TContestForm::TRulesCreator creator = ModuleCreator(c.module);
+    if (c.userContest) {
+        const QString file = QDir(Folders.DefinitionsDir).filePath(DefinitionFileName(c.userContest->Name));
+        ASSERT_TRUE(c.userContest->Save(file));
+        creator = UserContestCreator(file);
+    }
+    ASSERT_TRUE(creator);
+    form = std::make_unique<TContestForm>(config, creator, Links());
     form->StartModule();
     form->show();
     const QString logPath = QDir(Folders.ContestLogsDir).filePath(c.logName);
