@@ -30,31 +30,31 @@ namespace {
 
 const QStringList kFieldTypes{"Any text", "Alpha", "Number", "Alpha Numeric", "Multiplier List"};
 const QStringList kMultTypes{"Not Used", "US States", "ARRL Sections", "DXCC Countries", "Custom List"};
-const QStringList kCounts{"Once", "Per Band", "Per Mode", "Per Band && Mode"};
+const QStringList kBuilderCounts{"Once", "Per Band", "Per Mode", "Per Band && Mode"};
 const QStringList kColumnData{"None", "All QSOs", "CW QSOs", "SSB QSOs", "DIG QSOs", "Multipliers", "Zones", "QSO Points"};
 const QStringList kColumnHeaders{"", "ALL", "CW", "SSB", "DIG", "MULT", "ZONE", "PTS"};
 const char* const kPointRows[7] = {"All QSOs",     "In Country",       "Out of Country", "In Continent",
                                    "Out of Continent", "In Zone",     "Out of Zone"};
 
 // "&&" stands for one ampersand on screen.
-QString Shown(const QString& caption) { return QString(caption).replace("&&", "&"); }
+QString BuilderCaption(const QString& caption) { return QString(caption).replace("&&", "&"); }
 
-QStringList ShownAll(const QStringList& captions)
+QStringList BuilderCaptions(const QStringList& captions)
 {
     QStringList shown;
     for (const QString& c : captions)
-        shown << Shown(c);
+        shown << BuilderCaption(c);
     return shown;
 }
 
-QComboBox* Choice(QWidget* parent, const QStringList& items)
+QComboBox* BuilderChoice(QWidget* parent, const QStringList& items)
 {
     auto* box = new QComboBox(parent);
-    box->addItems(ShownAll(items));
+    box->addItems(BuilderCaptions(items));
     return box;
 }
 
-QSpinBox* Number(QWidget* parent, int lo, int hi, int value)
+QSpinBox* BuilderSpin(QWidget* parent, int lo, int hi, int value)
 {
     auto* box = new QSpinBox(parent);
     box->setRange(lo, hi);
@@ -88,7 +88,7 @@ TContestBuilder::TContestBuilder(QWidget* parent) : QDialog(parent)
     generalLayout->addLayout(names);
     auto* fields = new QGroupBox("Exchange Fields", general);
     auto* fieldGrid = new QGridLayout(fields);
-    fieldCount_ = Number(fields, 0, 4, 1);
+    fieldCount_ = BuilderSpin(fields, 0, 4, 1);
     reports_ = check(fields, "Use Signal Reports");
     serials_ = check(fields, "Use Serial Numbers");
     fieldGrid->addWidget(new QLabel("Nr of Fields", fields), 0, 0);
@@ -100,9 +100,9 @@ TContestBuilder::TContestBuilder(QWidget* parent) : QDialog(parent)
         fieldGrid->addWidget(new QLabel(caption, fields), 1, column++);
     for (int n = 0; n < 4; ++n) {
         titles_[size_t(n)] = new QLineEdit(fields);
-        widths_[size_t(n)] = Number(fields, 0, 400, 40);
-        types_[size_t(n)] = Choice(fields, kFieldTypes);
-        multTypes_[size_t(n)] = Choice(fields, kMultTypes);
+        widths_[size_t(n)] = BuilderSpin(fields, 0, 400, 40);
+        types_[size_t(n)] = BuilderChoice(fields, kFieldTypes);
+        multTypes_[size_t(n)] = BuilderChoice(fields, kMultTypes);
         fieldGrid->addWidget(titles_[size_t(n)], n + 2, 0);
         fieldGrid->addWidget(widths_[size_t(n)], n + 2, 1);
         fieldGrid->addWidget(types_[size_t(n)], n + 2, 2);
@@ -122,7 +122,7 @@ TContestBuilder::TContestBuilder(QWidget* parent) : QDialog(parent)
     cw_ = check(modes, "CW");
     phone_ = check(modes, "Phone");
     digital_ = check(modes, "Digital");
-    eventType_ = Choice(modes, {"Single mode", "Multi mode"});
+    eventType_ = BuilderChoice(modes, {"Single mode", "Multi mode"});
     for (QWidget* w : {static_cast<QWidget*>(cw_), static_cast<QWidget*>(phone_), static_cast<QWidget*>(digital_),
                        static_cast<QWidget*>(eventType_)})
         modeLayout->addWidget(w);
@@ -162,16 +162,16 @@ TContestBuilder::TContestBuilder(QWidget* parent) : QDialog(parent)
     stationLayout->addWidget(only);
     stationLayout->addWidget(inAlaska_);
     stationLayout->addWidget(inHawaii_);
-    stationCount_ = Choice(stations, kCounts);
+    stationCount_ = BuilderChoice(stations, kBuilderCounts);
     stationLayout->addWidget(new QLabel("Count Stations", stations));
     stationLayout->addWidget(stationCount_);
     countingLayout->addWidget(stations, 0, 0, 2, 1);
     auto* zones = new QGroupBox("Zones", counting);
     auto* zoneForm = new QFormLayout(zones);
-    zoneType_ = Choice(zones, {"None", "CQ Zones", "ITU Zones", "Other"});
-    zonesCount_ = Choice(zones, QStringList{"Do not count"} + kCounts);
-    totalZones_ = Number(zones, 0, 999, 0);
-    zoneField_ = Number(zones, 0, 4, 0);
+    zoneType_ = BuilderChoice(zones, {"None", "CQ Zones", "ITU Zones", "Other"});
+    zonesCount_ = BuilderChoice(zones, QStringList{"Do not count"} + kBuilderCounts);
+    totalZones_ = BuilderSpin(zones, 0, 999, 0);
+    zoneField_ = BuilderSpin(zones, 0, 4, 0);
     zoneForm->addRow("Zone Type", zoneType_);
     zoneForm->addRow("Count Zones", zonesCount_);
     zoneForm->addRow("Nr of Zones", totalZones_);
@@ -181,7 +181,7 @@ TContestBuilder::TContestBuilder(QWidget* parent) : QDialog(parent)
     auto* multForm = new QFormLayout(mults);
     wpx_ = check(mults, "WPX Prefixes");
     dxcc_ = check(mults, "DXCC Countries");
-    multCount_ = Choice(mults, QStringList{"No multipliers"} + kCounts);
+    multCount_ = BuilderChoice(mults, QStringList{"No multipliers"} + kBuilderCounts);
     nameFile_ = new QLineEdit(mults);
     auto* browse = new QPushButton("Browse", mults);
     auto* nameRow = new QHBoxLayout;
@@ -195,7 +195,7 @@ TContestBuilder::TContestBuilder(QWidget* parent) : QDialog(parent)
     provinces_ = new QPlainTextEdit(mults);
     provinces_->setObjectName("VE Provinces");
     provinces_->setMaximumHeight(80);
-    maxDx_ = Number(mults, 0, 999, 0);
+    maxDx_ = BuilderSpin(mults, 0, 999, 0);
     multForm->addRow(wpx_);
     multForm->addRow(dxcc_);
     multForm->addRow("Count", multCount_);
@@ -215,13 +215,13 @@ TContestBuilder::TContestBuilder(QWidget* parent) : QDialog(parent)
     auto* scoringLayout = new QGridLayout(scoring);
     bandsForRows_ = check(scoring, "Use Bands For Rows");
     multsPerColumn_ = check(scoring, "Show Mult Totals per Mode");
-    columnCount_ = Number(scoring, 2, 4, 3);
+    columnCount_ = BuilderSpin(scoring, 2, 4, 3);
     scoringLayout->addWidget(bandsForRows_, 0, 0);
     scoringLayout->addWidget(multsPerColumn_, 0, 1);
     scoringLayout->addWidget(new QLabel("Nr of Columns", scoring), 1, 0);
     scoringLayout->addWidget(columnCount_, 1, 1);
     for (int n = 0; n < 4; ++n) {
-        columns_[size_t(n)] = Choice(scoring, kColumnData);
+        columns_[size_t(n)] = BuilderChoice(scoring, kColumnData);
         scoringLayout->addWidget(new QLabel("Column " + QString::number(n + 1), scoring), 2 + n, 0);
         scoringLayout->addWidget(columns_[size_t(n)], 2 + n, 1);
     }
@@ -233,7 +233,7 @@ TContestBuilder::TContestBuilder(QWidget* parent) : QDialog(parent)
     for (int k = 0; k < 7; ++k) {
         pointsGrid->addWidget(new QLabel(kPointRows[k], pointsBox), k + 1, 0);
         for (int mode = 0; mode < 3; ++mode) {
-            points_[size_t(k)][size_t(mode)] = Number(pointsBox, 0, 9999, 0);
+            points_[size_t(k)][size_t(mode)] = BuilderSpin(pointsBox, 0, 9999, 0);
             pointsGrid->addWidget(points_[size_t(k)][size_t(mode)], k + 1, mode + 1);
         }
     }

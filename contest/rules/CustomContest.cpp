@@ -17,7 +17,7 @@ namespace vexta {
 namespace {
 
 constexpr int kCustomContestId = 30;
-constexpr int kAlaska = 6, kHawaii = 110;
+constexpr int kCustomAlaska = 6, kCustomHawaii = 110;
 
 // The lines of a multiplier abbreviations file (a bare name in the program folder).
 QStringList ReadMultiplierFile(const QString& name)
@@ -135,7 +135,7 @@ bool TCustomContest::StationCounts(const std::array<std::uint8_t, 4>& rules, con
     for (int n = 0; n < 6; ++n)
         if (bit(1, n) && station.Continent == kByteTwoContinents[n])
             return true;
-    return (bit(1, 6) && station.DxccNumber == kAlaska) || (bit(1, 7) && station.DxccNumber == kHawaii);
+    return (bit(1, 6) && station.DxccNumber == kCustomAlaska) || (bit(1, 7) && station.DxccNumber == kCustomHawaii);
 }
 
 TCustomContest::TCustomContest(IRulesHost& host, const TContestDefinition& definition)

@@ -16,7 +16,7 @@ const TExchangeQuestion kPartyNumberQuestion{fcField1, "Invalid Number. Correct 
                                              TExchangeQuestion::AlwaysRefuses};
 const char* const kFirstCounty = "First county is invalid. Correct it now?";
 const char* const kSecondCounty = "Second county is invalid. Correct it now?";
-constexpr int kDigital = 11;  // the mode box's "DIG"
+constexpr int kPartyDigital = 11;  // the mode box's "DIG"
 
 TModuleSetup PartySetup(bool cqp, bool inArea)
 {
@@ -27,7 +27,7 @@ TModuleSetup PartySetup(bool cqp, bool inArea)
     s.LogFilter = cqp ? "CQP Files|CQP_All_*.db" : "7QP Files|7QP_All_*.db";
     s.RulesFile = cqp ? "Rules\\CQP.rtf" : "Rules\\7QP.rtf";
     s.Bands = {bc160m, bc80m, bc40m, bc20m, bc15m, bc10m, bc6m, bc2m};
-    s.BoxModes = cqp ? QList<int>{mdCW, mdSSB} : QList<int>{mdCW, mdSSB, kDigital};
+    s.BoxModes = cqp ? QList<int>{mdCW, mdSSB} : QList<int>{mdCW, mdSSB, kPartyDigital};
     s.MultModes = s.BoxModes;
     s.ScoreRows = cqp ? QList<int>{7, 6, 4} : QList<int>{7, 0, 4};
     s.ScoreColumns = cqp ? QList<int>{1, 2, 5} : QList<int>{1, 2, 3, 5};
