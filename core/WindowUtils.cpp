@@ -13,7 +13,9 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTextEdit>
+#include <QTimer>
 
 namespace vexta {
 
@@ -68,6 +70,23 @@ protected:
     }
 };
 
+// Fits its window again once it is on the screen: only then does the frame hold the window manager's
+// title bar and borders, and the layout the size its texts give it.
+class TFitWhenShown : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            auto* form = static_cast<QWidget*>(watched);
+            QTimer::singleShot(0, form, [form] { MoveIntoWorkArea(form); });
+        }
+        return false;
+    }
+};
+
 }  // namespace
 
 void RouteFocusColouring(QWidget* dialog)
@@ -95,6 +114,24 @@ void ReadWorkArea()
 }
 
 void FitFormToWorkArea(QWidget* form)
+{
+    if (!form)
+        return;
+    if (!form->findChild<TFitWhenShown*>(QString(), Qt::FindDirectChildrenOnly))
+        form->installEventFilter(new TFitWhenShown(form));
+    MoveIntoWorkArea(form);
+}
+
+void CloseOnEscape(QWidget* window)
+{
+    if (!window)
+        return;
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    escape->setContext(Qt::WindowShortcut);
+    QObject::connect(escape, &QShortcut::activated, window, &QWidget::close);
+}
+
+void MoveIntoWorkArea(QWidget* form)
 {
     if (!form || DualMonitors)
         return;

@@ -8,9 +8,14 @@ namespace vexta {
 
 // Reads the desktop work area of the primary screen into the WorkArea* variables of AppState.
 void ReadWorkArea();
-// Moves a window back inside the work area (left, right, top, bottom in that order); nothing for a
-// null window or while DualMonitors.
+// Moves a window back inside the work area (left, right, top, bottom in that order), now and again
+// each time it is shown (when its frame and size are final); nothing for a null window or while
+// DualMonitors.
 void FitFormToWorkArea(QWidget* form);
+// The move of FitFormToWorkArea, once.
+void MoveIntoWorkArea(QWidget* form);
+// Escape closes the window (a tool window or dialog-like window that has no Cancel button).
+void CloseOnEscape(QWidget* window);
 
 // Focus colouring: HighlightColor while DoHighlighting for edits, memos, spin edits, combo and list
 // boxes, check boxes and radio groups; other controls are left alone.

@@ -110,6 +110,8 @@ void TEntryHelpers::BuildToolBarDisplays(QToolBar* bar)
     freq_->installEventFilter(this);
     rotor_->installEventFilter(this);
     connect(go_, &QPushButton::clicked, this, [this] { logbook_.SendMsg(cmdRotateToHeading); });
+    // The heading belongs to the call it was worked out for: a call being typed has none yet.
+    connect(panel_.CallEdit(), &QLineEdit::textEdited, this, [this] { panel_.HeadingLabel()->clear(); });
 }
 
 void TEntryHelpers::ShowRadio(const QString& freqText, const QString& modeText)

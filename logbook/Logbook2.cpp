@@ -30,12 +30,14 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QDate>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
@@ -95,6 +97,8 @@ std::vector<TGridColumn> TLogbook2::DefaultColumns()
             c.TitleAlignment = Qt::AlignHCenter;
             c.Width = 28;
         }
+        if (c.FieldName == QLatin1String("Call"))
+            c.Width = 96;  // a portable call such as "VE3ABC/W2" whole
         columns.push_back(c);
     }
     return columns;
@@ -192,6 +196,10 @@ void TLogbook2::FormCreate()
         zone->setChecked(true);
     resize(pages_->ClientWidth(), pages_->ClientHeight());
     move(pages_->Left(), pages_->Top());
+    // A first start puts the logbook under the control panel rather than over it.
+    if (!pages_->PositionStored())
+        if (QWidget* panel = Windows().Form(TWindowId::Launch))
+            move(panel->frameGeometry().left(), panel->frameGeometry().bottom() + 1);
 
     entry_->LoadIotaList(ResolveInProgramDir(QStringLiteral("Iota.lst")));
 
@@ -209,6 +217,18 @@ void TLogbook2::FormCreate()
     columns_->Load(ColumnsFileName());
     FitFormToWorkArea(this);
     SendMsg(Cmd::cmdSelectRadio1);
+}
+
+void TLogbook2::WidenDateColumn(const QString& format)
+{
+    // The widest date of the format (a two-digit day and month, the longest month name) must fit.
+    const int index = columns_->IndexOfField(QStringLiteral("Date"));
+    if (index < 0)
+        return;
+    const QString sample = QLocale::c().toString(QDate(2000, 12, 28), format);
+    const int wanted = grid_->fontMetrics().horizontalAdvance(sample) + 12;
+    if (columns_->Column(index).Width < wanted)
+        columns_->SetWidth(index, wanted);
 }
 
 QAction* TLogbook2::MakeAction(const TLogbookCommand& command)
@@ -530,6 +550,7 @@ bool TLogbook2::ExecuteCode(int code)
             for (int n = 1; n <= TLogbook2Pages::PageCount; ++n)
                 pages_->Frame(n).SetDateFormat(format);
             entry_->SetDateCaption(format);
+            WidenDateColumn(format);
         }
         break;
     }
@@ -781,7 +802,13 @@ void TLogbook2::ReceiveNetQso(int source, const TCallBandMode& spot, const TNetS
     qsoEntry_->ReceiveNetQso(source, spot, net, state, name);
 }
 
-void TLogbook2::ShowRadio(const QString& freqText, const QString& modeText) { helpers_->ShowRadio(freqText, modeText); }
+void TLogbook2::ShowRadio(const QString& freqText, const QString& modeText)
+{
+    const bool changed = helpers_->FreqDisplay()->text() != freqText || helpers_->ModeDisplay()->text() != modeText;
+    helpers_->ShowRadio(freqText, modeText);
+    if (changed && !freqText.isEmpty())
+        qsoEntry_->FollowRadio();
+}
 void TLogbook2::SetHeadingText(const QString& heading) { helpers_->SetHeadingText(heading); }
 void TLogbook2::ShowRotorHeading(const QString& heading) { helpers_->ShowRotorHeading(heading); }
 void TLogbook2::RotateToHeading() { helpers_->RotateToHeading(); }

@@ -194,6 +194,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Makes the grid's Date column wide enough for dates of the given format.
+    void WidenDateColumn(const QString& format);
     class TFrameSink;
 
     void FormCreate();

@@ -250,6 +250,13 @@ QLineEdit* TLogbook2EntryPanel::AddEdit(QGridLayout* grid, int row, int column, 
     grid->addWidget(label, row, column);
     grid->addWidget(edit, row + 1, column);
     Register(edit, field, label);
+    // A value longer than its box (a country name, a long QTH) shows from its start, not its end, and
+    // whole in the box's tip, unless the operator is typing in it.
+    connect(edit, &QLineEdit::textChanged, edit, [edit](const QString& text) {
+        if (!edit->hasFocus())
+            edit->setCursorPosition(0);
+        edit->setToolTip(edit->fontMetrics().horizontalAdvance(text) > edit->width() - 8 ? text : QString());
+    });
     return edit;
 }
 

@@ -75,6 +75,7 @@ void TLogbook2Pages::ReadSettings()
     width_ = ini.ReadInteger(kSection, QStringLiteral("Width"), 766);
     left_ = ini.ReadInteger(kSection, QStringLiteral("Left"), 0);
     top_ = ini.ReadInteger(kSection, QStringLiteral("Top"), 0);
+    positionStored_ = ini.ValueExists(kSection, QStringLiteral("Top"));
     visibleAtStart_ = ini.ReadBool(kSection, QStringLiteral("Visible"), false);
     ReadGridColors();
     for (int n = 1; n <= PageCount; ++n) {

@@ -80,6 +80,8 @@ public:
     int ClientWidth() const { return width_; }
     int Left() const { return left_; }
     int Top() const { return top_; }
+    // False until the window has closed once and written where it was.
+    bool PositionStored() const { return positionStored_; }
     bool VisibleAtStart() const { return visibleAtStart_; }
 
     // Only while AppRunning.
@@ -130,6 +132,7 @@ private:
     int zoneMode_ = 0;
     int qslNoteField_ = 0;
     int height_ = 642, width_ = 766, left_ = 0, top_ = 0;
+    bool positionStored_ = false;
     bool visibleAtStart_ = false;
 };
 

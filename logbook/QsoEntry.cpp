@@ -299,6 +299,14 @@ void TQsoEntry::AcceptCall()
     }
 }
 
+void TQsoEntry::FollowRadio()
+{
+    if (!Inserting() || !(Option(Opt::AutoBand) || Option(Opt::AutoMode)))
+        return;
+    FillFromRadio();
+    ColourNeededEntities();
+}
+
 void TQsoEntry::ColourNeededEntities()
 {
     IEntryTrackers* trackers = logbook_.EntryTrackers();
@@ -549,6 +557,27 @@ bool TQsoEntry::CheckRefusedFields()
     return false;
 }
 
+bool TQsoEntry::FrequencyFitsBand()
+{
+    // A frequency outside the band chosen is most often a slip of the keys; the operator decides.
+    const QString bandText = panel_.BandList()->currentText();
+    const QString freqText = panel_.Edit(QStringLiteral("Freq"))->text().trimmed();
+    bool isNumber = false;
+    const double kHz = freqText.toDouble(&isNumber);
+    if (!isNumber || kHz <= 0 || bandText == QLatin1String("SWL"))
+        return true;
+    const int freqBand = KHzToBandCode(kHz);
+    if (freqBand == 0 || freqBand == BandTextToCode(bandText))
+        return true;
+    bool metres = false;
+    bandText.toInt(&metres);
+    if (AskYesNo("The frequency " + freqText + " kHz is not in the " + bandText + (metres ? " m" : "") +
+                 " band. Save the QSO anyway?"))
+        return true;
+    panel_.Field(QStringLiteral("Freq"))->setFocus();
+    return false;
+}
+
 void TQsoEntry::EnterQsoButtonClick()
 {
     if (TakeFrequencyOrHeading())
@@ -574,6 +603,8 @@ void TQsoEntry::EnterQsoButtonClick()
         return;
     }
     if (!CheckRefusedFields())
+        return;
+    if (!FrequencyFitsBand())
         return;
 
     TField& grid = log.FieldByName("Grid");

@@ -36,6 +36,9 @@ public:
     void AcceptCall();
     void FillNewQso(TQsoData& qso);
     void FillFromRadio();
+    // A new QSO being entered takes the radio's later changes too (band, frequency, mode as the Auto
+    // options say), until it is saved or cancelled.
+    void FollowRadio();
     void EnterQsoButtonClick();
     // Every way out of an entry. keepMode: a hand-over ends the previous entry without dropping the
     // keep-mode flag it has just set.
@@ -79,6 +82,9 @@ private:
     QString FieldText(const QString& fieldName);
     void CallEditExit();
     void ColourNeededEntities();
+    // False when the typed frequency lies in another band than the one chosen and the operator does
+    // not want it saved so.
+    bool FrequencyFitsBand();
     // What an address lookup adds to an entry: the empty name, QTH, route, county, grid (and the state
     // of a US station).
     static void ApplyAddress(TQsoData& qso, const IAddressLookup::Address& address, bool usa);

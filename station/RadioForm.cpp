@@ -163,6 +163,8 @@ TRadioForm::TRadioForm(int number, QWidget* parent) : QWidget(parent, Qt::Window
     connect(&link_, &TRadioLink::SettingsSaved, this, &TRadioForm::LoadControls);
     RouteFocusColouring(this);
     ShowLamp(TLamp::Red);
+    CloseOnEscape(this);
+    FitFormToWorkArea(this);
 }
 
 void TRadioForm::InitRadio()
@@ -170,6 +172,7 @@ void TRadioForm::InitRadio()
     setWindowTitle("Radio " + QString::number(link_.Number()));
     LoadControls();
     link_.Init();
+    ShowLamp(lampState_);
 }
 
 void TRadioForm::LoadControls()
@@ -194,6 +197,7 @@ void TRadioForm::LoadControls()
     ModelChanged();
     EnableApply();
     apply_->setEnabled(false);
+    ShowLamp(lampState_);
 }
 
 void TRadioForm::ModelChanged()
@@ -258,9 +262,13 @@ void TRadioForm::Apply()
 
 void TRadioForm::ShowLamp(TLamp lamp)
 {
+    lampState_ = lamp;
     static const QColor colors[] = {Qt::red, Qt::yellow, QColor(0, 255, 0), Qt::cyan};
+    // With no radio port there is nothing to be connected to: the lamp is greyed, not a red alarm.
+    const bool inUse = link_.Settings().Port != 0;
+    lamp_->setEnabled(inUse);
     QPalette palette = lamp_->palette();
-    palette.setColor(QPalette::Window, colors[int(lamp)]);
+    palette.setColor(QPalette::Window, inUse ? colors[int(lamp)] : palette.color(QPalette::Button));
     lamp_->setPalette(palette);
 }
 

@@ -50,6 +50,7 @@ private:
     QGroupBox *portGroup_, *pathGroup_, *rigGroup_;
     QPushButton* apply_;
     bool loading_ = false;
+    TLamp lampState_ = TLamp::Red;
 };
 
 }  // namespace vexta

@@ -207,6 +207,8 @@ TRotator::TRotator(QWidget* parent) : QWidget(parent, Qt::Window)
             ShowMessage("Rotor band assignments saved");
     });
     connect(help, &QPushButton::clicked, page, [] { ShowHelpTopic("RotorSetup"); });
+    CloseOnEscape(this);
+    FitFormToWorkArea(this);
 }
 
 TRotator::~TRotator() = default;

@@ -80,6 +80,40 @@ TEST(WindowUtils, FitFormToWorkArea)
     FitFormToWorkArea(nullptr);
 }
 
+TEST(WindowUtils, AWindowThatGrowsBeforeItShowsIsFittedAgainWhenShown)
+{
+    WorkAreaLeft = 0;
+    WorkAreaTop = 0;
+    WorkAreaRight = 1600;
+    WorkAreaBottom = 900;
+    // Placed in the bottom right corner at its first size, as Station Info is, then given longer texts.
+    QWidget form;
+    form.resize(200, 100);
+    form.move(1400, 800);
+    FitFormToWorkArea(&form);
+    form.resize(320, 260);
+    form.show();
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return form.frameGeometry().right() < WorkAreaRight && form.frameGeometry().bottom() < WorkAreaBottom;
+    }));
+    form.hide();
+    form.move(1500, 850);
+    form.show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.frameGeometry().bottom() < WorkAreaBottom; }));
+}
+
+TEST(WindowUtils, EscapeClosesTheWindow)
+{
+    QWidget window;
+    auto* edit = new QLineEdit(&window);
+    CloseOnEscape(&window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+}
+
 TEST(WindowUtils, FocusColouring)
 {
     const QColor highlight(255, 255, 160);

@@ -260,6 +260,10 @@ TEST_F(EntryHelpersTest, ToolBarDisplaysSendTheirCommandsAndGoPointsTheRotor)
     lb.ExecuteCode(22207);
     using P = std::pair<QString, int>;
     EXPECT_EQ(rotor.pointed, (std::vector<P>{{"270", 0}, {"270", 8}}));
+    // Typing another call leaves no heading of the last one behind for the rotor.
+    Panel().CallEdit()->setFocus();
+    QTest::keyClicks(Panel().CallEdit(), "W1");
+    EXPECT_EQ(Panel().HeadingLabel()->text(), "");
 
     lb.ShowRadio("14025.0", "CW");
     lb.ShowRotorHeading("271");

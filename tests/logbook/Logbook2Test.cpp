@@ -305,6 +305,17 @@ TEST_F(Logbook2Test, ANewDateFormatShowsAtOnceOnEveryPageAndInLogsOpenedLater)
     format = "dd.MM.yyyy";
     lb.ExecuteCode(21229);
     EXPECT_EQ(gridDate(), "10.01.2024");
+    // A longer format widens the Date column to show the widest date whole.
+    format = "dd-MMM-yyyy";
+    lb.ExecuteCode(21229);
+    const int dateColumn = lb.Columns().IndexOfField("Date");
+    ASSERT_GE(dateColumn, 0);
+    EXPECT_GE(lb.Grid()->columnWidth(dateColumn), lb.Grid()->fontMetrics().horizontalAdvance("28-Dec-2000"));
+    // And a portable call shows whole in the Call column.
+    EXPECT_GE(lb.Grid()->columnWidth(lb.Columns().IndexOfField("Call")),
+              lb.Grid()->fontMetrics().horizontalAdvance("VE3ABC/W2"));
+    format = "dd.MM.yyyy";
+    lb.ExecuteCode(21229);
     EXPECT_EQ(lb.EntryPanel()->DateLabel()->text(), "dd.MM.yyyy");
     // The entry's date field shows the current record in it too, and takes a date typed in it.
     EXPECT_EQ(lb.EntryPanel()->Edit("Date")->text(), "01.02.2024");

@@ -184,12 +184,23 @@ TEST_F(QsoEntryTest, SavingNeedsABandAndAModeAndThenStoresTheQsoItsIndexAndTrack
     Type("Grid", "fn31pr");
     QTest::mouseClick(Panel().Check("QRcvd"), Qt::LeftButton);
     QTest::mouseClick(Panel().Check("LotwRcvd"), Qt::LeftButton);
-    ASSERT_EQ(Log().RecordCount(), 0);
+    // A 40 m frequency on a 20 m QSO: the operator is asked, and No keeps the entry to mend it.
+    Type("Freq", "7025");
+    script.Answer(mrNo);
     Save();
+    EXPECT_EQ(script.LastText(), "The frequency 7025 kHz is not in the 20 m band. Save the QSO anyway?");
+    EXPECT_EQ(Log().RecordCount(), 0);
+    EXPECT_TRUE(Panel().Field("Freq")->hasFocus());
+    Type("Freq", "14025");
+    ASSERT_EQ(Log().RecordCount(), 0);
+    script.Clear();
+    Save();
+    EXPECT_TRUE(script.Texts().empty()) << script.LastText().toStdString();
 
     ASSERT_EQ(Log().RecordCount(), 1);
     Log().Last();
     EXPECT_EQ(Log().FieldByName("Call").AsString(), "W1AW");
+    EXPECT_EQ(Log().FieldByName("Freq").AsInteger(), 14025);
     EXPECT_EQ(Log().FieldByName("Band").AsInteger(), 20);
     EXPECT_EQ(Log().FieldByName("Mode").AsString(), "CW");
     EXPECT_EQ(Log().FieldByName("Sent").AsString(), "579");
@@ -407,6 +418,18 @@ TEST_F(QsoEntryTest, EditingAndCancelling)
     EXPECT_TRUE(lb.Grid()->hasFocus());
 }
 
+TEST_F(QsoEntryTest, ALongValueShowsFromItsStartAndWholeInItsTip)
+{
+    Open();
+    QLineEdit* country = Panel().Edit("Country");
+    country->resize(60, country->height());
+    country->setText("Fed. Rep. of Germany");
+    EXPECT_EQ(country->cursorPosition(), 0);
+    EXPECT_EQ(country->toolTip(), "Fed. Rep. of Germany");
+    country->setText("Japan");
+    EXPECT_EQ(country->toolTip(), "");
+}
+
 TEST_F(QsoEntryTest, NeededEntitiesAreLimeOnlyWithAutoBandOrMode)
 {
     TLogbook2& lb = Open();
@@ -428,6 +451,22 @@ TEST_F(QsoEntryTest, NeededEntitiesAreLimeOnlyWithAutoBandOrMode)
     EXPECT_EQ(Shown("Mode"), "CW");
     EXPECT_EQ(Log().FieldByName("Freq").AsInteger(), -140250);
     EXPECT_TRUE(Panel().IsLime(Panel().Field("Country")));
+
+    // The radio moves to 40 m SSB before the QSO is saved: the open QSO follows it, and what is saved
+    // is where the QSO was made.
+    radio.data.Mode = 5;
+    radio.data.Band = 6;
+    radio.data.DisplayFreq = "7090.0";
+    lb.ShowRadio("7090.0", "LSB");
+    EXPECT_EQ(Shown("Band"), "40");
+    EXPECT_EQ(Shown("Mode"), "SSB");
+    EXPECT_EQ(Log().FieldByName("Freq").AsInteger(), -70900);
+    // A QSO shown while browsing is never changed by the radio.
+    lb.Entry().CancelButtonClick();
+    radio.data.DisplayFreq = "3525.0";
+    radio.data.Band = 4;
+    lb.ShowRadio("3525.0", "CW");
+    EXPECT_NE(Log().State(), dsInsert);
 }
 
 }  // namespace

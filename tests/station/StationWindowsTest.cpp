@@ -105,6 +105,11 @@ TEST(RadioControl, ATypedFrequencyTunesTheRadioAndItsReadingReachesTheLogbook)
     ASSERT_TRUE(WaitUntil([&] { return logbook->radio == "7025.5 CW"; }, 10000));
     EXPECT_EQ(control.findChild<QLabel*>("Freq1")->text(), "7025.5");
     EXPECT_EQ(control.RadioForm(1)->FreqDisplay()->text(), "7025.5");
+    // The lamp speaks for a radio with a port; radio 2 has none, so its lamp is greyed, not red.
+    EXPECT_TRUE(control.RadioForm(1)->Lamp()->isEnabled());
+    EXPECT_EQ(control.RadioForm(1)->Lamp()->palette().color(QPalette::Window), QColor(0, 255, 0));
+    EXPECT_FALSE(control.RadioForm(2)->Lamp()->isEnabled());
+    EXPECT_NE(control.RadioForm(2)->Lamp()->palette().color(QPalette::Window), QColor(Qt::red));
     EXPECT_TRUE(messages.Texts().empty()) << messages.LastText().toStdString();
     control.CloseWindow();
     AppRunning = false;
