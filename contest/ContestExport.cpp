@@ -45,7 +45,7 @@ const char* const kExportSection = "Contesting";
 // a commit for every record.
 constexpr int kExportBatch = 500;
 
-bool ZoneInRange(const QString& zone, int highest)
+bool ExportZoneInRange(const QString& zone, int highest)
 {
     if (!IsWholeNumber(zone))
         return false;
@@ -65,9 +65,9 @@ void CompleteImportedQso(TQsoData& qso, const TExportOptions& options, TCountryI
     TCountryData country;
     if (countries && countries->LookupCountryName(qso.Country, country)) {
         qso.DxccNumber = country.DxccNumber;
-        if (!ZoneInRange(qso.CQ_Zone, 40))
+        if (!ExportZoneInRange(qso.CQ_Zone, 40))
             qso.CQ_Zone = country.CqZone;
-        if (!ZoneInRange(qso.ITU_Zone, 90))
+        if (!ExportZoneInRange(qso.ITU_Zone, 90))
             qso.ITU_Zone = country.ItuZone;
     }
     const QString defaultReport = qso.Mode == mdCW || qso.Mode == mdRTTY ? QStringLiteral("599")

@@ -38,8 +38,13 @@ public:
 
     // The modem by the engine's name of it (PSK 58, and RTTY).
     virtual void SetModem(const QString& name) = 0;
-    // RTTY: mark, shift and baud (8, 9, 10).
+    // RTTY: mark, shift and baud (8, 9, 10). The mark always reaches the engine; shift and baud only
+    // where CanSetRttyShiftAndBaud says so (otherwise they are the engine's own settings).
     virtual void SetRtty(int markHz, int shiftHz, double baud) = 0;
+    virtual bool CanSetRttyShiftAndBaud() const = 0;
+    // A CW identification where the transmit text stands now; false when the engine cannot be asked
+    // for one (it then identifies by its own settings).
+    virtual bool SendCwId() = 0;
     // The audio frequency the modem works on (PSK 57); the last one the engine reported.
     virtual void SetCarrier(int hz) = 0;
     virtual int Carrier() const = 0;
@@ -48,16 +53,20 @@ public:
     virtual void SetAfc(bool on, int rangeHz) = 0;
     // Squelch level 0..100.
     virtual void SetSquelch(bool on, int level) = 0;
+    virtual void SetSquelchLevel(int level) = 0;
     virtual void SetReverse(bool on) = 0;
 
 signals:
+    // The engine answers (also when it was found running): the terminal in use sends its set-up.
     void Started();
-    // An error text; empty when the engine is well again. Sent once per change.
+    // An error text; empty when the engine is well again. Sent once per cause.
     void Error(const QString& text);
     void CharacterReceived(QChar c);
     void TransmitStateChanged(bool transmitting);
-    // Signal quality and squelch level, 0..100.
+    // Signal quality and squelch level, 0..100; a quality of -1 when the engine hears no audio at all.
     void LevelsChanged(int signal, int squelch);
+    // The RTTY modem's baud and shift as the engine shows them ("45 /170").
+    void RttySettingsShown(const QString& baudAndShift);
     void SwitchesChanged(bool afc, bool squelch, bool reverse);
     // The operator moved the engine's frequency (a click on its waterfall).
     void CarrierMoved(int hz);

@@ -107,14 +107,9 @@ TDigitalForm::TDigitalForm(std::shared_ptr<IDigitalEngine> engine, std::unique_p
         lamp_->setStyleSheet("background-color: " + color.name() + ";");
     });
     connect(&t, &TDigitalTerminal::Message, this, [](const QString& text) { ShowError(text); });
-    // The engine's error text goes to the receive display, once per change.
-    connect(&t.Engine(), &IDigitalEngine::Error, this, [this](const QString& text) {
-        if (text.isEmpty() || text == lastError_)
-            return;
-        lastError_ = text;
-        receive_->moveCursor(QTextCursor::End);
-        receive_->insertPlainText("\n" + text + "\n");
-    });
+    // The engine's errors (told once per cause) and notes go to the status bar, never among received text.
+    connect(&t.Engine(), &IDigitalEngine::Error, this, [this](const QString& text) { engineStatus_->setText(text); });
+    connect(&t, &TDigitalTerminal::EngineNote, this, [this](const QString& text) { engineStatus_->setText(text); });
     ShowFields();
     ShowState();
     resize(760, 560);
@@ -165,8 +160,27 @@ void TDigitalForm::BuildMenus()
     add(windowsMenu, "Logbook", 20001);
     add(windowsMenu, "Dx Cluster", 20002);
     add(windowsMenu, "Contest", 20021);
+    add(windowsMenu, "General &Band Map", 20020);
+    add(windowsMenu, "Co&untry Data", 20022);
+    add(windowsMenu, "&Sunrise/Sunset", 20024);
+    add(windowsMenu, "Dx &Monitor", 20025);
+    add(windowsMenu, "&Trackers", 20007);
     add(windowsMenu, "Radio Display", 20023);
     add(windowsMenu, "Rotor Control", 20038);
+    windowsMenu->addSeparator();
+    add(windowsMenu, "Lookup &Address", 20036, Qt::Key_F2);
+    add(windowsMenu, "&QRZ Web Lookup", 21036, Qt::SHIFT | Qt::Key_F2);
+    add(windowsMenu, "&Country/Grid Info", 20037, Qt::Key_F6);
+    QMenu* radio = menuBar()->addMenu("&Radio");
+    add(radio, "Set &Frequency", 22201, Qt::CTRL | Qt::Key_F);
+    add(radio, "Select Radio &1", 22202);
+    add(radio, "Select Radio &2", 22203);
+    add(radio, "Fli&p Radios", 22204);
+    add(radio, "&Toggle Radios", 22205);
+    add(radio, "Restore Frequency", 22206, Qt::CTRL | Qt::Key_R);
+    radio->addSeparator();
+    add(radio, "Auto Rotate", 22207);
+    add(radio, "Rotor &Control", 20038);
     QMenu* help = menuBar()->addMenu("&Help");
     const QStringList helpTexts{"Rtty", "Capture Files", "Macros", "Options", "PSK Receiving", "RTTY Receiving",
                                 "Transmitting"};
@@ -182,7 +196,11 @@ void TDigitalForm::BuildControls()
     SetTag(freq_, 22201);
     connect(freq_, &QToolButton::clicked, this, [this] { sender_.ActionDispatcher(freq_); });
     mode_ = new QLabel;
-    heading_ = new QLabel;
+    // A click on the rotor's heading opens rotor control.
+    heading_ = new QToolButton;
+    heading_->setToolTip("Rotor Control");
+    SetTag(heading_, 20038);
+    connect(heading_, &QToolButton::clicked, this, [this] { sender_.ActionDispatcher(heading_); });
     beamHeading_ = new QLabel;
     auto* go = new QToolButton;
     go->setText("Go");
@@ -206,6 +224,19 @@ void TDigitalForm::BuildControls()
     bar->addWidget(go);
     bar->addSeparator();
     bar->addWidget(clickToWorkButton_);
+
+    // The other windows, one click away.
+    QToolBar* windowsBar = addToolBar("Windows");
+    const std::pair<const char*, int> windowButtons[] = {
+        {"Logbook", 20001}, {"Cluster", 20002}, {"Contest", 20021},  {"Band Map", 20020}, {"Country", 20022},
+        {"Sun", 20024},     {"Monitor", 20025}, {"Trackers", 20007}, {"Radio", 20023},    {"Keyer", 20004}};
+    for (const auto& [text, code] : windowButtons) {
+        auto* button = new QToolButton;
+        button->setText(text);
+        SetTag(button, code);
+        connect(button, &QToolButton::clicked, this, [this, button] { sender_.ActionDispatcher(button); });
+        windowsBar->addWidget(button);
+    }
 
     auto* central = new QWidget;
     auto* top = new QVBoxLayout(central);
@@ -295,6 +326,8 @@ void TDigitalForm::BuildControls()
         panel = new QLabel;
         statusBar()->addWidget(panel, 1);
     }
+    engineStatus_ = new QLabel;
+    statusBar()->addPermanentWidget(engineStatus_, 3);
     status_[3]->setText("Rx");
 }
 
@@ -356,6 +389,12 @@ void TDigitalForm::ShowState()
         break;
     }
     clickToWorkButton_->setChecked(clickToWork_->isChecked());
+}
+
+void TDigitalForm::ShowSignal(QProgressBar* bar, int level)
+{
+    bar->setFormat(level < 0 ? QString("No audio") : QString("Signal %v"));
+    bar->setValue(std::max(level, 0));
 }
 
 QString TDigitalForm::FreqDisplay() const

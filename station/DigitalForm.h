@@ -75,6 +75,9 @@ public:
     QPushButton* TxButton() const { return txButton_; }
     QLabel* Lamp() const { return lamp_; }
     QLabel* StatusPanel(int n) const { return status_[size_t(n)]; }
+    // The engine's state in the status bar: its error, or a word about what it cannot be asked for.
+    QLabel* EngineStatus() const { return engineStatus_; }
+    QPushButton* CwIdToggle() const { return cwId_; }
     QLineEdit* CallField() const { return call_; }
     QLineEdit* NameField() const { return name_; }
     QString FreqDisplay() const;
@@ -91,6 +94,8 @@ protected:
     QMenu* OptionsMenu() const { return optionsMenu_; }
     QPushButton* CwIdButton() const { return cwId_; }
     void LoadColors();
+    // The signal bar: the engine's quality, or "No audio" while the engine hears none.
+    static void ShowSignal(QProgressBar* bar, int level);
     // The kind's part of a key typed in the outgoing window; the base queues it.
     virtual void TypeKey(QChar c) { terminal_->KeyTyped(c); }
     virtual bool MacroCharAllowed(QChar) const { return true; }
@@ -129,8 +134,8 @@ private:
     QPlainTextEdit *receive_ = nullptr, *outgoing_ = nullptr;
     QLineEdit *call_ = nullptr, *name_ = nullptr, *myCall_ = nullptr, *exchange_ = nullptr;
     QPushButton *txButton_ = nullptr, *cwId_ = nullptr;
-    QLabel *lamp_ = nullptr, *heading_ = nullptr, *beamHeading_ = nullptr;
-    QToolButton *freq_ = nullptr, *clickToWorkButton_ = nullptr;
+    QLabel *lamp_ = nullptr, *beamHeading_ = nullptr;
+    QToolButton *freq_ = nullptr, *heading_ = nullptr, *clickToWorkButton_ = nullptr;
     QLabel* mode_ = nullptr;
     QSlider* squelch_ = nullptr;
     QProgressBar* squelchBar_ = nullptr;
@@ -139,8 +144,8 @@ private:
     QAction *clickToWork_ = nullptr, *autoLookup_ = nullptr, *clearAfterTx_ = nullptr, *scrollback_ = nullptr;
     QMenu* optionsMenu_ = nullptr;
     QBoxLayout* kindArea_ = nullptr;
+    QLabel* engineStatus_ = nullptr;
     QString picked_;
-    QString lastError_;
 };
 
 }  // namespace vexta

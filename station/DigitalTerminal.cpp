@@ -36,6 +36,10 @@ TDigitalTerminal::TDigitalTerminal(int kind, IDigitalEngine& engine, TWindowRegi
     : QObject(parent), kind_(kind), engine_(engine), windows_(windows)
 {
     LoadStationInfo();
+    connect(&engine_, &IDigitalEngine::Started, this, [this] {
+        if (shown_)
+            SendSetup();
+    });
 }
 
 TDigitalTerminal::~TDigitalTerminal() = default;
@@ -293,8 +297,18 @@ void TDigitalTerminal::EndTransmit()
 
 void TDigitalTerminal::SendText(const QString&) {}
 
+void TDigitalTerminal::SendCwId()
+{
+    if (cwIdSent_)
+        return;
+    cwIdSent_ = true;
+    if (!engine_.SendCwId())
+        emit EngineNote("This fldigi sends its CW identification by its own settings (Configure > IDs > CW)");
+}
+
 void TDigitalTerminal::StartTransmit()
 {
+    cwIdSent_ = false;
     RadioTransmit(true);
     SetDigitalPtt(true);
     state_ = Transmitting;

@@ -131,7 +131,8 @@ public:
     virtual void SendText(const QString& text);
     virtual void StartTransmit();
     virtual void UpdateReceiveLed() {}
-    virtual void SendCwId() {}
+    // "Append Cw ID": the engine's CW identification, once per transmission.
+    virtual void SendCwId();
     virtual void AbortTransmit();
     // The settings only this kind of terminal has (written with the others by SaveSettings).
     virtual void SaveOwnSettings(TIniFile&) const {}
@@ -139,6 +140,10 @@ public:
     virtual bool CanTransmit() { return true; }
     // The mode code of a double-clicked call.
     virtual int CallMode() const { return 3; }
+    // What the engine is to be set to: sent when the terminal is shown and the engine answers, and again
+    // whenever the engine answers anew (an fldigi started by us answers seconds after its start).
+    virtual void SendSetup() {}
+    bool Shown() const { return shown_; }
 
 signals:
     // Text for the receive display; a line end is "\n".
@@ -151,6 +156,8 @@ signals:
     void CwIdReleased();
     void LedChanged(const QColor& color);
     void Message(const QString& text);
+    // A word about the engine for the window's status (not a box): e.g. what it cannot be asked for.
+    void EngineNote(const QString& text);
 
 protected:
     void RadioTransmit(bool on);
@@ -178,6 +185,8 @@ protected:
     QString captureLine_;
     int squelch_ = 25;
     bool catTransmit_ = false;
+    bool shown_ = false;
+    bool cwIdSent_ = false;  // the CW identification of this transmission has been asked for
     TCallRouter router_;
 };
 

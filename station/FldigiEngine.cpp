@@ -2,8 +2,11 @@
 
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
+#include "platform/SafeFile.h"
 
+#include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QStandardPaths>
 
@@ -36,7 +39,18 @@ TFldigiEngine::TConfig TFldigiEngine::TConfig::Load()
     c.Host = ini.ReadString("DigitalEngine", "Host", c.Host).trimmed();
     c.Port = std::clamp(ini.ReadInteger("DigitalEngine", "Port", c.Port), 1, 65535);
     c.Program = ini.ReadString("DigitalEngine", "Program", c.Program).trimmed();
+    c.AudioIO = std::clamp(ini.ReadInteger("DigitalEngine", "AudioIO", c.AudioIO), -1, 3);
     return c;
+}
+
+QString TFldigiEngine::SettingsFolder()
+{
+    return ProgramDir() + "/fldigi";
+}
+
+QString TFldigiEngine::MacroFile()
+{
+    return SettingsFolder() + "/macros/macros.mdf";
 }
 
 TFldigiEngine::TFldigiEngine(QObject* parent) : IDigitalEngine(parent)
@@ -98,10 +112,12 @@ bool TFldigiEngine::Available(QString* why) const
     return false;
 }
 
-void TFldigiEngine::SetError(const QString& text)
+void TFldigiEngine::SetError(const QString& text, const QString& cause)
 {
-    if (text == error_)
+    const QString key = cause.isEmpty() ? text : cause;
+    if (key == errorCause_)
         return;
+    errorCause_ = key;
     error_ = text;
     emit Error(text);
 }
@@ -110,12 +126,62 @@ void TFldigiEngine::Call(const QString& method, const QVariantList& params, TXml
 {
     client_.Call(method, params, [this, method, reply = std::move(reply)](const TXmlRpcResult& result) {
         if (!result.Ok)
-            SetError("fldigi (" + method + "): " + result.Error);
-        else if (!error_.isEmpty() && running_)
+            SetError("fldigi (" + method + "): " + result.Error, "call:" + result.Error);
+        else if (errorCause_.startsWith("call:") && running_)
             SetError(QString());
         if (reply)
             reply(result);
     });
+}
+
+bool TFldigiEngine::PrepareSettingsFolder(QString* error)
+{
+    const QString folder = SettingsFolder();
+    if (!QDir().mkpath(folder + "/macros")) {
+        *error = "Cannot make the folder " + folder;
+        return false;
+    }
+    const QString settings = folder + "/fldigi_def.xml";
+    // Seeded once: what the operator then sets in fldigi is fldigi's to keep.
+    if (!QFileInfo::exists(settings)) {
+        QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<FLDIGI_DEFS>\n<CONFIRMEXIT>0</CONFIRMEXIT>\n";
+        if (config_.AudioIO >= 0)
+            xml += "<AUDIOIO>" + QByteArray::number(config_.AudioIO) + "</AUDIOIO>\n";
+        xml += "</FLDIGI_DEFS>\n";
+        if (!WriteFileSafely(settings, xml, error))
+            return false;
+    }
+    macrosReady_ = WriteMacroFile();
+    return true;
+}
+
+bool TFldigiEngine::WriteMacroFile()
+{
+    // The file names itself in its reload macro; a name fldigi's tag syntax cannot carry is not used.
+    const QString file = MacroFile();
+    if (file.contains('>') || file.contains('<') || file.contains('\n'))
+        return false;
+    QByteArray text = "//fldigi macro definition file extended\n"
+                      "// Written by Vexta for the fldigi it starts: the RTTY terminal's shift and baud, the\n"
+                      "// reload of this file, and the CW identification.\n";
+    text += "/$ " + QByteArray::number(kRttyMacro) + " RTTY\n<MODEM:RTTY:" + QByteArray::number(rttyShift_) + ":" +
+            QByteArray::number(rttyBaud_, 'g', 6) + ":5>\n";
+    text += "/$ " + QByteArray::number(kReloadMacro) + " Reload\n<MACROS:" + file.toUtf8() + ">\n";
+    text += "/$ " + QByteArray::number(kCwIdMacro) + " CW ID\n<CWID>\n";
+    return WriteFileSafely(file, text);
+}
+
+void TFldigiEngine::RunOwnMacro(TOwnMacro macro)
+{
+    Call("main.run_macro", {int(macro)});
+}
+
+void TFldigiEngine::Answered()
+{
+    starting_ = false;
+    running_ = true;
+    SetError(QString());
+    emit Started();
 }
 
 void TFldigiEngine::Probe(std::function<void(bool, const QString&)> done)
@@ -134,10 +200,7 @@ void TFldigiEngine::Start()
     starting_ = true;
     Probe([this](bool ok, const QString& error) {
         if (ok) {
-            starting_ = false;
-            running_ = true;
-            SetError(QString());
-            emit Started();
+            Answered();
             return;
         }
         QString why;
@@ -154,9 +217,16 @@ void TFldigiEngine::Start()
             SetError(why);
             return;
         }
+        QString folderError;
+        if (!PrepareSettingsFolder(&folderError)) {
+            starting_ = false;
+            SetError("Cannot prepare fldigi's settings: " + folderError);
+            return;
+        }
         ours_ = true;
-        process_.start(program, {"--xmlrpc-server-address", config_.Host, "--xmlrpc-server-port",
-                                 QString::number(config_.Port)});
+        const QString folder = QDir::toNativeSeparators(SettingsFolder());
+        process_.start(program, {"--config-dir", folder, "--home-dir", folder, "--xmlrpc-server-address",
+                                 config_.Host, "--xmlrpc-server-port", QString::number(config_.Port)});
         startTries_ = 0;
         startWait_.start();
     });
@@ -168,7 +238,7 @@ void TFldigiEngine::WaitForStart()
         startWait_.stop();
         starting_ = false;
         SetError(config_.Program + " did not open its XML-RPC port " + config_.Host + ":" +
-                 QString::number(config_.Port));
+                 QString::number(config_.Port) + " (is it waiting in its first-run set-up, or is XML-RPC off?)");
         return;
     }
     if (client_.Pending() > 0)
@@ -177,10 +247,7 @@ void TFldigiEngine::WaitForStart()
         if (!ok || !starting_)
             return;
         startWait_.stop();
-        starting_ = false;
-        running_ = true;
-        SetError(QString());
-        emit Started();
+        Answered();
     });
 }
 
@@ -195,8 +262,9 @@ void TFldigiEngine::Stop()
         if (transmitting_)
             Call("main.abort");
         Call("main.rx");
+        // fldigi keeps the options the operator set in it (bit 0: options).
         if (ours_)
-            Call("fldigi.terminate", {0});
+            Call("fldigi.terminate", {1});
         // A local loop that sleeps between replies (processEvents with a time limit would spin).
         QEventLoop loop;
         QTimer deadline, beat;
@@ -281,18 +349,36 @@ void TFldigiEngine::Poll()
             return;
         quality_ = int(std::lround(r.Value.toDouble()));
         if (!switches)
-            emit LevelsChanged(quality_, squelchLevel_);
+            emit LevelsChanged(noAudio_ ? -1 : quality_, squelchLevel_);
     });
     if (switches) {
         auto state = std::make_shared<std::array<bool, 3>>();
         Call("main.get_afc", {}, [state](const TXmlRpcResult& r) { (*state)[0] = r.Value.toBool(); });
         Call("main.get_squelch", {}, [state](const TXmlRpcResult& r) { (*state)[1] = r.Value.toBool(); });
         Call("main.get_reverse", {}, [state](const TXmlRpcResult& r) { (*state)[2] = r.Value.toBool(); });
+        // The status fields: the RTTY modem's "baud /shift", and a signal-to-noise of "inf" when fldigi
+        // hears no audio at all (its quality then reads 100).
+        Call("main.get_status1", {}, [this](const TXmlRpcResult& r) {
+            if (!r.Ok)
+                return;
+            const QString text = r.Value.toString().trimmed();
+            if (!text.contains('/') || text.startsWith("s/n"))
+                return;
+            if (text != rttyShown_) {
+                rttyShown_ = text;
+                emit RttySettingsShown(text);
+            }
+            CheckRttySettings(text);
+        });
+        Call("main.get_status2", {}, [this](const TXmlRpcResult& r) {
+            if (r.Ok)
+                noAudio_ = r.Value.toString().contains("inf");
+        });
         Call("main.get_squelch_level", {}, [this, state](const TXmlRpcResult& r) {
             if (r.Ok)
                 squelchLevel_ = int(std::lround(r.Value.toDouble()));
             emit SwitchesChanged((*state)[0], (*state)[1], (*state)[2]);
-            emit LevelsChanged(quality_, squelchLevel_);
+            emit LevelsChanged(noAudio_ ? -1 : quality_, squelchLevel_);
             pollPending_ = false;
         });
     } else {
@@ -337,17 +423,60 @@ void TFldigiEngine::QueueText(const QString& text)
 
 void TFldigiEngine::SetModem(const QString& name)
 {
-    Call("modem.set_by_name", {name});
+    // fldigi answers an unknown name with a text, not a fault.
+    Call("modem.set_by_name", {name}, [this, name](const TXmlRpcResult& r) {
+        if (r.Ok && r.Value.toString() == "No such modem")
+            SetError("fldigi has no modem " + name, "modem:" + name);
+        else if (r.Ok && errorCause_.startsWith("modem:"))
+            SetError(QString());
+    });
 }
 
 void TFldigiEngine::SetRtty(int markHz, int shiftHz, double baud)
 {
-    // fldigi's carrier is the centre between mark and space (space = mark + shift); its RTTY bandwidth
-    // follows the shift. The baud rate is one of fldigi's own RTTY settings and has no remote call.
-    Q_UNUSED(baud);
+    // fldigi's carrier is the centre between mark and space (space = mark + shift). Shift and baud go
+    // through our macro file when the fldigi is ours: the file is written, loaded again and its RTTY
+    // macro run (which also chooses the RTTY modem); the carrier follows, since a modem change may move it.
+    const bool changed = shiftHz != rttyShift_ || std::abs(baud - rttyBaud_) > 0.001;
+    rttyShift_ = shiftHz;
+    rttyBaud_ = baud;
+    if (ours_ && (changed || !macrosReady_))
+        macrosReady_ = WriteMacroFile();
+    if (CanSetRttyShiftAndBaud()) {
+        if (changed)
+            RunOwnMacro(kReloadMacro);
+        RunOwnMacro(kRttyMacro);
+        rttyChecks_ = kRttyChecks;
+    }
     carrier_ = markHz + shiftHz / 2;
     Call("modem.set_carrier", {carrier_});
-    Call("modem.set_bandwidth", {shiftHz});
+}
+
+void TFldigiEngine::CheckRttySettings(const QString& shown)
+{
+    // fldigi loads a macro file on its own time: a macro run before the new file was in shows the old
+    // values, and is run again.
+    if (rttyChecks_ <= 0 || !CanSetRttyShiftAndBaud())
+        return;
+    const QStringList parts = shown.split('/');
+    const bool right = parts.size() == 2 && int(parts[0].trimmed().toDouble()) == int(rttyBaud_) &&
+                       parts[1].trimmed().toInt() == rttyShift_;
+    if (right) {
+        rttyChecks_ = 0;
+        return;
+    }
+    --rttyChecks_;
+    RunOwnMacro(kRttyMacro);
+    Call("modem.set_carrier", {carrier_});
+}
+
+bool TFldigiEngine::SendCwId()
+{
+    if (!CanSetRttyShiftAndBaud())
+        return false;
+    // fldigi puts the identification where its transmit text stands.
+    RunOwnMacro(kCwIdMacro);
+    return true;
 }
 
 void TFldigiEngine::SetCarrier(int hz)
@@ -371,6 +500,11 @@ void TFldigiEngine::SetAfc(bool on, int rangeHz)
 void TFldigiEngine::SetSquelch(bool on, int level)
 {
     Call("main.set_squelch", {on});
+    SetSquelchLevel(level);
+}
+
+void TFldigiEngine::SetSquelchLevel(int level)
+{
     Call("main.set_squelch_level", {double(std::clamp(level, 0, 100))});
 }
 

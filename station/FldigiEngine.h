@@ -4,9 +4,20 @@
 // machine, fldigi is started (QProcess, an argument list) on that port, and stopped at the end only if we
 // started it. While a terminal is shown the engine is polled: transmit state, received and transmitted
 // text (the count of characters still to send is what was queued less what fldigi reports sent), carrier,
-// signal quality, and now and then the AFC, squelch and reverse switches. Nothing waits for fldigi.
+// signal quality, and now and then the AFC, squelch and reverse switches and the RTTY baud and shift as
+// fldigi shows them. Nothing waits for fldigi.
 //
-// Settings [DigitalEngine]: Host (127.0.0.1), Port (7362, fldigi's default), Program (fldigi).
+// An fldigi we start gets a settings folder of its own, "fldigi" in the program folder (--config-dir,
+// --home-dir), seeded on first use with the settings that skip its first-run wizard and its exit question,
+// and with a macro file of ours: fldigi's XML-RPC has no call for the RTTY shift and baud nor for a CW
+// identification, but it runs macros, and its macro language has both (<MODEM:RTTY:shift:baud:bits>,
+// <CWID>) and can load a macro file (<MACROS:file>). So a new shift or baud is written into that file,
+// which is then loaded again and run. An fldigi the operator started keeps its own shift, baud and CW
+// identification; the terminal shows fldigi's values.
+//
+// Settings [DigitalEngine]: Host (127.0.0.1), Port (7362, fldigi's default), Program (fldigi), AudioIO
+// (fldigi's sound system for the settings folder it is first given: 0 OSS, 1 PortAudio, 2 PulseAudio,
+// 3 none; unset leaves it to fldigi).
 #pragma once
 
 #include "platform/XmlRpc.h"
@@ -26,13 +37,20 @@ public:
     static constexpr int kSwitchPolls = 5;     // the switches are read every fifth poll
     static constexpr int kStartWaitMs = 500;   // a started fldigi is probed this often ...
     static constexpr int kStartTries = 60;     // ... this many times
+    static constexpr int kRttyChecks = 5;      // fldigi's shown RTTY settings are checked this often
+    // The macros of our macro file, by fldigi's numbering from 0.
+    enum TOwnMacro { kRttyMacro = 0, kReloadMacro = 1, kCwIdMacro = 2 };
 
     struct TConfig {
         QString Host = "127.0.0.1";
         int Port = 7362;
         QString Program = "fldigi";
+        int AudioIO = -1;
         static TConfig Load();
     };
+    // The settings folder an fldigi we start is given, and its macro file.
+    static QString SettingsFolder();
+    static QString MacroFile();
 
     explicit TFldigiEngine(QObject* parent = nullptr);
     ~TFldigiEngine() override;
@@ -55,11 +73,14 @@ public:
 
     void SetModem(const QString& name) override;
     void SetRtty(int markHz, int shiftHz, double baud) override;
+    bool CanSetRttyShiftAndBaud() const override { return ours_ && macrosReady_; }
+    bool SendCwId() override;
     void SetCarrier(int hz) override;
     int Carrier() const override { return carrier_; }
     void SetTxLock(bool on) override;
     void SetAfc(bool on, int rangeHz) override;
     void SetSquelch(bool on, int level) override;
+    void SetSquelchLevel(int level) override;
     void SetReverse(bool on) override;
 
     bool StartedByUs() const { return ours_; }
@@ -70,7 +91,13 @@ public:
 
 private:
     void Call(const QString& method, const QVariantList& params = {}, TXmlRpcClient::TReply reply = {});
-    void SetError(const QString& text);
+    // An error of one cause is told once, however many calls it fails.
+    void SetError(const QString& text, const QString& cause = {});
+    bool PrepareSettingsFolder(QString* error);
+    bool WriteMacroFile();
+    void RunOwnMacro(TOwnMacro macro);
+    void Answered();
+    void CheckRttySettings(const QString& shown);
     void Probe(std::function<void(bool ok, const QString& error)> done);
     void WaitForStart();
     bool IsLocal() const;
@@ -91,7 +118,13 @@ private:
     bool transmitting_ = false;
     int carrier_ = 1500;
     int quality_ = 0, squelchLevel_ = 0;
-    QString error_;
+    bool noAudio_ = false;
+    int rttyShift_ = 170;
+    double rttyBaud_ = 45.45;
+    bool macrosReady_ = false;
+    int rttyChecks_ = 0;
+    QString rttyShown_;
+    QString error_, errorCause_;
 };
 
 }  // namespace vexta

@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
+#include "station/DigitalEngine.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -49,8 +50,12 @@ TMRTTY::TMRTTY(std::shared_ptr<IDigitalEngine> engine, TWindowRegistry& windows,
         ShowParameters();
     });
     connect(&Rtty(), &TRttyTerminal::SwitchesShown, this, &TMRTTY::ShowSwitches);
-    // fldigi keys its own CW identification (its settings): the button has nothing to send here.
-    CwIdButton()->hide();
+    // What fldigi itself shows of baud and shift; the boxes set them only in an fldigi we started.
+    engineRtty_ = new QLabel;
+    area->addWidget(engineRtty_);
+    connect(&Rtty(), &TRttyTerminal::EngineRttySettingsShown, this, &TMRTTY::ShowEngineRtty);
+    connect(engine.get(), &IDigitalEngine::Started, this, &TMRTTY::ShowEngineRtty);
+    ShowEngineRtty();
     ShowParameters();
     TIniFile ini(SettingsFileName());
     move(ini.ReadInteger("RTTY", "Left", WorkAreaLeft + (WorkAreaWidth - width()) / 2),
@@ -64,6 +69,19 @@ void TMRTTY::ShowParameters()
     shift_->setCurrentIndex(Rtty().ShiftIndex());
     baud_->setCurrentIndex(Rtty().BaudIndex());
     showing_ = false;
+}
+
+void TMRTTY::ShowEngineRtty()
+{
+    const QString shown = Rtty().EngineRttySettings();
+    const bool settable = Rtty().Engine().CanSetRttyShiftAndBaud();
+    QString text = shown.isEmpty() ? QString() : "fldigi: " + shown.simplified();
+    if (Rtty().Engine().Running() && !settable)
+        text += (text.isEmpty() ? "" : "  ") + QString("(shift and baud are set in fldigi)");
+    engineRtty_->setText(text);
+    engineRtty_->setToolTip(settable ? "Baud and shift as fldigi shows them"
+                                     : "This fldigi was not started by Vexta: its RTTY shift and baud are set in "
+                                       "fldigi (Configure > Modems > RTTY); the Shift and Baud boxes do not reach it");
 }
 
 void TMRTTY::ShowSwitches()
@@ -84,7 +102,7 @@ void TMRTTY::ParametersChosen()
 void TMRTTY::TickByKind()
 {
     Rtty().Tick();
-    signal_->setValue(Rtty().SignalLevel());
+    ShowSignal(signal_, Rtty().SignalLevel());
 }
 
 }  // namespace vexta

@@ -18,6 +18,8 @@ public:
     QComboBox* MarkBox() const { return mark_; }
     QComboBox* ShiftBox() const { return shift_; }
     QComboBox* BaudBox() const { return baud_; }
+    // fldigi's own baud and shift, and whether the boxes reach them.
+    QLabel* EngineRttyLabel() const { return engineRtty_; }
 
 protected:
     void TypeKey(QChar c) override { Rtty().TypeKey(c); }
@@ -31,10 +33,12 @@ protected:
 private:
     void ShowParameters();
     void ShowSwitches();
+    void ShowEngineRtty();
     void ParametersChosen();
     QComboBox *mark_, *shift_, *baud_;
     QPushButton *afc_, *rev_, *sql_;
     QProgressBar* signal_;
+    QLabel* engineRtty_ = nullptr;
     bool showing_ = false;
 };
 

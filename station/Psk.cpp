@@ -47,12 +47,11 @@ TPSK::TPSK(std::shared_ptr<IDigitalEngine> engine, TWindowRegistry& windows, QWi
             Psk().SetAfc(true, range);
     });
     connect(&Psk(), &TPskTerminal::FrequenciesChanged, this, &TPSK::ShowFrequencies);
-    // The sound card is fldigi's to choose (its audio setup); so is its CW identification.
+    // The sound card is fldigi's to choose (its audio setup).
     connect(OptionsMenu()->addAction("Select Sound &Card"), &QAction::triggered, this, [] {
         ShowMessage("The sound card of the PSK terminal is chosen in fldigi: Configure > Config dialog > "
                     "Soundcard.");
     });
-    CwIdButton()->hide();
     ShowFrequencies();
     TIniFile ini(SettingsFileName());
     move(ini.ReadInteger("PSK", "Left", WorkAreaLeft + (WorkAreaWidth - width()) / 2),
@@ -68,7 +67,7 @@ void TPSK::ShowFrequencies()
 void TPSK::TickByKind()
 {
     terminal_->Tick();
-    signal_->setValue(Psk().SignalLevel());
+    ShowSignal(signal_, Psk().SignalLevel());
 }
 
 }  // namespace vexta

@@ -31,7 +31,7 @@ TPskTerminal::TPskTerminal(IDigitalEngine& engine, TWindowRegistry& windows, QOb
             OnTransmitState(tx);
     });
     connect(&engine_, &IDigitalEngine::LevelsChanged, this, [this](int signal, int squelch) {
-        signal_ = std::clamp(signal, 1, 99);
+        signal_ = signal < 0 ? -1 : std::clamp(signal, 1, 99);
         squelchBar_ = squelch;
     });
     connect(&engine_, &IDigitalEngine::CarrierMoved, this, [this](int hz) {
@@ -57,6 +57,8 @@ void TPskTerminal::SaveOwnSettings(TIniFile& ini) const
 void TPskTerminal::SetMode(int index)
 {
     mode_ = std::clamp(index, 0, 3);
+    if (!engine_.Running())
+        return;  // sent with the set-up once the engine answers
     engine_.SetModem(kModems[mode_].name);
     engine_.SetReverse(kModems[mode_].reverse);
 }
@@ -66,12 +68,20 @@ void TPskTerminal::Show()
     shown_ = true;
     state_ = Receive;
     startMode_ = NoStart;
+    if (engine_.Running())
+        SendSetup();
+    engine_.SetPolling(true);
+    emit DisplayChanged();
+}
+
+void TPskTerminal::SendSetup()
+{
     SetMode(mode_);
     engine_.SetCarrier(rxFrequency_);
     engine_.SetTxLock(lockTx_);
     engine_.SetAfc(afc_, afcRange_);
-    engine_.SetPolling(true);
-    emit DisplayChanged();
+    squelch_ = std::clamp(squelch_, 1, 99);
+    engine_.SetSquelchLevel(squelch_);
 }
 
 void TPskTerminal::Close()
@@ -128,7 +138,7 @@ void TPskTerminal::ApplySquelch()
     // The engine takes 1..99; the wheel is put back into that range.
     if (squelch_ < 1 || squelch_ > 99)
         squelch_ = std::clamp(squelch_, 1, 99);
-    engine_.SetSquelch(true, squelch_);
+    engine_.SetSquelchLevel(squelch_);
 }
 
 void TPskTerminal::EndTransmit()

@@ -27,12 +27,14 @@ public:
     void SetAfc(bool on, int range);
     bool Afc() const { return afc_; }
     int AfcRange() const { return afcRange_; }
+    // The engine's signal quality, 1..99; -1 while it hears no audio at all.
     int SignalLevel() const { return signal_; }
     int SquelchLevel() const { return squelchBar_; }
 
     void LoadSettings();
     void SaveOwnSettings(TIniFile& ini) const override;
     void Show();
+    void SendSetup() override;
     void Close();
 
     int TxBufferCount() override;
@@ -58,7 +60,6 @@ private:
     bool afc_ = true;
     int afcRange_ = 100;
     int signal_ = 0, squelchBar_ = 0;
-    bool shown_ = false;
     bool endSent_ = false;
 };
 

@@ -27,6 +27,10 @@ TRttyTerminal::TRttyTerminal(IDigitalEngine& engine, TWindowRegistry& windows, Q
         if (shown_)
             ShowSwitches(afc, sql, rev);
     });
+    connect(&engine_, &IDigitalEngine::RttySettingsShown, this, [this](const QString& text) {
+        engineRtty_ = text;
+        emit EngineRttySettingsShown();
+    });
 }
 
 void TRttyTerminal::LoadSettings()
@@ -50,7 +54,9 @@ void TRttyTerminal::SetParameters(int markIndex, int shiftIndex, int baudIndex)
     mark_ = std::clamp(markIndex, 0, int(kMarks.size()) - 1);
     shift_ = std::clamp(shiftIndex, 0, int(kShifts.size()) - 1);
     baud_ = std::clamp(baudIndex, 0, int(kBauds.size()) - 1);
-    engine_.SetRtty(MarkHz(), kShifts[size_t(shift_)], Baud());
+    // An engine not answering yet gets them with the set-up.
+    if (engine_.Running())
+        engine_.SetRtty(MarkHz(), kShifts[size_t(shift_)], Baud());
 }
 
 void TRttyTerminal::ShowDefaults()
@@ -106,10 +112,17 @@ void TRttyTerminal::Show()
     shown_ = true;
     state_ = Receive;
     startMode_ = NoStart;
-    engine_.SetModem("RTTY");
-    SetParameters(mark_, shift_, baud_);
+    if (engine_.Running())
+        SendSetup();
     engine_.SetPolling(true);
     emit DisplayChanged();
+}
+
+void TRttyTerminal::SendSetup()
+{
+    engine_.SetModem("RTTY");
+    SetParameters(mark_, shift_, baud_);
+    engine_.SetSquelchLevel(Squelch());
 }
 
 void TRttyTerminal::Close()
@@ -131,6 +144,9 @@ void TRttyTerminal::ToReceive()
 void TRttyTerminal::Tick()
 {
     if (engine_.Running() && state_ == Draining && TxBufferCount() == 0) {
+        // The identification goes into the transmit text before the return to receive.
+        if (CwIdDown)
+            SendCwId();
         ToReceive();
         SetDigitalPtt(false);
     }
@@ -142,6 +158,10 @@ void TRttyTerminal::OnTransmitState(bool transmitting)
     if (!transmitting) {
         state_ = Receive;
         SetDigitalPtt(false);
+        if (CwIdDown) {
+            CwIdDown = false;
+            emit CwIdReleased();
+        }
     } else if (state_ != Draining) {
         state_ = Transmitting;  // a drain the operator asked for is not undone by a late report
     }

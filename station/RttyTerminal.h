@@ -35,8 +35,11 @@ public:
     void SetSwitches(bool afc, bool sql, bool rev);
     // The engine's report of its switches: the buttons follow.
     void ShowSwitches(bool afc, bool sql, bool rev);
+    // The engine's signal quality; -1 while it hears no audio at all.
     int SignalLevel() const { return signal_; }
     int SquelchLevel() const { return squelchBar_; }
+    // Baud and shift as the engine shows them ("45 /170"); empty until it has.
+    const QString& EngineRttySettings() const { return engineRtty_; }
 
     // Typed keys: upper-cased; only space, digits, A..Z, - ? : $ ! & # ( ) . , ; / " and CR pass.
     static bool Typable(QChar c);
@@ -46,8 +49,9 @@ public:
 
     void LoadSettings();
     void SaveOwnSettings(TIniFile& ini) const override;
-    // Shown: the engine gets the RTTY modem and the parameters, polling starts.
+    // Shown: the engine gets the RTTY modem and the parameters (once it answers), polling starts.
     void Show();
+    void SendSetup() override;
     void Close();
     void Tick();
 
@@ -61,6 +65,7 @@ public:
 
 signals:
     void SwitchesShown();
+    void EngineRttySettingsShown();
 
 private:
     void OnTransmitState(bool transmitting);
@@ -68,7 +73,7 @@ private:
 
     int mark_ = kDefaultMark, shift_ = kDefaultShift, baud_ = kDefaultBaud;
     int signal_ = 0, squelchBar_ = 0;
-    bool shown_ = false;
+    QString engineRtty_;
     bool receiveSent_ = false;  // the engine was told to go back to receive in this transmission
 };
 

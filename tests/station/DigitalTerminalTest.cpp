@@ -273,7 +273,10 @@ TEST_F(DigitalTerminalTest, TheRttyTerminalSetsFldigisModemCarrierAndSwitches)
     ASSERT_EQ(carriers.size(), 2u);
     EXPECT_EQ(carriers[0].value(0).toInt(), 2125 + 170 / 2) << "centred between mark and space";
     EXPECT_EQ(carriers[1].value(0).toInt(), 1275 + 850 / 2);
-    EXPECT_EQ(fldigi.CallsOf("modem.set_bandwidth").back().value(0).toInt(), 850);
+    // fldigi's bandwidth is not its RTTY shift, and an fldigi we did not start keeps its own shift and baud.
+    EXPECT_TRUE(fldigi.CallsOf("modem.set_bandwidth").empty());
+    EXPECT_TRUE(fldigi.CallsOf("main.run_macro").empty());
+    EXPECT_FALSE(engine.CanSetRttyShiftAndBaud());
     EXPECT_EQ(fldigi.CallsOf("main.set_afc").back(), QVariantList{true});
     EXPECT_EQ(fldigi.CallsOf("main.set_squelch").back(), QVariantList{true});
     EXPECT_TRUE(fldigi.CallsOf("main.set_reverse").empty()) << "only switches that changed are sent";

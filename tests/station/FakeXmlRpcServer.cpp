@@ -11,7 +11,7 @@ namespace {
 // What the engine asks on every poll round; left out of Methods() unless asked for.
 const QStringList kPolls{"main.get_trx_state", "rx.get_data",    "tx.get_data",      "modem.get_carrier",
                          "modem.get_quality",  "modem.get_name", "main.get_afc",     "main.get_squelch",
-                         "main.get_reverse",   "main.get_squelch_level"};
+                         "main.get_reverse",   "main.get_squelch_level", "main.get_status1", "main.get_status2"};
 
 }  // namespace
 
@@ -35,8 +35,15 @@ TFakeXmlRpcServer::TFakeXmlRpcServer()
     for (const char* m : {"main.get_afc", "main.get_squelch", "main.get_reverse"})
         Answer(m, false);
     Answer("main.get_squelch_level", 0.0);
-    for (const char* m : {"main.tx", "main.rx", "main.abort", "text.add_tx", "text.clear_tx", "modem.set_by_name",
-                          "modem.set_carrier", "modem.set_bandwidth", "main.set_lock", "main.set_afc",
+    Answer("main.get_status1", QString());
+    Answer("main.get_status2", QString());
+    // As fldigi: the old modem's name, or a text for a name it does not have.
+    Handle("modem.set_by_name", [](const QVariantList& p) {
+        static const QStringList known{"BPSK31", "BPSK63", "QPSK31", "RTTY"};
+        return QVariant(known.contains(p.value(0).toString()) ? QString("BPSK31") : QString("No such modem"));
+    });
+    for (const char* m : {"main.tx", "main.rx", "main.abort", "text.add_tx", "text.clear_tx", "main.run_macro",
+                          "modem.set_carrier", "main.set_lock", "main.set_afc",
                           "modem.set_afc_search_range", "main.set_squelch", "main.set_squelch_level",
                           "main.set_reverse", "fldigi.terminate"})
         Answer(m, QVariant());

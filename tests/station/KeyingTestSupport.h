@@ -59,11 +59,12 @@ struct TPttRecord : IKeyerPtt {
 // The keyer's slot as the voice keyer and the digital terminals see it: the PTT reasons they set.
 struct TKeyerDouble : IBusWindow, IKeyerLink {
     bool ExecuteAction(TCommandAction&) override { return false; }
-    void SendCw(QObject*, const QString&) override {}
+    void SendCw(QObject*, const QString& text) override { cwSent += text; }
     bool AbortCw(bool) override { return false; }
     void SetPttFlag(int reason, bool on) override { reasons = on ? reasons | reason : reasons & ~reason; }
     void SendCwMessage(int, const QString&) override {}
     int CwSpeed() override { return 20; }
+    QString cwSent;  // what SendCw was given, in order
     int GetRepeatDelay() override { return 0; }
     bool IsSending() override { return false; }
     void StepSpeed(int) override {}

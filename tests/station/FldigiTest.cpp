@@ -1,0 +1,221 @@
+// The RTTY and PSK windows against a real fldigi, headless on an X server of its own: the modem and the
+// carrier fldigi takes, a line sent and read back from fldigi's panes, received text reaching the window,
+// errors in the window's status; and an fldigi that the program starts itself, with its own settings
+// folder, the RTTY shift and baud it is given, and its stop at exit.
+#include "core/AppState.h"
+#include "core/WindowRegistry.h"
+#include "platform/IniFile.h"
+#include "platform/ProgramDir.h"
+#include "station/FldigiEngine.h"
+#include "station/MRtty.h"
+#include "station/Psk.h"
+#include "tests/station/KeyingTestSupport.h"
+#include "tests/station/RealFldigi.h"
+#include "tests/station/StationTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSet>
+
+namespace vexta {
+namespace {
+
+using namespace test;
+
+constexpr int kFldigiWaitMs = 20000;  // fldigi's answers come on its own timers; CI is slow
+
+struct FldigiFixture : ::testing::Test {
+    void SetUp() override
+    {
+        AppRunning = true;
+        windows.SetCreator(TWindowId::Keyer, [] { return std::make_unique<TKeyerDouble>(); });
+        windows.Create(TWindowId::Keyer);
+        keyer = dynamic_cast<TKeyerDouble*>(windows.Get(TWindowId::Keyer));
+    }
+    void TearDown() override { AppRunning = false; }
+
+    // fldigi's value of a method, once it equals what is expected (or the last one read).
+    QVariant FldigiSays(TRealFldigi& fldigi, const QString& method, const QVariant& expected)
+    {
+        QVariant last;
+        WaitUntil(
+            [&] {
+                last = fldigi.Call(method).Value;
+                return last == expected || last.toString() == expected.toString();
+            },
+            kFldigiWaitMs);
+        return last;
+    }
+
+    TWindowRegistry windows;
+    TKeyerDouble* keyer = nullptr;
+};
+
+// An fldigi the operator started: the program finds it and leaves it running.
+struct RunningFldigiTest : FldigiFixture {
+    void SetUp() override
+    {
+        FldigiFixture::SetUp();
+        QString why;
+        ASSERT_TRUE(fldigi.Start(&why)) << why.toStdString();
+        relay = std::make_unique<TFldigiRelay>(fldigi.Port());
+        engine = std::make_shared<TFldigiEngine>();
+        TFldigiEngine::TConfig config;
+        config.Port = relay->Port();
+        config.Program = "fldigi";
+        engine->SetConfig(config);
+    }
+
+    TRealFldigi fldigi;
+    std::unique_ptr<TFldigiRelay> relay;
+    std::shared_ptr<TFldigiEngine> engine;
+};
+
+// Sends a line through the terminal and waits until fldigi has sent it and is back in receive.
+void SendLineThrough(TDigitalForm& window, TRealFldigi& fldigi, const QString& line)
+{
+    window.TransmitText(line);
+    ASSERT_TRUE(WaitUntil([&] { return fldigi.ReceivePane().contains(line); }, kFldigiWaitMs))
+        << "fldigi shows what it sent in its receive pane: " << fldigi.ReceivePane().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return window.Terminal().State() == TDigitalTerminal::Receive; }, kFldigiWaitMs));
+    EXPECT_TRUE(WaitUntil([&] { return fldigi.Call("main.get_trx_state").Value.toString() == "RX"; }, kFldigiWaitMs));
+}
+
+TEST_F(RunningFldigiTest, TheRttyWindowSetsFldigisModemSendsALineAndShowsWhatFldigiReceived)
+{
+    TIniFile(SettingsFileName()).WriteInteger("RTTY", "Mark", 3);  // 1275 Hz
+    TMRTTY window(engine, windows);
+    window.ShowTerminal();
+    ASSERT_TRUE(WaitUntil([&] { return engine->Running(); }, kFldigiWaitMs));
+    EXPECT_FALSE(engine->StartedByUs());
+
+    EXPECT_EQ(FldigiSays(fldigi, "modem.get_name", "RTTY").toString(), "RTTY");
+    EXPECT_EQ(FldigiSays(fldigi, "modem.get_carrier", 1275 + 170 / 2).toInt(), 1275 + 170 / 2)
+        << "the carrier is centred between mark and space";
+    // This fldigi's shift and baud are its own: the window shows them and says so.
+    QLabel* label = window.EngineRttyLabel();
+    EXPECT_TRUE(WaitUntil([&] { return label->text().startsWith("fldigi: "); }, kFldigiWaitMs));
+    EXPECT_EQ(label->text(), "fldigi: 45 /170  (shift and baud are set in fldigi)");
+    // The squelch level fldigi holds is the window's.
+    EXPECT_EQ(FldigiSays(fldigi, "main.get_squelch_level", 25.0).toDouble(), 25.0);
+
+    SendLineThrough(window, fldigi, "CQ CQ DE VX1ABC");
+    EXPECT_EQ(keyer->reasons, 0) << "the digital PTT reason is cleared";
+
+    relay->Inject("RYRY DE DL1ABC\r\n");
+    EXPECT_TRUE(WaitUntil([&] { return window.ReceiveDisplay()->toPlainText().contains("RYRY DE DL1ABC"); }, kFldigiWaitMs));
+    EXPECT_EQ(window.Terminal().History().back(), "RYRY DE DL1ABC");
+
+    // An error of fldigi's shows in the status bar, not among received text.
+    engine->SetModem("NO-SUCH-MODE");
+    EXPECT_TRUE(WaitUntil([&] { return window.EngineStatus()->text() == "fldigi has no modem NO-SUCH-MODE"; }, kFldigiWaitMs))
+        << window.EngineStatus()->text().toStdString();
+    EXPECT_FALSE(window.ReceiveDisplay()->toPlainText().contains("fldigi"));
+
+    // Every method the engine called is one fldigi has.
+    QSet<QString> known;
+    for (const QVariant& m : fldigi.Call("fldigi.list").Value.toList())
+        known << m.toMap().value("name").toString();
+    ASSERT_FALSE(known.isEmpty());
+    for (const QString& method : relay->Methods())
+        EXPECT_TRUE(known.contains(method)) << method.toStdString();
+
+    // Exit: fldigi is back in receive and, not being ours, still runs.
+    window.Shutdown();
+    EXPECT_TRUE(fldigi.Call("fldigi.name_version").Ok);
+    EXPECT_EQ(fldigi.Call("main.get_trx_state").Value.toString(), "RX");
+}
+
+TEST_F(RunningFldigiTest, ThePskWindowSetsFldigisModemAndFrequencyAndSendsALine)
+{
+    TPSK window(engine, windows);
+    window.ShowTerminal();
+    ASSERT_TRUE(WaitUntil([&] { return engine->Running(); }, kFldigiWaitMs));
+    auto& psk = static_cast<TPskTerminal&>(window.Terminal());
+    EXPECT_EQ(FldigiSays(fldigi, "modem.get_name", "BPSK31").toString(), "BPSK31");
+    psk.SetMode(1);
+    EXPECT_EQ(FldigiSays(fldigi, "modem.get_name", "BPSK63").toString(), "BPSK63");
+    psk.FrequencyClicked(1200);
+    EXPECT_EQ(FldigiSays(fldigi, "modem.get_carrier", 1200).toInt(), 1200);
+    EXPECT_EQ(FldigiSays(fldigi, "main.get_squelch_level", 25.0).toDouble(), 25.0);
+
+    SendLineThrough(window, fldigi, "CQ PSK DE VX1ABC");
+    EXPECT_EQ(keyer->reasons, 0);
+    relay->Inject("VX1ABC DE DL1ABC K\n");
+    EXPECT_TRUE(WaitUntil([&] { return window.ReceiveDisplay()->toPlainText().contains("VX1ABC DE DL1ABC K"); }, kFldigiWaitMs));
+    window.Shutdown();
+    EXPECT_TRUE(fldigi.Call("fldigi.name_version").Ok);
+}
+
+// No fldigi runs: the program starts one with its own settings folder, gives it the set-up once it
+// answers, sets its RTTY shift and baud, and stops it at exit.
+TEST_F(FldigiFixture, TheRttyWindowStartsFldigiSetsItUpAndStopsItAtExit)
+{
+    TXvfb display;
+    QString why;
+    ASSERT_TRUE(display.Start(&why)) << why.toStdString();
+    // fldigi is started with the program's environment: its display is this one.
+    const QByteArray oldDisplay = qgetenv("DISPLAY");
+    qputenv("DISPLAY", display.Display().toLocal8Bit());
+    struct TRestore {
+        QByteArray value;
+        ~TRestore() { qputenv("DISPLAY", value); }
+    } restore{oldDisplay};
+    {
+        TIniFile ini(SettingsFileName());
+        ini.WriteInteger("RTTY", "Mark", 0);   // 915 Hz
+        ini.WriteInteger("RTTY", "Shift", 9);  // 850 Hz
+        ini.WriteInteger("RTTY", "Baud", 3);   // 100
+    }
+    auto engine = std::make_shared<TFldigiEngine>();
+    TFldigiEngine::TConfig config;
+    config.Port = TRealFldigi::FreePort();
+    config.AudioIO = 3;  // no sound card here
+    engine->SetConfig(config);
+    TMRTTY window(engine, windows);
+    window.ShowTerminal();
+    ASSERT_TRUE(WaitUntil([&] { return engine->Running(); }, TRealFldigi::kStartWaitMs))
+        << window.EngineStatus()->text().toStdString();
+    EXPECT_TRUE(engine->StartedByUs());
+    EXPECT_TRUE(window.EngineStatus()->text().isEmpty()) << window.EngineStatus()->text().toStdString();
+
+    auto ask = [&](const QString& method) { return TRealFldigi::CallOn(quint16(config.Port), method).Value; };
+    EXPECT_EQ(QFileInfo(ask("fldigi.config_dir").toString()).canonicalFilePath(),
+              QFileInfo(TFldigiEngine::SettingsFolder()).canonicalFilePath());
+    EXPECT_TRUE(QFileInfo::exists(TFldigiEngine::SettingsFolder() + "/fldigi_def.xml"));
+    auto waitFor = [&](const QString& method, const QString& expected) {
+        QString last;
+        WaitUntil([&] { return (last = ask(method).toString().trimmed()) == expected; }, kFldigiWaitMs);
+        return last;
+    };
+    EXPECT_EQ(waitFor("modem.get_name", "RTTY"), "RTTY");
+    EXPECT_EQ(waitFor("main.get_status1", "100/850"), "100/850") << "baud and shift reach fldigi";
+    EXPECT_EQ(waitFor("modem.get_carrier", "1340"), "1340");
+
+    // Another baud: fldigi follows, and the window shows fldigi's own values.
+    window.BaudBox()->setCurrentIndex(2);  // 75
+    EXPECT_EQ(waitFor("main.get_status1", "75 /850"), "75 /850");
+    EXPECT_TRUE(WaitUntil([&] { return window.EngineRttyLabel()->text() == "fldigi: 75 /850"; }, kFldigiWaitMs))
+        << window.EngineRttyLabel()->text().toStdString();
+
+    // A line with the CW identification after it.
+    window.CwIdToggle()->setChecked(true);
+    window.TransmitText("CQ DE VX1ABC");
+    auto pane = [&] { return TRealFldigi::ReceivePaneOn(quint16(config.Port)); };
+    EXPECT_TRUE(WaitUntil([&] { return pane().contains("CQ DE VX1ABC"); }, kFldigiWaitMs)) << pane().toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return window.Terminal().State() == TDigitalTerminal::Receive; }, kFldigiWaitMs));
+    EXPECT_FALSE(window.CwIdToggle()->isChecked()) << "released at the end of the transmission";
+
+    // Exit stops the fldigi we started.
+    window.Shutdown();
+    EXPECT_FALSE(TRealFldigi::CallOn(quint16(config.Port), "fldigi.name_version").Ok);
+    EXPECT_FALSE(engine->Running());
+}
+
+}  // namespace
+}  // namespace vexta

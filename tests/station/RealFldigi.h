@@ -1,0 +1,83 @@
+// A real fldigi for the tests: an X server of its own (Xvfb on a display number it picks itself) and
+// fldigi on it with a settings folder of its own, seeded so that it skips its first-run wizard and its
+// exit question and works without a sound card, its XML-RPC port on 127.0.0.1 and a free port.
+//
+// TFldigiRelay stands between the program and that fldigi: every request and every answer passes byte
+// for byte, except that text given to Inject is put into fldigi's next rx.get_data answer (in fldigi's
+// own reply, in place of its payload). fldigi has no call that makes it receive text, and without a
+// sound card it hears nothing.
+#pragma once
+
+#include "platform/XmlRpc.h"
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QVariant>
+
+namespace vexta::test {
+
+class TXvfb {
+public:
+    ~TXvfb() { Stop(); }
+    // Waits until the server has chosen its display and listens on it.
+    bool Start(QString* why);
+    void Stop();
+    QString Display() const { return display_; }
+
+private:
+    QProcess process_;
+    QString display_;
+};
+
+class TRealFldigi {
+public:
+    static constexpr int kStartWaitMs = 60000;  // fldigi answers 2-3 s after its start; CI machines are slow
+
+    ~TRealFldigi() { Stop(); }
+    // The settings fldigi finds in a new folder: no first-run wizard, no exit question, no sound card.
+    static void SeedSettings(const QString& folder);
+    // A TCP port nothing listens on now.
+    static quint16 FreePort();
+    // Starts the display and fldigi; true once fldigi answers on its port.
+    bool Start(QString* why);
+    void Stop();
+    quint16 Port() const { return port_; }
+    const TXvfb& Display() const { return xvfb_; }
+    bool Running() const { return process_.state() == QProcess::Running; }
+
+    // One call, waited for; the error (a fault or no answer) in *error.
+    static TXmlRpcResult CallOn(quint16 port, const QString& method, const QVariantList& params = {});
+    TXmlRpcResult Call(const QString& method, const QVariantList& params = {}) { return CallOn(port_, method, params); }
+    // Everything fldigi's receive pane holds (its own transmitted text shows there too).
+    static QString ReceivePaneOn(quint16 port);
+    QString ReceivePane() { return ReceivePaneOn(port_); }
+
+private:
+    TXvfb xvfb_;
+    QTemporaryDir folder_;
+    QProcess process_;
+    quint16 port_ = 0;
+};
+
+class TFldigiRelay : public QObject {
+public:
+    explicit TFldigiRelay(quint16 fldigiPort);
+    quint16 Port() const { return server_.serverPort(); }
+    // Bytes fldigi's next rx.get_data answer carries as received text.
+    void Inject(const QByteArray& text) { inject_ += text; }
+    bool Injected() const { return inject_.isEmpty(); }
+    // The methods asked through the relay, in order.
+    const QStringList& Methods() const { return methods_; }
+
+private:
+    void Serve(QTcpSocket* client);
+    quint16 fldigiPort_;
+    QTcpServer server_;
+    QByteArray inject_;
+    QStringList methods_;
+};
+
+}  // namespace vexta::test
