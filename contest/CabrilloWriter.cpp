@@ -265,8 +265,7 @@ std::optional<QStringList> TCabrilloWriter::BuildLog(TContestLogFrame& log, cons
             progress->StepIt();
         if (qso.Points < 0)
             continue;  // voided
-        const int earlier = log.Index().FindDupe(qso.Call, qso.Band, qso.Mode, log.Config());
-        const bool dupe = earlier >= 0 && earlier < record - 1;
+        const bool dupe = log.IsDupeQso(qso, record - 1);
         if (dupe && !answers.ShowDupes)
             continue;
         lines << QsoLine(qso, record, station.Call);

@@ -94,12 +94,34 @@ void TContest::StartContest()
         return;
     TPickContest pick;
     pick.ShowDefaults = [this] { ShowDefaults(true); };
+    std::vector<TUserContests::TLine> userLines;
+    auto listUserContests = [&] {
+        userLines = user_.Lines ? user_.Lines() : std::vector<TUserContests::TLine>();
+        QStringList names;
+        for (const TUserContests::TLine& line : userLines)
+            names << line.Name;
+        pick.SetUserContests(names);
+    };
+    // A contest saved in the builder is a line of the list at once.
+    pick.ShowBuilder = [&] {
+        if (!user_.OpenBuilder)
+            return;
+        user_.OpenBuilder(&pick);
+        listUserContests();
+    };
     if (!DefaultsValid())
         return;
+    listUserContests();
     pick.Selection()->setCurrentIndex(0);
     if (pick.exec() != QDialog::Accepted)
         return;
     const int index = pick.SelectedIndex();
+    const int fixed = int(TPickContest::ContestList().size());
+    if (index >= fixed) {
+        if (size_t(index - fixed) < userLines.size())
+            StartUserContest(userLines[size_t(index - fixed)].File);
+        return;
+    }
     if (index == kCaliforniaQsoParty) {
         auto state = [] {
             TContestDefaults defaults;
@@ -118,18 +140,32 @@ void TContest::StartContest()
 
 TContestForm* TContest::StartModule(int index)
 {
+    const QString name = TPickContest::ContestList().value(index);
+    auto it = creators_.find(index);
+    return StartWith(it != creators_.end()
+                         ? it->second
+                         : TContestForm::TRulesCreator([name](TContestForm& form) -> std::unique_ptr<IContestRules> {
+                               return std::make_unique<TSerialContestRules>(form, name);
+                           }));
+}
+
+TContestForm* TContest::StartUserContest(const QString& file)
+{
+    TContestForm::TRulesCreator creator = user_.Creator ? user_.Creator(file) : TContestForm::TRulesCreator();
+    if (!creator) {
+        ShowError("Cannot read the contest definition " + file);
+        return nullptr;
+    }
+    return StartWith(std::move(creator));
+}
+
+TContestForm* TContest::StartWith(TContestForm::TRulesCreator creator)
+{
     if (module_) {
         module_->close();
         FreeContest();
     }
-    const QString name = TPickContest::ContestList().value(index);
-    auto it = creators_.find(index);
-    TContestForm::TRulesCreator creator =
-        it != creators_.end() ? it->second
-                              : TContestForm::TRulesCreator([name](TContestForm& form) -> std::unique_ptr<IContestRules> {
-                                    return std::make_unique<TSerialContestRules>(form, name);
-                                });
-    module_ = new TContestForm(config_, creator, links_);
+    module_ = new TContestForm(config_, std::move(creator), links_);
     module_->StartModule();
     ContestActive = true;
     return module_.data();

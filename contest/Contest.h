@@ -15,8 +15,20 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace vexta {
+
+// The contests the user defined in the contest builder: their "Select Contest" lines (after the fixed
+// ones) with their definition files, the module of a definition, and the builder itself.
+struct TUserContests {
+    struct TLine {
+        QString Name, File;
+    };
+    std::function<std::vector<TLine>()> Lines;
+    std::function<TContestForm::TRulesCreator(const QString& file)> Creator;
+    std::function<void(QWidget* parent)> OpenBuilder;
+};
 
 class TContest : public QObject, public IBusWindow, public IContestFacade, public IContestLink {
     Q_OBJECT
@@ -28,6 +40,10 @@ public:
     void SetModuleCreator(int index, TContestForm::TRulesCreator creator);
     // Creates the module of a line and sets the contest active (what OK of Select Contest does).
     TContestForm* StartModule(int index);
+    void SetUserContests(TUserContests user) { user_ = std::move(user); }
+    // Starts the user-defined contest of a definition file (what OK on its line does); nullptr when the
+    // definition makes no module.
+    TContestForm* StartUserContest(const QString& file);
     TContestForm* Module() const { return module_.data(); }
     TContestConfig& Config() { return config_; }
 
@@ -58,12 +74,14 @@ public:
 
 private:
     bool DefaultsValid();
+    TContestForm* StartWith(TContestForm::TRulesCreator creator);
     void ShowDefaults(bool modal);
 
     TContestConfig config_;
     TContestLinks links_;
     QPointer<TContestForm> module_;
     std::map<int, TContestForm::TRulesCreator> creators_;
+    TUserContests user_;
 };
 
 // Plugs the facade into the window registry (slot Contest); install puts the rule modules in.

@@ -85,6 +85,11 @@ struct TContestConfig {
     QStringList ContestBands;  // band texts of BandSet in band order; one entry = a single-band contest
     QStringList ContestModes;  // "CW", "SSB", "DIG" as ModeSet holds 1, 2, 11
     bool WaeCountries = false;  // the contest's countries are the DXCC and the WAE list's
+    // The exchange field (21..24) the dupe test also compares, 0 none: a station worked again with
+    // another text there (a mobile in a new county) is no dupe.
+    int DupeFieldId = 0;
+    // The four bytes of a user-defined contest's station rules (which stations count).
+    std::array<std::uint8_t, 4> StationRules{};
 
     // The defaults: the six HF contest bands, no mode box, the score grid's preset titles.
     TContestConfig();

@@ -353,6 +353,7 @@ void TContestForm::BuildWindow()
     entries->addWidget(buttonPanel_);
     lines->addLayout(entries, 1);
     auto* scoring = new QVBoxLayout;
+    scoringColumn_ = scoring;
     scoreBox_ = new QGroupBox("Scoring", central);
     auto* scoreLayout = new QVBoxLayout(scoreBox_);
     score_ = new QTableWidget(scoreBox_);
@@ -845,6 +846,23 @@ void TContestForm::ShowMultiplierStatusBase()
 }
 
 bool TContestForm::IsLogOpen() const { return log_.IsLogOpen(); }
+
+QListWidget* TContestForm::ModulePanel(const QString& title)
+{
+    auto it = modulePanels_.find(title);
+    if (it != modulePanels_.end())
+        return it->second;
+    auto* panel = new QGroupBox(title, centralWidget());
+    panel->setObjectName(title);
+    auto* layout = new QVBoxLayout(panel);
+    auto* list = new QListWidget(panel);
+    list->setFocusPolicy(Qt::NoFocus);
+    list->setMaximumHeight(110);
+    layout->addWidget(list);
+    scoringColumn_->insertWidget(0, panel);
+    modulePanels_[title] = list;
+    return list;
+}
 
 bool TContestForm::IsNeededPanelShown() const { return !neededPanel_->isHidden(); }
 

@@ -29,6 +29,7 @@
 class QAction;
 class QGroupBox;
 class QHBoxLayout;
+class QVBoxLayout;
 class QLabel;
 class QLCDNumber;
 class QListWidget;
@@ -329,6 +330,10 @@ public:
     void SetHeadingText(const QString& heading);
     void ShowNextSerial();
     int NextSerial() const { return nextSerial_; }
+    // The own UTC time ("hhmm") that the "^" macro sent in this QSO's exchange; empty when none was sent.
+    const QString& FixedSentTime() const { return fixedTime_; }
+    // A list panel of the module's own above the score box, made on first use with that title.
+    QListWidget* ModulePanel(const QString& title);
     // The partial search of the typed text; keystrokes that arrive together are searched once.
     void UpdatePartials(const QString& text);
     IRadioLink* RadioLink() const;
@@ -437,6 +442,8 @@ private:
     // Rebuilds the bookings and the NewMult / NewZone flags of the named multipliers and zone in the
     // scope of a QSO (band, mode) from the live rows of the log.
     void RecountScope(const QStringList& mults, const QString& zone, int band, int mode);
+    // The scope of a QSO's multipliers and zone, then what the module books of it beyond them.
+    void RecountQso(const TContestData& data);
     QString BackupFileName() const;
     // ContestFiles.cpp: the menu items, the settings and the lists of the call history.
     void AddFileCommands(QMenu* file, QMenu* options);
@@ -490,6 +497,8 @@ private:
     QWidget *serialBox_ = nullptr, *timePanel_ = nullptr, *buttonPanel_ = nullptr, *scoreBox_ = nullptr,
             *rateBox_ = nullptr;
     QGroupBox* neededPanel_ = nullptr;
+    QVBoxLayout* scoringColumn_ = nullptr;
+    std::map<QString, QListWidget*> modulePanels_;
     QLabel *rate10Value_ = nullptr, *rateHourValue_ = nullptr;
     TRateGraph* rateGraph_ = nullptr;  // a child of the window, made on first use
     std::array<int, 2> cqFrequency_{};

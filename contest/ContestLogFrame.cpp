@@ -549,6 +549,34 @@ void TContestLogFrame::GotoIndexRow(int row)
         log_->SetRecNo(row + 1);
 }
 
+bool TContestLogFrame::IsDupeQso(const TContestData& qso, int beforeRow)
+{
+    auto field = [code = config_.DupeFieldId](const TContestData& d) {
+        switch (code) {
+        case fcField1: return d.Field1;
+        case fcField2: return d.Field2;
+        case fcField3: return d.Field3;
+        case fcField4: return d.Field4;
+        default: return QString();
+        }
+    };
+    const QString own = field(qso).trimmed();
+    for (int pos : index_.DupeRows(qso.Call, qso.Band, qso.Mode, config_)) {
+        if (beforeRow >= 0 && pos >= beforeRow)
+            break;
+        if (config_.DupeFieldId == 0)
+            return true;
+        TContestData earlier;
+        if (!ReadContestRecord(pos + 1, earlier) || earlier.Points < 0)
+            continue;
+        if (beforeRow < 0 && !qso.Sync.isEmpty() && earlier.Sync == qso.Sync)
+            continue;
+        if (field(earlier).trimmed().compare(own, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 void TContestLogFrame::ComputeScoreTable()
 {
     score_.Compute(index_, config_, mults_);

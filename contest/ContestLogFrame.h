@@ -114,6 +114,9 @@ public:
     // Whether the call was worked under the contest's dupe rule; unless noMove, the log moves to the
     // earlier QSO.
     bool IsDupe(const QString& call, int band, bool noMove, int mode);
+    // Whether a QSO is a dupe of a row before beforeRow (0-based; -1 any row but its own, found by Sync):
+    // the call under the DupeRule and, where the contest sets DupeFieldId, the same text in that field.
+    bool IsDupeQso(const TContestData& qso, int beforeRow = -1);
     void FindPartials(const QString& text, QStringList& target) const { index_.FindPartials(text, target); }
 
     // --- Statistics ---------------------------------------------------------------------------------

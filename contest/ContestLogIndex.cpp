@@ -266,12 +266,20 @@ const std::vector<int>& TContestLogIndex::RowsOfCutCall(const QString& cutCall) 
 
 int TContestLogIndex::FindDupe(const QString& call, int band, int mode, const TContestConfig& config) const
 {
+    const std::vector<int> rows = DupeRows(call, band, mode, config);
+    return rows.empty() ? -1 : rows.front();
+}
+
+std::vector<int> TContestLogIndex::DupeRows(const QString& call, int band, int mode,
+                                            const TContestConfig& config) const
+{
+    std::vector<int> found;
     const int rule = config.DupeRule;
     if (rule < 1 || rule > 4)
-        return -1;
+        return found;
     const std::vector<int>& rows = RowsOfCutCall(StripCallSuffix(call));
     if (rows.empty())
-        return -1;
+        return found;
     if (config.RttyAsCw && mode == mdRTTY)
         mode = mdCW;
     const QString bandText = BandCodeToNumberText(band);
@@ -285,9 +293,10 @@ int TContestLogIndex::FindDupe(const QString& call, int band, int mode, const TC
             logged = &cw;
         const bool sameMode = *logged == modeText;
         if (rule == 1 || (rule == 2 && sameBand) || (rule == 3 && sameMode) || (rule == 4 && sameBand && sameMode))
-            return pos;
+            found.push_back(pos);
     }
-    return -1;
+    std::sort(found.begin(), found.end());
+    return found;
 }
 
 void TContestLogIndex::FindPartials(const QString& text, QStringList& target) const

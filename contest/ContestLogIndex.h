@@ -81,6 +81,8 @@ public:
     // The first earlier row that makes the call a dupe under the configuration's DupeRule (the call
     // cut at its suffix; RTTY as CW when RttyAsCw); -1 when none.
     int FindDupe(const QString& call, int band, int mode, const TContestConfig& config) const;
+    // Every row that FindDupe would weigh as a dupe of the call, in log order.
+    std::vector<int> DupeRows(const QString& call, int band, int mode, const TContestConfig& config) const;
     // Adds each logged call that contains text and is not yet in target, in the order first logged.
     void FindPartials(const QString& text, QStringList& target) const;
     // The last row whose call, cut at its suffix, equals cutCall; -1 when none.

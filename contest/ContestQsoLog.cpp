@@ -152,7 +152,9 @@ bool TContestForm::SaveEntry()
     }
     if (!rules_->ValidateExchange(data))
         return false;
-    if (line->IsDupeShown())
+    // A station worked again with another text in the contest's dupe field (a mobile in a new county)
+    // is no dupe.
+    if (line->IsDupeShown() && (config_.DupeFieldId == 0 || log_.IsDupeQso(data)))
         data.Points = 0;
     // Decided now, booked once the QSO is on disk.
     data.NewMult = (!data.Multiplier1.isEmpty() && mults_.IsNewMult(data.Multiplier1, band, mode)) ||
@@ -228,8 +230,8 @@ bool TContestForm::AddContestQso(TContestData& data)
     }
     if (editing) {
         // The old and the new multipliers of the row are recounted from the live rows.
-        RecountScope({before.Multiplier1, before.Multiplier2}, before.Zone, before.Band, before.Mode);
-        RecountScope({data.Multiplier1, data.Multiplier2}, data.Zone, data.Band, data.Mode);
+        RecountQso(before);
+        RecountQso(data);
     } else {
         for (const QString& mult : {data.Multiplier1, data.Multiplier2}) {
             if (!mult.isEmpty() && mults_.IsNewMult(mult, data.Band, data.Mode))
@@ -332,6 +334,12 @@ void TContestForm::RecountScope(const QStringList& mults, const QString& zone, i
     log_.SetLogControlsEnabled(true);
 }
 
+void TContestForm::RecountQso(const TContestData& data)
+{
+    RecountScope({data.Multiplier1, data.Multiplier2}, data.Zone, data.Band, data.Mode);
+    rules_->RecountQso(data);
+}
+
 void TContestForm::PromoteNextMultiplier(const TContestData& data, int)
 {
     RecountScope({data.Multiplier1, data.Multiplier2}, QString(), data.Band, data.Mode);
@@ -360,7 +368,7 @@ void TContestForm::CancelBtnClick()
         if (line->IsEditing()) {
             // The marks released when the edit began follow the log again.
             const TContestData& edited = line->EditedRecord();
-            RecountScope({edited.Multiplier1, edited.Multiplier2}, edited.Zone, edited.Band, edited.Mode);
+            RecountQso(edited);
             line->RestoreBandMode();
             line->SetEditing(false);
         }
@@ -485,7 +493,7 @@ bool TContestForm::VoidRow(int row, bool network)
     // The backup restores the QSO voided, as the log has it now.
     if (Ticked(1408))
         AppendRealTimeBackup(row + 1);
-    RecountScope({data.Multiplier1, data.Multiplier2}, data.Zone, data.Band, data.Mode);
+    RecountQso(data);
     if (network && networkMode_ != 0)
         QueueNetworkLine(identity_.ContestName + " DELETE QSO <" + data.Sync + ">");
     log_.ComputeScoreTable();

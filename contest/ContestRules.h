@@ -1,4 +1,4 @@
-// The rule interface: the 21 operations by which a contest module changes what the common contest
+// The rule interface: the 22 operations by which a contest module changes what the common contest
 // window does, in their order, and TContestRules, the base every module derives from, with the common
 // behaviour of each. The module changes the window otherwise only through the contest configuration.
 #pragma once
@@ -45,6 +45,9 @@ public:
     virtual void FormatFieldsForMainLog(const TContestData& data, TQsoData& qso) = 0;        // 19
     virtual void ConvertOldLogRecord(const TOldLogData& old, TContestData& data) = 0;         // 20
     virtual void FormatFieldsForMasterDatabase(const TContestData& data, TMasterData& row) = 0;  // 21
+    // A void, an edit or a cancelled edit made the window recount the QSO's two multipliers and zone from
+    // the live rows; a module that books more of a QSO than those recounts its own here.
+    virtual void RecountQso(const TContestData& data) = 0;           // 22
 };
 
 // The common behaviour. Operations of the window's own (1, 2, 14, 16) go to the window's common code;
@@ -78,6 +81,7 @@ public:
     void FormatFieldsForMainLog(const TContestData&, TQsoData&) override {}
     void ConvertOldLogRecord(const TOldLogData&, TContestData&) override {}
     void FormatFieldsForMasterDatabase(const TContestData&, TMasterData&) override {}
+    void RecountQso(const TContestData&) override {}
 
 protected:
     TContestConfig& Config() { return config_; }

@@ -14,6 +14,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vexta {
 
 TPickContest::TPickContest(QWidget* parent) : QDialog(parent)
@@ -29,13 +31,27 @@ TPickContest::TPickContest(QWidget* parent) : QDialog(parent)
     buttons->addButton("Load Module", QDialogButtonBox::AcceptRole);
     buttons->addButton(QDialogButtonBox::Cancel);
     QPushButton* defaults = buttons->addButton("Set Contest Defaults", QDialogButtonBox::ActionRole);
+    builder_ = buttons->addButton("Contest Builder", QDialogButtonBox::ActionRole);
     layout->addWidget(buttons);
+    connect(builder_, &QPushButton::clicked, this, [this] {
+        if (ShowBuilder)
+            ShowBuilder();
+    });
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(defaults, &QPushButton::clicked, this, [this] {
         if (ShowDefaults)
             ShowDefaults();
     });
+}
+
+void TPickContest::SetUserContests(const QStringList& names)
+{
+    const int current = selection_->currentIndex();
+    while (selection_->count() > ContestList().size())
+        selection_->removeItem(selection_->count() - 1);
+    selection_->addItems(names);
+    selection_->setCurrentIndex(current < selection_->count() ? std::max(0, current) : 0);
 }
 
 const QStringList& TPickContest::ContestList()

@@ -14,6 +14,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 
 namespace vexta {
@@ -22,14 +23,22 @@ class TPickContest : public QDialog {
     Q_OBJECT
 public:
     explicit TPickContest(QWidget* parent = nullptr);
+    // The contests with a module of their own, in the order of their lines; the user-defined contests
+    // follow them.
     static const QStringList& ContestList();
+    // The lines of the user-defined contests after the fixed ones (the selection kept where it can be).
+    void SetUserContests(const QStringList& names);
     int SelectedIndex() const;
     QComboBox* Selection() const { return selection_; }
     // "Set Contest Defaults": the defaults dialog, without closing this one.
     std::function<void()> ShowDefaults;
+    // "Contest Builder": the builder, without closing this one.
+    std::function<void()> ShowBuilder;
+    QPushButton* BuilderButton() const { return builder_; }
 
 private:
     QComboBox* selection_ = nullptr;
+    QPushButton* builder_ = nullptr;
 };
 
 class TGetModeYear : public QDialog {

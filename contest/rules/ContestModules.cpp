@@ -24,6 +24,13 @@
 #include "contest/rules/IotaContest.h"
 #include "contest/rules/StewPerry.h"
 #include "contest/rules/VhfParty.h"
+// The RTTY contests and the state QSO parties.
+#include "contest/rules/Bartg.h"
+#include "contest/rules/StateParty.h"
+#include "contest/rules/UKDXRtty.h"
+// The user-defined contests.
+#include "contest/rules/ContestBuilder.h"
+#include "contest/rules/CustomContest.h"
 
 #include <map>
 
@@ -42,6 +49,14 @@ public:
     explicit TWindowModule(TContestForm& form) : THostOfForm(form), TModule(THostOfForm::host) {}
 };
 
+class TWindowCustomContest : private THostOfForm, public TCustomContest {
+public:
+    TWindowCustomContest(TContestForm& form, const TContestDefinition& definition)
+        : THostOfForm(form), TCustomContest(THostOfForm::host, definition)
+    {
+    }
+};
+
 template <class TModule>
 TContestForm::TRulesCreator Creator()
 {
@@ -51,6 +66,36 @@ TContestForm::TRulesCreator Creator()
 }
 
 }  // namespace
+
+TContestForm::TRulesCreator UserContestCreator(const QString& definitionFile)
+{
+    TContestDefinition definition;
+    if (!definition.Load(definitionFile))
+        return {};
+    return [definition](TContestForm& form) -> std::unique_ptr<IContestRules> {
+        return std::make_unique<TWindowCustomContest>(form, definition);
+    };
+}
+
+TUserContests UserContests()
+{
+    TUserContests user;
+    user.Lines = [] {
+        std::vector<TUserContests::TLine> lines;
+        for (const QString& file : DefinitionFiles()) {
+            TContestDefinition definition;
+            if (definition.Load(file))
+                lines.push_back({definition.Name, file});
+        }
+        return lines;
+    };
+    user.Creator = UserContestCreator;
+    user.OpenBuilder = [](QWidget* parent) {
+        TContestBuilder builder(parent);
+        builder.exec();
+    };
+    return user;
+}
 
 TContestForm::TRulesCreator ModuleCreator(const QString& menuText)
 {
@@ -78,6 +123,12 @@ TContestForm::TRulesCreator ModuleCreator(const QString& menuText)
         {"Field Day", Creator<TFieldDayA>()},
         {"IOTA Contest", Creator<TIotaContest>()},
         {"Stew Perry", Creator<TStewPerry>()},
+        // The RTTY contests and the state QSO parties.
+        {"7QP", Creator<TSevenQP>()},
+        {"BARTG HF Rtty", Creator<TBartgHF>()},
+        {"BARTG Sprint", Creator<TBartgSprint>()},
+        {"California Qso Party", Creator<TCQP>()},
+        {"UK DX Rtty", Creator<TUKDXRtty>()},
     };
     auto it = creators.find(menuText);
     return it == creators.end() ? TContestForm::TRulesCreator() : it->second;
@@ -90,6 +141,7 @@ void InstallContestModules(TContest& contest)
         if (TContestForm::TRulesCreator creator = ModuleCreator(list[index]))
             contest.SetModuleCreator(index, std::move(creator));
     }
+    contest.SetUserContests(UserContests());
 }
 
 }  // namespace vexta

@@ -2,6 +2,7 @@
 // own keeps the plain serial-number module.
 #pragma once
 
+#include "contest/Contest.h"
 #include "contest/ContestForm.h"
 
 namespace vexta {
@@ -11,5 +12,9 @@ class TContest;
 void InstallContestModules(TContest& contest);
 // The module of a "Select Contest" line held by its window; empty for a line without one.
 TContestForm::TRulesCreator ModuleCreator(const QString& menuText);
+// The module of a user-defined contest's definition file; empty when the file cannot be read.
+TContestForm::TRulesCreator UserContestCreator(const QString& definitionFile);
+// The user-defined contests as "Select Contest" offers them, and the contest builder.
+TUserContests UserContests();
 
 }  // namespace vexta

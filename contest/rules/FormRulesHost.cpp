@@ -177,6 +177,31 @@ void TFormRulesHost::SetManualBandSource()
         form_.EntryLine(radio)->BandSourceBox()->setCurrentIndex(0);
 }
 
+void TFormRulesHost::CancelEntry() { form_.CancelBtnClick(); }
+
+QString TFormRulesHost::FixedSentTime() { return form_.FixedSentTime(); }
+
+void TFormRulesHost::AddPickItem(const QString& name, const QString& abbreviation)
+{
+    form_.AddPickItem(name, abbreviation);
+}
+
+bool TFormRulesHost::AnyLiveQso(const std::function<bool(const TContestData&)>& match)
+{
+    TContestLogFrame& log = form_.LogFrame();
+    if (!log.IsLogOpen())
+        return false;
+    log.SetLogControlsEnabled(false);
+    log.SaveLogPosition();
+    bool found = false;
+    TContestData qso;
+    for (int record = 1; record <= log.GetRecordCount() && !found; ++record)
+        found = log.ReadContestRecord(record, qso) && qso.Points >= 0 && match(qso);
+    log.RestoreLogPosition();
+    log.SetLogControlsEnabled(true);
+    return found;
+}
+
 bool TFormRulesHost::IsLogOpen() { return form_.IsLogOpen(); }
 
 QString TFormRulesHost::LogFileName() { return form_.IsLogOpen() ? form_.LogFrame().GetLogFileName() : QString(); }
@@ -232,6 +257,13 @@ void TFormRulesHost::ShowNeededList(const QStringList* names)
 }
 
 bool TFormRulesHost::IsNeededListShown() { return form_.IsNeededPanelShown(); }
+
+void TFormRulesHost::ShowListPanel(const QString& title, const QStringList& names)
+{
+    QListWidget* list = form_.ModulePanel(title);
+    list->clear();
+    list->addItems(names);
+}
 
 int TFormRulesHost::PickCategory(TCategoryKind kind, const QList<int>& allowed)
 {

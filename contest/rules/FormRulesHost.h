@@ -47,6 +47,9 @@ public:
     void SetGridColumnTitle(const QString& field, const QString& title) override;
     void SetCallBoxColors(const QColor& base, const QColor& text) override;
     void SetManualBandSource() override;
+    void CancelEntry() override;
+    QString FixedSentTime() override;
+    void AddPickItem(const QString& name, const QString& abbreviation) override;
 
     bool IsLogOpen() override;
     QString LogFileName() override;
@@ -55,6 +58,7 @@ public:
     TContestLogIndex::TLists LogIndex() override;
     bool ReadLogRow(int row, TContestData& data) override;
     void ShowLogRow(int row) override;
+    bool AnyLiveQso(const std::function<bool(const TContestData&)>& match) override;
 
     void SetScoreLayout(const QStringList& rows, const QStringList& columns) override;
     int ScoreRowCount() override;
@@ -62,6 +66,7 @@ public:
     void SetClaimedScore(const QString& score) override;
     void ShowNeededList(const QStringList* names) override;
     bool IsNeededListShown() override;
+    void ShowListPanel(const QString& title, const QStringList& names) override;
 
     int PickCategory(TCategoryKind kind, const QList<int>& allowed) override;
     void SetCabrilloHeader(const TCabrilloHeader& header) override;

@@ -70,6 +70,10 @@ void ApplyModuleSetup(const TModuleSetup& setup, TContestConfig& config, TContes
     config.PrefillFromLog = setup.PrefillFromLog;
     config.OffTimeMinutes = setup.OffTimeMinutes;
     config.ExtraMultCount = int(setup.ExtraMults.size());
+    config.CountyCount = setup.CountyCount;
+    config.MultFieldId = setup.MultFieldId;
+    config.DupeFieldId = setup.DupeFieldId;
+    config.SerialPerBand = setup.SerialPerBand;
     config.AutoSpotField = setup.AutoSpotField;
     config.AutoSpotPrefix = setup.AutoSpotPrefix;
     RebuildContestLists(config);
@@ -305,7 +309,7 @@ bool TRuleModule::PickCategories(const TCategoryScript& script, TCabrilloHeader&
         return false;
     header.Power = script.NoPowerOperators.contains(header.Operator) ? 0 : script.PresetPower;
     constexpr int kSingleOp = 2;
-    if (header.Operator != kSingleOp)
+    if (header.Operator != kSingleOp && !script.AskedAsSingleOp.contains(header.Operator))
         return !script.PowerAskedOf.contains(header.Operator) || pick(TCategoryKind::Power, script.Powers, header.Power);
     if (!script.Bands.isEmpty() && !pick(TCategoryKind::Band, script.Bands, header.Band))
         return false;

@@ -45,6 +45,10 @@ struct TModuleSetup {
     bool PrefillFromLog = true;
     int OffTimeMinutes = 30;
     QStringList ExtraMults;    // added by LoadExtraMultipliers, in this order
+    int CountyCount = 0;       // the county pick list's length (LoadCountyList fills it)
+    int MultFieldId = 0;       // the box the pick list fills
+    int DupeFieldId = 0;       // the exchange box the dupe test also compares
+    bool SerialPerBand = false;
     int AutoSpotField = 0;
     QString AutoSpotPrefix;
 };
@@ -114,6 +118,7 @@ struct TCategoryScript {
     bool PowerOnEveryBand = false;
     QList<int> NoPowerOperators;  // these set no power category
     QList<int> PowerAskedOf;      // operator categories beyond Single-Op that are asked the power
+    QList<int> AskedAsSingleOp;   // operator categories beyond Single-Op asked every question it is
     int PresetBand = 1;
     int PresetPower = 3;
 };

@@ -15,6 +15,8 @@
 #include <QStringList>
 
 class QColor;
+#include <functional>
+
 class QDialog;
 
 namespace vexta {
@@ -120,6 +122,12 @@ public:
     virtual void SetCallBoxColors(const QColor& base, const QColor& text) = 0;
     // Both entry lines take their band from the band box ("Manual"), not from a radio.
     virtual void SetManualBandSource() = 0;
+    // Cancels the active line's entry as the Cancel button does.
+    virtual void CancelEntry() = 0;
+    // The own UTC time ("hhmm") that the "^" macro sent in this QSO's exchange; empty when none was sent.
+    virtual QString FixedSentTime() = 0;
+    // The window's multiplier pick list (beside the box of MultFieldId) takes a name and its abbreviation.
+    virtual void AddPickItem(const QString& name, const QString& abbreviation) = 0;
 
     // --- The log -------------------------------------------------------------------------------------
     virtual bool IsLogOpen() = 0;
@@ -134,6 +142,8 @@ public:
     virtual bool ReadLogRow(int row, TContestData& data) = 0;
     // The log grid moves to an index row.
     virtual void ShowLogRow(int row) = 0;
+    // Whether a QSO of the log that is not voided matches.
+    virtual bool AnyLiveQso(const std::function<bool(const TContestData&)>& match) = 0;
 
     // --- Score display -------------------------------------------------------------------------------
     // The score grid laid out by the module: its row and column titles, every cell empty.
@@ -144,6 +154,9 @@ public:
     // nullptr or an empty list empties the needed-multiplier list.
     virtual void ShowNeededList(const QStringList* names) = 0;
     virtual bool IsNeededListShown() = 0;
+    // A list panel of the module's own above the score box ("Needed Continents"), made on first use;
+    // it shows the names.
+    virtual void ShowListPanel(const QString& title, const QStringList& names) = 0;
 
     // --- Cabrillo ------------------------------------------------------------------------------------
     // The chosen code, or CategoryCancelCode(kind).

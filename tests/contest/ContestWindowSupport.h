@@ -194,6 +194,33 @@ protected:
     }
 };
 
+// A module's own window, freed before its surroundings.
+class TModuleWindowFixture : public TContestStationFixture {
+protected:
+    TContestConfig config;
+    std::unique_ptr<TContestForm> form;
+    void TearDown() override
+    {
+        form.reset();
+        TContestStationFixture::TearDown();
+    }
+};
+
+// A QSO typed into an entry line: the call, Space, the exchange boxes from 1, Enter. The log is keyed by
+// date, time and call, so each QSO waits for a second of its own.
+inline void TypeQso(TEntryFrame& line, const QString& call, const QStringList& boxes)
+{
+    const QTime start = QTime::currentTime();
+    while (start.second() == QTime::currentTime().second())
+        QTest::qWait(20);
+    line.CallBox()->setFocus();
+    QTest::keyClicks(line.CallBox(), call);
+    QTest::keyClick(line.CallBox(), Qt::Key_Space);
+    for (int n = 0; n < boxes.size(); ++n)
+        line.ExchangeBox(n + 1)->setText(boxes[n]);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+}
+
 class TContestWindowFixture : public TContestStationFixture {
 protected:
     TContestConfig config;

@@ -66,7 +66,9 @@ const QSet<QString>& OperatorWords2()
 {
     static const QSet<QString> words =
         Words({"SINGLE-OP", "SINGLE-OP-ASSISTED", "MULTI-ONE", "MULTI-TWO", "MULTI-MULTI", "SCHOOL-CLUB", "SWL",
-               "CHECKLOG", "SINGLE-OP-PORTABLE", "ROVER", "MULTI-LIMITED", "MULTI-UNLIMITED"});
+               "CHECKLOG", "SINGLE-OP-PORTABLE", "ROVER", "MULTI-LIMITED", "MULTI-UNLIMITED",
+               // The UK DX RTTY contest's own, the power in the word.
+               "SOAB-LP", "SOAB-HP", "MOST_HP"});
     return words;
 }
 const QSet<QString>& BandWords2()

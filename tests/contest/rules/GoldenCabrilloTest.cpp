@@ -9,6 +9,7 @@
 #include "contest/CabrilloWriter.h"
 #include "contest/ContestDefaults.h"
 #include "contest/rules/ContestModules.h"
+#include "contest/rules/ContestDefinition.h"
 #include "contest/rules/Sweepstakes.h"
 #include "tests/support/CabrilloChecker.h"
 #include "tests/support/TestHome.h"
@@ -20,6 +21,7 @@
 #include <QRadioButton>
 #include <QFileInfo>
 
+#include <optional>
 #include <vector>
 
 namespace vexta::test {
@@ -54,6 +56,8 @@ struct TGoldenCase {
     // The module's own questions before the writer's: Yes/No answers and input-box texts.
     std::vector<TModalResult> moduleAnswers = {};
     QStringList moduleInputs = {};
+    // A contest defined in the contest builder, in place of a module of "Select Contest".
+    std::optional<TContestDefinition> userContest;
 };
 
 using K = TCabrilloFieldKind;
@@ -130,6 +134,50 @@ TCabrilloTemplate NameStateTemplate(bool serial)
     t.push_back({"name rcvd", K::Text, 78});
     t.push_back({"exch rcvd", K::StateOrDx, 89});
     return t;
+}
+
+// BARTG HF: report, serial and time each way, the report at 42 and the received report at 67.
+TCabrilloTemplate BartgHfTemplate()
+{
+    return {{"freq", K::Frequency, 6},  {"mo", K::Mode, 12},       {"date", K::Date, 15},
+            {"time", K::Time, 26},      {"call sent", K::Call, 31}, {"rst sent", K::Report, 42},
+            {"nr sent", K::Text, 46},   {"time sent", K::Time, 51}, {"call rcvd", K::Call, 56},
+            {"rst rcvd", K::Report, 67}, {"nr rcvd", K::Text, 71},  {"time rcvd", K::Time, 76}};
+}
+
+// The serial alone each way (BARTG Sprint).
+TCabrilloTemplate SerialOnlyTemplate()
+{
+    return {{"freq", K::Frequency, 6}, {"mo", K::Mode, 12},         {"date", K::Date, 15},
+            {"time", K::Time, 26},     {"call sent", K::Call, 31},  {"nr sent", K::Text, 49},
+            {"call rcvd", K::Call, 56}, {"nr rcvd", K::Text, 74}};
+}
+
+// The California QSO Party: serial and QTH each way, no reports.
+TCabrilloTemplate CqpTemplate()
+{
+    return {{"freq", K::Frequency, 6}, {"mo", K::Mode, 12},          {"date", K::Date, 15},
+            {"time", K::Time, 26},     {"call sent", K::Call, 31},   {"nr sent", K::Text, 44},
+            {"qth sent", K::Text, 57}, {"call rcvd", K::Call, 62},   {"nr rcvd", K::Text, 76},
+            {"qth rcvd", K::Text, 81}};
+}
+
+// A sprint defined in the contest builder: serial and name, CW on 80-20 m, every QSO a point, the
+// countries per band.
+TContestDefinition EuroSprint()
+{
+    TContestDefinition d;
+    d.Name = "Euro Sprint";
+    d.SerialNumbers = true;
+    d.Titles = {"Name", "", "", ""};
+    d.Types = {1, 0, 0, 0};
+    d.Bands = {false, true, true, true};
+    d.UsePhone = false;
+    d.StationCount = 1;
+    d.MultIsCountry = true;
+    d.MultCount = 2;
+    d.Points[TContestDefinition::ptAll][0] = 1;
+    return d;
 }
 
 std::vector<TGoldenCase> GoldenCases()
@@ -324,6 +372,58 @@ std::vector<TGoldenCase> GoldenCases()
           {"12:15:00", "DL1CCC", "20", mdCW, "1"}},
          {"Single-Op", "Mixed", "12 Hours", "Low"}, "G4ABC", "", "IOTA.log", IotaTemplate(), 1, "", {mrYes},
          {"Isle of Wight"}},
+        // From Germany: the serials sent as stored, from 5; received numbers filled to three digits and
+        // UK areas; the dupe left out.
+        {"UkDxRtty", "UK DX Rtty", "UKDXRtty_2024.db", "2024-02-10", kGermany,
+         {{"12:00:05", "G4ZZZ", "20", mdRTTY, "KT", ""},
+          {"12:02:30", "GM3ABC", "20", mdRTTY, "GW", ""},
+          {"12:05:00", "JA1YYY", "15", mdRTTY, "7", ""},
+          {"12:07:10", "F5ABC", "40", mdRTTY, "123", ""},
+          {"12:09:00", "G4ZZZ", "20", mdRTTY, "KT", ""},
+          {"12:11:00", "G4ZZZ", "80", mdRTTY, "KT", ""}},
+         {"Single-Op Low Power"}, "DL1ABC", "", "UKDXRtty.log", ExchangeTemplate("exch", K::Text, K::Text), 5},
+        // Serials and times both ways, filled to four digits; the time sent is the QSO's.
+        {"BartgHf", "BARTG HF Rtty", "BARTG_HF_2024.db", "2024-01-20", kGermany,
+         {{"12:00:05", "W6AAA", "20", mdRTTY, "7", "1159"},
+          {"12:03:00", "JA1YYY", "15", mdRTTY, "123", "1202"},
+          {"12:05:30", "G4ZZZ", "40", mdRTTY, "45", "1205"},
+          {"12:08:00", "VK2CCC", "20", mdRTTY, "9", "807"},
+          {"12:10:00", "W6AAA", "20", mdRTTY, "7", "1209"},
+          {"12:12:00", "W6AAA", "40", mdRTTY, "8", "1211"}},
+         {"Single-Op", "All bands", "Low"}, "DL1ABC", "", "BARTG_HF.log", BartgHfTemplate()},
+        {"BartgSprint", "BARTG Sprint", "BARTG_Sprint_2024.db", "2024-09-14", kGermany,
+         {{"17:00:00", "W6AAA", "20", mdRTTY, "7", ""},
+          {"17:02:00", "VE3BBB", "20", mdRTTY, "15", ""},
+          {"17:04:00", "G4ZZZ", "40", mdRTTY, "3", ""},
+          {"17:06:00", "W6AAA", "40", mdRTTY, "12", ""},
+          {"17:08:00", "W6AAA", "40", mdRTTY, "12", ""}},
+         {"Single-Op", "Low"}, "DL1ABC", "", "BARTG_Sprint.log", SerialOnlyTemplate()},
+        // From Connecticut: the own state sent; counties and a county line received; a mobile worked
+        // again from another county is kept, worked again from the first one is a dupe.
+        {"CaliforniaQsoParty", "California Qso Party", "CQP_All_2024.db", "2024-10-05", kConnecticut,
+         {{"16:00:00", "W6AAA", "20", mdCW, "12", "SDIE"},
+          {"16:02:00", "K6BBB", "40", mdSSB, "45", "LANG"},
+          {"16:04:00", "W6AAA", "20", mdCW, "13", "IMPE"},
+          {"16:06:00", "N6CCC", "15", mdCW, "101", "SDIE/IMPE"},
+          {"16:08:00", "W6AAA", "20", mdCW, "12", "SDIE"}},
+         {"Single-Op", "Low"}, "K1ABC", "", "CQP.log", CqpTemplate()},
+        // From Connecticut: counties and a county line of the seventh area received, the own state sent.
+        {"SeventhAreaQsoParty", "7QP", "7QP_All_2024.db", "2024-05-04", kConnecticut,
+         {{"13:00:00", "W7AAA", "20", mdCW, "AZMCP", ""},
+          {"13:02:00", "K7BBB", "40", mdSSB, "IDONE", ""},
+          {"13:04:00", "W7AAA", "20", mdSSB, "AZMCP", ""},
+          {"13:06:00", "N7CCC", "15", mdCW, "WAKLI/SNO", ""},
+          {"13:08:00", "W7AAA", "20", mdCW, "AZMCP", ""}},
+         {"Multi-Op Single-Tx"}, "K1ABC K1XYZ", "", "7QP.log", ExchangeTemplate("exch", K::StateOrDx, K::Text)},
+        // The contest of a definition: its name as the contest word, the serial sent, the name received.
+        {"UserDefinedContest", "", "Euro_Sprint_2024.db", "2024-06-01", kGermany,
+         {{"18:00:00", "G4ZZZ", "20", mdCW, "BOB", ""},
+          {"18:02:00", "F5ABC", "20", mdCW, "JEAN", ""},
+          {"18:04:00", "G4ZZZ", "40", mdCW, "BOB", ""},
+          {"18:06:00", "G4ZZZ", "40", mdCW, "BOB", ""},
+          {"18:08:00", "JA1YYY", "80", mdCW, "TARO", ""}},
+         {"Single-Op", "Low"}, "DL1ABC", "", "Euro_Sprint.log", ExchangeTemplate("exch", K::Text, K::Text), 1, "",
+         EuroSprint()},
     };
 }
 
@@ -402,7 +502,9 @@ protected:
         d.Prefix = country.Prefix;
         form->Rules().GetCallMultipliers(q.call, d);
         // The modules that show the multiplier in the mult box take it from there.
-        line.MultBox()->setText(d.Mult1Field == fcMultBox ? d.Multiplier1 : QString());
+        line.MultBox()->setText(d.Mult1Field == fcMultBox   ? d.Multiplier1
+                                : d.Mult2Field == fcMultBox ? d.Multiplier2
+                                                            : QString());
         d.Field1 = q.box1;
         d.Field2 = q.box2;
         d.Field3 = q.box3;
@@ -410,7 +512,7 @@ protected:
         const int asked = messages.Count();
         ASSERT_TRUE(form->Rules().ValidateExchange(d)) << messages.LastText().toStdString();
         ASSERT_EQ(messages.Count(), asked) << "a golden QSO raises no question: " << messages.LastText().toStdString();
-        if (form->LogFrame().IsDupe(d.Call, d.Band, true, d.Mode))
+        if (form->LogFrame().IsDupeQso(d))
             d.Points = 0;
         ASSERT_TRUE(form->LogFrame().WriteContestRecord(0, TContestLogFrame::waInsert, d))
             << form->LogFrame().LastError().toStdString();
@@ -428,7 +530,14 @@ TEST_P(GoldenCabrillo, MakeCabrilloLogWritesTheGoldenFile)
     EXPECT_TRUE(check.Ok()) << c.golden << ":\n" << check.Errors.join('\n').toStdString();
 
     ASSERT_NO_FATAL_FAILURE(SaveDefaults(c.own));
-    form = std::make_unique<TContestForm>(config, ModuleCreator(c.module), Links());
+    TContestForm::TRulesCreator creator = ModuleCreator(c.module);
+    if (c.userContest) {
+        const QString file = QDir(Folders.DefinitionsDir).filePath(DefinitionFileName(c.userContest->Name));
+        ASSERT_TRUE(c.userContest->Save(file));
+        creator = UserContestCreator(file);
+    }
+    ASSERT_TRUE(creator);
+    form = std::make_unique<TContestForm>(config, creator, Links());
     form->StartModule();
     form->UserInfoBox()->setText(c.own.ownExchange);
     form->show();

@@ -117,6 +117,7 @@ public:
     TRulesWindowDouble window;
     TOwnStation own;
     QString ownCountry;
+    QString defaultState;  // the own state where SetOwn is given none
     std::unique_ptr<TCountryInfo> countries;
 
     std::deque<bool> answers;        // Yes / No of the next questions; No when none is left
@@ -165,6 +166,11 @@ public:
     std::vector<TContestData> rows;
     int shownRow = -1;
     QStringList scoreRowTitles, scoreColumnTitles;
+    int cancels = 0;
+    QString fixedTime;
+    QStringList pickNames, pickAbbreviations;
+    std::vector<TContestData> liveQsos;  // the log's rows as AnyLiveQso walks them
+    std::map<QString, QStringList> panels;
 
     TRulesTestHost()
     {
@@ -190,7 +196,7 @@ public:
         own.Call = call;
         own.CqZone = cqZone.isEmpty() ? data.CqZone : cqZone;
         own.ItuZone = ituZone.isEmpty() ? data.ItuZone : ituZone;
-        own.State = state;
+        own.State = state.isEmpty() ? defaultState : state;
         own.DxccNumber = data.DxccNumber;
         own.Continent = data.Continent;
         ownCountry = data.Country;  // the Contest Defaults' country, a DXCC entity's name
@@ -326,6 +332,21 @@ public:
     void SetExchangeKeys(IExchangeKeys* keys) override { exchangeKeys = keys; }
     bool AutoParse() override { return autoParse; }
     void SetGridColumnTitle(const QString& field, const QString& title) override { gridTitles[field] = title; }
+    void CancelEntry() override { ++cancels; }
+    QString FixedSentTime() override { return fixedTime; }
+    void AddPickItem(const QString& name, const QString& abbreviation) override
+    {
+        pickNames << name;
+        pickAbbreviations << abbreviation;
+    }
+    bool AnyLiveQso(const std::function<bool(const TContestData&)>& match) override
+    {
+        for (const TContestData& qso : liveQsos)
+            if (qso.Points >= 0 && match(qso))
+                return true;
+        return false;
+    }
+    void ShowListPanel(const QString& title, const QStringList& names) override { panels[title] = names; }
     QString BoxText(int fieldCode) override { return boxes[fieldCode]; }
     void SetBoxText(int fieldCode, const QString& text) override { boxes[fieldCode] = text; }
     void FocusBox(int fieldCode) override { focused.push_back(fieldCode); }
@@ -423,8 +444,9 @@ void RunExchangeCases(TRulesTestHost& host, const std::vector<TExchangeCase>& ca
         // the multiplier in the mult box.
         TContestData d = host.Qso(c.call, c.band, c.mode, c.box1, c.box2);
         module.GetCallMultipliers(c.call, d);
-        if (d.Mult1Field == fcMultBox)
-            host.boxes[fcMultBox] = d.Multiplier1;
+        host.boxes[fcMultBox] = d.Mult1Field == fcMultBox   ? d.Multiplier1
+                                : d.Mult2Field == fcMultBox ? d.Multiplier2
+                                                            : QString();
         d.Field1 = c.box1;
         d.Field2 = c.box2;
         EXPECT_EQ(module.ValidateExchange(d), c.accepted);
