@@ -423,7 +423,7 @@ std::vector<TGoldenCase> GoldenCases()
           {"18:06:00", "G4ZZZ", "40", mdCW, "BOB", ""},
           {"18:08:00", "JA1YYY", "80", mdCW, "TARO", ""}},
          {"Single-Op", "Low"}, "DL1ABC", "", "Euro_Sprint.log", ExchangeTemplate("exch", K::Text, K::Text), 1, "",
-         EuroSprint()},
+         {}, {}, EuroSprint()},
     };
 }
 
