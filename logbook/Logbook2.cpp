@@ -235,7 +235,7 @@ void TLogbook2::FormCreate()
 
 void TLogbook2::WidenDateColumn(const QString& format)
 {
-    // The widest date of the format (a two-digit day and month, the longest month name) must fit.
+    // A date with a two-digit day and month in the format must fit (December: a long short name).
     const int index = columns_->IndexOfField(QStringLiteral("Date"));
     if (index < 0)
         return;
