@@ -136,12 +136,12 @@ void CloseOnEscape(QWidget* window)
 
 int TitleBarWidth(const QString& title)
 {
-    // The title bar's text is bold on most desktops; beside it the window's icon and its three buttons,
-    // each about a line of text high and square.
+    // The title bar's text is bold on most desktops; beside it the window's icon, its three buttons and
+    // the bar's margins, each about a line of text high and square.
     QFont font = QApplication::font();
     font.setBold(true);
     const QFontMetrics metrics(font);
-    return metrics.horizontalAdvance(title) + 4 * (metrics.height() + 8);
+    return metrics.horizontalAdvance(title) + 5 * (metrics.height() + 8);
 }
 
 void KeepTitleInSight(QWidget* window)
