@@ -143,7 +143,8 @@ void TMultStatusFrame::Configure(const TBandSet& bandSet, const QString& multTit
     show();
 }
 
-void TMultStatusFrame::UpdateStatus(const QString& call, const QString& multiplier, const TContestLogIndex& index)
+void TMultStatusFrame::UpdateStatus(const QString& call, const QString& multiplier, const TContestLogIndex& index,
+                                    bool numberIsDxcc)
 {
     ClearMult();
     ClearStation();
@@ -151,7 +152,7 @@ void TMultStatusFrame::UpdateStatus(const QString& call, const QString& multipli
     QString shown = multiplier;
     bool isNumber = false;
     const int dxcc = multiplier.toInt(&isNumber);
-    if (isNumber) {
+    if (isNumber && numberIsDxcc) {
         TCountryData data;
         if (CountryInfo && CountryInfo->LookupDxccNumber(dxcc, data)) {
             mult = data.Country;

@@ -2,6 +2,7 @@
 // the log opened again in a new window.
 #include "../ContestWindowSupport.h"
 #include "contest/ContestDefaults.h"
+#include "contest/MultStatusFrame.h"
 #include "contest/Contest.h"
 #include "contest/PickContest.h"
 #include "contest/rules/ContestModules.h"
@@ -134,6 +135,7 @@ TEST_F(ModuleWindow, IaruZoneBoxIsLimeOnlyForAZoneNotYetWorkedOnTheBand)
     const auto [worked, workedTyped] = typeCallAndZone("JA2XYZ", "45");
     EXPECT_NE(worked, lime) << "zone 45 is worked on 20 m CW";
     EXPECT_NE(workedTyped, lime) << "zone 45 is worked on 20 m CW";
+    EXPECT_EQ(form->MultStatus()->Caption(TMultStatusFrame::bxMult), "45") << "a zone, not DXCC entity 45";
     cancel();
     EXPECT_EQ(typeCallAndZone("W1AW", "8"), std::pair(lime, lime));
     cancel();
