@@ -30,14 +30,6 @@ TEditor* ProgramEditor()
     return dynamic_cast<TEditor*>(Windows().Get(TWindowId::Editor));
 }
 
-void ShowInEditor(const QString& title, const QString& fileName, const QStringList& lines)
-{
-    if (TEditor* editor = ProgramEditor())
-        editor->ShowList(title, fileName, lines);
-    else
-        ShowError("The text viewer is not available");
-}
-
 QStringList AskSoapboxLines()
 {
     TGetMemo memo;
@@ -117,7 +109,30 @@ QString PlaceColumns(std::vector<TPlacedText> values, int width)
     return line;
 }
 
-TCabrilloWriter::TCabrilloWriter() : viewer_(ShowInEditor), soapbox_(AskSoapboxLines) {}
+TCabrilloWriter::TCabrilloWriter()
+    : viewer_([this](const QString& title, const QString& fileName, const QStringList& lines) {
+          if (TEditor* editor = TakeViewer(title))
+              editor->ShowList(title, fileName, lines);
+          else
+              ShowError("The text viewer is not available");
+      }),
+      soapbox_(AskSoapboxLines)
+{
+}
+
+TEditor* TCabrilloWriter::TakeViewer(const QString& title)
+{
+    shownIn_ = ProgramEditor();
+    shownTitle_ = title;
+    return shownIn_;
+}
+
+void TCabrilloWriter::CloseViewer()
+{
+    if (shownIn_ && shownIn_->isVisible() && shownIn_->windowTitle() == shownTitle_)
+        shownIn_->close();
+    shownIn_ = nullptr;
+}
 
 void TCabrilloWriter::BeginMakeLog()
 {
@@ -355,7 +370,7 @@ void TCabrilloWriter::ViewCabrilloLog(QWidget* parent, const QString& contestNam
                         "Cabrillo Files (" + FilePattern(logPrefix) + ")");
     if (!chosen || !QFile::exists(*chosen))
         return;
-    if (TEditor* editor = ProgramEditor())
+    if (TEditor* editor = TakeViewer(kViewerTitle))
         editor->ShowFile(kViewerTitle, *chosen, false);
 }
 

@@ -12,6 +12,7 @@
 #include "contest/CabrilloCategories.h"
 #include "contest/ContestData.h"
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +27,7 @@ namespace vexta {
 class IProgress;
 class IProgressFactory;
 class TContestLogFrame;
+class TEditor;
 
 // The own station as the header needs it (from the Contest Defaults).
 struct TCabrilloStation {
@@ -58,6 +60,9 @@ public:
     using TSoapboxAsker = std::function<QStringList()>;
 
     TCabrilloWriter();
+    // The default viewer remembers the text viewer it used: no copies.
+    TCabrilloWriter(const TCabrilloWriter&) = delete;
+    TCabrilloWriter& operator=(const TCabrilloWriter&) = delete;
 
     // --- What the module sets ------------------------------------------------------------------------
     int OperatorCategory = 0, BandCategory = 0, PowerCategory = 0, ModeCategory = 0;
@@ -126,7 +131,10 @@ public:
     // The file pattern under which "&View Cabrillo Log" lists a module's files.
     static QString FilePattern(const QString& logPrefix) { return logPrefix + "*.log"; }
     // "&View Cabrillo Log": a file of CabrilloDir picked and shown in the text viewer.
-    static void ViewCabrilloLog(QWidget* parent, const QString& contestName, const QString& logPrefix);
+    void ViewCabrilloLog(QWidget* parent, const QString& contestName, const QString& logPrefix);
+    // The contest window closes: the text viewer goes with it while it still shows what this writer put
+    // there (a text not saved yet asks first, as the viewer does); showing another window's text, it stays.
+    void CloseViewer();
 
 private:
     QString FieldText(const TContestData& qso, int code) const;
@@ -135,8 +143,13 @@ private:
     std::vector<TColumn> columns_;
     std::vector<TLiteral> literals_;
     bool pickerCancelled_ = false;
+    // The program's text viewer (null without one), remembered with the title this writer gives it.
+    TEditor* TakeViewer(const QString& title);
+
     TViewer viewer_;
     TSoapboxAsker soapbox_;
+    QPointer<TEditor> shownIn_;
+    QString shownTitle_;
 };
 
 // A value of a fixed-column line and its 1-based start column.

@@ -62,6 +62,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vexta {
@@ -240,10 +241,12 @@ void TContestForm::BuildWindow()
     spotLamp_ = new QLabel("Spot", this);
     spotLamp_->setAutoFillBackground(true);
     scoreLabel_ = new QLabel(this);
-    tools->addWidget(speed_);
-    tools->addWidget(repeat_);
-    tools->addWidget(spotLamp_);
-    tools->addWidget(scoreLabel_);
+    // Each label keeps a little room on both sides, so that neighbours read as words of their own ("Spot",
+    // "Score: 0") and the spot lamp's colour surrounds its text.
+    for (QLabel* label : {speed_, repeat_, spotLamp_, scoreLabel_}) {
+        label->setContentsMargins(4, 0, 4, 0);
+        tools->addWidget(label);
+    }
     auto lcd = [&](int digits, const QString& hint) {
         auto* l = new QLCDNumber(digits, this);
         l->setSegmentStyle(QLCDNumber::Flat);
@@ -501,7 +504,7 @@ bool TContestForm::ExecuteAction(int code)
         cabrillo_.BeginMakeLog();
         rules_->MakeCabrilloFile();
         break;
-    case 1015: TCabrilloWriter::ViewCabrilloLog(this, identity_.ContestName, identity_.LogPrefix); break;
+    case 1015: cabrillo_.ViewCabrilloLog(this, identity_.ContestName, identity_.LogPrefix); break;
     case 1326: ShowContestRules(identity_.RulesFile); break;
     case 1006: ExportToMainLog(); break;
     case 1201: EditSelectedQso(); break;
@@ -598,7 +601,10 @@ std::uint8_t TContestForm::GetCurrentMode() { return active_->GetMode(); }
 
 void TContestForm::UpdateMultStatus(const QString& call, const QString& mult)
 {
-    status_->UpdateStatus(call, mult, log_.Index());
+    // Where one box holds a zone or a headquarters (IARU), a number multiplier is a zone, not a DXCC
+    // entity.
+    const bool zoneOrHq = config_.ZoneCount > 0 && config_.HqFieldId != 0 && config_.HqFieldId == config_.ZoneFieldId;
+    status_->UpdateStatus(call, mult, log_.Index(), !zoneOrHq);
 }
 
 bool TContestForm::LookupPreviousExchange(const QString& call, TContestData& data)
@@ -810,7 +816,16 @@ void TContestForm::SetScoreGridTitles(const QStringList& rows, const QStringList
     for (int r = 0; r < rows.size(); ++r)
         for (int c = 0; c < columns.size(); ++c)
             score_->setItem(r, c, new QTableWidgetItem);
-    score_->setMinimumHeight(int(rows.size()) * 17 + 30);
+    // Every row in sight, the Total row too: rows as tall as their text needs (the style's own rows are
+    // taller than the grid was laid out for) and the grid as tall as its header and rows.
+    const int rowHeight = std::max(15, score_->fontMetrics().height() + 2);
+    QHeaderView* rowHeader = score_->verticalHeader();
+    rowHeader->setMinimumSectionSize(rowHeight);
+    rowHeader->setDefaultSectionSize(rowHeight);
+    for (int r = 0; r < rows.size(); ++r)
+        rowHeader->resizeSection(r, rowHeight);
+    score_->setMinimumHeight(score_->horizontalHeader()->sizeHint().height() + int(rows.size()) * rowHeight +
+                             2 * score_->frameWidth());
 }
 
 void TContestForm::UpdateCaption()
@@ -908,6 +923,8 @@ void TContestForm::TakeDateFormat()
 {
     dateFormat_ = StoredQtDateFormat();
     log_.SetDateDisplayFormat(dateFormat_);
+    if (columns_)
+        columns_->WidenForDates(QStringLiteral("Date"), dateFormat_);
     // The grid drops the texts it holds and shows the rows again.
     if (TTable& table = log_.Log(); table.Active() && !table.ControlsDisabled()) {
         table.DisableControls();
@@ -1126,6 +1143,7 @@ void TContestForm::closeEvent(QCloseEvent* event)
         timer_->stop();
         if (rateGraph_)
             rateGraph_->close();
+        cabrillo_.CloseViewer();
         SaveSettings();
         partials_->close();
         CloseContestLog();

@@ -806,6 +806,7 @@ void TContestForm::BindColumns()
         if (!columnsDeleted_ && QFileInfo::exists(ColumnFile()))
             columns_->Load(ColumnFile());
     }
+    columns_->WidenForDates(QStringLiteral("Date"), dateFormat_);
 }
 
 void TContestForm::UnbindColumns()

@@ -37,6 +37,14 @@ bool IsLookupKey(int key)
            (key >= Qt::Key_A && key <= Qt::Key_Z);
 }
 
+// Shift, Ctrl, Alt and the like on their own: they type nothing, and a typist lets Shift go before or
+// after the letter it goes with (X11 delivers a typed capital either way).
+bool IsModifierKey(int key)
+{
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
+           key == Qt::Key_AltGr;
+}
+
 QLabel* MakeLabel(const QString& text, QWidget* parent, int left, int top = kLabelTop)
 {
     auto* label = new QLabel(text, parent);
@@ -405,7 +413,11 @@ bool TEntryFrame::CallKeyPress(QKeyEvent* event)
 {
     const QString text = event->text();
     const QChar c = text.isEmpty() ? QChar() : text.front();
-    callTyped_ = true;
+    // The key's own release does the work; a command key (Ctrl or Alt held) is no typing.
+    if (!IsModifierKey(event->key())) {
+        callTyped_ = true;
+        callCommand_ = (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) != 0;
+    }
     if (!editing_ && IsCallCharacter(c))
         form_->SetRepeatState(0);
     if (!form_->IsLogOpen()) {
@@ -466,11 +478,12 @@ void TEntryFrame::CallKeyUp(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Delete)
         CheckDupe();
-    if (!callTyped_)
+    // A modifier let go leaves the key it went with to its own release.
+    if (!callTyped_ || IsModifierKey(event->key()))
         return;
     callTyped_ = false;
     // A letter typed with Shift held is a letter like any other; Ctrl and Alt keys are commands.
-    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+    if (callCommand_)
         return;
     if (QApplication::mouseButtons() != Qt::NoButton)
         return;

@@ -144,7 +144,7 @@ private:
     int editedRecNo_ = 0;
     int savedBand_ = -1, savedMode_ = -1;
     std::uint8_t opMode_ = omManual;
-    bool callTyped_ = false, exchangeTyped_ = false, arrowLeft_ = false, callChanged_ = false;
+    bool callTyped_ = false, callCommand_ = false, exchangeTyped_ = false, arrowLeft_ = false, callChanged_ = false;
     bool leaving_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "contest/MakeLogs.h"
 
+#include "core/WindowUtils.h"
 #include "platform/MessageService.h"
 
 #include <QAbstractButton>
@@ -9,17 +10,28 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <map>
+
 namespace vexta {
 namespace {
 
-// The dialog, made for each question: it holds nothing between questions.
+// The dialog, made for each question; the picker remembers the answer of each kind for the next time
+// it is asked in this run (a Cabrillo log made again goes by Return).
 class TDialogPicker : public ICategoryPicker {
 public:
     std::optional<int> Pick(TCategoryKind kind, const std::vector<TCategoryChoice>& offered) override
     {
         TMakeLogs dialog;
-        return dialog.Pick(kind, offered);
+        if (const auto last = last_.find(kind); last != last_.end())
+            dialog.Preselect(last->second);
+        const std::optional<int> chosen = dialog.Pick(kind, offered);
+        if (chosen)
+            last_[kind] = *chosen;
+        return chosen;
     }
+
+private:
+    std::map<TCategoryKind, int> last_;
 };
 
 ICategoryPicker* installed = nullptr;
@@ -72,6 +84,14 @@ void TMakeLogs::Offer(const std::vector<TCategoryChoice>& offered)
         buttons_->addButton(button, choice.Code);
         selectionLayout_->addWidget(button);
     }
+    // The answer given last time, or the only one there is, comes chosen, with the keyboard on it.
+    QAbstractButton* chosen = preselected_ ? buttons_->button(*preselected_) : nullptr;
+    if (!chosen && offered.size() == 1)
+        chosen = buttons_->buttons().value(0);
+    if (chosen) {
+        chosen->setChecked(true);
+        chosen->setFocus();
+    }
     adjustSize();
 }
 
@@ -96,6 +116,7 @@ QString CategoryKindName(TCategoryKind kind)
 std::optional<int> TMakeLogs::Pick(TCategoryKind kind, const std::vector<TCategoryChoice>& offered)
 {
     setWindowTitle("Categories - " + CategoryKindName(kind));
+    KeepTitleInSight(this);
     selection_->setTitle(CategoryKindName(kind) + " category");
     Offer(offered);
     emptyMessage_ = NothingChosenMessage(kind);

@@ -42,6 +42,8 @@ public:
     // Shows the dialog modally with the offered buttons; OK with nothing chosen says so and shows it
     // again.
     std::optional<int> Pick(TCategoryKind kind, const std::vector<TCategoryChoice>& offered) override;
+    // The code whose button comes chosen when it is offered (else only a lone choice comes chosen).
+    void Preselect(int code) { preselected_ = code; }
 
     QGroupBox* Selection() const { return selection_; }
     QButtonGroup* Buttons() const { return buttons_; }
@@ -55,6 +57,7 @@ private:
     QVBoxLayout* selectionLayout_;
     QButtonGroup* buttons_;
     QString emptyMessage_;
+    std::optional<int> preselected_;
 };
 
 // Scripted answers for tests, taken in order: a caption chooses that button, nothing cancels; with none

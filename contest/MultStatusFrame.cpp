@@ -9,6 +9,10 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
+
+#include <algorithm>
 
 namespace vexta {
 namespace {
@@ -16,8 +20,22 @@ namespace {
 constexpr std::array<int, TMultStatusFrame::ColumnCount> kColumnBands{
     bc160m, bc80m, bc40m, bc20m, bc15m, bc10m, bc6m, bc2m, bc222, bc432, bc902, bc1296, bc2304, bc3456, bc5760,
     bc10G, bc24G};
-constexpr int kCellWidth = 24, kCellHeight = 12, kCellLeft = 40;
+constexpr int kCellWidth = 24, kCellHeight = 12, kCellLeft = 40, kColumnLabelTop = 12;
 constexpr std::array<int, 3> kRowTops{26, 38, 50};
+
+// How far the grid moves down so that the box's caption line (the call or multiplier shown, as long as
+// a country's name) stays above the band labels: none while the style draws the caption above top 12.
+int CaptionShift(QGroupBox& box)
+{
+    QStyleOptionGroupBox option;
+    option.initFrom(&box);
+    option.text = QStringLiteral("Xg");
+    option.lineWidth = 1;
+    option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    option.textAlignment = box.alignment();
+    const QRect caption = box.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &box);
+    return std::max(0, caption.bottom() + 2 - kColumnLabelTop);
+}
 
 QString ColumnLabel(int band)
 {
@@ -52,19 +70,16 @@ TMultStatusFrame::TMultStatusFrame(QWidget* parent) : QFrame(parent)
         w.box = new QGroupBox(b == bxStation ? "Station" : "Mult", this);
         for (int r = 0; r < 3; ++r) {
             w.rowLabels[size_t(r)] = new QLabel(rowTexts[r], w.box);
-            w.rowLabels[size_t(r)]->setGeometry(6, kRowTops[size_t(r)], 32, kCellHeight);
         }
         for (int c = 0; c < ColumnCount; ++c) {
             auto* label = new QLabel(w.box);
             label->setAlignment(Qt::AlignCenter);
-            label->setGeometry(kCellLeft + kCellWidth * c, 12, kCellWidth, kCellHeight);
             label->hide();
             w.columnLabels[size_t(c)] = label;
             for (int r = 0; r < 3; ++r) {
                 auto* cell = new QLabel(w.box);
                 cell->setAutoFillBackground(true);
                 cell->setFrameShape(QFrame::Box);
-                cell->setGeometry(kCellLeft + kCellWidth * c, kRowTops[size_t(r)], kCellWidth, kCellHeight);
                 cell->hide();
                 w.cells[size_t(r)][size_t(c)] = cell;
             }
@@ -100,19 +115,26 @@ void TMultStatusFrame::Configure(const TBandSet& bandSet, const QString& multTit
         }
     }
     const int width = int(bands_.size()) * kCellWidth + 49;
-    const int height = kRowTops[2] + kCellHeight + 6;
+    const int shift = CaptionShift(*boxes_[bxStation].box);
+    const int height = kRowTops[2] + shift + kCellHeight + 6;
     for (int b = 0; b < 2; ++b) {
         TBoxWidgets& w = boxes_[size_t(b)];
         w.box->setGeometry(b == bxStation ? 0 : width + 8, 0, width, height);
-        for (int r = 0; r < 3; ++r)
+        for (int r = 0; r < 3; ++r) {
+            w.rowLabels[size_t(r)]->setGeometry(6, kRowTops[size_t(r)] + shift, 32, kCellHeight);
             w.rowLabels[size_t(r)]->setVisible(rows_[size_t(r)]);
+        }
         for (int c = 0; c < ColumnCount; ++c) {
+            const int left = kCellLeft + kCellWidth * c;
             const bool used = c < bands_.size();
+            w.columnLabels[size_t(c)]->setGeometry(left, kColumnLabelTop + shift, kCellWidth, kCellHeight);
             w.columnLabels[size_t(c)]->setVisible(used);
             if (used)
                 w.columnLabels[size_t(c)]->setText(labels[c]);
-            for (int r = 0; r < 3; ++r)
+            for (int r = 0; r < 3; ++r) {
+                w.cells[size_t(r)][size_t(c)]->setGeometry(left, kRowTops[size_t(r)] + shift, kCellWidth, kCellHeight);
                 w.cells[size_t(r)][size_t(c)]->setVisible(used && rows_[size_t(r)]);
+            }
         }
     }
     boxes_[bxMult].box->setTitle(multTitle);
@@ -121,7 +143,8 @@ void TMultStatusFrame::Configure(const TBandSet& bandSet, const QString& multTit
     show();
 }
 
-void TMultStatusFrame::UpdateStatus(const QString& call, const QString& multiplier, const TContestLogIndex& index)
+void TMultStatusFrame::UpdateStatus(const QString& call, const QString& multiplier, const TContestLogIndex& index,
+                                    bool numberIsDxcc)
 {
     ClearMult();
     ClearStation();
@@ -129,7 +152,7 @@ void TMultStatusFrame::UpdateStatus(const QString& call, const QString& multipli
     QString shown = multiplier;
     bool isNumber = false;
     const int dxcc = multiplier.toInt(&isNumber);
-    if (isNumber) {
+    if (isNumber && numberIsDxcc) {
         TCountryData data;
         if (CountryInfo && CountryInfo->LookupDxccNumber(dxcc, data)) {
             mult = data.Country;

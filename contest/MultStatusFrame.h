@@ -29,8 +29,10 @@ public:
     // the row when MultModes holds 44.
     void Configure(const TBandSet& bandSet, const QString& multTitle, const TModeSet& multModes, int currentMode);
     // Marks where call (cut at its suffix) and multiplier were worked. A multiplier that is a whole number
-    // is a DXCC entity: shown by its prefix and matched by its country name.
-    void UpdateStatus(const QString& call, const QString& multiplier, const TContestLogIndex& index);
+    // is a DXCC entity, shown by its prefix and matched by its country name, unless numberIsDxcc is false
+    // (a zone in the zone box is shown as it is).
+    void UpdateStatus(const QString& call, const QString& multiplier, const TContestLogIndex& index,
+                      bool numberIsDxcc = true);
     void ClearStation();
     void ClearMult();
 

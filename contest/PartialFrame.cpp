@@ -2,9 +2,12 @@
 
 #include "contest/CallListModel.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QListView>
+
+#include <algorithm>
 
 namespace vexta {
 
@@ -53,7 +56,27 @@ void TPartialFrame::ShowHistory(bool show)
     history_ = show;
     historyList_->setVisible(show);
     historyLabel_->setVisible(show);
-    setFixedWidth(show ? WidthWithHistory : WidthWithoutHistory);
+    FitWidth();
+}
+
+void TPartialFrame::FitWidth()
+{
+    // The frame's own width, or wider where the font would cut the headers ("CALLS IN LOC"): each list
+    // as wide as the wider header.
+    const auto textWidth = [](const QLabel* label) {
+        return label->fontMetrics().horizontalAdvance(label->text()) + 2 * label->margin() + 4;
+    };
+    const int column = std::max(textWidth(logLabel_), history_ ? textWidth(historyLabel_) : 0);
+    auto* grid = static_cast<QGridLayout*>(layout());
+    setFixedWidth(history_ ? std::max(WidthWithHistory, 2 * column + grid->horizontalSpacing())
+                           : std::max(WidthWithoutHistory, column));
+}
+
+void TPartialFrame::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        FitWidth();
 }
 
 void TPartialFrame::ListBox1Click(const QModelIndex& index)

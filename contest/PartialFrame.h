@@ -25,7 +25,8 @@ public:
 
     void SetLogPartials(QStringList calls);
     void SetHistoryPartials(QStringList calls);
-    // The history list and its label shown or hidden, and the frame's width with them.
+    // The history list and its label shown or hidden, and the frame's width with them (wider than its
+    // own when the font needs it for the headers).
     void ShowHistory(bool show);
     bool HistoryShown() const { return history_; }
 
@@ -42,8 +43,12 @@ public:
     void ListBox1Click(const QModelIndex& index);
     void ListBox2Click(const QModelIndex& index);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     QListView* MakeList(TCallListModel* model);
+    void FitWidth();
 
     QLabel *logLabel_ = nullptr, *historyLabel_ = nullptr;
     QListView *logList_ = nullptr, *historyList_ = nullptr;

@@ -1,5 +1,6 @@
 #include "contest/PickContest.h"
 
+#include "core/WindowUtils.h"
 #include "platform/MessageService.h"
 
 #include <QButtonGroup>
@@ -112,6 +113,7 @@ TGetModeYear::TGetModeYear(QWidget* parent) : QDialog(parent)
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    KeepTitleInSight(this);
 }
 
 QRadioButton* TGetModeYear::ModeButton(int element) const

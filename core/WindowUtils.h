@@ -2,6 +2,7 @@
 #pragma once
 
 class QObject;
+class QString;
 class QWidget;
 
 namespace vexta {
@@ -14,6 +15,10 @@ void ReadWorkArea();
 void FitFormToWorkArea(QWidget* form);
 // The move of FitFormToWorkArea, once.
 void MoveIntoWorkArea(QWidget* form);
+// The width a title bar needs to show the title whole, beside the window's icon and buttons.
+int TitleBarWidth(const QString& title);
+// A window at least that wide for its present title: a narrow dialog's caption is not cut in the middle.
+void KeepTitleInSight(QWidget* window);
 // Escape closes the window (a tool window or dialog-like window that has no Cancel button).
 void CloseOnEscape(QWidget* window);
 

@@ -4,8 +4,10 @@
 
 #include "platform/TableModel.h"
 
+#include <QDate>
 #include <QFile>
 #include <QHeaderView>
+#include <QLocale>
 #include <QTableView>
 #include <QTextStream>
 
@@ -153,6 +155,18 @@ void TGridColumns::SetWidth(int index, int width)
     applying_ = true;
     view_->horizontalHeader()->resizeSection(index, width);
     applying_ = false;
+}
+
+void TGridColumns::WidenForDates(const QString& fieldName, const QString& format)
+{
+    // A date with a two-digit day and month in the format must fit (December: a long short name).
+    const int index = IndexOfField(fieldName);
+    if (index < 0 || format.isEmpty())
+        return;
+    const QString sample = QLocale::c().toString(QDate(2000, 12, 28), format);
+    const int wanted = view_->fontMetrics().horizontalAdvance(sample) + 12;
+    if (Column(index).Width < wanted)
+        SetWidth(index, wanted);
 }
 
 void TGridColumns::Move(int from, int to)

@@ -45,6 +45,9 @@ public:
     void SetAlignment(int index, Qt::Alignment alignment);
     void SetTitleAlignment(int index, Qt::Alignment alignment);
     void SetWidth(int index, int width);
+    // Widens the column of a date field so that every date of the Qt date format fits; a wider column
+    // stays as it is.
+    void WidenForDates(const QString& fieldName, const QString& format);
     void Move(int from, int to);
 
     // Re-applies the set to the view (after the model was reset onto another table).

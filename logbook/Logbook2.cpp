@@ -233,17 +233,6 @@ void TLogbook2::FormCreate()
     SendMsg(Cmd::cmdSelectRadio1);
 }
 
-void TLogbook2::WidenDateColumn(const QString& format)
-{
-    // A date with a two-digit day and month in the format must fit (December: a long short name).
-    const int index = columns_->IndexOfField(QStringLiteral("Date"));
-    if (index < 0)
-        return;
-    const QString sample = QLocale::c().toString(QDate(2000, 12, 28), format);
-    const int wanted = grid_->fontMetrics().horizontalAdvance(sample) + 12;
-    if (columns_->Column(index).Width < wanted)
-        columns_->SetWidth(index, wanted);
-}
 
 QAction* TLogbook2::MakeAction(const TLogbookCommand& command)
 {
@@ -564,7 +553,7 @@ bool TLogbook2::ExecuteCode(int code)
             for (int n = 1; n <= TLogbook2Pages::PageCount; ++n)
                 pages_->Frame(n).SetDateFormat(format);
             entry_->SetDateCaption(format);
-            WidenDateColumn(format);
+            columns_->WidenForDates(QStringLiteral("Date"), format);
         }
         break;
     }

@@ -194,8 +194,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Makes the grid's Date column wide enough for dates of the given format.
-    void WidenDateColumn(const QString& format);
     class TFrameSink;
 
     void FormCreate();

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+
 namespace vexta::test {
 namespace {
 
@@ -137,6 +139,56 @@ TEST(CabrilloCategories, TheDialogAsksAgainUntilAButtonIsChosen)
     EXPECT_FALSE(dialog.Pick(TCategoryKind::Overlay, CategoryChoices(TCategoryKind::Overlay, 0)));
     EXPECT_EQ(seen, QStringList{"None"});
     EXPECT_EQ(dialog.windowTitle(), "Categories - Overlay");
+}
+
+// The program's picker asks through the real dialog: the answer of a kind comes chosen the next time
+// that kind is asked, so Return takes it; a lone choice comes chosen at once.
+TEST(CabrilloCategories, TheLastAnswerOfAKindComesChosenAndReturnTakesIt)
+{
+    ScriptedMessages messages;
+    struct TSeen {
+        QString checked;
+        bool focused = false;
+    };
+    std::vector<TSeen> seen;
+    // Answers each dialog as it comes up: by the caption given, or by Return on what comes chosen.
+    std::deque<QString> clicks;
+    QTimer driver;
+    driver.setInterval(5);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<TMakeLogs*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        if (clicks.empty()) {
+            dialog->reject();  // a dialog more than the test answers
+            return;
+        }
+        QAbstractButton* checked = dialog->Buttons()->checkedButton();
+        seen.push_back({checked ? checked->text() : QString(), checked && checked->hasFocus()});
+        const QString click = clicks.front();
+        clicks.pop_front();
+        if (!click.isEmpty()) {
+            for (QRadioButton* b : dialog->Selection()->findChildren<QRadioButton*>())
+                if (b->text() == click)
+                    b->click();
+        }
+        QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_Return);
+    });
+    driver.start();
+    using K = TCategoryKind;
+    clicks = {"Single-Op Assisted", "Low", "", "", ""};
+    EXPECT_EQ(PickCategory(K::Operator, CategorySet({2, 3})), 3);
+    EXPECT_EQ(PickCategory(K::Power, CategorySet({3, 4, 5})), 4);
+    EXPECT_EQ(PickCategory(K::Operator, CategorySet({2, 3})), 3) << "the last operator answer";
+    EXPECT_EQ(PickCategory(K::Power, CategorySet({3, 4, 5})), 4) << "the last power answer";
+    EXPECT_EQ(PickCategory(K::Overlay, 0), 5) << "the lone choice";
+    ASSERT_EQ(seen.size(), 5u);
+    EXPECT_EQ(seen[0].checked, "") << "nothing answered yet";
+    EXPECT_EQ(seen[2].checked, "Single-Op Assisted");
+    EXPECT_TRUE(seen[2].focused);
+    EXPECT_EQ(seen[3].checked, "Low");
+    EXPECT_EQ(seen[4].checked, "None");
+    EXPECT_EQ(messages.Count(), 0) << messages.LastText().toStdString();
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "contest/CabrilloWriter.h"
 #include "contest/ContestDefaults.h"
 #include "contest/MakeLogs.h"
+#include "core/Editor.h"
+#include "core/WindowRegistry.h"
 #include "platform/FileDialogs.h"
 #include "platform/SafeFile.h"
 #include "tests/support/CabrilloChecker.h"
@@ -185,6 +187,35 @@ TEST_F(CabrilloWindow, ViewCabrilloLogLooksWhereTheFileWasProposed)
     ASSERT_EQ(dialogs.Log().size(), 1u);
     EXPECT_EQ(dialogs.Log()[0].caption, "Open CQ WPX Cabrillo File");
     EXPECT_EQ(QDir(dialogs.Log()[0].preset).absolutePath(), QDir(Folders.CabrilloDir).absolutePath());
+}
+
+// The program's text viewer shows the file "&View Cabrillo Log" picked, and goes when its contest
+// window closes; showing another window's text by then, it stays.
+TEST_F(CabrilloWindow, TheCabrilloViewerClosesWithItsContestWindow)
+{
+    TEditor editor;
+    Windows().Adopt(TWindowId::Editor, &editor);
+    const QString file = QDir(Folders.CabrilloDir).filePath("CQWPX_CW_2024_C8.log");
+    ASSERT_TRUE(WriteFileSafely(file, "START-OF-LOG: 3.0\nEND-OF-LOG:\n"));
+    auto view = [&] {
+        ScriptedFileDialogs dialogs;
+        dialogs.Answer(file);
+        form->Action(1015)->trigger();
+        ASSERT_TRUE(editor.isVisible());
+        ASSERT_EQ(editor.windowTitle(), "Cabrillo Log Viewer");
+    };
+    view();
+    form->close();
+    EXPECT_FALSE(editor.isVisible()) << "the viewer went with its window";
+
+    Open(false);
+    view();
+    editor.ShowFile("Another Text", file, false);
+    form->close();
+    EXPECT_TRUE(editor.isVisible()) << "another window's text stays";
+    EXPECT_EQ(messages.Count(), 0) << messages.LastText().toStdString();
+    editor.close();
+    Windows().Adopt(TWindowId::Editor, nullptr);
 }
 
 }  // namespace

@@ -109,8 +109,12 @@ TEST_F(ContestWindowCommands, TheDateLineAndTheGridFollowTheProgramsDateFormat)
         TIniFile(SettingsFileName()).WriteInteger("Options", "DateFormat", index);
         form->ExecuteBusAction(21229);
         EXPECT_EQ(form->DateLabel()->text(), QLocale::c().toString(today, pattern));
-        EXPECT_EQ(form->QsoModel()->data(form->QsoModel()->index(0, dateColumn)).toString(),
-                  QLocale::c().toString(logged, pattern));
+        const QString shown = form->QsoModel()->data(form->QsoModel()->index(0, dateColumn)).toString();
+        EXPECT_EQ(shown, QLocale::c().toString(logged, pattern));
+        // The column shows a date whole, a December one too, beside the cell's margins.
+        const QString december = QLocale::c().toString(QDate(2024, 12, 28), pattern);
+        EXPECT_GE(form->QsoGrid()->columnWidth(dateColumn),
+                  form->QsoGrid()->fontMetrics().horizontalAdvance(december) + 8);
     }
 }
 

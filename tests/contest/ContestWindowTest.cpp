@@ -200,6 +200,28 @@ TEST_F(ContestWindow, ATypedCallNeedsABandAndALetterTypedWithShiftIsLookedUp)
     QApplication::processEvents();
     EXPECT_EQ(Line().Record().Call, "DL1ABX");
     EXPECT_TRUE(form->PartialFrame()->LogModel()->Calls().isEmpty());
+
+    // Shift let go before the letter (a typist's roll, and how X11 delivers a capital a tool types):
+    // the letter's own release looks the call up.
+    auto rolledCapital = [&](Qt::Key key) {
+        QLineEdit* box = Line().CallBox();
+        QTest::keyPress(box, Qt::Key_Shift, Qt::ShiftModifier);
+        QTest::keyPress(box, key, Qt::ShiftModifier);
+        QTest::keyRelease(box, Qt::Key_Shift);
+        QTest::keyRelease(box, key);
+        QApplication::processEvents();
+    };
+    Key(Qt::Key_Backspace);
+    Key(Qt::Key_Backspace);
+    QApplication::processEvents();
+    ASSERT_EQ(Line().CallBox()->text(), "DL1A");
+    rolledCapital(Qt::Key_B);
+    EXPECT_EQ(Line().CallBox()->text(), "DL1AB");
+    EXPECT_EQ(Line().Record().Call, "DL1AB");
+    EXPECT_EQ(form->PartialFrame()->LogModel()->Calls(), QStringList{"DL1ABC"});
+    rolledCapital(Qt::Key_X);
+    EXPECT_EQ(Line().Record().Call, "DL1ABX");
+    EXPECT_TRUE(form->PartialFrame()->LogModel()->Calls().isEmpty());
 }
 
 TEST_F(ContestWindow, ACallOfNoCountryIsSaidInTheCountryBoxWithoutAMessage)

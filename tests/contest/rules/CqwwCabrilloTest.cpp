@@ -4,6 +4,7 @@
 // tests' own checker reads back, QSO by QSO.
 #include "../ContestWindowSupport.h"
 #include "CabrilloDialogDriver.h"
+#include "CqWwScore.h"
 #include "contest/CabrilloWriter.h"
 #include "contest/ContestDefaults.h"
 #include "contest/rules/ContestModules.h"
@@ -30,9 +31,10 @@ const char* const kStems[] = {
     "CN8", "EA8", "CT3", "TF3", "VP9", "KP4", "HI8", "YV5", "HK3", "OA4", "CX2", "TI2", "IT9", "IG9", "JW5",
 };
 // Whole calls of cty.csv, some of entities that have no prefix of their own, some of the WAE list's
-// countries, some with a stroke.
+// countries (some under a prefix of another country: IY9 is Sicily, JW5 Svalbard), some with a stroke.
 const char* const kWholeCalls[] = {
-    "4U1UN", "4U1ITU", "3Y0J", "GM3ZET", "JW0BEA", "IO9Y", "4U1VIC", "GB2ELH/LH", "TA2ZF/1", "KG4AC", "VP8ORK",
+    "4U1UN", "4U1ITU", "3Y0J",   "GM3ZET", "JW0BEA",    "IO9Y",    "4U1VIC", "GB2ELH/LH",
+    "TA2ZF/1", "KG4AC", "VP8ORK", "IY9A",  "JW5RIA", "2M0ZET", "TA1BX/LH", "4U1A",
 };
 const char* const kBands[] = {"160", "80", "40", "20", "15", "10"};
 
@@ -88,12 +90,11 @@ protected:
         std::vector<TGenerated> qsos;
         std::vector<QString> stems;
         for (const char* stem : kStems) {
-            TCountryData data;
-            const QString probe = QString(stem) + "XYZ";
-            if (CountryInfo->LookupCall(probe, data) == 1 && data.CqZone.toInt() >= 1 && data.CqZone.toInt() <= 40)
+            const int entity = cty.Resolve(QString(stem) + "XYZ");
+            if (entity >= 0 && cty.At(entity).CqZone >= 1 && cty.At(entity).CqZone <= 40)
                 stems.push_back(stem);
         }
-        EXPECT_GE(stems.size(), 70u) << "the country table knows the stems";
+        EXPECT_GE(stems.size(), 70u) << "cty.csv knows the stems";
         unsigned seed = 12345;
         auto next = [&seed] {
             seed = seed * 1103515245u + 12345u;
@@ -146,37 +147,20 @@ protected:
     // The entity of a generated call by the reading of cty.csv.
     int Entity(const QString& call) const
     {
-        const int entity = call.contains('/') ? cty.ResolveStroked(call) : cty.Resolve(call);
+        const int entity = TCqWwScore(cty, "DL1ABC").Entity(call);
         EXPECT_GE(entity, 0) << call.toStdString();
         return std::max(entity, 0);
     }
 
-    // The score as the contest's rules give it, counted here from the generated QSOs: a country of the
-    // DXCC or the WAE list once per band, a zone once per band; 0 points for the own country, 1 for
-    // another of the own continent (2 between North Americans), 3 for another continent.
-    int Points(const TCtyReference::TEntity& worked) const
+    // The score of the generated QSOs by the contest's rules.
+    long long ExpectedScore(const std::vector<TGenerated>& qsos, int& written) const
     {
-        const TCtyReference::TEntity& home = cty.At(Entity("DL1ABC"));
-        return worked.Name == home.Name            ? 0
-               : worked.Continent != home.Continent ? 3
-               : worked.Continent == "NA"           ? 2
-                                                    : 1;
-    }
-    long long ExpectedScore(const std::vector<TGenerated>& qsos, int& written)
-    {
-        long long points = 0;
-        std::set<std::pair<QString, QString>> countries, zones;
+        TCqWwScore score(cty, "DL1ABC");
         written = 0;
-        for (const TGenerated& q : qsos) {
-            if (q.Dupe)
-                continue;
-            ++written;
-            const TCtyReference::TEntity& worked = cty.At(Entity(q.Call));
-            points += Points(worked);
-            countries.insert({q.Band, worked.Name});
-            zones.insert({q.Band, QString::number(q.Zone.toInt())});
-        }
-        return (long long)(countries.size() + zones.size()) * points;
+        for (const TGenerated& q : qsos)
+            if (score.Add(q.Band, q.Call, q.Zone.toInt()))
+                ++written;
+        return score.Claimed();
     }
 };
 
@@ -222,6 +206,11 @@ TEST_F(CqwwCabrillo, TwoThousandTypedQsosMakeACheckedCabrilloFile)
     EXPECT_EQ(check.Tags.value("CALLSIGN"), QStringList{"DL1ABC"});
     EXPECT_EQ(check.Tags.value("CATEGORY"), QStringList{"SINGLE-OP ALL LOW CW"});
     EXPECT_EQ(check.Tags.value("CLAIMED-SCORE"), QStringList{QString::number(score)});
+    // The file's own QSO lines, scored by the rules, make its claim.
+    TCqWwScore fileScore(cty, "DL1ABC");
+    for (const QStringList& f : check.Qsos)
+        EXPECT_TRUE(fileScore.Add(f[0], f[7], f[9].toInt())) << "a dupe in the file: " << f.join(' ').toStdString();
+    EXPECT_EQ(fileScore.Claimed(), score);
     EXPECT_EQ(check.Tags.value("CLUB"), QStringList{"TEST CONTEST CLUB"});
     EXPECT_EQ(check.Tags.value("SOAPBOX"), QStringList({"2000 QSOs typed", "from the keyboard"}));
 
@@ -242,9 +231,8 @@ TEST_F(CqwwCabrillo, TwoThousandTypedQsosMakeACheckedCabrilloFile)
             EXPECT_EQ(d.Points, 0);
             continue;  // a dupe
         }
-        const TCtyReference::TEntity& worked = cty.At(Entity(d.Call));
-        EXPECT_EQ(d.Multiplier1, worked.Name) << d.Call.toStdString();
-        EXPECT_EQ(d.Points, Points(worked)) << d.Call.toStdString();
+        EXPECT_EQ(d.Multiplier1, cty.At(Entity(d.Call)).Name) << d.Call.toStdString();
+        EXPECT_EQ(d.Points, TCqWwScore(cty, "DL1ABC").Points(d.Call)) << d.Call.toStdString();
         ASSERT_LT(line, check.Qsos.size());
         const QStringList& f = check.Qsos[line++];
         EXPECT_EQ(f.mid(1, 6), QStringList({"CW", d.Date.toString("yyyy-MM-dd"), d.Time.toString("HHmm"), "DL1ABC",

@@ -6,12 +6,14 @@
 // contests, and each passes the tests' own Cabrillo checker with its contest's QSO template.
 #include "../ContestWindowSupport.h"
 #include "CabrilloDialogDriver.h"
+#include "CqWwScore.h"
 #include "contest/CabrilloWriter.h"
 #include "contest/ContestDefaults.h"
 #include "contest/rules/ContestModules.h"
 #include "contest/rules/ContestDefinition.h"
 #include "contest/rules/Sweepstakes.h"
 #include "tests/support/CabrilloChecker.h"
+#include "tests/support/CtyReference.h"
 #include "tests/support/TestHome.h"
 
 #include <QDialogButtonBox>
@@ -183,15 +185,21 @@ TContestDefinition EuroSprint()
 std::vector<TGoldenCase> GoldenCases()
 {
     return {
-        // Own country (0 points, a multiplier), the same continent, other continents; the dupe left out.
+        // Own country (0 points, a multiplier), the same continent, other continents; countries of the
+        // WAE list (Sicily beside Italy on one band, African Italy) and a whole call (UN HQ, in North
+        // America); the dupe left out.
         {"CqWwCw", "CQ Worldwide", "CQWW_CW_2024.db", "2024-11-30", kGermany,
          {{"00:01:15", "K1XX", "20", mdCW, "5", ""},
           {"00:03:40", "DK5XY", "40", mdCW, "14", ""},
+          {"00:05:20", "I2AAA", "20", mdCW, "15", ""},
           {"00:07:02", "JA1YYY", "15", mdCW, "25", ""},
+          {"00:09:10", "IT9BBB", "20", mdCW, "15", ""},
           {"00:12:30", "K1XX", "20", mdCW, "5", ""},
+          {"00:14:05", "IG9CCC", "40", mdCW, "33", ""},
           {"00:15:55", "G4ZZZ", "80", mdCW, "14", ""},
+          {"00:18:30", "4U1UN", "15", mdCW, "5", ""},
           {"00:20:10", "K1XX", "10", mdCW, "5", ""}},
-         {"Single-Op", "All bands", "Low"}, "DL1ABC", "Six QSOs in the log,\nthe dupe left out", "CQWW_CW.log",
+         {"Single-Op", "All bands", "Low"}, "DL1ABC", "Ten QSOs in the log,\nthe dupe left out", "CQWW_CW.log",
          CqWwTemplate()},
         // RTTY: zone and state both ways ("DX" outside the lower 48 and Canada); a multi-operator entry.
         {"CqWwRtty", "CQ Worldwide", "CQWW_RTTY_2024.db", "2024-09-28", kConnecticut,
@@ -585,6 +593,25 @@ TEST_P(GoldenCabrillo, MakeCabrilloLogWritesTheGoldenFile)
     const QByteArray actual = written.readAll();
     EXPECT_TRUE(actual == expected) << c.golden << ": " << FirstDifference(expected, actual) << "\nwritten:\n"
                                      << actual.toStdString();
+}
+
+// The golden CQ World Wide CW file claims the score its own QSO lines make by the contest's rules, over
+// the tests' own reading of cty.csv: the window that writes it byte for byte scores by the rules.
+TEST(GoldenCabrilloScore, TheCqWwCwFileClaimsTheScoreOfThePublishedRules)
+{
+    TCtyReference cty;
+    ASSERT_TRUE(cty.Read());
+    const TCabrilloCheck check =
+        CheckCabrilloFile(TestHome::Fixture("contest/rules/golden/CQWW_CW.log"), CqWwTemplate());
+    ASSERT_TRUE(check.Ok()) << check.Errors.join('\n').toStdString();
+    TCqWwScore score(cty, check.Tags.value("CALLSIGN").value(0));
+    for (const QStringList& f : check.Qsos)
+        EXPECT_TRUE(score.Add(f[0], f[7], f[9].toInt())) << "a dupe in the file: " << f.join(' ').toStdString();
+    // 18 QSO points; 20 m: USA, Italy, Sicily, zones 5 and 15; 40 m: Germany, African Italy, zones 14
+    // and 33; 15 m: Japan, UN HQ, zones 25 and 5; 80 m and 10 m two each.
+    EXPECT_EQ(score.QsoPoints(), 18);
+    EXPECT_EQ(score.Countries() + score.Zones(), 17);
+    EXPECT_EQ(check.Tags.value("CLAIMED-SCORE"), QStringList{QString::number(score.Claimed())});
 }
 
 INSTANTIATE_TEST_SUITE_P(Modules, GoldenCabrillo, ::testing::ValuesIn(GoldenCases()),

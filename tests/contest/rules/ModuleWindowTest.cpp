@@ -2,6 +2,7 @@
 // the log opened again in a new window.
 #include "../ContestWindowSupport.h"
 #include "contest/ContestDefaults.h"
+#include "contest/MultStatusFrame.h"
 #include "contest/Contest.h"
 #include "contest/PickContest.h"
 #include "contest/rules/ContestModules.h"
@@ -101,9 +102,10 @@ TEST_F(ModuleWindow, CqwwQsosAreScoredAndTheScoreSurvivesReopening)
     EXPECT_EQ(form->ScoreLabel()->text(), "Score: 72");
 }
 
-// Disabled: in this reopened window the zone box is not yet prefilled when the call has been typed, so
-// the test does not reach the colour it checks; the fixture needs mending before it can judge the box.
-TEST_F(ModuleWindow, DISABLED_IaruZoneBoxIsLimeOnlyForAZoneNotYetWorkedOnTheBand)
+// The zone box colours a zone as a new multiplier only while it is not yet worked on the band: once
+// from the call's country lookup as the call is typed, once from the zone the operator types (this
+// contest prefills no zone: the operator copies what the station sends).
+TEST_F(ModuleWindow, IaruZoneBoxIsLimeOnlyForAZoneNotYetWorkedOnTheBand)
 {
     Open("IARU HF Championship");
     ASSERT_TRUE(form->NewContestLog(QDir(Folders.ContestLogsDir).filePath("IARU_2024_C8.db")))
@@ -111,23 +113,36 @@ TEST_F(ModuleWindow, DISABLED_IaruZoneBoxIsLimeOnlyForAZoneNotYetWorkedOnTheBand
     SelectBand("20");
     Line().ModeBox()->setCurrentIndex(Line().ModeBox()->findText("CW"));
     const QColor lime(Qt::green);
-    auto zoneBoxAfterTyping = [&](const QString& call) {
-        Line().CallBox()->setFocus();
-        QTest::keyClicks(Line().CallBox(), call);
-        return Line().ExchangeBox(1)->palette().color(QPalette::Base);
+    QLineEdit* zoneBox = Line().ExchangeBox(1);
+    auto zoneBoxAfterTyping = [&](QLineEdit* box, const QString& text) {
+        box->setFocus();
+        QTest::keyClicks(box, text);
+        return zoneBox->palette().color(QPalette::Base);
     };
-    EXPECT_EQ(zoneBoxAfterTyping("JA1XYZ"), lime);
-    EXPECT_EQ(Line().ExchangeBox(1)->text(), "45");
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    // The call, then Space to the reports and the zone typed into its box.
+    auto typeCallAndZone = [&](const QString& call, const QString& zone) {
+        const QColor byLookup = zoneBoxAfterTyping(Line().CallBox(), call);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        return std::pair{byLookup, zoneBoxAfterTyping(zoneBox, zone)};
+    };
+    auto cancel = [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); };
+
+    EXPECT_EQ(typeCallAndZone("JA1XYZ", "45"), std::pair(lime, lime));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_EQ(form->LogFrame().GetRecordCount(), 1) << messages.LastText().toStdString();
-    EXPECT_NE(zoneBoxAfterTyping("JA2XYZ"), lime) << "zone 45 is worked on 20 m CW";
-    QTest::keyClick(Line().CallBox(), Qt::Key_Escape);
-    EXPECT_EQ(zoneBoxAfterTyping("W1AW"), lime);
-    QTest::keyClick(Line().CallBox(), Qt::Key_Escape);
+    ASSERT_EQ(Row("JA1XYZ").Zone, "45");
+
+    const auto [worked, workedTyped] = typeCallAndZone("JA2XYZ", "45");
+    EXPECT_NE(worked, lime) << "zone 45 is worked on 20 m CW";
+    EXPECT_NE(workedTyped, lime) << "zone 45 is worked on 20 m CW";
+    EXPECT_EQ(form->MultStatus()->Caption(TMultStatusFrame::bxMult), "45") << "a zone, not DXCC entity 45";
+    cancel();
+    EXPECT_EQ(typeCallAndZone("W1AW", "8"), std::pair(lime, lime));
+    cancel();
     SelectBand("40");
-    EXPECT_EQ(zoneBoxAfterTyping("JA2XYZ"), lime) << "zones count per band";
-    QTest::keyClick(Line().CallBox(), Qt::Key_Escape);
+    EXPECT_EQ(typeCallAndZone("JA2XYZ", "45"), std::pair(lime, lime)) << "zones count per band";
+    cancel();
+    EXPECT_EQ(messages.Count(), 0) << messages.LastText().toStdString();
 
     // No Cabrillo writer: the command says so.
     messages.Clear();
