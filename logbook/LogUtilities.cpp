@@ -161,7 +161,7 @@ void FillFromAddress(TTable& log, const IAddressLookup::Address& address)
 
 // What the sources hold for a call, asking no one (the map and the pin lists: an online answer carries
 // no position).
-bool HeldAddress(IAddressLookup* lookup, const QString& call, IAddressLookup::Address& address)
+bool AddressAtHand(IAddressLookup* lookup, const QString& call, IAddressLookup::Address& address)
 {
     bool askOnline = false;
     return lookup && lookup->LookupHeldAddress(call, address, askOnline);
@@ -651,7 +651,7 @@ bool TLogUtilities::BuildPinLists()
             latitude = known->second.first;
             longitude = known->second.second;
             IAddressLookup::Address address;
-            if (HeldAddress(lookup, call.AsString(), address) && address.Latitude.size() > 2 &&
+            if (AddressAtHand(lookup, call.AsString(), address) && address.Latitude.size() > 2 &&
                 address.Longitude.size() > 2) {
                 latitude = address.Latitude;
                 longitude = address.Longitude;
@@ -703,7 +703,7 @@ void TLogUtilities::ShowLocationInAtlas()
     if (CountryInfo)
         CountryInfo->LookupCall(call, data);
     IAddressLookup::Address address;
-    if (HeldAddress(Address(), call, address) && !address.Latitude.isEmpty() && !address.Longitude.isEmpty())
+    if (AddressAtHand(Address(), call, address) && !address.Latitude.isEmpty() && !address.Longitude.isEmpty())
         atlas->LocateOnMap(address.Latitude, address.Longitude);
     else
         atlas->LocateOnMap(data.Latitude, data.Longitude);
