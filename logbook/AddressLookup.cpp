@@ -152,6 +152,34 @@ bool TAddressLookup::LookupAddressOrLater(const QString& call, Address& address,
     return found;
 }
 
+bool TAddressLookup::LookupHeldAddress(const QString& call, Address& address, bool& askOnline)
+{
+    TAddressData data;
+    const int result = search_.SearchHeld(call, data);
+    askOnline = result == TAddressSearch::kAskOnline;
+    if (result != TAddressSearch::kFound)
+        return false;
+    address = ToAddress(data);
+    return true;
+}
+
+IAddressLookup::TOnlineAsk TAddressLookup::AskOnline(const QString& call, Address& address, TOnlineAnswer answer)
+{
+    TAddressData data;
+    const IOnlineCallbook::TResult result =
+        search_.AskOnline(call, data, [answer = std::move(answer)](bool found, const TAddressData& d) {
+            if (answer)
+                answer(found, found ? ToAddress(d) : Address{});
+        });
+    switch (result) {
+    case IOnlineCallbook::orFound: address = ToAddress(data); return olFound;
+    case IOnlineCallbook::orAsked: return olAsked;
+    case IOnlineCallbook::orBusy: return olBusy;
+    case IOnlineCallbook::orNoConnection: break;
+    }
+    return olNoConnection;
+}
+
 int TAddressLookup::SearchAddressDatabases(const QString& call, TAddressData& data, TAddressSearch::TAnswer later)
 {
     return search_.SearchAddressDatabases(call, data, false, nullptr, std::move(later));

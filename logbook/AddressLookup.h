@@ -43,6 +43,8 @@ public:
     // --- The service ----------------------------------------------------------------------------------
     bool LookupAddress(const QString& call, Address& address) override;
     bool LookupAddressOrLater(const QString& call, Address& address, TLaterAddress later) override;
+    bool LookupHeldAddress(const QString& call, Address& address, bool& askOnline) override;
+    TOnlineAsk AskOnline(const QString& call, Address& address, TOnlineAnswer answer) override;
     bool LookupAddress(const QString& call, TAddressData& data);
     // The sources in order, for the QSL list (not interactive): kFound, kLater (answer follows), else
     // not found.

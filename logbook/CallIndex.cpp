@@ -235,11 +235,27 @@ bool TCallIndex::Load(const QString& fileName, int maxLines)
 bool TCallIndex::Save(const QString& fileName)
 {
     QByteArray data;
-    data.reserve(text_.size() + Count() + 64);
-    for (int k = 0; k < Count(); ++k) {
-        const qsizetype start = Start(k);
-        AppendEscaped(data, text_.constData() + start, ends_[size_t(k)] - start);
-        data += '\n';
+    const char* const text = text_.constData();
+    const size_t size = size_t(text_.size());
+    if (!memchr(text, '\n', size) && !memchr(text, '\r', size) && !memchr(text, '\\', size)) {
+        // Nothing to escape (every log but a damaged one): the lines go out as they are held, each
+        // copied once, with no growing of the buffer. Saved after every QSO, so this counts.
+        data.resize(text_.size() + Count());
+        char* out = data.data();
+        qsizetype start = 0;
+        for (const qsizetype end : ends_) {
+            memcpy(out, text + start, size_t(end - start));
+            out += end - start;
+            *out++ = '\n';
+            start = end;
+        }
+    } else {
+        data.reserve(text_.size() + Count() + 64);
+        for (int k = 0; k < Count(); ++k) {
+            const qsizetype start = Start(k);
+            AppendEscaped(data, text + start, ends_[size_t(k)] - start);
+            data += '\n';
+        }
     }
     return WriteFileSafely(fileName, data, &error_);
 }

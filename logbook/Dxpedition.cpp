@@ -32,6 +32,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vexta {
 
 namespace {
@@ -161,6 +163,12 @@ TDxpedition::TDxpedition(QWidget* parent) : QMainWindow(parent)
     connect(call_, &QLineEdit::returnPressed, this, [this] { EnterBtnClick(); });
 
     BuildMenus();
+    // The window's keys (Ctrl+C to the call, Ctrl+K the CW keyboard ...) work from every edit: an edit
+    // would take some of them for itself (copy, delete to the end of the line).
+    for (QLineEdit* edit : {call_, freq_, qsoNotes_, opNotes_, exchange_, tu_}) {
+        if (edit != call_)
+            edit->installEventFilter(this);
+    }
     clock_ = new QTimer(this);
     clock_->setInterval(1000);
     connect(clock_, &QTimer::timeout, this, &TDxpedition::UpdateClock);
@@ -401,8 +409,20 @@ void TDxpedition::UpdateClock()
     time_->setText(QLocale::c().toString(now.time(), LongTimeFormat) + "Z");
 }
 
+bool TDxpedition::IsWindowKey(const QKeyEvent& key) const
+{
+    const QKeySequence pressed(key.keyCombination());
+    const QList<QAction*> actions = menuBar()->findChildren<QAction*>();
+    return std::any_of(actions.begin(), actions.end(),
+                       [&](const QAction* action) { return !action->shortcut().isEmpty() && action->shortcut() == pressed; });
+}
+
 bool TDxpedition::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::ShortcutOverride && IsWindowKey(*static_cast<QKeyEvent*>(event))) {
+        event->ignore();  // not the edit's: the menu's shortcut takes it
+        return true;
+    }
     if (watched == call_ && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Space) {

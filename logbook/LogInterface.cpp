@@ -667,6 +667,13 @@ bool TLogInterface::AppendQso(const TQsoData& qso, bool showError)
             q.Freq = x > 0 ? -int(std::lround(x * 10)) : int(std::lround(x));
     }
     TTable& log = *log_;
+    // The grid and the entry panel see the new record once, when it is posted, not after each of its
+    // fields (a repaint of every bound control per field).
+    struct TQuietAppend {
+        TTable& log;
+        explicit TQuietAppend(TTable& t) : log(t) { log.DisableControls(); }
+        ~TQuietAppend() { log.EnableControls(); }
+    } quiet(log);
     try {
         log.Append();
         // The open log's fields stand in the layout's order (OpenLog refuses any other): each is

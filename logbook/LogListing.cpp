@@ -15,6 +15,8 @@
 #include <QPrinter>
 
 #include <array>
+#include <charconv>
+#include <string>
 
 namespace vexta {
 
@@ -109,40 +111,136 @@ QString CsvValue(const QString& value)
     return value;
 }
 
-QStringList LogCsvLines(TTable& log, TCsvColumns columns)
-{
-    QStringList lines;
-    if (!log.Active())
-        return lines;
-    const int count = columns == TCsvColumns::Full ? int(std::size(kCsvFields)) : kPartialCsvCount;
-    std::vector<TField*> fields;
-    for (int i = 0; i < count; ++i)
-        fields.push_back(&log.FieldByName(QString::fromLatin1(kCsvFields[i])));
-    const QString dateFormat = log.ShortDateFormat();
-    TListingWalk walk(log);
-    lines.reserve(log.RecordCount());
-    QString line;
-    for (log.First(); !log.Eof(); log.Next()) {
-        line.clear();
-        for (size_t i = 0; i < fields.size(); ++i) {
-            if (i > 0)
-                line += QLatin1Char(',');
-            line += CsvValue(ListingFieldText(*fields[i], dateFormat));
-        }
-        lines << line;
+namespace {
+
+// The bytes of the file, line by line, in a buffer that goes to the file a block at a time.
+class TCsvWriter {
+public:
+    TCsvWriter(TTable& log, TCsvColumns columns, TSafeFile& file) : file_(file), dateFormat_(log.ShortDateFormat())
+    {
+        const int count = columns == TCsvColumns::Full ? int(std::size(kCsvFields)) : kPartialCsvCount;
+        for (int i = 0; i < count; ++i)
+            fields_.push_back(&log.FieldByName(QString::fromLatin1(kCsvFields[i])));
+        lastDates_.resize(fields_.size());
+        buffer_.reserve(kBlock + 4096);
     }
-    return lines;
-}
+
+    // The line of the record the fields read.
+    bool AddLine()
+    {
+        for (size_t i = 0; i < fields_.size(); ++i) {
+            if (i > 0)
+                buffer_ += ',';
+            AddValue(*fields_[i], lastDates_[i]);
+        }
+        buffer_ += "\r\n";
+        return buffer_.size() < kBlock || Flush();
+    }
+    bool Flush()
+    {
+        const bool ok = file_.Write(buffer_.data(), qint64(buffer_.size()));
+        buffer_.clear();
+        return ok;
+    }
+
+private:
+    static constexpr size_t kBlock = 1 << 16;
+
+    // The value as ListingFieldText gives it, quoted as CsvValue quotes it.
+    void AddValue(TField& field, std::pair<QDate, std::string>& lastDate)
+    {
+        if (field.IsNull())
+            return;  // every type gives an empty text for no value
+        switch (field.DataType()) {
+        case ftString:
+        case ftMemo: AddText(field.AsString()); return;
+        case ftBoolean:
+            if (field.AsBoolean())
+                buffer_ += 'X';
+            return;
+        case ftSmallint:
+        case ftInteger: {
+            char digits[24];
+            const auto end = std::to_chars(digits, digits + sizeof digits, field.AsInteger()).ptr;
+            buffer_.append(digits, size_t(end - digits));
+            return;
+        }
+        case ftDate: {
+            // A log holds many QSOs of a day: each date's text is made once for the run of its QSOs.
+            const QDate date = field.AsDate();
+            if (date != lastDate.first) {
+                lastDate.first = date;
+                lastDate.second = CsvValue(QLocale::c().toString(date, dateFormat_)).toStdString();
+            }
+            buffer_ += lastDate.second;
+            return;
+        }
+        case ftTime: {
+            const QTime time = field.Value().toTime();
+            if (!time.isValid())
+                break;
+            const int hhmm = time.hour() * 100 + time.minute();
+            const char digits[4] = {char('0' + hhmm / 1000), char('0' + hhmm / 100 % 10), char('0' + hhmm / 10 % 10),
+                                    char('0' + hhmm % 10)};
+            buffer_.append(digits, 4);
+            return;
+        }
+        default: break;
+        }
+        AddText(ListingFieldText(field, dateFormat_));
+    }
+    void AddText(const QString& text)
+    {
+        bool ascii = true;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u == ',' || u == '"' || u == '\n' || u == '\r') {
+                buffer_ += CsvValue(text).toStdString();
+                return;
+            }
+            ascii = ascii && u < 0x80;
+        }
+        if (!ascii) {
+            buffer_ += text.toStdString();
+            return;
+        }
+        const size_t at = buffer_.size();
+        buffer_.resize(at + size_t(text.size()));
+        char* out = buffer_.data() + at;
+        for (const QChar c : text)
+            *out++ = char(c.unicode());
+    }
+
+    TSafeFile& file_;
+    const QString dateFormat_;
+    std::vector<TField*> fields_;
+    std::vector<std::pair<QDate, std::string>> lastDates_;
+    std::string buffer_;
+};
+
+}  // namespace
 
 bool WriteLogCsv(TTable& log, TCsvColumns columns, const QString& fileName, QString* error)
 {
-    const QStringList lines = LogCsvLines(log, columns);
-    QByteArray bytes;
-    for (const QString& line : lines) {
-        bytes += line.toUtf8();
-        bytes += "\r\n";
+    // Streamed into the safe file (temporary, synced, renamed over the old one only when complete), in
+    // one pass over the log: the file is never held in memory as a whole, the cursor stays where it is.
+    TSafeFile file(fileName);
+    bool ok = file.Open();
+    if (ok && log.Active()) {
+        try {
+            TCsvWriter writer(log, columns, file);
+            log.ForEachRecord([&](int) { return ok = writer.AddLine(); });
+            ok = ok && writer.Flush();
+        } catch (const ETableError& e) {
+            if (error)
+                *error = e.Message();
+            return false;  // the old file stays
+        }
     }
-    return WriteFileSafely(fileName, bytes, error);
+    ok = ok && file.Commit();
+    if (!ok && error)
+        *error = file.ErrorString();
+    return ok;
 }
 
 QStringList LogListingHeadings()

@@ -19,9 +19,8 @@ QString LogCsvFileName(const TTable& log);
 // One value as a comma-separated file holds it: quoted (quotes doubled) when it holds a comma, a quote
 // or a line break.
 QString CsvValue(const QString& value);
-// The lines of every record the log shows, in order; the log's cursor is kept.
-QStringList LogCsvLines(TTable& log, TCsvColumns columns);
-// Writes them to the file, replacing it; false with the reason in *error.
+// Writes the line of every record the log shows, in order, to the file, replacing it (the log's cursor
+// is kept); false with the reason in *error.
 bool WriteLogCsv(TTable& log, TCsvColumns columns, const QString& fileName, QString* error);
 
 // Paints every record the log shows onto the printer (landscape Letter), a header over each page and

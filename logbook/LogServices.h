@@ -75,6 +75,27 @@ public:
         (void)later;
         return LookupAddress(call, address);
     }
+
+    // For a walk over many calls, in two steps. First what the sources hold (the own database, the
+    // online callbook's cache), asking nothing: askOnline is set when only a request to the online
+    // callbook could still find the call. Without such a source this is LookupAddress.
+    virtual bool LookupHeldAddress(const QString& call, Address& address, bool& askOnline)
+    {
+        askOnline = false;
+        return LookupAddress(call, address);
+    }
+    // Then the request, for one call at a time: olFound (address filled now), olAsked (answer gets the
+    // result once, found or not, also after a time-out), olBusy (another lookup is under way: ask again
+    // later), olNoConnection (no session with the service).
+    enum TOnlineAsk { olFound, olAsked, olBusy, olNoConnection };
+    using TOnlineAnswer = std::function<void(bool found, const Address& address)>;
+    virtual TOnlineAsk AskOnline(const QString& call, Address& address, TOnlineAnswer answer)
+    {
+        (void)call;
+        (void)address;
+        (void)answer;
+        return olNoConnection;
+    }
 };
 
 // The "Processing....." dialog of a long walk.

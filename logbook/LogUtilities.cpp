@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 
@@ -35,18 +36,24 @@ struct TWalkOutcome {
 // One walk over the records the log shows: a snapshot of their row ids taken first, each visited with
 // the log standing on it (the filter is off meanwhile, so a record that a change takes out of the
 // filter is not skipped nor visited twice), all in one transaction. each edits and posts itself when
-// it changes the record. askCancel, when given, confirms a Cancel (false: go on).
+// it changes the record. askCancel, when given, confirms a Cancel (false: go on). With only, the walk
+// visits those records (row ids) instead, the ones that are still there.
 TWalkOutcome WalkLog(TLogInterface& frame, const QString& progressText, bool backwards,
-                     const std::function<void(TTable&)>& each, const std::function<bool()>& askCancel = {})
+                     const std::function<void(TTable&)>& each, const std::function<bool()>& askCancel = {},
+                     const std::vector<std::int64_t>* only = nullptr)
 {
     TWalkOutcome outcome;
     TTable& log = frame.Log();
     THandlersOff off(frame);
-    const int shown = log.RecordCount();
     std::vector<std::int64_t> rows;
-    rows.reserve(size_t(shown));
-    for (int r = 1; r <= shown; ++r)
-        rows.push_back(log.RowIdAt(r));
+    if (only) {
+        rows = *only;
+    } else {
+        const int shown = log.RecordCount();
+        rows.reserve(size_t(shown));
+        for (int r = 1; r <= shown; ++r)
+            rows.push_back(log.RowIdAt(r));
+    }
     const bool filtered = log.Filtered();
     const std::int64_t keep = log.CurrentRowId();
     if (filtered)
@@ -123,6 +130,41 @@ void SetKnownZone(TField& field, const QString& zone)
     const int value = zone.toInt(&ok);
     if (ok && value > 0)
         field.SetAsInteger(value);
+}
+
+// An address into the record being edited: only fields that are empty (a 4-character grid the address
+// grid extends), and the zones of a US state.
+void FillFromAddress(TTable& log, const IAddressLookup::Address& address)
+{
+    auto field = [&log](const char* name) -> TField& { return log.FieldByName(QString::fromLatin1(name)); };
+    auto fill = [&](const char* name, const QString& value) {
+        if (field(name).AsString().isEmpty() && !value.isEmpty())
+            field(name).SetAsString(value);
+    };
+    fill("Name", address.FirstName);
+    fill("Qth", address.City);
+    fill("Route", address.Route);
+    fill("State", address.State);
+    if (field("County").AsString().isEmpty() && field("State").AsString().toUpper() == address.State.toUpper())
+        fill("County", address.County);
+    if (address.Grid.size() > 3) {
+        const QString grid = field("Grid").AsString();
+        if (grid.isEmpty() || (grid.size() == 4 && grid.toUpper() == address.Grid.left(4).toUpper()))
+            field("Grid").SetAsString(address.Grid.toUpper());
+    }
+    const qsizetype n = UsStateAbbrevs().indexOf(field("State").AsString().toUpper());
+    if (n >= 0) {
+        SetKnownZone(field("CQ_Zone"), UsStateCqZones()[n]);
+        SetKnownZone(field("ITU_Zone"), UsStateItuZones()[n]);
+    }
+}
+
+// What the sources hold for a call, asking no one (the map and the pin lists: an online answer carries
+// no position).
+bool AddressAtHand(IAddressLookup* lookup, const QString& call, IAddressLookup::Address& address)
+{
+    bool askOnline = false;
+    return lookup && lookup->LookupHeldAddress(call, address, askOnline);
 }
 
 }  // namespace
@@ -332,9 +374,12 @@ void TLogUtilities::UpdateFromAddresses()
 bool TLogUtilities::UpdateFromAddressDatabase()
 {
     TLogInterface& frame = Frame();
-    if (!frame.Log().Active())
+    if (!frame.Log().Active() || OnlineLookupRunning())
         return false;
     IAddressLookup* lookup = Address();
+    // The calls only the online callbook could answer, with the records that wait for each.
+    QStringList online;
+    std::unordered_map<QString, std::vector<std::int64_t>> waiting;
     const TWalkOutcome outcome = WalkLog(frame, QStringLiteral("Scanning log"), false, [&](TTable& log) {
         auto field = [&log](const char* name) -> TField& { return log.FieldByName(QString::fromLatin1(name)); };
         const bool phone = IsPhoneMode(ModeTextToCode(field("Mode").AsString()));
@@ -351,30 +396,17 @@ bool TLogUtilities::UpdateFromAddressDatabase()
                 field(name).SetAsString(report);
             }
         }
+        const QString call = field("Call").AsString();
         IAddressLookup::Address address;
-        if (lookup && lookup->LookupAddress(field("Call").AsString(), address)) {
+        bool askOnline = false;
+        if (lookup && lookup->LookupHeldAddress(call, address, askOnline)) {
             edit();
-            auto fill = [&](const char* name, const QString& value) {
-                if (field(name).AsString().isEmpty() && !value.isEmpty())
-                    field(name).SetAsString(value);
-            };
-            fill("Name", address.FirstName);
-            fill("Qth", address.City);
-            fill("Route", address.Route);
-            fill("State", address.State);
-            if (field("County").AsString().isEmpty() &&
-                field("State").AsString().toUpper() == address.State.toUpper())
-                fill("County", address.County);
-            if (address.Grid.size() > 3) {
-                const QString grid = field("Grid").AsString();
-                if (grid.isEmpty() || (grid.size() == 4 && grid.toUpper() == address.Grid.left(4).toUpper()))
-                    field("Grid").SetAsString(address.Grid.toUpper());
-            }
-            const qsizetype n = UsStateAbbrevs().indexOf(field("State").AsString().toUpper());
-            if (n >= 0) {
-                SetKnownZone(field("CQ_Zone"), UsStateCqZones()[n]);
-                SetKnownZone(field("ITU_Zone"), UsStateItuZones()[n]);
-            }
+            FillFromAddress(log, address);
+        } else if (askOnline) {
+            std::vector<std::int64_t>& rows = waiting[call];
+            if (rows.empty())
+                online << call;
+            rows.push_back(log.CurrentRowId());
         }
         if (editing)
             log.Post();
@@ -383,7 +415,77 @@ bool TLogUtilities::UpdateFromAddressDatabase()
         ShowError("Error updating qso data\n" + outcome.Error);
         return false;
     }
+    if (outcome.End == TWalkEnd::Cancelled || online.isEmpty() || !lookup)
+        return true;
+
+    // The rest one request at a time. The answers are written when the queue ends, in a walk of their own.
+    std::unique_ptr<IProgress> progress = frame.Services().Progress ? frame.Services().Progress->Create() : nullptr;
+    TLogInterface* asking = &frame;
+    const QString path = frame.Log().FilePath();
+    queue_ = std::make_unique<TAddressQueue>(
+        *lookup, online, std::move(progress),
+        [this, asking, path, waiting = std::move(waiting)](TAddressQueue::TEnd end, const TAddressQueue::TAnswers& found) {
+            if (end == TAddressQueue::TEnd::NoConnection)
+                ShowError(QStringLiteral("Connection to QRZ database not available"));
+            WriteOnlineAddresses(*asking, path, waiting, found);
+            logbook_.UpdateStatus();
+        });
+    if (requestGapMs_ >= 0)
+        queue_->SetRequestGap(requestGapMs_);
+    queue_->Start(QStringLiteral("Looking up addresses on QRZ online"));
     return true;
+}
+
+bool TLogUtilities::OnlineLookupRunning() const
+{
+    return queue_ && queue_->Running();
+}
+
+void TLogUtilities::WriteOnlineAddresses(TLogInterface& frame, const QString& path,
+                                         const std::unordered_map<QString, std::vector<std::int64_t>>& waiting,
+                                         const TAddressQueue::TAnswers& found)
+{
+    if (found.isEmpty())
+        return;
+    // The answers go only into the log they were asked for, never into a record being entered, and each
+    // record is read again: one whose call changed meanwhile or that was deleted is left alone, and what
+    // the record holds now is kept (only empty fields are filled).
+    TTable& log = frame.Log();
+    if (!log.Active() || log.FilePath() != path) {
+        ShowError("The log " + path + " was closed before the addresses from QRZ online came in: they were not "
+                  "written");
+        return;
+    }
+    if (log.State() == dsEdit || log.State() == dsInsert) {
+        ShowError(QStringLiteral("A QSO is being entered in the log: the addresses from QRZ online were not "
+                                 "written (they are held now: update the log again to write them)"));
+        return;
+    }
+    std::vector<std::int64_t> rows;
+    std::unordered_map<std::int64_t, QString> askedFor;
+    for (auto it = found.begin(); it != found.end(); ++it) {
+        const auto at = waiting.find(it.key());
+        if (at == waiting.end())
+            continue;
+        for (const std::int64_t row : at->second) {
+            rows.push_back(row);
+            askedFor.emplace(row, it.key());
+        }
+    }
+    std::sort(rows.begin(), rows.end());
+    const TWalkOutcome outcome = WalkLog(
+        frame, QStringLiteral("Writing addresses"), false,
+        [&](TTable& t) {
+            const auto asked = askedFor.find(t.CurrentRowId());
+            if (asked == askedFor.end() || t.FieldByName(QStringLiteral("Call")).AsString() != asked->second)
+                return;
+            t.Edit();
+            FillFromAddress(t, found.value(asked->second));
+            t.Post();
+        },
+        {}, &rows);
+    if (outcome.End == TWalkEnd::Failed)
+        ShowError("Error updating qso data\n" + outcome.Error);
 }
 
 // --- Replacing ---------------------------------------------------------------------------------------
@@ -549,7 +651,7 @@ bool TLogUtilities::BuildPinLists()
             latitude = known->second.first;
             longitude = known->second.second;
             IAddressLookup::Address address;
-            if (lookup && lookup->LookupAddress(call.AsString(), address) && address.Latitude.size() > 2 &&
+            if (AddressAtHand(lookup, call.AsString(), address) && address.Latitude.size() > 2 &&
                 address.Longitude.size() > 2) {
                 latitude = address.Latitude;
                 longitude = address.Longitude;
@@ -601,8 +703,7 @@ void TLogUtilities::ShowLocationInAtlas()
     if (CountryInfo)
         CountryInfo->LookupCall(call, data);
     IAddressLookup::Address address;
-    IAddressLookup* lookup = Address();
-    if (lookup && lookup->LookupAddress(call, address) && !address.Latitude.isEmpty() && !address.Longitude.isEmpty())
+    if (AddressAtHand(Address(), call, address) && !address.Latitude.isEmpty() && !address.Longitude.isEmpty())
         atlas->LocateOnMap(address.Latitude, address.Longitude);
     else
         atlas->LocateOnMap(data.Latitude, data.Longitude);

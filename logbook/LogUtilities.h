@@ -6,16 +6,22 @@
 //
 // Every walk reads the stored values (field handlers detached), goes over a snapshot of the records the
 // log shows (the filtered ones while a search is active) and runs as one transaction: a failure or a
-// killed process leaves the log as it was; a Cancel keeps what was done before it.
+// killed process leaves the log as it was; a Cancel keeps what was done before it. Addresses that only
+// QRZ online has come later: they are written when its queue ends, in a walk of their own.
 #pragma once
 
 #include "core/CountryData.h"
+#include "logbook/AddressQueue.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
 namespace vexta {
 
@@ -45,7 +51,13 @@ public:
     int DetermineCountries();
     bool ReplaceField(const QString& field, const QString& value);
     int SearchAndReplace(const QString& field, const QString& oldText, const QString& newText);
+    // The own database (and what QRZ online holds) in the walk; the calls only a request to QRZ online
+    // could answer then go through the queue, and its answers are written when it ends.
     bool UpdateFromAddressDatabase();
+    bool OnlineLookupRunning() const;
+    void SetRequestGap(int ms) { requestGapMs_ = ms; }  // tests
+    // The pin lists and the map take positions from what the address sources hold: an online answer
+    // carries none.
     bool BuildPinLists();
 
     // The pin file of a log: the table's file name with the extension replaced (".wkd" ...).
@@ -66,12 +78,17 @@ private:
     // A value the field can hold (once, before any record changes); false after saying why.
     bool CheckFieldValue(const QString& field, const QString& value);
     void ShowUnknownCountries(int unknown);
+    void WriteOnlineAddresses(TLogInterface& frame, const QString& path,
+                              const std::unordered_map<QString, std::vector<std::int64_t>>& waiting,
+                              const TAddressQueue::TAnswers& found);
 
     TLogbook2& logbook_;
     TListPicker list_;
     TCountryPicker country_;
     IAddressLookup* address_ = nullptr;
     IAtlasLocator* atlas_ = nullptr;
+    std::unique_ptr<TAddressQueue> queue_;
+    int requestGapMs_ = -1;
 };
 
 // Installs the nine commands; the object lives as long as the logbook's handlers.

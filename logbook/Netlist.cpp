@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -363,10 +364,8 @@ std::uint8_t TNetlist::GetLogStatus(TQsoData& qso)
     return worked ? StatusWorked : StatusNeeded;
 }
 
-void TNetlist::UpdateStationRow(const QString& call, int row, int flags)
+void TNetlist::ShowLogStatus(const QString& call, int row, int flags)
 {
-    if (row < 1 || row > RowCount)
-        return;
     if (flags == ClearFirst)
         ClearRow(row);
     TQsoData qso;
@@ -386,20 +385,41 @@ void TNetlist::UpdateStationRow(const QString& call, int row, int flags)
     SetCell(row, cQr, qso.QRcvd ? QStringLiteral("X") : QString());
     SetCell(row, cRcvdDate, qso.QslRcvdDate.isValid() ? DateText(qso.QslRcvdDate) : QString());
     SetRowStatus(row, status);
+}
 
-    IAddressLookup::Address address;
-    if (IAddressLookup* lookup = Address(); lookup && lookup->LookupAddress(call, address)) {
-        if (!address.State.isEmpty())
-            SetCell(row, cState, address.State);
-        if (!address.City.isEmpty())
-            SetCell(row, cQth, address.City);
+void TNetlist::ShowAddress(const QString& call, int row, const IAddressLookup::Address* address)
+{
+    if (address) {
+        if (!address->State.isEmpty())
+            SetCell(row, cState, address->State);
+        if (!address->City.isEmpty())
+            SetCell(row, cQth, address->City);
         if (Cell(row, cName).isEmpty())
-            SetCell(row, cName, address.FirstName);
+            SetCell(row, cName, address->FirstName);
     }
+    // A portable station's state suffix is where it is now, whatever its address says.
     if ((call.contains(QLatin1String("/M")) || call.contains(QLatin1String("/P"))) && IsUsState(call.right(2))) {
         SetCell(row, cState, call.right(2));
         SetCell(row, cQth, QString());
     }
+}
+
+void TNetlist::UpdateStationRow(const QString& call, int row, int flags)
+{
+    if (row < 1 || row > RowCount)
+        return;
+    ShowLogStatus(call, row, flags);
+    IAddressLookup::Address address;
+    bool found = false;
+    if (IAddressLookup* lookup = Address()) {
+        // An answer that comes later fills the row while it still holds the call.
+        const QPointer<TNetlist> self(this);
+        found = lookup->LookupAddressOrLater(call, address, [self, call, row](const IAddressLookup::Address& later) {
+            if (self && self->Cell(row, cCall) == call)
+                self->ShowAddress(call, row, &later);
+        });
+    }
+    ShowAddress(call, row, found ? &address : nullptr);
 }
 
 void TNetlist::UpdateLoggedCall(const QString& call, bool qslRcvd, const QTime& time, const QDate& date)
@@ -453,25 +473,59 @@ void TNetlist::DeleteEntry()
 
 int TNetlist::RescanEntries()
 {
+    if (OnlineLookupRunning())
+        return 0;
     TLogbook2* logbook = Logbook();
     if (logbook)
         logbook->SetControlsEnabled(false);
+    IAddressLookup* lookup = Address();
     int updated = 0;
+    QStringList online;  // the calls only a request to QRZ online could answer
     for (int row = 1; row <= RowCount; ++row)
         SetRowStatus(row, StatusWhite);
     for (int row = 1; row <= RowCount; ++row) {
         const QString call = Cell(row, cCall);
         if (call.isEmpty())
             continue;
-        UpdateStationRow(call, row, 0);
+        ShowLogStatus(call, row, 0);
+        IAddressLookup::Address address;
+        bool askOnline = false;
+        const bool found = lookup && lookup->LookupHeldAddress(call, address, askOnline);
+        ShowAddress(call, row, found ? &address : nullptr);
+        if (askOnline)
+            online << call;
         ++updated;
         grid_->viewport()->update();
     }
     if (logbook)
         logbook->SetControlsEnabled(true);
-    if (updated > 0)
-        ShowMessage(QStringLiteral("Finished updating net list"));
+    if (online.isEmpty() || !lookup) {
+        if (updated > 0)
+            ShowMessage(QStringLiteral("Finished updating net list"));
+        return updated;
+    }
+    IProgressFactory& progress = links_.Progress ? *links_.Progress : progress_;
+    queue_ = std::make_unique<TAddressQueue>(
+        *lookup, online, progress.Create(), [this](TAddressQueue::TEnd end, const TAddressQueue::TAnswers& found) {
+            for (int row = 1; row <= RowCount; ++row) {
+                const QString call = Cell(row, cCall);
+                if (const auto at = found.constFind(call); at != found.constEnd())
+                    ShowAddress(call, row, &at.value());
+            }
+            grid_->viewport()->update();
+            if (end == TAddressQueue::TEnd::NoConnection)
+                ShowError(QStringLiteral("Connection to QRZ database not available"));
+            ShowMessage(QStringLiteral("Finished updating net list"));
+        });
+    if (links_.RequestGapMs >= 0)
+        queue_->SetRequestGap(links_.RequestGapMs);
+    queue_->Start(QStringLiteral("Looking up addresses on QRZ online"));
     return updated;
+}
+
+bool TNetlist::OnlineLookupRunning() const
+{
+    return queue_ && queue_->Running();
 }
 
 void TNetlist::ClearEntries()

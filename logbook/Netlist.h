@@ -6,6 +6,8 @@
 
 #include "core/CommandBusSender.h"
 #include "core/WindowRegistry.h"
+#include "logbook/AddressQueue.h"
+#include "logbook/LogInterfaceProgress.h"
 #include "logbook/Logbook2Links.h"
 #include "logbook/NetSelection.h"
 #include "logbook/QsoData.h"
@@ -15,6 +17,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -24,7 +27,6 @@ class QTableWidget;
 
 namespace vexta {
 
-class IAddressLookup;
 class TLogbook2;
 
 // "Select Net": one item of the three user option lists.
@@ -64,13 +66,18 @@ public:
     // INetListLink: the logbook saved the QSO of a station handed over.
     void UpdateLoggedCall(const QString& call, bool qslRcvd, const QTime& time, const QDate& date) override;
     std::uint8_t GetLogStatus(TQsoData& qso);
+    // A row from the log and the address sources; an address QRZ online sends later fills the row while
+    // it still holds the call.
     void UpdateStationRow(const QString& call, int row, int flags);
     void SetRowStatus(int row, int status);
 
     void AddEntry();
     void DeleteEntry();
-    // Every row with a call from the log; the count of rows updated.
+    // Every row with a call from the log and what the address sources hold; the count of rows updated.
+    // The calls only QRZ online could answer are then asked one at a time (progress, Cancel), and
+    // "Finished updating net list" comes when that ends.
     int RescanEntries();
+    bool OnlineLookupRunning() const;
     void ClearEntries();
     void WorkStation();
     void SelectNet(int slot);
@@ -88,6 +95,8 @@ public:
         std::function<std::array<QStringList, 3>()> OptionLists;  // the user option lists' items
         std::function<std::optional<TNetSelection>()> PickNet;   // replaces "Select Net"
         std::function<void(const QString& call)> OpenQrz;
+        IProgressFactory* Progress = nullptr;  // the progress dialog unless given
+        int RequestGapMs = -1;                 // the online queue's own gap unless given
     };
     void SetLinks(TLinks links) { links_ = std::move(links); }
 
@@ -104,6 +113,8 @@ private:
     TLogbook2* Logbook() const;
     IAddressLookup* Address() const;
     QString DateText(const QDate& date) const;
+    void ShowLogStatus(const QString& call, int row, int flags);
+    void ShowAddress(const QString& call, int row, const IAddressLookup::Address* address);
     void SetCell(int row, int column, const QString& text);
     void ClearRow(int row);
     int CurrentRow() const;  // 1..149
@@ -118,6 +129,8 @@ private:
     QString lastNetName_;
     QTableWidget* grid_;
     QAction* qrz_ = nullptr;
+    TLogInterfaceProgress progress_{this};
+    std::unique_ptr<TAddressQueue> queue_;
 };
 
 }  // namespace vexta

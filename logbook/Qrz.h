@@ -30,6 +30,7 @@ public:
 
     // --- IOnlineCallbook ------------------------------------------------------------------------------
     TResult LookupCall(const QString& call, TAddressData& data, TAnswer answer) override;
+    bool HeldAddress(const QString& call, TAddressData& data) override { return client_.HeldAddress(call, data); }
     void Login() override { client_.Login(); }
 
     // [Qrz] "UserName", "Password" (protected) and "Host" into the edits and the client.

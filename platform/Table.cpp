@@ -1195,9 +1195,16 @@ bool TTable::RowPassesFilter(std::int64_t rowId)
 void TTable::PlaceAfterPost(std::int64_t rowId, bool isNew)
 {
     int oldIndex = isNew ? insertReturnPos_ : pos_;
-    if (!isNew && pos_ >= 0 && pos_ < int(view_.size()) && view_[size_t(pos_)] == rowId)
-        view_.erase(view_.begin() + pos_);
+    const bool inView = !isNew && pos_ >= 0 && pos_ < int(view_.size()) && view_[size_t(pos_)] == rowId;
     const bool passes = RowPassesFilter(rowId);
+    // An edited record of a table in append order that stays in the view keeps its place: taking it out
+    // and putting it back would move the whole tail of the view twice for every post of a walk.
+    if (inView && passes && keyFields_.empty()) {
+        eof_ = bof_ = false;
+        return;
+    }
+    if (inView)
+        view_.erase(view_.begin() + pos_);
     if (passes) {
         int at;
         if (!keyFields_.empty())

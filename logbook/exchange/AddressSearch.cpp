@@ -85,6 +85,39 @@ QString TAddressSearch::SearchKey(const QString& call)
 int TAddressSearch::SearchAddressDatabases(const QString& call, TAddressData& data, bool interactive,
                                            QStringList* messages, TAnswer later)
 {
+    return Search(call, data, interactive, messages, std::move(later), true);
+}
+
+int TAddressSearch::SearchHeld(const QString& call, TAddressData& data)
+{
+    const QString key = SearchKey(call);
+    const int result = Search(key, data, false, nullptr, {}, false);
+    if (result == kFound)
+        data.Call = key;
+    return result == kFound || result == kAskOnline ? result : kNotFound;
+}
+
+IOnlineCallbook::TResult TAddressSearch::AskOnline(const QString& call, TAddressData& data,
+                                                   std::function<void(bool, const TAddressData&)> answer)
+{
+    data.Clear();
+    IOnlineCallbook* online = config_.CdType == srcQrzOnline && online_ ? online_() : nullptr;
+    if (!online)
+        return IOnlineCallbook::orNoConnection;
+    const QString key = SearchKey(call);
+    const IOnlineCallbook::TResult result =
+        online->LookupCall(key, data, [answer = std::move(answer)](bool found, const TAddressData& d) {
+            if (answer)
+                answer(found, d);
+        });
+    if (result == IOnlineCallbook::orFound)
+        data.Found = 1;
+    return result;
+}
+
+int TAddressSearch::Search(const QString& call, TAddressData& data, bool interactive, QStringList* messages,
+                           TAnswer later, bool ask)
+{
     data.Clear();
     auto tell = [&](const QString& text) {
         if (interactive && messages)
@@ -131,6 +164,12 @@ int TAddressSearch::SearchAddressDatabases(const QString& call, TAddressData& da
         if (!online) {
             tell(QStringLiteral("Connection to QRZ database not available"));
             return kNotFound;
+        }
+        if (!ask) {
+            if (!online->HeldAddress(call, data))
+                return kAskOnline;
+            data.Call = call;
+            return found();
         }
         const QString asked = call;
         const auto result = online->LookupCall(call, data, [later, asked](bool ok, const TAddressData& answer) {

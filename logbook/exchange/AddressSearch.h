@@ -6,6 +6,7 @@
 #pragma once
 
 #include "logbook/exchange/AddressData.h"
+#include "logbook/exchange/OnlineCallbook.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,7 +15,6 @@
 
 namespace vexta {
 
-class IOnlineCallbook;
 class TFccDatabase;
 
 class TAddressSearch {
@@ -23,6 +23,7 @@ public:
     // Results of SearchAddressDatabases.
     static constexpr int kFound = 1, kNoSource = 0, kNotFound = -99;
     static constexpr int kLater = 2;  // asked: the answer comes through the callback
+    static constexpr int kAskOnline = 3;  // SearchHeld: only a request to the online callbook could answer
 
     struct TConfig {
         int CdType = -1;  // -1: none chosen yet
@@ -50,6 +51,13 @@ public:
     int SearchAddressDatabases(const QString& call, TAddressData& data, bool interactive, QStringList* messages,
                                TAnswer later);
 
+    // The silent search of a walk over many calls: the sources in order, as LookupAddress forms the call,
+    // but the online callbook only with what it holds (no request): kFound, kNotFound or kAskOnline.
+    int SearchHeld(const QString& call, TAddressData& data);
+    // The request SearchHeld left to the online callbook (no source of that kind configured: no
+    // connection). The answer, found or not, goes to answer once.
+    IOnlineCallbook::TResult AskOnline(const QString& call, TAddressData& data, std::function<void(bool found, const TAddressData&)> answer);
+
     // The silent lookup while logging: the call cut to its home call, the last success remembered.
     // False with later called once when the online source answers afterwards.
     bool LookupAddress(const QString& call, TAddressData& data, std::function<void(const TAddressData&)> later);
@@ -62,6 +70,9 @@ public:
     void SetOwnDatabaseBusy(bool busy) { fccBusy_ = busy; }
 
 private:
+    int Search(const QString& call, TAddressData& data, bool interactive, QStringList* messages, TAnswer later,
+               bool ask);
+
     TFccDatabase& fcc_;
     std::function<IOnlineCallbook*()> online_;
     TConfig config_;

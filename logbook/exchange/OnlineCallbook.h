@@ -20,6 +20,8 @@ public:
     // found is false for an unknown call, an error reply or a time-out.
     using TAnswer = std::function<void(bool found, const TAddressData& data)>;
     virtual TResult LookupCall(const QString& call, TAddressData& data, TAnswer answer) = 0;
+    // What LookupCall would answer at once (the cache, the last reply), asking nothing.
+    virtual bool HeldAddress(const QString& call, TAddressData& data) = 0;
     // Logs in when the settings allow it.
     virtual void Login() = 0;
 };

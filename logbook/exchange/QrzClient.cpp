@@ -192,8 +192,7 @@ IOnlineCallbook::TResult TQrzClient::LookupCall(const QString& call, TAddressDat
         trace_ << QStringLiteral("Get from cache");
         return orFound;
     }
-    if (!lastReply_.isEmpty() && lastReply_[TQrzCache::vCall].compare(call, Qt::CaseInsensitive) == 0) {
-        FillAddress(lastReply_, call, data);
+    if (FromLastReply(call, data)) {
         trace_ << QStringLiteral("Get last data");
         return orFound;
     }
@@ -206,6 +205,20 @@ IOnlineCallbook::TResult TQrzClient::LookupCall(const QString& call, TAddressDat
     lookup_ = std::make_unique<TLookup>(TLookup{call, std::move(answer), false});
     SendLookup();
     return orAsked;
+}
+
+bool TQrzClient::FromLastReply(const QString& call, TAddressData& data) const
+{
+    if (lastReply_.isEmpty() || lastReply_[TQrzCache::vCall].compare(call, Qt::CaseInsensitive) != 0)
+        return false;
+    FillAddress(lastReply_, call, data);
+    return true;
+}
+
+bool TQrzClient::HeldAddress(const QString& call, TAddressData& data)
+{
+    data.Clear();
+    return GetCachedAddress(call, data) || FromLastReply(call, data);
 }
 
 void TQrzClient::SendLookup()

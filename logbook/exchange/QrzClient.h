@@ -53,6 +53,7 @@ public:
 
     void Login() override;
     TResult LookupCall(const QString& call, TAddressData& data, TAnswer answer) override;
+    bool HeldAddress(const QString& call, TAddressData& data) override;
     // 1 and data filled from the cache, 0 when the call is not cached.
     int GetCachedAddress(const QString& call, TAddressData& data) const;
 
@@ -95,6 +96,7 @@ private:
     QUrl RequestUrl(const QString& query) const;
     void SetStatus(TStatus status, const QString& detail = {});
     QNetworkReply* Get(const QUrl& url, int timeoutMs);
+    bool FromLastReply(const QString& call, TAddressData& data) const;
     void SendLookup();
     void LoginFinished(QNetworkReply* reply);
     void LookupFinished(QNetworkReply* reply);

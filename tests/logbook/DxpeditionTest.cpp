@@ -171,6 +171,19 @@ TEST_F(DxpeditionTest, QsosTakeTheRadiosBandModeReportsAndNotes)
     EXPECT_EQ(script.LastText(), "No band selected");
 }
 
+TEST_F(DxpeditionTest, TheWindowsKeysWorkFromEveryEdit)
+{
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    // Ctrl+C is the call's key, not the edit's copy.
+    for (QLineEdit* edit : {window->QsoNotes(), window->FreqEdit(), window->TuEdit()}) {
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_TRUE(window->CallEdit()->hasFocus()) << edit->objectName().toStdString();
+    }
+}
+
 TEST_F(DxpeditionTest, ManualBandsUserBandsAndLookup)
 {
     NewLog("DXP");

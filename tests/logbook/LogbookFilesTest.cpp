@@ -93,7 +93,7 @@ TEST_F(LogbookFilesTest, CommaSeparatedFileQuotesWhatWouldShiftItsColumns)
     TQsoData odd = MakeQso("G4XYZ", QDate(2024, 3, 5));
     odd.Time = QTime(7, 5);
     odd.Name = "Smith, \"Bud\"";
-    odd.Qth = "Leeds";
+    odd.Qth = "Leeds – Headingley";  // not ASCII: the file is UTF-8
     odd.QRcvd = true;
     odd.Power = 100;
     odd.Freq = 14025;
@@ -117,14 +117,14 @@ TEST_F(LogbookFilesTest, CommaSeparatedFileQuotesWhatWouldShiftItsColumns)
     // Python's csv module reads the rows back as the fields were.
     QProcess python;
     python.start("/usr/bin/python3",
-                 {"-c", "import csv,sys,json; print(json.dumps(list(csv.reader(open(sys.argv[1], newline='')))))", file});
+                 {"-c", "import csv,sys,json; print(json.dumps(list(csv.reader(open(sys.argv[1], newline='', encoding='utf-8')))))", file});
     ASSERT_TRUE(python.waitForFinished(30000));
     const QJsonArray rows = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
     ASSERT_EQ(rows.size(), 4);
     const QJsonArray row = rows[3].toArray();
     ASSERT_EQ(row.size(), 25);
     const QStringList expected = {"03/05/2024", "0705", "G4XYZ", "20", "CW", "599", "599", "", "X", "Smith, \"Bud\"",
-                                  "Leeds", "", "100", "", "14025", "", "", "England", "", "", "", "", "", "", "223"};
+                                  "Leeds – Headingley", "", "100", "", "14025", "", "", "England", "", "", "", "", "", "", "223"};
     for (int i = 0; i < 25; ++i)
         EXPECT_EQ(row[i].toString(), expected[i]) << "column " << i;
 

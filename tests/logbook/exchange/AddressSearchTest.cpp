@@ -19,13 +19,19 @@ struct FakeOnline : IOnlineCallbook {
     TResult LookupCall(const QString& call, TAddressData& data, TAnswer answer) override
     {
         asked << call;
-        if (result == orFound) {
-            data.FirstName = "Online";
-            data.Lines[0] = "Online " + call;
-            data.LineCount = 1;
-        }
+        HeldAddress(call, data);
         pending = std::move(answer);
         return result;
+    }
+    // Like the client: what it answers at once it also holds.
+    bool HeldAddress(const QString& call, TAddressData& data) override
+    {
+        if (result != orFound)
+            return false;
+        data.FirstName = "Online";
+        data.Lines[0] = "Online " + call;
+        data.LineCount = 1;
+        return true;
     }
     void Login() override {}
     void Answer(bool found, const QString& name)
