@@ -6,8 +6,8 @@
 #include "contest/NetworkWindows.h"
 #include "tests/contest/ContestWindowSupport.h"
 #include "tests/contest/NetworkTestSupport.h"
+#include "tests/support/HeldDisk.h"
 #include "platform/FileDialogs.h"
-#include "platform/SafeFile.h"
 #include "core/DBGridOD.h"
 #include "platform/TableModel.h"
 #include "core/TimeUtils.h"
@@ -20,10 +20,6 @@
 #include <QLCDNumber>
 #include <QPlainTextEdit>
 #include <QSpinBox>
-
-#include <atomic>
-#include <condition_variable>
-#include <mutex>
 
 namespace vexta::test {
 namespace {
@@ -568,46 +564,21 @@ TEST_F(ContestNetworkMaster, AnswersASlaveAndPassesItsQsosToTheOtherPositions)
 // position that is connected, and acknowledges it only once the queue of the one that is not holds it.
 TEST_F(ContestNetworkMaster, AcknowledgesALineOnceTheOtherPositionsQueuesHoldItOnDisk)
 {
-    struct THeldQueueFile {
-        std::mutex lock;
-        std::condition_variable opened;
-        bool open = false;
-        std::atomic<int> writes{0};
-        void Open()
-        {
-            {
-                std::lock_guard<std::mutex> hold(lock);
-                open = true;
-            }
-            opened.notify_all();
-        }
-        ~THeldQueueFile()
-        {
-            Open();
-            TSafeFile::SetFaultHookForTests({});
-        }
-    } disk;
+    std::unique_ptr<THeldDisk> disk;
     std::vector<std::unique_ptr<QTcpSocket>> sockets;
     auto slave = Connect(2, sockets);
     ASSERT_TRUE(slave);
     EXPECT_EQ(NextNonRadio(*slave), "HERE");
-    TSafeFile::SetFaultHookForTests([&disk](const QString& file, qint64) {
-        if (QFileInfo(file).fileName() == "Pending_3.lst") {
-            ++disk.writes;
-            std::unique_lock<std::mutex> hold(disk.lock);
-            disk.opened.wait(hold, [&disk] { return disk.open; });
-        }
-        return 0;
-    });
+    disk = std::make_unique<THeldDisk>("Pending_3.lst");
     const TContestData qso = OtherPositionQso("OK1ABC", "2-46000.5", 5);
     const QString add = kContest + " ADD QSO " + ContestQsoText(qso);
     slave->Send(add);
     QTRY_COMPARE(RowsOfSync(*form, qso.Sync), 1);
-    QTRY_VERIFY(disk.writes > 0);
+    QTRY_VERIFY(disk->Writes() > 0);
     slave->Send(kContest + " RADIO*2*14025.0*CW*0");
     EXPECT_EQ(NextNonRadio(*slave), "HERE");
     EXPECT_TRUE(slave->Drain(300).filter("RX OK").isEmpty());
-    disk.Open();
+    disk->Open();
     EXPECT_EQ(NextNonRadio(*slave), "RX OK*" + NetworkLineId(add));
     QFile pending(QDir(Folders.ContestingDir).filePath("Pending_3.lst"));
     ASSERT_TRUE(pending.open(QIODevice::ReadOnly));

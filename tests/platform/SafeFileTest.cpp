@@ -1,4 +1,5 @@
 #include "platform/SafeFile.h"
+#include "tests/support/HeldDisk.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -6,10 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cerrno>
-#include <condition_variable>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -84,43 +82,17 @@ TEST_F(SafeFileTest, KeepsTheOldFilesPermissions)
     EXPECT_TRUE(QFile::permissions(name) & QFile::WriteOwner);
 }
 
-// A disk that hangs in the mirror's writes until the test lets them through.
-struct THeldDisk {
-    std::mutex lock;
-    std::condition_variable opened;
-    bool open = false;
-    std::atomic<int> writes{0};
-    THeldDisk()
-    {
-        TSafeFile::SetFaultHookForTests([this](const QString&, qint64) {
-            ++writes;
-            std::unique_lock<std::mutex> hold(lock);
-            opened.wait(hold, [this] { return open; });
-            return 0;
-        });
-    }
-    void Open()
-    {
-        {
-            std::lock_guard<std::mutex> hold(lock);
-            open = true;
-        }
-        opened.notify_all();
-    }
-    ~THeldDisk() { Open(); }
-};
-
 // Versions handed over while the disk is busy are skipped, the newest is written; the caller never
 // waits; each write's end is reported on the caller's thread, a failed one with its reason.
 TEST_F(SafeFileTest, MirrorWritesTheNewestVersionWithoutMakingTheCallerWait)
 {
     std::vector<std::pair<std::uint64_t, QString>> reports;
     {
-        THeldDisk disk;
+        test::THeldDisk disk;
         TFileMirror mirror(name);
         mirror.OnWritten = [&](std::uint64_t version, const QString& error) { reports.emplace_back(version, error); };
         EXPECT_EQ(mirror.Replace("one"), 1u);
-        while (disk.writes == 0)
+        while (disk.Writes() == 0)
             std::this_thread::yield();
         // The first write hangs; these wait behind it, and only the last of them is written.
         EXPECT_EQ(mirror.Replace("two"), 2u);
@@ -130,7 +102,7 @@ TEST_F(SafeFileTest, MirrorWritesTheNewestVersionWithoutMakingTheCallerWait)
         mirror.Flush();
         EXPECT_EQ(mirror.DoneVersion(), 3u);
         EXPECT_EQ(ReadAll(name), "three");
-        EXPECT_EQ(disk.writes, 2);
+        EXPECT_EQ(disk.Writes(), 2);
         QCoreApplication::processEvents();
         EXPECT_EQ(reports, (std::vector<std::pair<std::uint64_t, QString>>{{1, {}}, {3, {}}}));
 
