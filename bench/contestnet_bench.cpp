@@ -7,15 +7,18 @@
 // they share.
 //
 // BM_EightPositions: eight positions each logging one QSO a second for ten minutes (--minutes=N runs
-// fewer, --speedup=N compresses the time, for trial runs). The master is the real contest window in this process; its
-// operator types a call, the exchange and Enter every second, each key arriving from a thread of its own
-// as keys from the keyboard do, whatever the window is busy with. The seven others are simulated in this
-// process, each its own socket speaking the network's lines as a slave does: a RADIO line every 2.5 s,
-// GET QSO NUMBER before each QSO, ADD QSO with the number it got, " ADDED" for what the master sends.
-// Counted: QSOs in the master's log and their syncs, serial numbers used twice, QSOs each position
-// received (missing, twice, changed on the way); timed: each key from its arrival until it and what it
-// started are handled (the master's key path), the key's handling alone, the master's Enter, how late
-// the master's 10 ms timer ran, and the way of a slave's QSO to the other slaves while the load runs.
+// fewer, --speedup=N compresses the time, for trial runs). The master is the real contest window in
+// this process; its operator types a call, the exchange and Enter every second, each key arriving from
+// a thread of its own as keys from the keyboard do, whatever the window is busy with. The seven others
+// are simulated on another thread (as other computers, they take nothing of the master's), each its own
+// socket speaking the network's lines as a slave does: a RADIO line every 2.5 s, GET QSO NUMBER before
+// each QSO, ADD QSO with the number it got, " ADDED" for what the master sends. Counted: QSOs in the
+// master's log and their syncs, serial numbers used twice, QSOs each position received (missing, twice,
+// changed on the way); timed: each key from its arrival until it and what it started are handled (the
+// master's key path), the key's handling alone, the master's Enter, how late the master's 10 ms timer
+// ran, and the way of a slave's QSO to the other slaves while the load runs.
+//
+// BM_ApplyNetworkQso: the master's part of one QSO of another position, on a log of 4,800 QSOs.
 #include "bench/BenchSupport.h"
 #include "contest/ContestDefaults.h"
 #include "contest/ContestForm.h"
@@ -569,6 +572,7 @@ public:
     }
     TSentQsos Sent;
     std::vector<std::unique_ptr<TSimulatedPosition>> Positions;
+    std::atomic<bool> Ready{false};  // the positions are made (and Go may be called)
     // Starts the positions' QSOs (from the master's thread, once the master has them all).
     void Go()
     {
@@ -585,7 +589,7 @@ protected:
         for (int p = 2; p <= count_; ++p)
             Positions.push_back(std::make_unique<TSimulatedPosition>(p, base_, qsos_, interval_, Sent));
         context_ = &context;
-        ready_ = true;
+        Ready = true;
         exec();
         // The sockets close on their own thread; what they gathered stays.
         for (auto& p : Positions)
@@ -595,9 +599,6 @@ protected:
 private:
     int count_, base_, qsos_, interval_;
     QObject* context_ = nullptr;
-
-public:
-    std::atomic<bool> ready_{false};
 };
 
 // A key from the keyboard, posted from another thread at the moment it is pressed.
@@ -647,7 +648,7 @@ void BM_EightPositions(benchmark::State& state)
             for (int p = 2; p <= kPositions; ++p)
                 if (!master->NetworkMaster()->Server(p)->HasClient())
                     return false;
-            return peers.ready_ && peers.Sent.connected == kPositions - 1;
+            return peers.Ready && peers.Sent.connected == kPositions - 1;
         }, 5000);
         peers.Go();
 
