@@ -12,8 +12,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QString>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -103,6 +105,27 @@ inline double PeakMemoryMB()
         if (line.rfind("VmHWM:", 0) == 0)
             return std::atof(line.c_str() + 6) / 1024.0;
     return 0;
+}
+
+// One key (a letter, digit, "/", blank, or "\r" for Enter) pressed and released in the widget that has
+// the focus, as the keyboard sends it: a blank may move the focus on before the release.
+inline void PressKey(QChar c)
+{
+    const int key = c == u' '     ? int(Qt::Key_Space)
+                    : c == u'\r'  ? int(Qt::Key_Return)
+                    : c.isDigit() ? Qt::Key_0 + c.digitValue()
+                    : c == u'/'   ? int(Qt::Key_Slash)
+                                  : Qt::Key_A + (c.toUpper().toLatin1() - 'A');
+    const QString text = c == u'\r' ? QString() : QString(c);
+    QWidget* target = QApplication::focusWidget();
+    if (!target)
+        return;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+    if ((target = QApplication::focusWidget())) {
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QApplication::sendEvent(target, &release);
+    }
 }
 
 // Runs the benchmarks in a program folder of their own, with message boxes answered by themselves.

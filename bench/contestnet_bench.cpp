@@ -1,12 +1,24 @@
-// The contest network on loopback: the real contest window as master (offscreen) with positions
-// simulated in this process, each a socket speaking the network's lines as a slave does.
+// The contest network on loopback.
 //
-// Propagation: a QSO sent by one position until the master acknowledged it (it is in the master's log)
-// and until another position received it.
-// Load: eight positions each logging one QSO a second (time compressed by --speedup, default 10: ten
-// minutes' worth in one), each asking the master for its QSO number first. Counted: QSOs in the master's
-// log, QSOs each position received, serial numbers used twice; timed: the master's key path (a key
-// press and release in the call box with its whole handling) and how late the master's event loop ran.
+// BM_QsoPropagation: four positions, each a copy of this program with a program folder of its own and
+// the real contest window offscreen (master 1, slaves 2, 3 and 4). In turn one of the slaves types a QSO
+// and Enter; timed from that Enter until the QSO is in the master's log and until it is in the logs of
+// all three other positions. The processes stamp their moments with the system's monotonic clock, which
+// they share.
+//
+// BM_EightPositions: eight positions each logging one QSO a second for ten minutes (--minutes=N runs
+// fewer, --speedup=N compresses the time, for trial runs). The master is the real contest window in
+// this process; its operator types a call, the exchange and Enter every second, each key arriving from
+// a thread of its own as keys from the keyboard do, whatever the window is busy with. The seven others
+// are simulated on another thread (as other computers, they take nothing of the master's), each its own
+// socket speaking the network's lines as a slave does: a RADIO line every 2.5 s, GET QSO NUMBER before
+// each QSO, ADD QSO with the number it got, " ADDED" for what the master sends. Counted: QSOs in the
+// master's log and their syncs, serial numbers used twice, QSOs each position received (missing, twice,
+// changed on the way); timed: each key from its arrival until it and what it started are handled (the
+// master's key path), the key's handling alone, the master's Enter, how late the master's 10 ms timer
+// ran, and the way of a slave's QSO to the other slaves while the load runs.
+//
+// BM_ApplyNetworkQso: the master's part of one QSO of another position, on a log of 4,800 QSOs.
 #include "bench/BenchSupport.h"
 #include "contest/ContestDefaults.h"
 #include "contest/ContestForm.h"
@@ -18,21 +30,36 @@
 #include "core/Bands.h"
 #include "core/Modes.h"
 #include "platform/IniFile.h"
+#include "platform/TableTransaction.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <iostream>
 #include <map>
+#include <random>
 #include <set>
+#include <thread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -40,7 +67,16 @@ using namespace vexta;
 using namespace vexta::bench;
 
 const QString kNetContest = QStringLiteral("CQ WPX");
-int gSpeedup = 10;
+int gSpeedup = 1;
+int gMinutes = 10;
+ScriptedMessages* gMessages = nullptr;
+
+// The system's monotonic clock (steady_clock is CLOCK_MONOTONIC): the same in every process.
+std::int64_t MonotonicNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 int FreeBase(int count)
 {
@@ -60,40 +96,361 @@ int FreeBase(int count)
     return 0;
 }
 
-std::unique_ptr<TContestForm> MakeMaster(TContestConfig& config, int positions, int base)
+void WritePositionDefaults(int role, int position, int count, int base)
 {
     TContestDefaults defaults;
     defaults.Call = defaults.Station = "DL1ABC";
     defaults.CqZone = "14";
     defaults.ItuZone = "28";
     defaults.Country = "Fed. Rep. of Germany";
-    defaults.NetworkMode = TContestDefaults::nmMaster;
-    defaults.SetPositionCount(positions);
-    defaults.SetPositionNumber(1);
+    defaults.NetworkMode = role;
+    defaults.SetPositionCount(count);
+    defaults.SetPositionNumber(position);
+    defaults.ServerAddress = "127.0.0.1";
     defaults.ListenAddress = "127.0.0.1";
     defaults.Save();
     TIniFile(SettingsFileName()).WriteInteger("Contesting", "NetworkPort", base);
+}
+
+std::unique_ptr<TContestForm> MakePosition(TContestConfig& config, int role, int position, int count, int base)
+{
+    WritePositionDefaults(role, position, count, base);
     TContestLinks links;
     links.ControlPanel = [](int) {};
     auto form = std::make_unique<TContestForm>(
         config, [](TContestForm& f) -> std::unique_ptr<IContestRules> { return std::make_unique<TSerialContestRules>(f, "CQ WPX"); },
         links);
     form->StartModule();
-    static int logs = 0;
-    form->NewContestLog(ResolveInProgramDir("NetBench" + QString::number(++logs) + "_C8.db"));
+    if (!form->IsLogOpen())
+        form->NewContestLog(ResolveInProgramDir("NetBench" + QString::number(position) + "_C8.db"));
     form->show();
     TEntryFrame& line = *form->ActiveEntry();
     line.BandBox()->setCurrentIndex(line.BandBox()->findText("20"));
     return form;
 }
 
+// What the operator types for a QSO: the call, three blanks to the exchange, the number, Enter.
+QString TypedQso(const QString& call, int number) { return call + "   " + QString::number(number) + "\r"; }
+
+double Percentile(std::vector<double> v, double p)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
+}
+
+void Distribution(benchmark::State& state, const std::string& name, const std::vector<double>& ms)
+{
+    state.counters[name + "_p50"] = Percentile(ms, 0.5);
+    state.counters[name + "_p90"] = Percentile(ms, 0.9);
+    state.counters[name + "_p99"] = Percentile(ms, 0.99);
+    state.counters[name + "_max"] = Percentile(ms, 1.0);
+}
+
+// Runs the event loop until test holds, looking every 20 ms: the loop sleeps between events as the
+// program's does.
+bool WaitUntil(const std::function<bool()>& test, int timeoutMs)
+{
+    if (test())
+        return true;
+    QEventLoop loop;
+    QTimer look;
+    QElapsedTimer t;
+    t.start();
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        if (test() || t.elapsed() >= timeoutMs)
+            loop.quit();
+    });
+    look.start(20);
+    loop.exec();
+    return test();
+}
+
+// --- A position as a program of its own ---------------------------------------------------------------
+
+// Driven through its standard input: "LOG call number" (typed, answered "LOGGED call <ns of Enter>"),
+// "AWAIT call" (answered "AWAITING", later "HAVE call <ns>" once the call is in the log), "LAMP",
+// "COUNT", "QUIT". Answers are lines beginning "@@ ".
+void Say(const QString& text) { std::cout << "@@ " << text.toStdString() << std::endl; }
+
+int RunPosition(int argc, char** argv)
+{
+    const int role = qEnvironmentVariableIntValue("VEXTA_BENCH_ROLE");
+    const int position = qEnvironmentVariableIntValue("VEXTA_BENCH_POSITION");
+    const int count = qEnvironmentVariableIntValue("VEXTA_BENCH_COUNT");
+    const int base = qEnvironmentVariableIntValue("VEXTA_BENCH_BASE");
+    QApplication app(argc, argv);
+    InitDataFolders();
+    ScriptedMessages messages;
+    SuppliedCountries().InstallAsProgramService();
+    InstallSuppliedFile("Section.lst");
+    TContestConfig config;
+    auto form = MakePosition(config, role, position, count, base);
+    TEntryFrame& line = *form->ActiveEntry();
+
+    std::set<QString> awaited;
+    // Stamped when the event loop has handled what arrived: the QSO is in the log then.
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [&] {
+        for (auto it = awaited.begin(); it != awaited.end();) {
+            if (form->LogFrame().FindIndexEntry(ikCalls, *it) >= 0) {
+                Say("HAVE " + *it + " " + QString::number(MonotonicNs()));
+                it = awaited.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    });
+    QEventLoop loop;
+    auto run = [&](const QStringList& words) {
+        const QString command = words.value(0);
+        if (command == "LOG") {
+            line.CallBox()->setFocus();
+            const QString typed = TypedQso(words.value(1), words.value(2).toInt());
+            for (QChar c : typed.chopped(1))
+                PressKey(c);
+            const std::int64_t enter = MonotonicNs();
+            PressKey(u'\r');
+            const bool stored = form->LogFrame().FindIndexEntry(ikCalls, words.value(1)) >= 0;
+            Say((stored ? "LOGGED " : "REFUSED ") + words.value(1) + " " + QString::number(enter));
+        } else if (command == "AWAIT") {
+            awaited.insert(words.value(1));
+            Say("AWAITING " + words.value(1));
+        } else if (command == "LAMP") {
+            TNetworkClient* client = form->NetworkClient();
+            Say("LAMP " + QString::number(client ? int(client->Lamp()) : -1));
+        } else if (command == "COUNT") {
+            Say("COUNT " + QString::number(form->LogFrame().GetRecordCount()) + " " +
+                QString::number(messages.Count()));
+        } else if (command == "QUIT") {
+            loop.quit();
+        }
+    };
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QByteArray pending;
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        char buffer[512];
+        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n <= 0) {
+            loop.quit();
+            return;
+        }
+        pending.append(buffer, n);
+        while (pending.contains('\n')) {
+            const qsizetype end = pending.indexOf('\n');
+            const QString text = QString::fromLatin1(pending.left(end)).trimmed();
+            pending.remove(0, end + 1);
+            run(text.split(u' ', Qt::SkipEmptyParts));
+        }
+    });
+    Say("READY");
+    loop.exec();
+    form->close();
+    form.reset();
+    return 0;
+}
+
+class TPositionProcess {
+public:
+    TPositionProcess(const QString& home, int role, int position, int count, int base)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("VEXTA_HOME", home);
+        env.insert("VEXTA_BENCH_ROLE", QString::number(role));
+        env.insert("VEXTA_BENCH_POSITION", QString::number(position));
+        env.insert("VEXTA_BENCH_COUNT", QString::number(count));
+        env.insert("VEXTA_BENCH_BASE", QString::number(base));
+        process_.setProcessEnvironment(env);
+        process_.setStandardErrorFile(QProcess::nullDevice());
+        process_.start(QCoreApplication::applicationFilePath(), {"--position"});
+    }
+    ~TPositionProcess()
+    {
+        if (process_.state() == QProcess::NotRunning)
+            return;
+        Send("QUIT");
+        if (!process_.waitForFinished(10000))
+            process_.kill();
+        process_.waitForFinished(2000);
+    }
+    void Send(const QString& command)
+    {
+        process_.write(command.toLatin1() + "\n");
+        process_.waitForBytesWritten(1000);
+    }
+    // The first answer that begins with word (empty after the timeout).
+    QString Await(const QString& word, int timeoutMs = 10000)
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        while (!deadline.hasExpired()) {
+            while (process_.canReadLine()) {
+                const QString line = QString::fromLatin1(process_.readLine()).trimmed();
+                if (line.startsWith("@@ " + word))
+                    return line.mid(3);
+            }
+            process_.waitForReadyRead(20);
+        }
+        return {};
+    }
+    QString Ask(const QString& command, const QString& word)
+    {
+        Send(command);
+        return Await(word);
+    }
+
+private:
+    QProcess process_;
+};
+
+// --- Propagation ------------------------------------------------------------------------------------------
+
+void BM_QsoPropagation(benchmark::State& state)
+{
+    constexpr int kCount = 4;
+    const int base = FreeBase(kCount);
+    std::vector<std::unique_ptr<QTemporaryDir>> homes;
+    std::vector<std::unique_ptr<TPositionProcess>> positions;
+    for (int n = 1; n <= kCount; ++n) {
+        homes.push_back(std::make_unique<QTemporaryDir>(QDir::tempPath() + "/vexta-netbench-XXXXXX"));
+        positions.push_back(std::make_unique<TPositionProcess>(
+            homes.back()->path(), n == 1 ? TContestDefaults::nmMaster : TContestDefaults::nmSlave, n, kCount, base));
+    }
+    for (auto& p : positions)
+        if (p->Await("READY", 30000).isEmpty()) {
+            state.SkipWithError("a position did not start");
+            return;
+        }
+    // Every slave's lamp lime: the master answers it.
+    for (int n = 2; n <= kCount; ++n) {
+        QDeadlineTimer deadline(20000);
+        while (positions[size_t(n - 1)]->Ask("LAMP", "LAMP") != "LAMP 2" && !deadline.hasExpired())
+            QThread::msleep(100);
+        if (deadline.hasExpired()) {
+            state.SkipWithError("a slave did not connect");
+            return;
+        }
+    }
+    std::vector<double> toMaster, toAll;
+    int qso = 0;
+    auto logOne = [&](bool timed) {
+        const int logger = 2 + qso % (kCount - 1);
+        const QString call = Call(qso);
+        ++qso;
+        for (int n = 1; n <= kCount; ++n)
+            if (n != logger && positions[size_t(n - 1)]->Ask("AWAIT " + call, "AWAITING").isEmpty())
+                return false;
+        const QString logged = positions[size_t(logger - 1)]->Ask("LOG " + call + " " + QString::number(qso), "LOGGED");
+        if (logged.isEmpty())
+            return false;
+        const std::int64_t enter = logged.section(u' ', 2, 2).toLongLong();
+        double last = 0;
+        for (int n = 1; n <= kCount; ++n) {
+            if (n == logger)
+                continue;
+            const QString have = positions[size_t(n - 1)]->Await("HAVE " + call, 5000);
+            if (have.isEmpty())
+                return false;
+            const double ms = double(have.section(u' ', 2, 2).toLongLong() - enter) / 1e6;
+            if (n == 1 && timed)
+                toMaster.push_back(ms);
+            last = std::max(last, ms);
+        }
+        if (timed) {
+            toAll.push_back(last);
+            state.SetIterationTime(last / 1000.0);
+        }
+        // The acknowledgements settle before the next QSO.
+        QThread::msleep(150);
+        return true;
+    };
+    for (int warm = 0; warm < 3; ++warm)
+        if (!logOne(false)) {
+            state.SkipWithError("a QSO did not arrive");
+            return;
+        }
+    for (auto _ : state)
+        if (!logOne(true)) {
+            state.SkipWithError("a QSO did not arrive");
+            break;
+        }
+    // Every log holds every QSO once.
+    for (auto& p : positions) {
+        const QString count = p->Ask("COUNT", "COUNT");
+        if (count.section(u' ', 1, 1).toInt() != qso || count.section(u' ', 2, 2).toInt() != 0)
+            state.SkipWithError(("a position's log does not hold every QSO: " + count).toStdString().c_str());
+    }
+    Distribution(state, "master_ms", toMaster);
+    Distribution(state, "all_ms", toAll);
+    state.counters["over_100ms"] = double(std::count_if(toAll.begin(), toAll.end(), [](double ms) { return ms > 100; }));
+    state.counters["positions"] = kCount;
+}
+BENCHMARK(BM_QsoPropagation)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+
+// --- The master's part of a QSO from another position -------------------------------------------------
+
+// One ADD QSO applied by the master's window to a log that holds the ten minutes' 4,800 QSOs already:
+// the row written durably, multipliers recounted, score and grid brought up to date.
+void BM_ApplyNetworkQso(benchmark::State& state)
+{
+    TContestConfig config;
+    auto master = MakePosition(config, TContestDefaults::nmNormal, 1, 1, FreeBase(1));
+    auto line = [](int i) {
+        TContestData d;
+        ClearContestData(d);
+        const QDateTime at = QDateTime(QDate(2024, 5, 25), QTime(0, 0), Qt::UTC).addSecs(i);
+        d.Date = at.date();
+        d.Time = at.time();
+        d.Call = Call(i);
+        d.Qso = i + 1;
+        d.Band = bc20m;
+        d.Mode = mdCW;
+        d.Sent = d.Rcvd = "599";
+        d.Points = 1;
+        d.Field1 = QString::number(i + 1);
+        d.Multiplier1 = d.Call.left(3);
+        d.Sync = "2-" + QString::number(i);
+        return kNetContest + " ADD QSO " + ContestQsoText(d);
+    };
+    constexpr int kLogged = 4800;
+    {
+        TTableTransaction walk(master->LogFrame().Log());
+        for (int i = 0; i < kLogged; ++i)
+            master->ApplyNetworkQso(line(i).mid(kNetContest.size() + 9));
+        walk.Commit();
+    }
+    int i = kLogged;
+    for (auto _ : state) {
+        if (!master->ApplyNetworkQso(line(i++).mid(kNetContest.size() + 9)))
+            state.SkipWithError("not applied");
+        QCoreApplication::processEvents();
+    }
+    if (master->LogFrame().GetRecordCount() != i)
+        state.SkipWithError("a QSO is missing");
+    master->close();
+}
+BENCHMARK(BM_ApplyNetworkQso)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+// --- Eight positions ------------------------------------------------------------------------------------
+
+// What the simulated positions share (all on their own thread): when each QSO left its position and its
+// line; and how far they are, for the master's thread to see.
+struct TSentQsos {
+    std::map<QString, std::pair<std::int64_t, QString>> bySync;
+    std::atomic<int> connected{0}, done{0}, received{0};
+};
+
 // A slave as the master sees one: the lines, the acknowledgements, the number it asks before a QSO.
 class TSimulatedPosition : public QObject {
 public:
-    TSimulatedPosition(int position, int base, int qsos, int intervalMs)
-        : position_(position), left_(qsos), interval_(intervalMs)
+    TSimulatedPosition(int position, int base, int qsos, int intervalMs, TSentQsos& sent)
+        : position_(position), left_(qsos), interval_(intervalMs), sent_(sent)
     {
         connect(&socket_, &QTcpSocket::readyRead, this, [this] { Read(); });
+        // As the program's own slave does.
+        connect(&socket_, &QTcpSocket::connected, this, [this] {
+            socket_.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+            ++sent_.connected;
+        });
         socket_.connectToHost(QHostAddress::LocalHost, quint16(base + position));
         timer_.setSingleShot(true);
         connect(&timer_, &QTimer::timeout, this, [this] { AskNumber(); });
@@ -102,26 +459,19 @@ public:
             Send(kNetContest + " RADIO*" + QString::number(position_) + "*14025.0*CW*1");
         });
     }
-    bool Done() const { return left_ == 0 && !waiting_; }
+    bool Done() const { return left_ == 0; }
+    void Close() { socket_.abort(); timer_.stop(); radio_.stop(); }
     const std::set<QString>& Received() const { return received_; }
     const std::vector<int>& Numbers() const { return numbers_; }
-    const std::vector<double>& AckTimes() const { return ackMs_; }
-    int Duplicates() const { return duplicates_; }
-    // One QSO now, without asking a number (the propagation figure).
-    QString SendQso(int number)
-    {
-        const QString line = kNetContest + " ADD QSO " + ContestQsoText(Qso(number));
-        sentAt_.start();
-        waiting_ = true;
-        Send(line);
-        return sync_;
-    }
+    const std::vector<double>& RelayMs() const { return relayMs_; }
+    int Twice() const { return twice_; }
+    int Changed() const { return changed_; }
     void Start()
     {
         radio_.start();
-        timer_.start(position_ * 7 % std::max(1, interval_));
+        clock_.start();
+        timer_.start(position_ * 97 % std::max(1, interval_));
     }
-    std::function<void(const QString& sync)> OnAddQso;
 
 private:
     TContestData Qso(int number)
@@ -131,7 +481,7 @@ private:
         const QDateTime now = QDateTime::currentDateTimeUtc();
         d.Date = now.date();
         d.Time = QTime(now.time().hour(), now.time().minute(), now.time().second());
-        d.Call = Call(position_ * 100000 + count_);
+        d.Call = Call(position_ * 1000 + count_);
         d.Qso = number;
         d.Band = bc20m;
         d.Mode = mdCW;
@@ -139,18 +489,19 @@ private:
         d.Points = 1;
         d.Field1 = QString::number(number);
         d.Multiplier1 = d.Call.left(3);
-        sync_ = QString::number(position_) + "-" + QString::number(++count_);
-        d.Sync = sync_;
+        d.Sync = QString::number(position_) + "-" + QString::number(++count_);
         return d;
     }
     void Send(const QString& line)
     {
-        if (socket_.state() == QAbstractSocket::ConnectedState)
+        if (socket_.state() == QAbstractSocket::ConnectedState) {
             socket_.write(line.toLatin1() + "\n\r");
+            socket_.flush();
+        }
     }
     void AskNumber()
     {
-        if (left_ <= 0)
+        if (left_ <= 0 || waiting_)
             return;
         waiting_ = true;
         Send(kNetContest + " GET QSO NUMBER<20>");
@@ -163,23 +514,33 @@ private:
             const TNetLine parsed = ParseNetworkLine(kNetContest, line);
             QString value;
             NetworkValue(parsed.Rest, value);
-            if (parsed.Command == TNetCommand::LastQsoNumber && left_ > 0) {
+            if (parsed.Command == TNetCommand::LastQsoNumber && waiting_ && !inFlight_) {
                 const int n = value.toInt() + 1;
                 numbers_.push_back(n);
-                SendQso(n);
-            } else if (parsed.Command == TNetCommand::RxOk && waiting_) {
-                ackMs_.push_back(sentAt_.nsecsElapsed() / 1e6);
-                waiting_ = false;
-                if (left_ > 0 && --left_ > 0)
-                    timer_.start(interval_);
+                const TContestData d = Qso(n);
+                const QString add = kNetContest + " ADD QSO " + ContestQsoText(d);
+                sent_.bySync[d.Sync] = {MonotonicNs(), add};
+                inFlight_ = true;
+                Send(add);
+            } else if (parsed.Command == TNetCommand::RxOk && inFlight_) {
+                inFlight_ = waiting_ = false;
+                // The next QSO on the schedule: one every interval from the start.
+                if (--left_ > 0)
+                    timer_.start(int(std::max<qint64>(0, qint64(count_) * interval_ - clock_.elapsed())));
+                else
+                    ++sent_.done;
             } else if (parsed.Command == TNetCommand::AddQso) {
                 TContestData d;
                 ClearContestData(d);
-                if (ParseNetworkQso(d, line)) {
+                if (ParseNetworkQso(d, parsed.Rest)) {
                     if (!received_.insert(d.Sync).second)
-                        ++duplicates_;
-                    if (OnAddQso)
-                        OnAddQso(d.Sync);
+                        ++twice_;
+                    else
+                        ++sent_.received;
+                    if (auto it = sent_.bySync.find(d.Sync); it != sent_.bySync.end()) {
+                        relayMs_.push_back(double(MonotonicNs() - it->second.first) / 1e6);
+                        changed_ += it->second.second != line;
+                    }
                 }
                 Send(kNetContest + " ADDED");
             } else if (parsed.Command == TNetCommand::TalkMsg || parsed.Command == TNetCommand::Spot) {
@@ -189,176 +550,199 @@ private:
     }
 
     int position_, left_, interval_, count_ = 0;
-    bool waiting_ = false;
+    TSentQsos& sent_;
+    bool waiting_ = false, inFlight_ = false;
     QTcpSocket socket_;
     TNetworkLineReader reader_;
     QTimer timer_, radio_;
-    QElapsedTimer sentAt_;
-    QString sync_;
+    QElapsedTimer clock_;
     std::set<QString> received_;
     std::vector<int> numbers_;
-    std::vector<double> ackMs_;
-    int duplicates_ = 0;
+    std::vector<double> relayMs_;
+    int twice_ = 0, changed_ = 0;
 };
 
-bool WaitUntil(const std::function<bool()>& test, int timeoutMs)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!test() && t.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return test();
-}
-
-double Percentile(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
-}
-
-// --- Propagation ----------------------------------------------------------------------------------------
-
-void BM_QsoPropagation(benchmark::State& state)
-{
-    const int base = FreeBase(3);
-    TContestConfig config;
-    auto master = MakeMaster(config, 3, base);
-    TSimulatedPosition two(2, base, 0, 1000), three(3, base, 0, 1000);
-    QElapsedTimer clock;
-    QString awaited;
-    double reachedOther = 0;
-    three.OnAddQso = [&](const QString& sync) {
-        if (sync == awaited)
-            reachedOther = clock.nsecsElapsed() / 1e6;
-    };
-    WaitUntil([&] { return master->NetworkMaster()->Server(2)->HasClient() && master->NetworkMaster()->Server(3)->HasClient(); }, 5000);
-    std::vector<double> toMaster, toOther;
-    int n = 0;
-    for (auto _ : state) {
-        reachedOther = 0;
-        clock.start();
-        awaited = two.SendQso(++n);
-        const bool ok = WaitUntil([&] { return reachedOther > 0 && two.AckTimes().size() == size_t(n); }, 5000);
-        if (!ok) {
-            state.SkipWithError("a QSO did not arrive");
-            break;
-        }
-        toMaster.push_back(two.AckTimes().back());
-        toOther.push_back(reachedOther);
-        state.SetIterationTime(reachedOther / 1000.0);
+// The simulated positions on a thread of their own, as other computers would be: their work never
+// takes the master's thread. Their results are read once the thread has ended.
+class TPeerThread : public QThread {
+public:
+    TPeerThread(int count, int base, int qsos, int intervalMs)
+        : count_(count), base_(base), qsos_(qsos), interval_(intervalMs)
+    {
     }
-    state.counters["master_ms_p50"] = Percentile(toMaster, 0.5);
-    state.counters["master_ms_max"] = Percentile(toMaster, 1.0);
-    state.counters["other_ms_p50"] = Percentile(toOther, 0.5);
-    state.counters["other_ms_max"] = Percentile(toOther, 1.0);
-    master->close();
-}
-BENCHMARK(BM_QsoPropagation)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
+    TSentQsos Sent;
+    std::vector<std::unique_ptr<TSimulatedPosition>> Positions;
+    std::atomic<bool> Ready{false};  // the positions are made (and Go may be called)
+    // Starts the positions' QSOs (from the master's thread, once the master has them all).
+    void Go()
+    {
+        QMetaObject::invokeMethod(context_, [this] {
+            for (auto& p : Positions)
+                p->Start();
+        });
+    }
 
-// --- Eight positions ------------------------------------------------------------------------------------
+protected:
+    void run() override
+    {
+        QObject context;
+        for (int p = 2; p <= count_; ++p)
+            Positions.push_back(std::make_unique<TSimulatedPosition>(p, base_, qsos_, interval_, Sent));
+        context_ = &context;
+        Ready = true;
+        exec();
+        // The sockets close on their own thread; what they gathered stays.
+        for (auto& p : Positions)
+            p->Close();
+    }
+
+private:
+    int count_, base_, qsos_, interval_;
+    QObject* context_ = nullptr;
+};
+
+// A key from the keyboard, posted from another thread at the moment it is pressed.
+const QEvent::Type kTypedKey = QEvent::Type(QEvent::registerEventType());
+
+struct TTypedKey : QEvent {
+    TTypedKey(QChar c, std::int64_t at) : QEvent(kTypedKey), Key(c), PostedAt(at) {}
+    QChar Key;
+    std::int64_t PostedAt;
+};
+
+// The master's operator: presses each key, then stamps once the key and what it started (a search on
+// the next pass of the event loop) are handled.
+class TOperator : public QObject {
+public:
+    std::vector<double> KeyMs, HandleMs, EnterMs;
+    bool event(QEvent* e) override
+    {
+        if (e->type() != kTypedKey)
+            return QObject::event(e);
+        const auto* key = static_cast<TTypedKey*>(e);
+        const std::int64_t start = MonotonicNs();
+        PressKey(key->Key);
+        const std::int64_t handled = MonotonicNs();
+        if (key->Key == u'\r') {
+            EnterMs.push_back(double(handled - key->PostedAt) / 1e6);
+            return true;
+        }
+        HandleMs.push_back(double(handled - start) / 1e6);
+        QTimer::singleShot(0, this, [this, at = key->PostedAt] { KeyMs.push_back(double(MonotonicNs() - at) / 1e6); });
+        return true;
+    }
+};
 
 void BM_EightPositions(benchmark::State& state)
 {
     constexpr int kPositions = 8;
-    const int qsos = 600;  // one a second for ten minutes
+    const int qsos = 60 * gMinutes;  // one a second for ten minutes
     const int interval = std::max(1, 1000 / gSpeedup);
     for (auto _ : state) {
-        const int base = FreeBase(kPositions + 1);
+        const int base = FreeBase(kPositions);
         TContestConfig config;
-        auto master = MakeMaster(config, kPositions + 1, base);
-        std::vector<std::unique_ptr<TSimulatedPosition>> positions;
-        for (int p = 2; p <= kPositions + 1; ++p)
-            positions.push_back(std::make_unique<TSimulatedPosition>(p, base, qsos, interval));
+        auto master = MakePosition(config, TContestDefaults::nmMaster, 1, kPositions, base);
+        TPeerThread peers(kPositions, base, qsos, interval);
+        peers.start();
         WaitUntil([&] {
-            for (int p = 2; p <= kPositions + 1; ++p)
+            for (int p = 2; p <= kPositions; ++p)
                 if (!master->NetworkMaster()->Server(p)->HasClient())
                     return false;
-            return true;
+            return peers.Ready && peers.Sent.connected == kPositions - 1;
         }, 5000);
-        for (auto& p : positions)
-            p->Start();
+        peers.Go();
 
-        // The master's key path: a key press and release in the call box, every 100 ms, with a marker
-        // event behind them; and how late its 10 ms timer fires.
-        QLineEdit* call = master->ActiveEntry()->CallBox();
-        call->setFocus();
-        std::vector<double> keyMs, lateMs;
-        QElapsedTimer keyClock;
-        struct TMarker : QObject {
-            std::function<void()> seen;
-            bool event(QEvent* e) override
-            {
-                if (e->type() == QEvent::User) {
-                    seen();
-                    return true;
+        // The master's operator: a QSO a second, keys 70 ms apart (and up to 20 ms late, so they fall at
+        // any moment of the network's work).
+        TOperator op;
+        const int boxesBefore = gMessages->Count();
+        master->activateWindow();
+        master->ActiveEntry()->CallBox()->setFocus();
+        std::atomic<bool> stop{false};
+        std::thread keyboard([&] {
+            std::mt19937 random(35);
+            std::uniform_int_distribution<int> late(0, 20);
+            const auto start = std::chrono::steady_clock::now();
+            for (int k = 0; k < qsos && !stop; ++k) {
+                const QString typed = TypedQso(Call(1000 + k), k % 900 + 1);
+                for (int j = 0; j < typed.size() && !stop; ++j) {
+                    std::this_thread::sleep_until(start + std::chrono::milliseconds(k * interval + (j * 70 + late(random)) / gSpeedup));
+                    QCoreApplication::postEvent(&op, new TTypedKey(typed[j], MonotonicNs()));
                 }
-                return QObject::event(e);
             }
-        } marker;
-        marker.seen = [&] { keyMs.push_back(keyClock.nsecsElapsed() / 1e6); };
-        int typed = 0;
-        QTimer keys;
-        keys.setInterval(100);
-        QObject::connect(&keys, &QTimer::timeout, [&] {
-            const Qt::Key key = typed++ % 8 == 7 ? Qt::Key_Backspace : Qt::Key(Qt::Key_A + typed % 26);
-            const QString text = key == Qt::Key_Backspace ? QString() : QString(QChar('A' + typed % 26));
-            if (call->text().size() > 6)
-                call->clear();
-            keyClock.start();
-            QCoreApplication::postEvent(call, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
-            QCoreApplication::postEvent(call, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
-            QCoreApplication::postEvent(&marker, new QEvent(QEvent::User));
         });
+        std::vector<double> lateMs;
         QElapsedTimer since;
         QTimer tick;
         tick.setInterval(10);
         QObject::connect(&tick, &QTimer::timeout, [&] {
             if (since.isValid())
-                lateMs.push_back(std::max(0.0, since.nsecsElapsed() / 1e6 - 10.0));
+                lateMs.push_back(std::max(0.0, double(since.nsecsElapsed()) / 1e6 - 10.0));
             since.start();
         });
-        keys.start();
         tick.start();
         QElapsedTimer run;
         run.start();
-        WaitUntil([&] {
-            return std::all_of(positions.begin(), positions.end(), [](const auto& p) { return p->Done(); });
-        }, qsos * interval * 3 + 60000);
-        // The last relayed lines.
-        WaitUntil([&] {
-            return std::all_of(positions.begin(), positions.end(),
-                               [&](const auto& p) { return p->Received().size() >= size_t((kPositions - 1) * qsos); });
-        }, 30000);
-        state.SetIterationTime(run.nsecsElapsed() / 1e9);
-        keys.stop();
-        tick.stop();
-
         const int expected = kPositions * qsos;
-        std::set<QString> syncs(master->LogFrame().GetIndexLists()[ikSyncs].begin(),
-                                master->LogFrame().GetIndexLists()[ikSyncs].end());
+        WaitUntil([&] { return op.EnterMs.size() == size_t(qsos) && peers.Sent.done == kPositions - 1; },
+                  qsos * interval * 3 + 60000);
+        // The last relayed lines: each position has every other's QSOs.
+        WaitUntil([&] { return peers.Sent.received >= (kPositions - 1) * (expected - qsos); }, 30000);
+        state.SetIterationTime(double(run.nsecsElapsed()) / 1e9);
+        stop = true;
+        keyboard.join();
+        tick.stop();
+        peers.quit();
+        peers.wait();
+        QCoreApplication::processEvents();
+        const TSentQsos& sent = peers.Sent;
+        const auto& positions = peers.Positions;
+
+        // The master's log: every QSO once, no number twice.
+        TContestLogFrame& log = master->LogFrame();
+        std::set<QString> syncs;
         std::map<int, int> used;
-        int twice = 0, duplicates = 0, missing = 0;
-        for (auto& p : positions) {
-            for (int n : p->Numbers())
-                twice += ++used[n] == 2;
-            duplicates += p->Duplicates();
-            missing += (kPositions - 1) * qsos - int(p->Received().size());
+        int twice = 0, own = 0;
+        for (int row = 0; row < log.GetQsoCount(); ++row) {
+            const QString sync = log.Index().Entry(ikSyncs, row);
+            syncs.insert(sync);
+            own += sync.startsWith("1-");
         }
-        state.counters["qsos_in_master"] = double(master->LogFrame().GetRecordCount());
+        for (int k = 1; k <= log.GetRecordCount(); ++k) {
+            TContestData d;
+            if (log.ReadContestRecord(k, d))
+                twice += ++used[d.Qso] == 2;
+        }
+        int lostFromSlaves = 0;
+        for (const auto& [sync, what] : sent.bySync)
+            lostFromSlaves += syncs.count(sync) == 0;
+        int missing = 0, relayedTwice = 0, changed = 0;
+        std::vector<double> relayMs;
+        for (auto& p : positions) {
+            missing += expected - qsos - int(p->Received().size());
+            relayedTwice += p->Twice();
+            changed += p->Changed();
+            relayMs.insert(relayMs.end(), p->RelayMs().begin(), p->RelayMs().end());
+        }
         state.counters["qsos_expected"] = expected;
+        state.counters["qsos_in_master"] = double(log.GetRecordCount());
         state.counters["distinct_syncs"] = double(syncs.size());
-        state.counters["relayed_missing"] = missing;
-        state.counters["relayed_twice"] = duplicates;
+        state.counters["master_own_qsos"] = own;
+        state.counters["slave_qsos_lost"] = lostFromSlaves;
         state.counters["serials_twice"] = twice;
-        state.counters["key_ms_p50"] = Percentile(keyMs, 0.5);
-        state.counters["key_ms_p99"] = Percentile(keyMs, 0.99);
-        state.counters["key_ms_max"] = Percentile(keyMs, 1.0);
-        state.counters["loop_late_ms_p99"] = Percentile(lateMs, 0.99);
-        state.counters["loop_late_ms_max"] = Percentile(lateMs, 1.0);
+        state.counters["relayed_missing"] = missing;
+        state.counters["relayed_twice"] = relayedTwice;
+        state.counters["relayed_changed"] = changed;
+        state.counters["message_boxes"] = double(gMessages->Count() - boxesBefore);
+        Distribution(state, "key_ms", op.KeyMs);
+        Distribution(state, "key_handling_ms", op.HandleMs);
+        Distribution(state, "enter_ms", op.EnterMs);
+        Distribution(state, "loop_late_ms", lateMs);
+        Distribution(state, "relay_ms", relayMs);
+        state.counters["keys_over_5ms"] =
+            double(std::count_if(op.KeyMs.begin(), op.KeyMs.end(), [](double ms) { return ms > 5; }));
+        state.counters["keys"] = double(op.KeyMs.size());
         state.counters["speedup"] = gSpeedup;
-        positions.clear();
         master->close();
     }
 }
@@ -368,16 +752,21 @@ BENCHMARK(BM_EightPositions)->UseManualTime()->Iterations(1)->Unit(benchmark::kS
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir home(QDir::tempPath() + "/vexta-bench-XXXXXX");
-    qputenv("VEXTA_HOME", home.path().toUtf8());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc > 1 && QByteArray(argv[1]) == "--position")
+        return RunPosition(argc, argv);
+    QTemporaryDir home(QDir::tempPath() + "/vexta-bench-XXXXXX");
+    qputenv("VEXTA_HOME", home.path().toUtf8());
     for (int i = 1; i < argc; ++i)
         if (QString(argv[i]).startsWith("--speedup="))
             gSpeedup = std::max(1, QString(argv[i]).mid(10).toInt());
+        else if (QString(argv[i]).startsWith("--minutes="))
+            gMinutes = std::max(1, QString(argv[i]).mid(10).toInt());
     QApplication app(argc, argv);
     vexta::InitDataFolders();
     vexta::ScriptedMessages messages;
+    gMessages = &messages;
     SuppliedCountries().InstallAsProgramService();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -2,12 +2,14 @@
 // key-release path of the call box (country lookup, multipliers, dupe colouring with the grid move, the
 // multiplier status frame, the previous exchange) per keystroke, also with the partial lists shown in
 // the window over the supplied MASTER.SCP, opening the window with that log, and exporting it into a new
-// log of the logbook.
+// log of the logbook; and logging an ARRL VHF QSO by its keys into a log of 10,000 QSOs.
 #include "bench/BenchSupport.h"
+#include "contest/ContestDefaults.h"
 #include "contest/ContestExport.h"
 #include "contest/ContestForm.h"
 #include "contest/EntryFrame.h"
 #include "contest/SerialContestRules.h"
+#include "contest/rules/ContestModules.h"
 #include "core/AppState.h"
 #include "core/Bands.h"
 #include "core/Modes.h"
@@ -192,6 +194,66 @@ void BM_ExportToMainLog(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ExportToMainLog)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// An ARRL VHF QSO typed into a log of 10,000 QSOs on 6 m, 2 m and 70 cm: a station of the log on
+// 222 MHz, its grid and Enter, from the first key to the saved row. The module's rover dupe test runs on
+// each key of the call and again at the save.
+void BM_VhfSaveLargeLog(benchmark::State& state)
+{
+    SuppliedCountries().InstallAsProgramService();
+    TContestDefaults defaults;
+    defaults.Call = defaults.Station = "K1ABC";
+    defaults.Country = "United States";
+    defaults.CqZone = "5";
+    defaults.ItuZone = "8";
+    defaults.State = defaults.Section = "CT";
+    defaults.Save();
+    TContestConfig config;
+    auto form = std::make_unique<TContestForm>(config, ModuleCreator("Arrl Vhf Contests"));
+    form->StartModule();
+    if (!form->NewContestLog(ResolveInProgramDir("ArrlVhf_Jun_2024_C8.db"))) {
+        state.SkipWithError("no log");
+        return;
+    }
+    constexpr int kVhfBands[] = {bc6m, bc2m, bc432};
+    TContestLogFrame& log = form->LogFrame();
+    {
+        TTableTransaction walk(log.Log());
+        for (int i = 0; i < kQsos; ++i) {
+            TContestData d;
+            d.Date = QDate(2024, 6, 8);
+            d.Time = QTime(18, 0).addSecs(i * 5);
+            d.Call = Call(i % kCalls);
+            d.Band = std::uint8_t(kVhfBands[i % 3]);
+            d.Mode = std::uint8_t(i % 2 ? mdSSB : mdCW);
+            d.Points = d.Band == bc432 ? 2 : 1;
+            d.Qso = i + 1;
+            d.Field1 = d.Multiplier1 = "FN" + QString::number(10 + i % 90);
+            d.UserInfo = "FN31";
+            d.Sync = "1-" + QString::number(i);
+            log.WriteContestRecord(0, TContestLogFrame::waInsert, d);
+        }
+        walk.Commit();
+    }
+    form->show();
+    form->activateWindow();
+    QApplication::processEvents();
+    form->UserInfoBox()->setText("FN31");
+    TEntryFrame* line = form->ActiveEntry();
+    line->BandBox()->setCurrentIndex(line->BandBox()->findText("222"));
+    const int before = log.GetRecordCount();
+    int i = 0;
+    for (auto _ : state) {
+        line->CallBox()->setFocus();
+        for (QChar c : Call(i % kCalls) + " FN" + QString::number(10 + i % 90) + "\r")
+            PressKey(c);
+        ++i;
+    }
+    if (log.GetRecordCount() != before + i)
+        state.SkipWithError("a QSO was not saved");
+    form->close();
+}
+BENCHMARK(BM_VhfSaveLargeLog)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 }  // namespace
 

@@ -553,6 +553,7 @@ private:
     TNetMonitor* monitor_ = nullptr;
     std::vector<TServerWindow*> serverWindows_;
     QLabel* netLamp_ = nullptr;
+    QAction* netLampAction_ = nullptr;
     std::unique_ptr<IProgress> downloadProgress_;
 };
 

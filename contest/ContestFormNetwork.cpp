@@ -65,9 +65,13 @@ void TContestForm::BuildNetworkWindows()
     netLamp_ = new QLabel("Net", this);
     netLamp_->setObjectName("NetLamp");
     netLamp_->setToolTip("Contest network");
-    netLamp_->hide();
+    // A widget in a tool bar shows and hides through its action only.
     if (auto* tools = findChild<QToolBar*>())
-        tools->addWidget(netLamp_);
+        netLampAction_ = tools->addWidget(netLamp_);
+    else
+        netLamp_->hide();
+    if (netLampAction_)
+        netLampAction_->setVisible(false);
     netHost_ = std::make_unique<TContestNetworkHost>(*this);
 }
 
@@ -128,7 +132,8 @@ void TContestForm::SetUpNetwork()
         actions_[code]->setEnabled(role != TContestDefaults::nmNormal);
     for (int code : {1210, 40209, 1323, 1324})
         actions_[code]->setVisible(false);
-    netLamp_->setVisible(role != TContestDefaults::nmNormal);
+    if (netLampAction_)
+        netLampAction_->setVisible(role != TContestDefaults::nmNormal);
     if (role == TContestDefaults::nmNormal) {
         UpdateCaption();
         return;
@@ -342,10 +347,11 @@ bool TContestForm::ApplyNetworkQso(const QString& line)
                     AppendRealTimeBackup(log_.FindIndexEntry(ikSyncs, sync) + 1);
             });
     }
-    // The numbers of the other positions are no longer free for this one.
+    // The numbers of the other positions are no longer free for this one. Not written to the settings
+    // for every QSO of the network: the log holds the number now, and opening the log again starts past
+    // its highest.
     if (config_.SerialNumbers && !config_.SerialPerBand && data.Qso >= nextSerial_) {
         nextSerial_ = data.Qso + 1;
-        StoreSerial();
         ShowNextSerial();
     }
     log_.ComputeScoreTable();

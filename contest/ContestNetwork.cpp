@@ -26,7 +26,18 @@ bool WriteNetLine(QTcpSocket* socket, const QString& line)
     if (!socket || socket->state() != QAbstractSocket::ConnectedState)
         return false;
     const QByteArray bytes = line.toLatin1() + kNetLineEnd;
-    return socket->write(bytes) == bytes.size();
+    if (socket->write(bytes) != bytes.size())
+        return false;
+    // Into the system's buffer now, not after whatever else this pass of the event loop does.
+    socket->flush();
+    return true;
+}
+
+// Each line leaves when written: a short line does not wait for the answer to the one before it
+// (Nagle's rule, which with the other side's delayed acknowledgement holds it some 40 ms).
+void SendAtOnce(QTcpSocket* socket)
+{
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
 }
 
 bool IsWholeNetNumber(const QString& text, int& n)
@@ -40,11 +51,29 @@ bool IsWholeNetNumber(const QString& text, int& n)
 
 // --- The queue ----------------------------------------------------------------------------------------
 
+TNetworkQueue::TNetworkQueue() = default;
+
+TNetworkQueue::~TNetworkQueue() = default;
+
+void TNetworkQueue::SetFile(const QString& fileName)
+{
+    file_.reset();
+    if (fileName.isEmpty())
+        return;
+    file_ = std::make_unique<TFileMirror>(fileName);
+    file_->OnWritten = [this](std::uint64_t, const QString& error) {
+        if (OnSaved)
+            OnSaved(error);
+    };
+}
+
 void TNetworkQueue::Load()
 {
     lines_.clear();
-    QFile file(file_);
-    if (file_.isEmpty() || !file.open(QIODevice::ReadOnly))
+    if (!file_)
+        return;
+    QFile file(file_->FileName());
+    if (!file.open(QIODevice::ReadOnly))
         return;
     while (!file.atEnd()) {
         QByteArray line = file.readLine(MaxNetworkLine + 2);
@@ -80,13 +109,22 @@ void TNetworkQueue::Clear()
 
 void TNetworkQueue::Save()
 {
-    if (file_.isEmpty())
+    if (!file_)
         return;
     QByteArray bytes;
     for (const QString& line : lines_)
         bytes += line.toLatin1() + '\n';
-    error_.clear();
-    WriteFileSafely(file_, bytes, &error_);
+    file_->Replace(std::move(bytes));
+}
+
+std::uint64_t TNetworkQueue::Version() const { return file_ ? file_->Version() : 0; }
+
+bool TNetworkQueue::IsSaved(std::uint64_t version) const { return !file_ || file_->DoneVersion() >= version; }
+
+void TNetworkQueue::Flush() const
+{
+    if (file_)
+        file_->Flush();
 }
 
 // --- The slave ------------------------------------------------------------------------------------------
@@ -95,6 +133,7 @@ TNetworkClient::TNetworkClient(INetworkPosition& position, TNetworkSetup setup, 
     : QObject(parent), position_(position), setup_(std::move(setup))
 {
     socket_ = new QTcpSocket(this);
+    connect(socket_, &QTcpSocket::connected, this, [this] { SendAtOnce(socket_); });
     connect(socket_, &QTcpSocket::readyRead, this, &TNetworkClient::Received);
     connect(socket_, &QTcpSocket::disconnected, this, [this] {
         connected_ = false;
@@ -108,6 +147,10 @@ void TNetworkClient::Start(const QString& address, const QString& queueFile)
 {
     address_ = address;
     queue_.SetFile(queueFile);
+    queue_.OnSaved = [this](const QString& error) {
+        if (!error.isEmpty())
+            position_.NetMonitor("Upload.lst: " + error);
+    };
     queue_.Load();
     Open();
 }
@@ -223,8 +266,6 @@ bool TNetworkClient::Queue(const QString& line)
         position_.NetMonitor(Named(" Line too long for the network: not sent"));
         return false;
     }
-    if (!queue_.LastError().isEmpty())
-        position_.NetMonitor("Upload.lst: " + queue_.LastError());
     if (!awaitingAck_ && !downloading_)
         SendNetworkData();
     return true;
@@ -418,6 +459,11 @@ bool TNetworkServer::StartServer(const QHostAddress& address, int port, const QS
     address_ = address;
     port_ = port;
     queue_.SetFile(queueFile);
+    queue_.OnSaved = [this](const QString& error) {
+        if (!error.isEmpty())
+            AddMemo("Pending_" + QString::number(position_) + ".lst: " + error);
+        master_.SendSavedAcks();
+    };
     queue_.Load();
     if (!listener_->listen(address_, quint16(port_))) {
         AddMemo("SERVER PORT FAILED: " + listener_->errorString());
@@ -458,6 +504,7 @@ void TNetworkServer::Accept()
         }
         client_ = next;
         client_->setParent(this);
+        SendAtOnce(client_);
         reader_.Clear();
         inFlight_ = false;
         portWatch_ = 30;
@@ -642,19 +689,29 @@ void TNetworkMaster::Handle(TNetworkServer& server, const QString& line)
     const int from = server.Position();
     QString value;
     const bool hasValue = NetworkValue(parsed.Rest, value);
-    const QString id = NetworkLineId(line);
-    auto rxOk = [&] {
-        server.lastApplied_ = line;
-        server.SendLine("RX OK*" + id);
-    };
+    const QString ack = "RX OK*" + NetworkLineId(line);
     // A line applied already whose acknowledgement was lost: acknowledged again, not applied twice.
     const bool queued = parsed.Command == TNetCommand::AddQso || parsed.Command == TNetCommand::DeleteMult ||
                         parsed.Command == TNetCommand::DeleteZone || parsed.Command == TNetCommand::DeleteQso ||
                         parsed.Command == TNetCommand::TalkMsg || parsed.Command == TNetCommand::SendSpot;
     if (queued && line == server.lastApplied_) {
-        server.SendLine("RX OK*" + id);
+        const bool waiting = std::any_of(server.pendingAcks_.begin(), server.pendingAcks_.end(),
+                                         [&](const TNetworkServer::TPendingAck& p) { return p.Line == ack; });
+        if (!waiting)
+            server.SendLine(ack);
         return;
     }
+    // Applied lines are acknowledged once the queues they went into are on disk: a master killed
+    // after its answer still hands them to the other positions when it is back.
+    std::map<int, std::uint64_t> before;
+    if (queued)
+        for (const auto& [n, each] : servers_)
+            before[n] = each->queue_.Version();
+    bool acknowledge = false;
+    auto rxOk = [&] {
+        server.lastApplied_ = line;
+        acknowledge = true;
+    };
     switch (parsed.Command) {
     case TNetCommand::Radio: {
         const QStringList f = SplitNetworkFields(parsed.Rest.mid(parsed.Rest.startsWith(u'*') ? 1 : 0), false);
@@ -752,6 +809,39 @@ void TNetworkMaster::Handle(TNetworkServer& server, const QString& line)
         server.Acknowledged();
         break;
     default: break;
+    }
+    if (acknowledge)
+        Acknowledge(server, ack, before);
+}
+
+void TNetworkMaster::Acknowledge(TNetworkServer& server, const QString& ack, const std::map<int, std::uint64_t>& before)
+{
+    TNetworkServer::TPendingAck pending{ack, {}};
+    for (const auto& [n, each] : servers_) {
+        const std::uint64_t now = each->queue_.Version();
+        if (auto it = before.find(n); it != before.end() && it->second != now && !each->queue_.IsSaved(now))
+            pending.Saves.emplace_back(n, now);
+    }
+    if (pending.Saves.empty() && server.pendingAcks_.empty()) {
+        server.SendLine(ack);
+        return;
+    }
+    server.pendingAcks_.push_back(std::move(pending));
+    SendSavedAcks();
+}
+
+void TNetworkMaster::SendSavedAcks()
+{
+    for (const auto& [n, server] : servers_) {
+        auto& acks = server->pendingAcks_;
+        while (!acks.empty() &&
+               std::all_of(acks.front().Saves.begin(), acks.front().Saves.end(), [this](const auto& save) {
+                   const TNetworkServer* holder = Server(save.first);
+                   return !holder || holder->queue_.IsSaved(save.second);
+               })) {
+            server->SendLine(acks.front().Line);
+            acks.pop_front();
+        }
     }
 }
 

@@ -17,6 +17,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -28,6 +30,8 @@ class QTcpSocket;
 class QTimer;
 
 namespace vexta {
+
+class TFileMirror;
 
 // What a position does with the network's lines. Apply... answers false when the change cannot be made
 // now (the log is busy, an edit is open): the line is then not acknowledged and comes again.
@@ -68,10 +72,13 @@ struct TNetworkSetup {
     bool SerialPerBand = false;
 };
 
-// A queue of whole lines mirrored in a file of bare lines.
+// A queue of whole lines mirrored in a file of bare lines. Each change is a new version of the lines;
+// the file follows on a thread of its own (TFileMirror), so a change never waits for the disk.
 class TNetworkQueue {
 public:
-    void SetFile(const QString& fileName) { file_ = fileName; }
+    TNetworkQueue();
+    ~TNetworkQueue();  // waits until the file holds the last lines
+    void SetFile(const QString& fileName);
     // Reads the file (a missing file is an empty queue).
     void Load();
     // False (and nothing stored) for a line over MaxNetworkLine.
@@ -82,14 +89,19 @@ public:
     qsizetype Size() const { return lines_.size(); }
     const QString& Head() const { return lines_.first(); }
     const QStringList& Lines() const { return lines_; }
-    // The last write's failure, empty after a good one.
-    const QString& LastError() const { return error_; }
+    // The version of the lines now, and whether the write of a version has ended (without a file,
+    // at once).
+    std::uint64_t Version() const;
+    bool IsSaved(std::uint64_t version) const;
+    // Waits until the file holds the lines as they are now.
+    void Flush() const;
+    // After each write, on the queue's thread: the reason when it failed, else empty.
+    std::function<void(const QString& error)> OnSaved;
 
 private:
     void Save();
-    QString file_;
+    std::unique_ptr<TFileMirror> file_;
     QStringList lines_;
-    QString error_;
 };
 
 // A slave's link to the master (port BasePort + own position at ServerAddress).
@@ -199,6 +211,13 @@ private:
     bool inFlight_ = false;
     int flightRounds_ = 0, portWatch_ = 30;
     QString lastApplied_;  // the last line applied, so a repeat is only acknowledged
+    // Acknowledgements of lines applied, each sent once the queues that took the line hold it on disk
+    // (position, version), in the order the lines came.
+    struct TPendingAck {
+        QString Line;
+        std::vector<std::pair<int, std::uint64_t>> Saves;
+    };
+    std::deque<TPendingAck> pendingAcks_;
     QStringList snapshot_;
     QStringList memo_;
 };
@@ -228,6 +247,10 @@ public:
 private:
     friend class TNetworkServer;
     void Handle(TNetworkServer& server, const QString& line);
+    // RX OK for a line applied: at once, or once the queues it changed (their versions before it in
+    // before) are on disk.
+    void Acknowledge(TNetworkServer& server, const QString& ack, const std::map<int, std::uint64_t>& before);
+    void SendSavedAcks();
     int ReserveQsoNumber(int position, int band);
     int BandKey(int band) const { return setup_.SerialPerBand ? band : 0; }
     QString Named(const QString& text) const { return setup_.ContestName + text; }

@@ -278,12 +278,13 @@ void TContestForm::RecountScope(const QStringList& mults, const QString& zone, i
             continue;
         scope.push_back(i);
     }
-    QHash<QString, int> first;
+    // Each multiplier's first row in the scope, by the multiplier's number in the index's pool.
+    QHash<int, int> first;
     for (int i : scope) {
         for (int kind : {ikMult1s, ikMult2s}) {
-            const QString name = index.Entry(kind, i);
-            if (name != IndexBlank && !first.contains(name))
-                first.insert(name, i);
+            const int id = index.TextId(kind, i);
+            if (id != index.BlankId() && !first.contains(id))
+                first.insert(id, i);
         }
     }
     auto rewrite = [this](int row, auto change) {
@@ -300,16 +301,16 @@ void TContestForm::RecountScope(const QStringList& mults, const QString& zone, i
     for (const QString& name : mults) {
         if (name.isEmpty())
             continue;
-        const bool held = first.contains(name);
-        if (!held) {
+        const int id = index.FindTextId(name);
+        if (id < 0 || !first.contains(id)) {
             mults_.MarkMult(name, band, mode, TMults::maRelease);
             continue;
         }
         if (mults_.IsNewMult(name, band, mode))
             mults_.MarkMult(name, band, mode, TMults::maBook);
         for (int i : scope) {
-            const QString m1 = index.Entry(ikMult1s, i), m2 = index.Entry(ikMult2s, i);
-            if (m1 != name && m2 != name)
+            const int m1 = index.TextId(ikMult1s, i), m2 = index.TextId(ikMult2s, i);
+            if (m1 != id && m2 != id)
                 continue;
             const bool flag = first.value(m1, -1) == i || first.value(m2, -1) == i;
             rewrite(i, [flag](TContestData& d) { d.NewMult = flag; });

@@ -3,6 +3,7 @@
 #include "platform/Table.h"
 #include "platform/TableModel.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QWheelEvent>
@@ -11,10 +12,48 @@
 
 namespace vexta {
 
+namespace {
+
+// The record numbers down the left, as wide as the last one (the table model numbers its rows 1, 2 ...).
+// Qt's own size hint measures the texts of up to 200 rows again after every insert, which gives each
+// new row of a log some milliseconds of text layout.
+class TRecordNumberHeader : public QHeaderView {
+public:
+    explicit TRecordNumberHeader(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {}
+
+    QSize sizeHint() const override
+    {
+        const int rows = count();
+        if (rows == 0)
+            return QHeaderView::sizeHint();
+        const int digits = int(QString::number(rows).size());
+        if (digits != digits_) {
+            hint_ = sectionSizeFromContents(rows - 1);
+            digits_ = digits;
+        }
+        return hint_;
+    }
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
+            digits_ = 0;
+        return QHeaderView::event(e);
+    }
+
+private:
+    mutable int digits_ = 0;
+    mutable QSize hint_;
+};
+
+}  // namespace
+
 TDBGridOD::TDBGridOD(QWidget* parent) : QTableView(parent)
 {
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setVerticalHeader(new TRecordNumberHeader(this));
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
 }
 

@@ -1,9 +1,14 @@
 #include "platform/SafeFile.h"
 
 #include <QFileInfo>
+#include <QMetaObject>
+#include <QObject>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -165,6 +170,100 @@ bool WriteFileSafely(const QString& fileName, const QByteArray& bytes, QString* 
     if (!ok && error)
         *error = file.ErrorString();
     return ok;
+}
+
+// --- A file that follows ------------------------------------------------------------------------------
+
+struct TFileMirror::TShared {
+    QString fileName;
+    std::mutex lock;
+    std::condition_variable changed, written;
+    QByteArray pending;
+    std::uint64_t version = 0, done = 0;
+    bool stop = false;
+    std::thread writer;
+    // Lives on the mirror's thread: the writer's reports reach OnWritten through its event loop.
+    std::unique_ptr<QObject> context = std::make_unique<QObject>();
+    TFileMirror* owner = nullptr;
+
+    void Run()
+    {
+        std::unique_lock<std::mutex> hold(lock);
+        for (;;) {
+            changed.wait(hold, [this] { return stop || version > done; });
+            if (version == done)
+                return;
+            const QByteArray bytes = std::move(pending);
+            pending.clear();
+            const std::uint64_t writing = version;
+            hold.unlock();
+            QString error;
+            WriteFileSafely(fileName, bytes, &error);
+            hold.lock();
+            done = writing;
+            written.notify_all();
+            QMetaObject::invokeMethod(
+                context.get(),
+                [this, writing, error] {
+                    if (owner && owner->OnWritten)
+                        owner->OnWritten(writing, error);
+                },
+                Qt::QueuedConnection);
+        }
+    }
+};
+
+TFileMirror::TFileMirror(QString fileName) : shared_(std::make_unique<TShared>())
+{
+    shared_->fileName = std::move(fileName);
+    shared_->owner = this;
+}
+
+TFileMirror::~TFileMirror()
+{
+    {
+        std::lock_guard<std::mutex> hold(shared_->lock);
+        shared_->stop = true;
+    }
+    shared_->changed.notify_all();
+    if (shared_->writer.joinable())
+        shared_->writer.join();
+    // Reports still on their way to the event loop go with the context.
+    shared_->context.reset();
+}
+
+const QString& TFileMirror::FileName() const { return shared_->fileName; }
+
+std::uint64_t TFileMirror::Replace(QByteArray bytes)
+{
+    std::uint64_t version = 0;
+    {
+        std::lock_guard<std::mutex> hold(shared_->lock);
+        shared_->pending = std::move(bytes);
+        version = ++shared_->version;
+        if (!shared_->writer.joinable())
+            shared_->writer = std::thread([shared = shared_.get()] { shared->Run(); });
+    }
+    shared_->changed.notify_all();
+    return version;
+}
+
+std::uint64_t TFileMirror::Version() const
+{
+    std::lock_guard<std::mutex> hold(shared_->lock);
+    return shared_->version;
+}
+
+std::uint64_t TFileMirror::DoneVersion() const
+{
+    std::lock_guard<std::mutex> hold(shared_->lock);
+    return shared_->done;
+}
+
+void TFileMirror::Flush() const
+{
+    std::unique_lock<std::mutex> hold(shared_->lock);
+    shared_->written.wait(hold, [this] { return shared_->done == shared_->version; });
 }
 
 }  // namespace vexta

@@ -9,7 +9,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace vexta {
 
@@ -56,5 +58,33 @@ private:
 
 // Replaces a file with the given bytes through TSafeFile; false with the reason in *error.
 bool WriteFileSafely(const QString& fileName, const QByteArray& bytes, QString* error = nullptr);
+
+// A file that follows the newest bytes handed to it, for a file that changes with every event (the
+// network's queues): each Replace is a new version, written through WriteFileSafely on a thread of the
+// mirror's own, so the caller never waits for the disk; versions handed over faster than the disk takes
+// them are skipped, the newest wins. Flush and the destructor wait until the newest version is written.
+class TFileMirror {
+public:
+    explicit TFileMirror(QString fileName);
+    ~TFileMirror();
+    TFileMirror(const TFileMirror&) = delete;
+    TFileMirror& operator=(const TFileMirror&) = delete;
+
+    const QString& FileName() const;
+    // Hands the bytes over as the next version; answers its number (1, 2 ...).
+    std::uint64_t Replace(QByteArray bytes);
+    // The newest version handed over, and the newest whose write has ended (written or failed).
+    std::uint64_t Version() const;
+    std::uint64_t DoneVersion() const;
+    // Waits until the write of the newest version has ended.
+    void Flush() const;
+    // Called after each write on the thread that made the mirror (through its event loop), with the
+    // version and, when it failed, the reason.
+    std::function<void(std::uint64_t version, const QString& error)> OnWritten;
+
+private:
+    struct TShared;
+    std::unique_ptr<TShared> shared_;
+};
 
 }  // namespace vexta

@@ -235,7 +235,7 @@ void TAllAsian1::MakeCabrilloFile()
     lines << "<SIGNATURE>" + SheetText(own.Name) + "</SIGNATURE>";
     lines << "</SUMMARYSHEET>" << "<LOGSHEET TYPE=VEXTA>" << ""
           << "   DATE     TIME   NUM   FREQ  CALL          SENT    RCVD    NEW MULTS  PTS" << "";
-    const int rows = int(Host().LogIndex()[ikCalls].size());
+    const int rows = Host().LogIndex().Count();
     for (int row = 0; row < rows; ++row) {
         TContestData qso;
         // A voided QSO is no QSO of the log.

@@ -215,7 +215,7 @@ TBandScoreRows TFormRulesHost::BandTotals(int group)
 
 int TFormRulesHost::CurrentRecordNumber() { return form_.LogFrame().GetRecordNumber(); }
 
-TContestLogIndex::TLists TFormRulesHost::LogIndex() { return form_.LogFrame().GetIndexLists(); }
+const TContestLogIndex& TFormRulesHost::LogIndex() { return form_.LogFrame().Index(); }
 
 bool TFormRulesHost::ReadLogRow(int row, TContestData& data)
 {

@@ -55,7 +55,7 @@ public:
     QString LogFileName() override;
     TBandScoreRows BandTotals(int group) override;
     int CurrentRecordNumber() override;
-    TContestLogIndex::TLists LogIndex() override;
+    const TContestLogIndex& LogIndex() override;
     bool ReadLogRow(int row, TContestData& data) override;
     void ShowLogRow(int row) override;
     bool AnyLiveQso(const std::function<bool(const TContestData&)>& match) override;

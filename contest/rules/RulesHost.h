@@ -136,8 +136,9 @@ public:
     virtual TBandScoreRows BandTotals(int group) = 0;
     // The record number of the log's current row (0 for none).
     virtual int CurrentRecordNumber() = 0;
-    // The log's in-memory index, one entry per row in log order.
-    virtual TContestLogIndex::TLists LogIndex() = 0;
+    // The log's in-memory index, one entry per row in log order: its pooled rows, read as the dupe and
+    // partial checks read them (the rows of a cut call, text numbers), not copied.
+    virtual const TContestLogIndex& LogIndex() = 0;
     // Reads the QSO of an index row (0-based) without moving the log; false when there is none.
     virtual bool ReadLogRow(int row, TContestData& data) = 0;
     // The log grid moves to an index row.

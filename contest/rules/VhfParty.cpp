@@ -1,6 +1,7 @@
 #include "contest/rules/VhfParty.h"
 
 #include "contest/ContestConfig.h"
+#include "contest/ContestLogIndex.h"
 #include "contest/ContestWindow.h"
 #include "core/Bands.h"
 #include "core/Calls.h"
@@ -11,6 +12,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <vector>
+
 namespace vexta {
 namespace {
 
@@ -19,6 +22,19 @@ constexpr int kVhfDigital = 11;
 
 // The VHF bands in score-grid order, 6 m to 24 GHz.
 constexpr int kVhfBands[] = {bc6m, bc2m, bc222, bc432, bc902, bc1296, bc2304, bc3456, bc5760, bc10G, bc24G};
+
+// The rows of the call (cut at its suffix) on the band, in log order: a voided row is on no band.
+std::vector<int> VhfRowsOnBand(const TContestLogIndex& index, const QString& call, int band)
+{
+    std::vector<int> rows;
+    const int bandId = index.FindTextId(BandCodeToNumberText(band));
+    if (bandId < 0)
+        return rows;
+    for (int row : index.RowsOfCutCall(StripCallSuffix(call)))
+        if (index.TextId(ikBands, row) == bandId)
+            rows.push_back(row);
+    return rows;
+}
 
 }  // namespace
 
@@ -110,15 +126,11 @@ bool TVHFParty::ValidateExchange(TContestData& data)
 
 bool TVHFParty::CheckRoverDupe(const QString& call, int band, int flag, int)
 {
-    const QString cut = StripCallSuffix(call);
-    const QString bandText = BandCodeToNumberText(band);
     const QString ownGrid = Host().BoxText(fcUserInfo);
-    const TContestLogIndex::TLists& index = Host().LogIndex();
+    const TContestLogIndex& index = Host().LogIndex();
     // What the call before allowed does not carry over.
     Config().RoverAllowed = false;
-    for (int row = 0; row < index[ikCalls].size(); ++row) {
-        if (index[ikBands][row] != bandText || StripCallSuffix(index[ikCalls][row]) != cut)
-            continue;
+    for (int row : VhfRowsOnBand(index, call, band)) {
         if (flag == 0)
             Host().ShowLogRow(row);
         TContestData logged;
@@ -141,17 +153,13 @@ bool TVHFParty::CheckRoverGridDupe(const QString& call, int band)
 {
     if (!IsRover(call))
         return false;
-    const QString cut = StripCallSuffix(call);
-    const QString bandText = BandCodeToNumberText(band);
     const QString ownGrid = Host().BoxText(fcUserInfo);
     const QString roverGrid = Host().BoxText(fcField1);
-    const TContestLogIndex::TLists& index = Host().LogIndex();
-    for (int row = 0; row < index[ikCalls].size(); ++row) {
-        if (index[ikBands][row] != bandText || StripCallSuffix(index[ikCalls][row]) != cut)
-            continue;
+    const TContestLogIndex& index = Host().LogIndex();
+    for (int row : VhfRowsOnBand(index, call, band)) {
         TContestData logged;
         if (Host().ReadLogRow(row, logged) && SameGrid(logged.UserInfo, ownGrid) &&
-            SameGrid(index[ikMult1s][row], roverGrid))
+            SameGrid(index.Entry(ikMult1s, row), roverGrid))
             return false;
     }
     return true;
@@ -160,7 +168,7 @@ bool TVHFParty::CheckRoverGridDupe(const QString& call, int band)
 int TVHFParty::OwnGridsOperated()
 {
     QSet<QString> grids;
-    const int rows = int(Host().LogIndex()[ikCalls].size());
+    const int rows = Host().LogIndex().Count();
     for (int row = 0; row < rows; ++row) {
         TContestData logged;
         if (Host().ReadLogRow(row, logged) && logged.Points >= 0 && IsGridSquare(logged.UserInfo))

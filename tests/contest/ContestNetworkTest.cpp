@@ -6,6 +6,7 @@
 #include "contest/NetworkWindows.h"
 #include "tests/contest/ContestWindowSupport.h"
 #include "tests/contest/NetworkTestSupport.h"
+#include "tests/support/HeldDisk.h"
 #include "platform/FileDialogs.h"
 #include "core/DBGridOD.h"
 #include "platform/TableModel.h"
@@ -240,8 +241,21 @@ protected:
 
 TEST_F(ContestNetworkSlave, HandshakeNamesTheLogAndTakesTheMastersTimeWithoutTouchingTheComputersClock)
 {
+    // The lamp in the tool bar, as the window shows it: red until the master answers, then lime.
+    auto lampShows = [&](QRgb colour) {
+        QLabel* lamp = form->NetLamp();
+        const QImage shown = form->grab().toImage();
+        const QRect at(lamp->mapTo(form.get(), QPoint(0, 0)), lamp->size());
+        int pixels = 0;
+        for (int y = at.top(); y <= at.bottom(); ++y)
+            for (int x = at.left(); x <= at.right(); ++x)
+                pixels += shown.valid(x, y) && shown.pixel(x, y) == colour;
+        return lamp->isVisibleTo(form.get()) && pixels > at.width() * at.height() / 2;
+    };
+    QTRY_VERIFY(lampShows(qRgb(255, 0, 0)));
     peer->Send("HERE");
     EXPECT_EQ(Next(), kContest + " GET FILE NAME");
+    QTRY_VERIFY(lampShows(qRgb(0, 255, 0)));
     // A name with a folder and odd characters: only its safe part is taken.
     peer->Send(kContest + " FILE NAME<" + EscapeNetworkField("..\\..\\Logs\\CQ WPX;CW_2024_C8.db") + ">");
     peer->Send("HERE");
@@ -288,6 +302,7 @@ TEST_F(ContestNetworkSlave, QueuedQsoLeavesTheQueueOnlyForTheAcknowledgementOfTh
     peer->Send(kContest + " LAST QSO NUMBER<41>");
     QTRY_VERIFY(!form->NetworkClient()->AwaitingQsoNumber());
     EXPECT_EQ(form->NextSerial(), 42);
+    form->NetworkClient()->SendQueue().Flush();
     QFile upload(QDir(Folders.ContestingDir).filePath("Upload.lst"));
     ASSERT_TRUE(upload.open(QIODevice::ReadOnly));
     EXPECT_EQ(upload.readAll(), sent.toLatin1() + "\n");
@@ -304,6 +319,7 @@ TEST_F(ContestNetworkSlave, QueuedQsoLeavesTheQueueOnlyForTheAcknowledgementOfTh
     EXPECT_EQ(Next(), sent);
     peer->Send("RX OK*" + NetworkLineId(sent));
     QTRY_VERIFY(form->NetworkClient()->SendQueue().IsEmpty());
+    form->NetworkClient()->SendQueue().Flush();
     ASSERT_TRUE(upload.open(QIODevice::ReadOnly));
     EXPECT_TRUE(upload.readAll().isEmpty());
     // A second answer with nothing in flight sends nothing and removes nothing.
@@ -542,6 +558,31 @@ TEST_F(ContestNetworkMaster, AnswersASlaveAndPassesItsQsosToTheOtherPositions)
     form->VoidContestQso(true);
     EXPECT_EQ(NextNonRadio(*slave), kContest + " DELETE QSO <" + second.Sync + ">");
     EXPECT_EQ(NextNonRadio(*late), kContest + " DELETE QSO <" + second.Sync + ">");
+}
+
+// The disk under the queues hangs: the master goes on answering, applies the QSO, hands it on to the
+// position that is connected, and acknowledges it only once the queue of the one that is not holds it.
+TEST_F(ContestNetworkMaster, AcknowledgesALineOnceTheOtherPositionsQueuesHoldItOnDisk)
+{
+    std::unique_ptr<THeldDisk> disk;
+    std::vector<std::unique_ptr<QTcpSocket>> sockets;
+    auto slave = Connect(2, sockets);
+    ASSERT_TRUE(slave);
+    EXPECT_EQ(NextNonRadio(*slave), "HERE");
+    disk = std::make_unique<THeldDisk>("Pending_3.lst");
+    const TContestData qso = OtherPositionQso("OK1ABC", "2-46000.5", 5);
+    const QString add = kContest + " ADD QSO " + ContestQsoText(qso);
+    slave->Send(add);
+    QTRY_COMPARE(RowsOfSync(*form, qso.Sync), 1);
+    QTRY_VERIFY(disk->Writes() > 0);
+    slave->Send(kContest + " RADIO*2*14025.0*CW*0");
+    EXPECT_EQ(NextNonRadio(*slave), "HERE");
+    EXPECT_TRUE(slave->Drain(300).filter("RX OK").isEmpty());
+    disk->Open();
+    EXPECT_EQ(NextNonRadio(*slave), "RX OK*" + NetworkLineId(add));
+    QFile pending(QDir(Folders.ContestingDir).filePath("Pending_3.lst"));
+    ASSERT_TRUE(pending.open(QIODevice::ReadOnly));
+    EXPECT_EQ(pending.readAll(), add.toLatin1() + "\n");
 }
 
 TEST_F(ContestNetworkMaster, SerialNumbersAreReservedPerPositionAndBandSoNoneIsSentTwice)

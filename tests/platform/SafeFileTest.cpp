@@ -1,11 +1,15 @@
 #include "platform/SafeFile.h"
+#include "tests/support/HeldDisk.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <thread>
+#include <vector>
 
 namespace vexta {
 namespace {
@@ -76,6 +80,47 @@ TEST_F(SafeFileTest, KeepsTheOldFilesPermissions)
     const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
     EXPECT_FALSE(QFile::permissions(name) & others);
     EXPECT_TRUE(QFile::permissions(name) & QFile::WriteOwner);
+}
+
+// Versions handed over while the disk is busy are skipped, the newest is written; the caller never
+// waits; each write's end is reported on the caller's thread, a failed one with its reason.
+TEST_F(SafeFileTest, MirrorWritesTheNewestVersionWithoutMakingTheCallerWait)
+{
+    std::vector<std::pair<std::uint64_t, QString>> reports;
+    {
+        test::THeldDisk disk;
+        TFileMirror mirror(name);
+        mirror.OnWritten = [&](std::uint64_t version, const QString& error) { reports.emplace_back(version, error); };
+        EXPECT_EQ(mirror.Replace("one"), 1u);
+        while (disk.Writes() == 0)
+            std::this_thread::yield();
+        // The first write hangs; these wait behind it, and only the last of them is written.
+        EXPECT_EQ(mirror.Replace("two"), 2u);
+        EXPECT_EQ(mirror.Replace("three"), 3u);
+        EXPECT_EQ(mirror.DoneVersion(), 0u);
+        disk.Open();
+        mirror.Flush();
+        EXPECT_EQ(mirror.DoneVersion(), 3u);
+        EXPECT_EQ(ReadAll(name), "three");
+        EXPECT_EQ(disk.Writes(), 2);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(reports, (std::vector<std::pair<std::uint64_t, QString>>{{1, {}}, {3, {}}}));
+
+        TSafeFile::SetFaultHookForTests([](const QString&, qint64) { return ENOSPC; });
+        mirror.Replace("four");
+        mirror.Flush();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(reports.size(), 3u);
+        EXPECT_EQ(reports.back().first, 4u);
+        EXPECT_TRUE(reports.back().second.contains("No space left")) << reports.back().second.toStdString();
+        EXPECT_EQ(ReadAll(name), "three");
+        TSafeFile::SetFaultHookForTests({});
+        // What was handed over last is on disk once the mirror is gone.
+        mirror.Replace("five");
+    }
+    EXPECT_EQ(ReadAll(name), "five");
+    QCoreApplication::processEvents();  // reports of a mirror that is gone are dropped
+    EXPECT_EQ(reports.size(), 3u);
 }
 
 }  // namespace

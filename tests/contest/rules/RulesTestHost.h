@@ -296,7 +296,7 @@ public:
         callText = text;
     }
     void SetManualBandSource() override { manualBand = true; }
-    TContestLogIndex::TLists LogIndex() override { return index.Lists(); }
+    const TContestLogIndex& LogIndex() override { return index; }
     bool ReadLogRow(int row, TContestData& data) override
     {
         if (row < 0 || row >= int(rows.size()))
