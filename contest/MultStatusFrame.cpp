@@ -116,7 +116,12 @@ void TMultStatusFrame::Configure(const TBandSet& bandSet, const QString& multTit
     }
     const int width = int(bands_.size()) * kCellWidth + 49;
     const int shift = CaptionShift(*boxes_[bxStation].box);
-    const int height = kRowTops[2] + shift + kCellHeight + 6;
+    // As high as its last shown row needs: a log of one mode leaves room for the QSO grid.
+    int lastRow = rwCw;
+    for (int r = 0; r < 3; ++r)
+        if (rows_[size_t(r)])
+            lastRow = r;
+    const int height = kRowTops[size_t(lastRow)] + shift + kCellHeight + 6;
     for (int b = 0; b < 2; ++b) {
         TBoxWidgets& w = boxes_[size_t(b)];
         w.box->setGeometry(b == bxStation ? 0 : width + 8, 0, width, height);
