@@ -619,10 +619,7 @@ std::uint8_t TContestForm::GetCurrentMode() { return active_->GetMode(); }
 
 void TContestForm::UpdateMultStatus(const QString& call, const QString& mult)
 {
-    // Where one box holds a zone or a headquarters (IARU), a number multiplier is a zone, not a DXCC
-    // entity.
-    const bool zoneOrHq = config_.ZoneCount > 0 && config_.HqFieldId != 0 && config_.HqFieldId == config_.ZoneFieldId;
-    status_->UpdateStatus(call, mult, log_.Index(), !zoneOrHq);
+    status_->UpdateStatus(call, mult, log_.Index());
 }
 
 bool TContestForm::LookupPreviousExchange(const QString& call, TContestData& data)
