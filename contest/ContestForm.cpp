@@ -1274,7 +1274,7 @@ bool TContestForm::NewContestLog(const QString& fileName)
         }
         if (proposed.isEmpty())
             return false;
-        CloseContestLog();
+        // The open log stays open until the new one is chosen: a Cancel or a No leaves it as it was.
         // Through the program's file dialogs, like every other file command of the window.
         const auto chosen = GetSaveFileName(this, "Create " + identity_.ContestName + " Log",
                                             QDir(Folders.ContestLogsDir).filePath(proposed), identity_.LogFilter);
@@ -1285,10 +1285,14 @@ bool TContestForm::NewContestLog(const QString& fileName)
             ShowMessageBox("File already exists. OVERWRITE?", mtWarning, mbYesNo) != mrYes)
             return false;
     }
+    const QString previous = log_.IsLogOpen() ? log_.GetLogFileName() : QString();
     DropQueueForNewLog();
     CloseContestLog();
     if (!log_.CreateContestLog(name, config_.ZoneMapTitle)) {
         ShowError(log_.LastError());
+        // The log that was open (a failed replacement leaves its file whole) is open again.
+        if (!previous.isEmpty() && QFileInfo::exists(previous))
+            OpenContestLog(previous);
         return false;
     }
     log_.CloseContestLog();
