@@ -45,12 +45,14 @@ protected:
         ASSERT_TRUE(defaults.SetCountry("Fed. Rep. of Germany"));
         ASSERT_TRUE(defaults.Save());
     }
-    // Answers the Select Contest dialog when it shows.
+    // Answers the Select Contest dialog when it shows: it comes with its first line chosen, also after
+    // another contest ran.
     void ChooseLine(int index)
     {
         QTimer::singleShot(0, [index] {
             auto* pick = qobject_cast<TPickContest*>(QApplication::activeModalWidget());
             ASSERT_NE(pick, nullptr);
+            EXPECT_EQ(pick->Selection()->currentText(), "7QP");
             pick->Selection()->setCurrentIndex(index);
             pick->accept();
         });
