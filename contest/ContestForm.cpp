@@ -73,7 +73,7 @@ const char* const kContestingSection = "Contesting";
 // The recent QSOs an operator keeps in sight: the QSO grid never gets fewer whole rows, so the window
 // grows as tall as its lower part and these rows need.
 constexpr int kGridRowsInSight = 8;
-constexpr int kDefaultWidth = 770, kDefaultHeight = 562;
+constexpr int kContestFormWidth = 770, kContestFormHeight = 562;
 
 template <class TLink>
 TLink* LinkOr(TLink* given, TWindowId id)
@@ -182,7 +182,7 @@ TContestForm::TContestForm(TContestConfig& config, TRulesCreator rules, TContest
     connect(timer_, &QTimer::timeout, this, &TContestForm::TimerStep);
     timer_->start();
     ReserveGridRows();
-    resize(kDefaultWidth, kDefaultHeight);
+    resize(kContestFormWidth, kContestFormHeight);
     FitFormToWorkArea(this);
     // The module's own creation: it fills the configuration and its identity.
     rules_ = rules ? rules(*this) : nullptr;
@@ -716,7 +716,8 @@ void TContestForm::ReadSettings()
     // The layout's minimum (the rows of the QSO grid) wins over a smaller size.
     if (layout())
         layout()->activate();
-    resize(ini.ReadInteger(section, "Width", kDefaultWidth), ini.ReadInteger(section, "Height", kDefaultHeight));
+    resize(ini.ReadInteger(section, "Width", kContestFormWidth),
+           ini.ReadInteger(section, "Height", kContestFormHeight));
     if (WorkAreaWidth > 0 && WorkAreaHeight > 0) {
         // No larger than the work area (a size saved on a larger screen); centred in it, a little below its
         // middle, until the window was placed. The fit keeps it inside, title bar and borders too.

@@ -219,7 +219,8 @@ TEST_F(ContestWindowLayout, EveryContestKeepsEightQsoRowsInSight)
 
 TEST_F(ContestWindowLayout, TheWindowFitsTheWorkAreaOfTheUsualScreens)
 {
-    const std::array<int, 6> saved{WorkAreaLeft, WorkAreaTop, WorkAreaRight, WorkAreaBottom, WorkAreaWidth, WorkAreaHeight};
+    const std::array<int, 6> saved{WorkAreaLeft,   WorkAreaTop,   WorkAreaRight,
+                                   WorkAreaBottom, WorkAreaWidth, WorkAreaHeight};
     // A title bar and borders of the window manager, which offscreen windows have not.
     constexpr int kTitleBar = 32, kBorders = 8;
     for (const QSize screen : {QSize(1600, 1000), QSize(1280, 800)}) {
