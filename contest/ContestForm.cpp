@@ -56,6 +56,7 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTimer>
@@ -69,6 +70,10 @@ namespace vexta {
 namespace {
 
 const char* const kContestingSection = "Contesting";
+// The recent QSOs an operator keeps in sight: the QSO grid never gets fewer whole rows, so the window
+// grows as tall as its lower part and these rows need.
+constexpr int kGridRowsInSight = 8;
+constexpr int kContestFormWidth = 770, kContestFormHeight = 562;
 
 template <class TLink>
 TLink* LinkOr(TLink* given, TWindowId id)
@@ -176,7 +181,9 @@ TContestForm::TContestForm(TContestConfig& config, TRulesCreator rules, TContest
     timer_->setInterval(250);
     connect(timer_, &QTimer::timeout, this, &TContestForm::TimerStep);
     timer_->start();
-    resize(770, 562);
+    ReserveGridRows();
+    resize(kContestFormWidth, kContestFormHeight);
+    FitFormToWorkArea(this);
     // The module's own creation: it fills the configuration and its identity.
     rules_ = rules ? rules(*this) : nullptr;
     if (!rules_)
@@ -227,6 +234,14 @@ void TContestForm::BuildWindow()
     auto* tools = addToolBar("Tools");
     tools->setMovable(false);
     tools->setFocusPolicy(Qt::NoFocus);
+    // The date at the window's top left, in the tool bar's row: the grid starts right below the bar.
+    dateLabel_ = new QLabel(this);
+    QFont bold = dateLabel_->font();
+    bold.setBold(true);
+    bold.setPixelSize(16);
+    dateLabel_->setFont(bold);
+    dateLabel_->setContentsMargins(4, 0, 8, 0);
+    tools->addWidget(dateLabel_);
     auto tool = [&](const QString& text, int code) {
         QAction* a = tools->addAction(text);
         connect(a, &QAction::triggered, this, [this, code] { ExecuteAction(code); });
@@ -274,12 +289,6 @@ void TContestForm::BuildWindow()
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
     column->setContentsMargins(4, 4, 4, 4);
-    dateLabel_ = new QLabel(central);
-    QFont bold = dateLabel_->font();
-    bold.setBold(true);
-    bold.setPixelSize(16);
-    dateLabel_->setFont(bold);
-    column->addWidget(dateLabel_);
 
     auto* top = new QHBoxLayout;
     neededPanel_ = new QGroupBox("Needed Multipliers", central);
@@ -326,10 +335,12 @@ void TContestForm::BuildWindow()
     timeLayout->addWidget(onBand_);
     timeLayout->addWidget(utc_);
     timeLayout->addStretch(1);
-    column->addWidget(timePanel_);
 
+    // The time panel heads the column of the entry lines; the score box beside it starts at its top.
     auto* lines = new QHBoxLayout;
     auto* entries = new QVBoxLayout;
+    entries->setSpacing(4);
+    entries->addWidget(timePanel_);
     entry1_ = new TEntryFrame(central);
     entry1_->setObjectName("EntryFrame1");
     entry2_ = new TEntryFrame(central);
@@ -353,12 +364,16 @@ void TContestForm::BuildWindow()
     buttons->addWidget(rotorButton_);
     buttons->addWidget(cancel_);
     buttons->addWidget(enter_);
+    // Height to spare (the score box beside them is taller) goes between the lines and the buttons.
+    entries->addStretch(1);
     entries->addWidget(buttonPanel_);
     lines->addLayout(entries, 1);
     auto* scoring = new QVBoxLayout;
+    scoring->setSpacing(4);
     scoringColumn_ = scoring;
     scoreBox_ = new QGroupBox("Scoring", central);
     auto* scoreLayout = new QVBoxLayout(scoreBox_);
+    scoreLayout->setContentsMargins(6, 2, 6, 6);
     score_ = new QTableWidget(scoreBox_);
     score_->setObjectName("ScoreGrid");
     score_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -369,6 +384,7 @@ void TContestForm::BuildWindow()
     scoring->addWidget(scoreBox_);
     rateBox_ = new QGroupBox("Qso Rates", central);
     auto* rates = new QHBoxLayout(rateBox_);
+    rates->setContentsMargins(6, 2, 6, 6);
     rate10_ = new QProgressBar(rateBox_);
     rate10_->setMaximum(50);
     rateHour_ = new QProgressBar(rateBox_);
@@ -379,8 +395,10 @@ void TContestForm::BuildWindow()
     rateHourValue_->setObjectName("RateHourLabel");
     for (QLabel* value : {rate10Value_, rateHourValue_})
         value->setMinimumWidth(28);
-    for (QProgressBar* bar : {rate10_, rateHour_})
+    for (QProgressBar* bar : {rate10_, rateHour_}) {
         bar->setTextVisible(false);  // the labels show the numbers
+        bar->setMaximumHeight(bar->fontMetrics().height());
+    }
     rates->addWidget(new QLabel("10 Min:", rateBox_));
     rates->addWidget(rate10Value_);
     rates->addWidget(rate10_);
@@ -601,10 +619,7 @@ std::uint8_t TContestForm::GetCurrentMode() { return active_->GetMode(); }
 
 void TContestForm::UpdateMultStatus(const QString& call, const QString& mult)
 {
-    // Where one box holds a zone or a headquarters (IARU), a number multiplier is a zone, not a DXCC
-    // entity.
-    const bool zoneOrHq = config_.ZoneCount > 0 && config_.HqFieldId != 0 && config_.HqFieldId == config_.ZoneFieldId;
-    status_->UpdateStatus(call, mult, log_.Index(), !zoneOrHq);
+    status_->UpdateStatus(call, mult, log_.Index());
 }
 
 bool TContestForm::LookupPreviousExchange(const QString& call, TContestData& data)
@@ -698,11 +713,22 @@ void TContestForm::ReadSettings()
     TIniFile ini(SettingsFileName());
     const QString section = SafeContestName(identity_.ContestName);
     identity_.LastLogFile = ini.ReadString(section, "Filename", identity_.LastLogFile);
-    const int width = ini.ReadInteger(section, "Width", 770);
-    const int height = ini.ReadInteger(section, "Height", 562);
-    resize(width, height);
-    if (ini.ValueExists(kContestingSection, "Left"))
+    // The layout's minimum (the rows of the QSO grid) wins over a smaller size.
+    if (layout())
+        layout()->activate();
+    resize(ini.ReadInteger(section, "Width", kContestFormWidth),
+           ini.ReadInteger(section, "Height", kContestFormHeight));
+    if (WorkAreaWidth > 0 && WorkAreaHeight > 0) {
+        // No larger than the work area (a size saved on a larger screen); centred in it, a little below its
+        // middle, until the window was placed. The fit keeps it inside, title bar and borders too.
+        resize(std::min(width(), std::max(WorkAreaWidth, minimumWidth())),
+               std::min(height(), std::max(WorkAreaHeight, minimumHeight())));
+        move(ini.ReadInteger(kContestingSection, "Left", WorkAreaLeft + (WorkAreaWidth - width()) / 2),
+             ini.ReadInteger(kContestingSection, "Top", WorkAreaTop + (WorkAreaHeight - height()) / 2 + 100));
+        MoveIntoWorkArea(this);
+    } else if (ini.ValueExists(kContestingSection, "Left")) {
         move(ini.ReadInteger(kContestingSection, "Left", 0), ini.ReadInteger(kContestingSection, "Top", 0));
+    }
     for (auto [code, key] : std::initializer_list<std::pair<int, const char*>>{
              {1406, "AutoSkip"}, {1404, "EnableSP"}, {1408, "RealTimeBackup"}})
         actions_[code]->setChecked(ini.ReadBool(kContestingSection, key, false));
@@ -1162,6 +1188,14 @@ void TContestForm::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+void TContestForm::ReserveGridRows()
+{
+    const QHeaderView* header = grid_->horizontalHeader();
+    const int headerHeight = std::max(header->sizeHint().height(), grid_->fontMetrics().height() + 4);
+    grid_->setMinimumHeight(headerHeight + kGridRowsInSight * grid_->verticalHeader()->defaultSectionSize() +
+                            grid_->horizontalScrollBar()->sizeHint().height() + 2 * grid_->frameWidth());
+}
+
 void TContestForm::BindGrid()
 {
     UnbindColumns();
@@ -1175,6 +1209,7 @@ void TContestForm::BindGrid()
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->SetTableModel(model_.get());
     BindColumns();
+    ReserveGridRows();
 }
 
 bool TContestForm::OpenContestLog(const QString& fileName)
@@ -1240,7 +1275,7 @@ bool TContestForm::NewContestLog(const QString& fileName)
         }
         if (proposed.isEmpty())
             return false;
-        CloseContestLog();
+        // The open log stays open until the new one is chosen: a Cancel or a No leaves it as it was.
         // Through the program's file dialogs, like every other file command of the window.
         const auto chosen = GetSaveFileName(this, "Create " + identity_.ContestName + " Log",
                                             QDir(Folders.ContestLogsDir).filePath(proposed), identity_.LogFilter);
@@ -1251,10 +1286,14 @@ bool TContestForm::NewContestLog(const QString& fileName)
             ShowMessageBox("File already exists. OVERWRITE?", mtWarning, mbYesNo) != mrYes)
             return false;
     }
+    const QString previous = log_.IsLogOpen() ? log_.GetLogFileName() : QString();
     DropQueueForNewLog();
     CloseContestLog();
     if (!log_.CreateContestLog(name, config_.ZoneMapTitle)) {
         ShowError(log_.LastError());
+        // The log that was open (a failed replacement leaves its file whole) is open again.
+        if (!previous.isEmpty() && QFileInfo::exists(previous))
+            OpenContestLog(previous);
         return false;
     }
     log_.CloseContestLog();

@@ -437,6 +437,8 @@ private:
     // The QSO grid's key and focus events (browsing follows with the rates); true when swallowed.
     bool QsoGridEvent(QEvent* event);
     void BindGrid();
+    // The grid's minimum height: its header, the rows kept in sight and the horizontal scroll bar.
+    void ReserveGridRows();
     void SetGridColumns();
     bool IsGridFocused() const;
     // Rebuilds the bookings and the NewMult / NewZone flags of the named multipliers and zone in the

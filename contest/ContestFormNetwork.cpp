@@ -8,6 +8,7 @@
 #include "contest/ContestLogFields.h"
 #include "contest/ContestQsoText.h"
 #include "contest/EntryFrame.h"
+#include "contest/MultStatusFrame.h"
 #include "contest/NetworkWindows.h"
 #include "core/AppState.h"
 #include "core/Bands.h"
@@ -337,6 +338,8 @@ bool TContestForm::ApplyNetworkQso(const QString& line)
     if (replace)
         RecountScope({before.Multiplier1, before.Multiplier2}, before.Zone, before.Band, before.Mode);
     RecountScope({data.Multiplier1, data.Multiplier2}, data.Zone, data.Band, data.Mode);
+    // A QSO of another position with the station being entered shows at once.
+    status_->Refresh(log_.Index());
     if (Ticked(1408) && written >= 0) {
         // No box inside the network's handler: a missing backup file is asked about afterwards.
         if (!backupFile_.isEmpty() && QFileInfo::exists(backupFile_))

@@ -495,6 +495,8 @@ bool TContestForm::VoidRow(int row, bool network)
     if (Ticked(1408))
         AppendRealTimeBackup(row + 1);
     RecountQso(data);
+    // The station shown (the voided QSO's, as the grid showed it) no longer counts that QSO.
+    status_->Refresh(log_.Index());
     if (network && networkMode_ != 0)
         QueueNetworkLine(identity_.ContestName + " DELETE QSO <" + data.Sync + ">");
     log_.ComputeScoreTable();

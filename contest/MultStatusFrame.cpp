@@ -3,8 +3,6 @@
 #include "core/AppState.h"
 #include "core/Bands.h"
 #include "core/Calls.h"
-#include "core/CountryData.h"
-#include "core/CountryInfo.h"
 #include "core/Modes.h"
 
 #include <QGroupBox>
@@ -116,7 +114,12 @@ void TMultStatusFrame::Configure(const TBandSet& bandSet, const QString& multTit
     }
     const int width = int(bands_.size()) * kCellWidth + 49;
     const int shift = CaptionShift(*boxes_[bxStation].box);
-    const int height = kRowTops[2] + shift + kCellHeight + 6;
+    // As high as its last shown row needs: a log of one mode leaves room for the QSO grid.
+    int lastRow = rwCw;
+    for (int r = 0; r < 3; ++r)
+        if (rows_[size_t(r)])
+            lastRow = r;
+    const int height = kRowTops[size_t(lastRow)] + shift + kCellHeight + 6;
     for (int b = 0; b < 2; ++b) {
         TBoxWidgets& w = boxes_[size_t(b)];
         w.box->setGeometry(b == bxStation ? 0 : width + 8, 0, width, height);
@@ -143,25 +146,10 @@ void TMultStatusFrame::Configure(const TBandSet& bandSet, const QString& multTit
     show();
 }
 
-void TMultStatusFrame::UpdateStatus(const QString& call, const QString& multiplier, const TContestLogIndex& index,
-                                    bool numberIsDxcc)
+void TMultStatusFrame::UpdateStatus(const QString& call, const QString& multiplier, const TContestLogIndex& index)
 {
     ClearMult();
     ClearStation();
-    QString mult = multiplier;
-    QString shown = multiplier;
-    bool isNumber = false;
-    const int dxcc = multiplier.toInt(&isNumber);
-    if (isNumber && numberIsDxcc) {
-        TCountryData data;
-        if (CountryInfo && CountryInfo->LookupDxccNumber(dxcc, data)) {
-            mult = data.Country;
-            shown = data.Prefix;
-        } else {
-            mult.clear();
-            shown.clear();
-        }
-    }
     auto mark = [&](TBox box, int row) { Mark(box, index.Entry(ikBands, row), index.Entry(ikModes, row)); };
     if (!call.isEmpty()) {
         const QString cut = StripCallSuffix(call);
@@ -169,9 +157,9 @@ void TMultStatusFrame::UpdateStatus(const QString& call, const QString& multipli
         for (int row : index.RowsOfCutCall(cut))
             mark(bxStation, row);
     }
-    boxes_[bxMult].box->setTitle(shown);
+    boxes_[bxMult].box->setTitle(multiplier);
     // A multiplier no row ever held has no number in the index's pool.
-    const int multId = mult.isEmpty() ? -1 : index.FindTextId(mult);
+    const int multId = multiplier.isEmpty() ? -1 : index.FindTextId(multiplier);
     if (multId >= 0) {
         for (int row = 0; row < index.Count(); ++row) {
             if (index.TextId(ikMult1s, row) == multId || index.TextId(ikMult2s, row) == multId)
@@ -180,6 +168,15 @@ void TMultStatusFrame::UpdateStatus(const QString& call, const QString& multipli
     }
     Paint(bxStation);
     Paint(bxMult);
+    call_ = call;
+    multiplier_ = multiplier;
+}
+
+void TMultStatusFrame::Refresh(const TContestLogIndex& index)
+{
+    const QString call = call_, multiplier = multiplier_;
+    if (!call.isEmpty() || !multiplier.isEmpty())
+        UpdateStatus(call, multiplier, index);
 }
 
 void TMultStatusFrame::Mark(TBox box, const QString& band, const QString& mode)
@@ -207,6 +204,7 @@ void TMultStatusFrame::Clear(TBox box)
     for (auto& row : worked_[box])
         row.fill(false);
     boxes_[box].box->setTitle(QString());
+    (box == bxStation ? call_ : multiplier_).clear();
     Paint(box);
 }
 

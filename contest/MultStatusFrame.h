@@ -28,11 +28,12 @@ public:
     // Lays the frame out for the contest: no MultModes hides it. currentMode (1 CW, 2 SSB, 3 DIG) picks
     // the row when MultModes holds 44.
     void Configure(const TBandSet& bandSet, const QString& multTitle, const TModeSet& multModes, int currentMode);
-    // Marks where call (cut at its suffix) and multiplier were worked. A multiplier that is a whole number
-    // is a DXCC entity, shown by its prefix and matched by its country name, unless numberIsDxcc is false
-    // (a zone in the zone box is shown as it is).
-    void UpdateStatus(const QString& call, const QString& multiplier, const TContestLogIndex& index,
-                      bool numberIsDxcc = true);
+    // Marks where call (cut at its suffix) and multiplier were worked. The multiplier is shown and matched
+    // as the text it is: the modules book countries by name, so a number is the box's own value (a zone,
+    // a prefecture, a district, a serial typed into the state box), never a DXCC entity.
+    void UpdateStatus(const QString& call, const QString& multiplier, const TContestLogIndex& index);
+    // The marks of what the frame shows again, after the log changed under it (a void, a network QSO).
+    void Refresh(const TContestLogIndex& index);
     void ClearStation();
     void ClearMult();
 
@@ -58,6 +59,7 @@ private:
     std::array<std::array<std::array<bool, ColumnCount>, 3>, 2> worked_{};
     std::array<bool, 3> rows_{};
     QStringList bands_;
+    QString call_, multiplier_;  // what the boxes show, for Refresh
 };
 
 }  // namespace vexta

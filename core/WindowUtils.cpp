@@ -73,21 +73,34 @@ protected:
     }
 };
 
-// Fits its window again once it is on the screen: only then does the frame hold the window manager's
-// title bar and borders, and the layout the size its texts give it.
+// Fits its window again once it is on the screen, and again while it is shown: when it grows (a frame of
+// its own appears) and when the window manager's title bar and borders arrive around it (the first fit
+// on an X11 desktop comes before them). A move by the user alone leaves it where it was put.
 class TFitWhenShown : public QObject {
 public:
-    using QObject::QObject;
+    // Found again by its name: without a meta-object of its own, findChild<TFitWhenShown*> would take any
+    // child of the window for it.
+    static constexpr const char* Name = "vexta_fit_when_shown";
+    explicit TFitWhenShown(QObject* parent) : QObject(parent) { setObjectName(Name); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Show) {
-            auto* form = static_cast<QWidget*>(watched);
-            QTimer::singleShot(0, form, [form] { MoveIntoWorkArea(form); });
-        }
+        auto* form = static_cast<QWidget*>(watched);
+        const bool shown = event->type() == QEvent::Show;
+        const bool grown = event->type() == QEvent::Resize && form->isVisible();
+        const bool framed = event->type() == QEvent::Move && form->isVisible() && Margins(form) != margins_;
+        if (shown || grown || framed)
+            QTimer::singleShot(0, this, [this, form] {
+                MoveIntoWorkArea(form);
+                margins_ = Margins(form);
+            });
         return false;
     }
+
+private:
+    static QSize Margins(const QWidget* form) { return form->frameGeometry().size() - form->size(); }
+    QSize margins_;
 };
 
 }  // namespace
@@ -120,7 +133,7 @@ void FitFormToWorkArea(QWidget* form)
 {
     if (!form)
         return;
-    if (!form->findChild<TFitWhenShown*>(QString(), Qt::FindDirectChildrenOnly))
+    if (!form->findChild<QObject*>(TFitWhenShown::Name, Qt::FindDirectChildrenOnly))
         form->installEventFilter(new TFitWhenShown(form));
     MoveIntoWorkArea(form);
 }
@@ -152,7 +165,8 @@ void KeepTitleInSight(QWidget* window)
 
 void MoveIntoWorkArea(QWidget* form)
 {
-    if (!form || DualMonitors)
+    // Before the screen's work area is known there is nothing to fit into.
+    if (!form || DualMonitors || WorkAreaRight <= WorkAreaLeft || WorkAreaBottom <= WorkAreaTop)
         return;
     const QRect frame = form->frameGeometry();
     int left = frame.x();

@@ -156,8 +156,9 @@ TEST(CabrilloCategories, TheLastAnswerOfAKindComesChosenAndReturnTakesIt)
     QTimer driver;
     driver.setInterval(5);
     QObject::connect(&driver, &QTimer::timeout, [&] {
+        // Once it has the keyboard: a dialog is modal a moment before it is the active window.
         auto* dialog = qobject_cast<TMakeLogs*>(QApplication::activeModalWidget());
-        if (!dialog)
+        if (!dialog || !dialog->isActiveWindow())
             return;
         if (clicks.empty()) {
             dialog->reject();  // a dialog more than the test answers

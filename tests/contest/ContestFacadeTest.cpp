@@ -45,12 +45,14 @@ protected:
         ASSERT_TRUE(defaults.SetCountry("Fed. Rep. of Germany"));
         ASSERT_TRUE(defaults.Save());
     }
-    // Answers the Select Contest dialog when it shows.
+    // Answers the Select Contest dialog when it shows: it comes with its first line chosen, also after
+    // another contest ran.
     void ChooseLine(int index)
     {
         QTimer::singleShot(0, [index] {
             auto* pick = qobject_cast<TPickContest*>(QApplication::activeModalWidget());
             ASSERT_NE(pick, nullptr);
+            EXPECT_EQ(pick->Selection()->currentText(), "7QP");
             pick->Selection()->setCurrentIndex(index);
             pick->accept();
         });
@@ -89,7 +91,7 @@ TEST_F(ContestFacade, TheChosenContestStartsAndAClosedWindowIsDroppedThenFreed)
     EXPECT_EQ(form->windowTitle(), "CQ WPX - No Log Open <Ctrl-O>");
     ASSERT_TRUE(form->NewContestLog(QDir(Folders.ContestLogsDir).filePath("CQWPX_SSB_2024_C8.db")));
     EXPECT_EQ(form->windowTitle(), "CQ WPX - Phone <Ctrl-O>");
-    form->resize(900, 640);
+    form->resize(1180, 700);
 
     // Commands reach the window while it is active.
     TCommandAction cq{1402};
@@ -116,7 +118,7 @@ TEST_F(ContestFacade, TheChosenContestStartsAndAClosedWindowIsDroppedThenFreed)
     ChooseLine(11);
     contest->StartContest();
     ASSERT_TRUE(contest->IsContestActive());
-    EXPECT_EQ(contest->Module()->size(), QSize(900, 640));
+    EXPECT_EQ(contest->Module()->size(), QSize(1180, 700));
     EXPECT_TRUE(contest->Module()->IsLogOpen());
 }
 

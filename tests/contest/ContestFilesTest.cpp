@@ -230,13 +230,59 @@ TEST_F(ContestFiles, ANewLogOverAnExistingFileIsMadeOnlyWhenYesIsAnswered)
     messages.Answer(mrNo);
     askForTheSameLog();
     EXPECT_EQ(messages.LastText(), "File already exists. OVERWRITE?");
-    ASSERT_TRUE(form->OpenContestLog(chosen));
+    ASSERT_TRUE(form->IsLogOpen()) << "No keeps the log open";
     EXPECT_EQ(form->LogFrame().GetQsoCount(), 1) << "No keeps the log";
 
     messages.Answer(mrYes);
     askForTheSameLog();
     ASSERT_TRUE(form->IsLogOpen()) << messages.LastText().toStdString();
     EXPECT_EQ(form->LogFrame().GetQsoCount(), 0) << "Yes makes a new log in its place";
+}
+
+// The log that is open stays open, whole and in the window, when no new log comes of the command.
+TEST_F(ContestFiles, ANewLogThatIsNotMadeLeavesTheOpenLogOpen)
+{
+    const QString open = LogPath("CQWPX_CW_2024_C8.db"), other = LogPath("CQWPX_SSB_2025_C8.db");
+    ASSERT_TRUE(form->NewContestLog(open));
+    LogQso("DL1ABC");
+    ASSERT_EQ(form->LogFrame().GetQsoCount(), 1);
+    WriteFile(other, "");
+    // A folder cannot hold a log of its own name.
+    const QString unmakable = LogPath("NotAFolder.txt/CQWPX_SSB_2025_C8.db");
+    WriteFile(LogPath("NotAFolder.txt"), "text");
+    struct Case {
+        const char* what;
+        std::optional<QString> fileChosen;
+        std::optional<TModalResult> overwrite;
+    } const cases[] = {
+        {"the file dialog cancelled", std::nullopt, std::nullopt},
+        {"No to overwriting another file", other, mrNo},
+        {"a log that cannot be made there", unmakable, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.Clear();
+        dialogs.Answer(c.fileChosen);
+        if (c.overwrite)
+            messages.Answer(*c.overwrite);
+        OnModal<TGetModeYear>([](TGetModeYear* ask) {
+            ask->ModeButton(2)->setChecked(true);
+            ask->Year()->setText("2025");
+            ask->accept();
+        });
+        Command(1001);
+        ASSERT_TRUE(form->IsLogOpen()) << messages.LastText().toStdString();
+        EXPECT_EQ(form->LogFrame().GetLogFileName(), open);
+        EXPECT_EQ(form->LogFrame().GetQsoCount(), 1);
+        EXPECT_EQ(form->QsoModel()->rowCount(), 1) << "the grid shows it";
+        EXPECT_TRUE(form->windowTitle().startsWith("CQ WPX - CW")) << form->windowTitle().toStdString();
+    }
+    EXPECT_EQ(QFileInfo(other).size(), 0) << "the file not overwritten";
+    EXPECT_FALSE(messages.Texts().empty()) << "the failed creation says why";
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    LogQso("K1ABC");
+    EXPECT_EQ(form->LogFrame().GetQsoCount(), 2) << "logging goes on";
 }
 
 TEST_F(ContestFiles, EachLogGoesOnFromItsOwnNextNumber)

@@ -1,16 +1,22 @@
 // What the operator reads in the real contest window offscreen at its default size, measured with the
 // widgets' own fonts: labels that show their whole text apart from their neighbours, the partial-call
 // headers, the captions of the multiplier status frame clear of its band labels, the score grid's last
-// row in sight for every contest of "Select Contest", and the new-log dialog's title.
+// row and the recent QSOs in sight for every contest of "Select Contest", the window inside the work
+// area of the usual screens, and the new-log dialog's title.
 #include "tests/contest/ContestWindowSupport.h"
 
 #include "contest/MultStatusFrame.h"
 #include "contest/PartialFrame.h"
 #include "contest/PickContest.h"
 #include "contest/rules/ContestModules.h"
+#include "core/AppState.h"
+#include "core/Bands.h"
+#include "core/Modes.h"
 #include "core/WindowUtils.h"
+#include "platform/TableModel.h"
 
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QScrollBar>
 #include <QStyle>
@@ -19,6 +25,10 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <array>
+#include <functional>
+#include <string>
+#include <tuple>
 
 namespace vexta::test {
 namespace {
@@ -40,6 +50,19 @@ protected:
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         QApplication::processEvents();
+    }
+    // The window of every contest of "Select Contest" in turn, at its default size.
+    void ForEveryContest(const std::function<void()>& check)
+    {
+        for (const QString& menuText : TPickContest::ContestList()) {
+            SCOPED_TRACE(menuText.toStdString());
+            if (!ModuleCreator(menuText))
+                continue;
+            Open(menuText);
+            check();
+            messages.Clear();
+            form->close();
+        }
     }
 };
 
@@ -125,14 +148,9 @@ TEST_F(ContestWindowLayout, TheStatusFrameCaptionsStayClearOfItsBandLabelsAndCel
     }
 }
 
-// For every contest of "Select Contest", at the window's default size.
 TEST_F(ContestWindowLayout, TheScoreGridShowsItsLastRowForEveryContest)
 {
-    for (const QString& menuText : TPickContest::ContestList()) {
-        SCOPED_TRACE(menuText.toStdString());
-        if (!ModuleCreator(menuText))
-            continue;
-        Open(menuText);
+    ForEveryContest([&] {
         QTableWidget* grid = form->ScoreGrid();
         ASSERT_GT(grid->rowCount(), 0);
         const int last = grid->rowCount() - 1;
@@ -141,9 +159,85 @@ TEST_F(ContestWindowLayout, TheScoreGridShowsItsLastRowForEveryContest)
             << "row '" << grid->verticalHeaderItem(last)->text().toStdString() << "' at " << row.y() << "+"
             << row.height() << " of a viewport " << grid->viewport()->height() << " high";
         EXPECT_EQ(grid->verticalScrollBar()->maximum(), 0);
-        messages.Clear();
+    });
+}
+
+// Whole rows of the QSO grid inside its viewport, the horizontal scroll bar's strip left out.
+int WholeGridRows(const QTableView* grid)
+{
+    int whole = 0;
+    const QRect viewport = grid->viewport()->rect();
+    for (int row = 0; grid->model() && row < grid->model()->rowCount(); ++row)
+        if (viewport.contains(grid->visualRect(grid->model()->index(row, 0))))
+            ++whole;
+    return whole;
+}
+
+TEST_F(ContestWindowLayout, TheQsoGridShowsTheRecentQsosAtTheDefaultSize)
+{
+    Open("CQ Worldwide");
+    ASSERT_TRUE(form->NewContestLog(QDir(Folders.ContestLogsDir).filePath("CQWW_CW_2024_C8.db")));
+    const QStringList calls{"K1AR", "W2GD", "N3RS", "VE3EJ", "JA1ZLO", "G4BUO", "F5IN", "I2WIJ",
+                            "OH2BH", "SM5AQD", "UA3AB", "LZ1ABC", "YU1ABC", "EA5XX", "CT1BOH"};
+    TContestData qso;
+    qso.Band = bc20m;
+    qso.Mode = mdCW;
+    qso.Date = QDate(2024, 11, 23);
+    qso.Sent = qso.Rcvd = "599";
+    for (int n = 0; n < calls.size(); ++n) {
+        qso.Call = calls[n];
+        qso.Time = QTime(12, 0).addSecs(60 * n);
+        qso.Qso = n + 1;
+        qso.Sync = "1-" + QString::number(n);
+        ASSERT_TRUE(form->LogFrame().WriteContestRecord(0, TContestLogFrame::waInsert, qso));
+    }
+    form->QsoModel()->SetCurrentRow(int(calls.size()) - 1);
+    QApplication::processEvents();
+    QTableView* grid = form->QsoGrid();
+    ASSERT_EQ(grid->model()->rowCount(), calls.size());
+    EXPECT_GE(WholeGridRows(grid), 8) << "a grid " << grid->viewport()->height() << " high, rows "
+                                      << grid->verticalHeader()->defaultSectionSize();
+    const QModelIndex last = grid->model()->index(int(calls.size()) - 1, 0);
+    EXPECT_TRUE(grid->viewport()->rect().contains(grid->visualRect(last))) << "the latest QSO in sight";
+}
+
+// Every module's lower part (its score grid, panels of its own) leaves the grid its rows, in a window
+// that a 1280 x 800 screen holds with its title bar.
+TEST_F(ContestWindowLayout, EveryContestKeepsEightQsoRowsInSight)
+{
+    ForEveryContest([&] {
+        ASSERT_TRUE(form->NewContestLog(
+            QDir(Folders.ContestLogsDir).filePath(form->Identity().LogPrefix + "CW_2024_C8.db")))
+            << messages.LastText().toStdString();
+        QApplication::processEvents();
+        const QTableView* grid = form->QsoGrid();
+        EXPECT_GE(grid->viewport()->height() / grid->verticalHeader()->defaultSectionSize(), 8);
+        EXPECT_LE(form->width(), 1280 - 8);
+        EXPECT_LE(form->height(), 800 - 32);
+    });
+}
+
+TEST_F(ContestWindowLayout, TheWindowFitsTheWorkAreaOfTheUsualScreens)
+{
+    const std::array<int, 6> saved{WorkAreaLeft,   WorkAreaTop,   WorkAreaRight,
+                                   WorkAreaBottom, WorkAreaWidth, WorkAreaHeight};
+    // A title bar and borders of the window manager, which offscreen windows have not.
+    constexpr int kTitleBar = 32, kBorders = 8;
+    for (const QSize screen : {QSize(1600, 1000), QSize(1280, 800)}) {
+        SCOPED_TRACE(std::to_string(screen.width()) + "x" + std::to_string(screen.height()));
+        WorkAreaLeft = WorkAreaTop = 0;
+        WorkAreaRight = WorkAreaWidth = screen.width();
+        WorkAreaBottom = WorkAreaHeight = screen.height();
+        Open("CQ Worldwide");
+        QApplication::processEvents();
+        const QRect window = form->frameGeometry();
+        EXPECT_LE(window.width() + kBorders, screen.width());
+        EXPECT_LE(window.height() + kTitleBar, screen.height());
+        EXPECT_TRUE(QRect(QPoint(0, 0), screen).contains(window)) << window.x() << "," << window.y();
         form->close();
     }
+    std::tie(WorkAreaLeft, WorkAreaTop, WorkAreaRight, WorkAreaBottom, WorkAreaWidth, WorkAreaHeight) =
+        std::tuple(saved[0], saved[1], saved[2], saved[3], saved[4], saved[5]);
 }
 
 TEST_F(ContestWindowLayout, TheNewLogDialogIsWideEnoughForItsTitle)

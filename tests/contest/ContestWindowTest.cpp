@@ -5,6 +5,7 @@
 
 #include "contest/CallListModel.h"
 #include "contest/ContestLogFields.h"
+#include "contest/ContestQsoText.h"
 #include "contest/MultStatusFrame.h"
 #include "contest/PartialFrame.h"
 #include "core/DBGridOD.h"
@@ -383,6 +384,43 @@ TEST_F(ContestWindow, VoidingRecountsTheMultiplierFromTheLiveRows)
     EXPECT_EQ(live, reloaded);
     EXPECT_EQ(pointsText, "1");
     EXPECT_TRUE(Row(2).NewMult);
+}
+
+// What the frame shows follows the log at once, not at the next key: a void through the grid, and a
+// QSO of another position added and voided while a call is being entered.
+TEST_F(ContestWindow, TheMultiplierStatusFrameFollowsAVoidAtOnce)
+{
+    LogQso("DL1ABC", "1");
+    LogQso("F5ABC", "2");
+    ASSERT_EQ(Row(1).Band, bc20m);
+    using F = TMultStatusFrame;
+    const TMultStatusFrame& frame = *form->MultStatus();
+    const int column = int(frame.Bands().indexOf("20"));
+    form->QsoModel()->SetCurrentRow(0);
+    form->QsoGrid()->setFocus();
+    ASSERT_EQ(frame.Caption(F::bxStation), "DL1ABC");
+    ASSERT_TRUE(frame.IsWorked(F::bxStation, F::rwCw, column));
+    ASSERT_TRUE(frame.IsWorked(F::bxMult, F::rwCw, column));
+    messages.Answer(mrYes);
+    Key(Qt::Key_Delete);
+    ASSERT_EQ(Row(1).Points, -1);
+    EXPECT_EQ(frame.Caption(F::bxStation), "DL1ABC") << "still the station shown";
+    EXPECT_FALSE(frame.IsWorked(F::bxStation, F::rwCw, column)) << "its only QSO is void";
+    EXPECT_FALSE(frame.IsWorked(F::bxMult, F::rwCw, column)) << "so is the only QSO of its multiplier";
+
+    Line().CallBox()->setFocus();
+    Type("K1ABC");
+    ASSERT_EQ(frame.Caption(F::bxStation), "K1ABC");
+    ASSERT_FALSE(frame.IsWorked(F::bxStation, F::rwCw, column));
+    TContestData other = Row(2);
+    other.Call = "K1ABC";
+    other.Multiplier1 = "K";
+    other.Time = other.Time.addSecs(-60);
+    other.Sync = "2-K1ABC";
+    ASSERT_TRUE(form->ApplyNetworkQso(ContestQsoText(other)));
+    EXPECT_TRUE(frame.IsWorked(F::bxStation, F::rwCw, column)) << "worked by another position";
+    ASSERT_TRUE(form->RemoveNetworkQso("2-K1ABC"));
+    EXPECT_FALSE(frame.IsWorked(F::bxStation, F::rwCw, column)) << "voided by another position";
 }
 
 TEST_F(ContestWindow, AnEditRewritesItsQsoEvenAfterAnotherWasInsertedBeforeIt)

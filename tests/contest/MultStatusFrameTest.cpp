@@ -52,6 +52,7 @@ TEST_F(MultStatus, MarksWhereTheStationAndItsMultiplierWereWorked)
     Add(Qso("W1XYZ", bc10G, mdRTTY, QTime(10, 2), 1, "MA"));
     Add(Qso("K1ABC", bc24G, mdCW, QTime(10, 3), 1, "CT"));
     Add(Qso("N1VOID", bc20m, mdSSB, QTime(10, 4), 1, "ME"));
+    Add(Qso("JA1ABC", bc40m, mdCW, QTime(10, 5), 1, "45"));
     frame.VoidIndexEntry(4);
     Configure();
     frame_.UpdateStatus("K1ABC/M", "MA", frame.Index());
@@ -65,6 +66,11 @@ TEST_F(MultStatus, MarksWhereTheStationAndItsMultiplierWereWorked)
     EXPECT_TRUE(frame_.IsWorked(F::bxMult, F::rwDig, Column("10000")));
     EXPECT_TRUE(frame_.IsWorked(F::bxMult, F::rwCw, Column("20")));
     EXPECT_FALSE(frame_.IsWorked(F::bxMult, F::rwCw, Column("24000"))) << "CT is another multiplier";
+
+    // A number is the multiplier it is (a zone here), matched as text.
+    frame_.UpdateStatus("JA2XYZ", "45", frame.Index());
+    EXPECT_EQ(frame_.Caption(F::bxMult), "45");
+    EXPECT_TRUE(frame_.IsWorked(F::bxMult, F::rwCw, Column("40")));
 
     frame_.UpdateStatus("N1VOID", "ME", frame.Index());
     for (int row = 0; row < 3; ++row)

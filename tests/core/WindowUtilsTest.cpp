@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -80,14 +81,16 @@ TEST(WindowUtils, FitFormToWorkArea)
     FitFormToWorkArea(nullptr);
 }
 
-TEST(WindowUtils, AWindowThatGrowsBeforeItShowsIsFittedAgainWhenShown)
+TEST(WindowUtils, AWindowIsFittedAgainWhenShownAndWhenItGrows)
 {
     WorkAreaLeft = 0;
     WorkAreaTop = 0;
     WorkAreaRight = 1600;
     WorkAreaBottom = 900;
-    // Placed in the bottom right corner at its first size, as Station Info is, then given longer texts.
+    // Placed in the bottom right corner at its first size, as Station Info is, then given longer texts;
+    // like every real window it has its controls before it is fitted.
     QWidget form;
+    new QLabel("Call:", &form);
     form.resize(200, 100);
     form.move(1400, 800);
     FitFormToWorkArea(&form);
@@ -96,7 +99,12 @@ TEST(WindowUtils, AWindowThatGrowsBeforeItShowsIsFittedAgainWhenShown)
     EXPECT_TRUE(QTest::qWaitFor([&] {
         return form.frameGeometry().right() < WorkAreaRight && form.frameGeometry().bottom() < WorkAreaBottom;
     }));
+    // Grown while it is shown (a frame of its own appears): inside again.
+    form.resize(320, 400);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.frameGeometry().bottom() < WorkAreaBottom; }));
     form.hide();
+    FitFormToWorkArea(&form);
+    EXPECT_EQ(form.findChildren<QObject*>(QString(), Qt::FindDirectChildrenOnly).size(), 2) << "one fit, not two";
     form.move(1500, 850);
     form.show();
     EXPECT_TRUE(QTest::qWaitFor([&] { return form.frameGeometry().bottom() < WorkAreaBottom; }));

@@ -150,6 +150,60 @@ TEST_F(ModuleWindow, IaruZoneBoxIsLimeOnlyForAZoneNotYetWorkedOnTheBand)
     EXPECT_EQ(messages.Texts(), std::vector<QString>{"This contest writes no Cabrillo file"});
 }
 
+// A number typed into a box that holds a multiplier is that box's value (a zone, a prefecture, a serial
+// where a state or an oblast goes): the multiplier status frame shows it as it is, never as the DXCC
+// entity of that number (45 read as SV5, 13 as Antarctica, 123 as Johnston Island).
+TEST_F(ModuleWindow, ANumberInAMultiplierBoxIsShownAsItIsNotAsADxccEntity)
+{
+    struct Case {
+        const char* module;
+        const char* logName;
+        bool japan;  // the own station JA1XYZ in Japan, else DL1ABC
+        const char* call;
+        int box;
+        const char* typed;
+        const char* shown;
+    } const cases[] = {
+        {"IARU HF Championship", "IARU_2024_C8.db", false, "JA1ABC", 1, "45", "45"},        // ITU zone
+        {"Japan International Dx", "JIDX_CW_2024_C8.db", false, "JA1ABC", 1, "13", "13"},  // prefecture
+        {"Japan International Dx", "JIDX_CW_2024_C8.db", true, "K1ABC", 1, "5", "5"},      // CQ zone
+        {"Arrl 10", "Arrl10_2024_C8.db", false, "K1ABC", 1, "123", "123"},                 // not a state
+        {"Russian Dx", "RussianDx_2024_C8.db", false, "UA3ABC", 1, "15", "15"},            // not an oblast
+        // The age box holds no multiplier: the prefix stays.
+        {"All Asian", "AllAsian_CW_2024_C8.db", false, "JA1ABC", 1, "35", "JA1"},
+    };
+    TIniFile(SettingsFileName()).WriteString("All Asian", "UserInfo", "45");  // the own age
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.module) + " " + c.call + " " + c.typed);
+        TContestDefaults defaults = GermanStationDefaults();
+        if (c.japan) {
+            defaults.Call = defaults.Station = "JA1XYZ";
+            defaults.CqZone = "25";
+            defaults.ItuZone = "45";
+            ASSERT_TRUE(defaults.SetCountry("Japan"));
+        }
+        ASSERT_TRUE(defaults.Save());
+        Open(c.module);
+        ASSERT_TRUE(form->NewContestLog(QDir(Folders.ContestLogsDir).filePath(c.logName)))
+            << messages.LastText().toStdString();
+        SelectBand("20");
+        if (Line().ModeBox()->isVisible())
+            Line().ModeBox()->setCurrentIndex(Line().ModeBox()->findText("CW"));
+        Line().CallBox()->setFocus();
+        QTest::keyClicks(Line().CallBox(), c.call);
+        QLineEdit* box = Line().ExchangeBox(c.box);
+        box->setFocus();
+        QTest::keyClicks(box, c.typed);
+        // Back in the call box, a key that changes no call shows the entry's multiplier again.
+        Line().CallBox()->setFocus();
+        QTest::keyClick(Line().CallBox(), Qt::Key_End);
+        EXPECT_EQ(form->MultStatus()->Caption(TMultStatusFrame::bxMult).toStdString(), c.shown);
+        EXPECT_EQ(messages.Count(), 0) << messages.LastText().toStdString();
+        messages.Clear();
+        form->close();
+    }
+}
+
 TEST_F(ModuleWindow, TheFacadeStartsTheModulesOfTheirLines)
 {
     TContest contest(Links());
