@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace vexta {
@@ -90,6 +91,11 @@ public:
     void ShowCountry(const QString& name);
 
 private:
+    static int NotFound(const QString& callText, TCountryData& data);
+    // The lookup of an upper-cased call (bytes as the index is keyed) once the stroke rules gave its key;
+    // n: the call's length in characters.
+    int Resolve(std::string_view call, std::string_view key, bool maritime, bool usCall, size_t n,
+                const QString& callText, TCountryData& data, TCountryList list) const;
     void FillWithoutHeadings(const TCountryRecord& record, TCountryData& data) const;
     // The headings of a record's position from the station, computed once per station position.
     void FillHeadingsOfRecord(int record, TCountryData& data) const;

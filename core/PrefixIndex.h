@@ -13,6 +13,7 @@
 // but is not a DXCC entity: the name and main-prefix lists and the DXCC-number search leave it out.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -32,15 +33,26 @@ public:
     void AddRecord(const QString& country, const QString& mainPrefix, int dxccNumber, const QString& prefixList,
                    bool waeOnly = false);
 
+    // Entries so far (one per non-empty prefix line).
+    int Count() const { return int(prefixList_.size()); }
+
     // Position of the first entry equal to key (case-insensitive), or -1.
     int FindPrefix(QStringView key) const;
-    // The same for a key already upper-cased into ASCII/UTF-8 bytes (the lookup's inner loop).
+    // The same for a key already upper-cased into ASCII/UTF-8 bytes.
     int FindUpperPrefix(std::string_view upperKey) const;
+    // The longest left part of upperKey, of at most length bytes, that some entry equals: its position,
+    // with length set to its size; -1 when none is. The lookup's inner loop: a caller that cannot use the
+    // entry found asks again with length one less.
+    int FindLongestPrefix(std::string_view upperKey, size_t& length) const;
     // Position of the first whole-call entry ("=" line) naming exactly this upper-cased call, or -1.
     int FindWholeCall(std::string_view upperCall) const;
     // Position of the first entry of a DXCC entity (not a WAE-only record) whose number is dxccNumber,
     // or -1.
     int FindDxccNumber(int dxccNumber) const;
+
+    // A text upper-cased into the bytes the index is keyed by: ASCII into buffer (no allocation), anything
+    // else through UTF-8 into fallback.
+    static std::string_view UpperBytes(QStringView text, char (&buffer)[64], QByteArray& fallback);
 
     const QStringList& PrefixList() const { return prefixList_; }
     const QStringList& PrefixCountries() const { return prefixCountries_; }
