@@ -370,7 +370,7 @@ bool TCountryInfo::LookupDxccNumber(int number, TCountryData& data)
     if (!table_.IsOpen() && !table_.FileName().isEmpty())
         OpenTable(table_.FileName());
     const int position = index_.FindDxccNumber(number);
-    if (position < 0 || !LocateCountry(index_.PrefixCountries()[position]))
+    if (position < 0 || !LocateCountry(index_.EntryCountry(position)))
         return false;
     FillFromRecord(data);
     return true;

@@ -65,6 +65,9 @@ int TPrefixIndex::TPackedTable::Find(std::uint64_t key) const
 
 void TPrefixIndex::Clear()
 {
+    records_.clear();
+    entries_.clear();
+    listsMade_ = false;
     prefixList_.clear();
     prefixCountries_.clear();
     prefixDxccNumbers_.clear();
@@ -139,19 +142,27 @@ std::string_view TPrefixIndex::UpperBytes(QStringView text, char (&buffer)[64], 
 void TPrefixIndex::AddRecord(const QString& country, const QString& mainPrefix, int dxccNumber,
                              const QString& prefixList, bool waeOnly)
 {
-    const QString dxccText = QString::number(dxccNumber);
+    const int record = int(records_.size());
+    records_.push_back({country, QString::number(dxccNumber), prefixList});
+    listsMade_ = false;
     char buffer[64];
     QByteArray wide;
-    for (QStringView line : QStringView(prefixList).split(u'\n')) {
-        line = line.trimmed();  // a memo edited elsewhere may carry CR or blanks
+    const QStringView text(prefixList);
+    bool numbered = waeOnly;  // a DXCC entity's number answers with its first line
+    for (qsizetype start = 0; start <= text.size();) {
+        qsizetype end = text.indexOf(u'\n', start);
+        if (end < 0)
+            end = text.size();
+        QStringView line = text.sliced(start, end - start).trimmed();  // a memo edited elsewhere may carry CR or blanks
+        start = end + 1;
         if (line.isEmpty())
             continue;
         const int position = Count();
-        prefixList_.append(line.toString());
-        prefixCountries_.append(country);
-        prefixDxccNumbers_.append(dxccText);
-        if (!waeOnly)
+        entries_.push_back({record, int(line.data() - text.data()), int(line.size())});
+        if (!numbered) {
             firstByDxcc_.try_emplace(dxccNumber, position);
+            numbered = true;
+        }
         if (line.startsWith(u'=')) {
             const std::string_view call = UpperBytes(line.mid(1).trimmed(), buffer, wide);
             if (call.empty())
@@ -174,6 +185,43 @@ void TPrefixIndex::AddRecord(const QString& country, const QString& mainPrefix, 
         countryNames_.append(country);
         mainPrefixes_.append(mainPrefix);
     }
+}
+
+void TPrefixIndex::MakeLists() const
+{
+    if (listsMade_)
+        return;
+    prefixList_.clear();
+    prefixCountries_.clear();
+    prefixDxccNumbers_.clear();
+    prefixList_.reserve(qsizetype(entries_.size()));
+    prefixCountries_.reserve(qsizetype(entries_.size()));
+    prefixDxccNumbers_.reserve(qsizetype(entries_.size()));
+    for (const TEntryLine& entry : entries_) {
+        const TRecordLines& record = records_[size_t(entry.record)];
+        prefixList_.append(record.prefixList.mid(entry.from, entry.length));
+        prefixCountries_.append(record.country);
+        prefixDxccNumbers_.append(record.dxccText);
+    }
+    listsMade_ = true;
+}
+
+const QStringList& TPrefixIndex::PrefixList() const
+{
+    MakeLists();
+    return prefixList_;
+}
+
+const QStringList& TPrefixIndex::PrefixCountries() const
+{
+    MakeLists();
+    return prefixCountries_;
+}
+
+const QStringList& TPrefixIndex::PrefixDxccNumbers() const
+{
+    MakeLists();
+    return prefixDxccNumbers_;
 }
 
 int TPrefixIndex::FindPrefix(QStringView key) const

@@ -1,7 +1,8 @@
 // The in-memory prefix index of the country table.
 //
 // Five parallel lists, rebuilt as a whole from the table's records: one entry per prefix line with its
-// country and DXCC number, and one per record with its name and main prefix. A prefix search takes the
+// country and DXCC number (these three are spelled out only when asked for), and one per record with its
+// name and main prefix. A prefix search takes the
 // first entry whose text equals the key without regard to case; a hash from the upper-cased prefix to
 // its first position gives that answer in one probe. Prefixes of up to seven bytes (all real ones) are
 // packed into one integer and kept in an open-addressing table: the lookup of every spot and every
@@ -34,7 +35,7 @@ public:
                    bool waeOnly = false);
 
     // Entries so far (one per non-empty prefix line).
-    int Count() const { return int(prefixList_.size()); }
+    int Count() const { return int(entries_.size()); }
 
     // Position of the first entry equal to key (case-insensitive), or -1.
     int FindPrefix(QStringView key) const;
@@ -54,9 +55,12 @@ public:
     // else through UTF-8 into fallback.
     static std::string_view UpperBytes(QStringView text, char (&buffer)[64], QByteArray& fallback);
 
-    const QStringList& PrefixList() const { return prefixList_; }
-    const QStringList& PrefixCountries() const { return prefixCountries_; }
-    const QStringList& PrefixDxccNumbers() const { return prefixDxccNumbers_; }
+    // The three lists of the entries are made when first asked for; the lookups never need them.
+    const QStringList& PrefixList() const;
+    const QStringList& PrefixCountries() const;
+    const QStringList& PrefixDxccNumbers() const;
+    // The country of an entry (PrefixCountries()[position] without making the lists).
+    const QString& EntryCountry(int position) const { return records_[size_t(entries_[size_t(position)].record)].country; }
     const QStringList& CountryNames() const { return countryNames_; }
     const QStringList& MainPrefixes() const { return mainPrefixes_; }
 
@@ -93,9 +97,25 @@ private:
     // A call of at most ten letters, digits and strokes in six bits a character; 0 when it does not fit.
     static std::uint64_t PackCall(std::string_view upperCall);
 
-    QStringList prefixList_;
-    QStringList prefixCountries_;
-    QStringList prefixDxccNumbers_;
+    void MakeLists() const;
+
+    // What each record gave, and where each entry's line stands in its record's prefix list.
+    struct TRecordLines {
+        QString country;
+        QString dxccText;
+        QString prefixList;
+    };
+    struct TEntryLine {
+        int record;
+        int from;
+        int length;
+    };
+    std::vector<TRecordLines> records_;
+    std::vector<TEntryLine> entries_;
+    mutable bool listsMade_ = false;
+    mutable QStringList prefixList_;
+    mutable QStringList prefixCountries_;
+    mutable QStringList prefixDxccNumbers_;
     QStringList countryNames_;
     QStringList mainPrefixes_;
     TPackedTable packed_;

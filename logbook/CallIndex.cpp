@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -26,7 +28,14 @@ namespace {
 
 bool IsAscii(const char* data, qsizetype size)
 {
-    for (qsizetype i = 0; i < size; ++i)
+    qsizetype i = 0;
+    for (; i + 8 <= size; i += 8) {  // eight bytes at a time: a whole index file is checked at its load
+        std::uint64_t word;
+        memcpy(&word, data + i, sizeof word);
+        if (word & 0x8080808080808080ull)
+            return false;
+    }
+    for (; i < size; ++i)
         if (static_cast<unsigned char>(data[i]) >= 0x80)
             return false;
     return true;
@@ -182,29 +191,21 @@ bool TCallIndex::Load(const QString& fileName, int maxLines)
         error_ = why;
         return false;
     };
-    text_.reserve(qsizetype(std::min<off_t>(st.st_size, off_t(64) << 20)));
-    qsizetype lineStart = 0;  // where the line being read starts in text_
-    bool open = false;        // a line has begun whose break is not read yet
-    auto endLine = [&] {
-        if (text_.size() > lineStart && text_.back() == '\r')
-            text_.chop(1);
-        if (maxLines >= 0 && Count() >= maxLines)
-            return false;
-        UnescapeTail(text_, lineStart);
-        if (!IsAscii(text_.constData() + lineStart, text_.size() - lineStart)
-            && !QByteArrayView(text_.constData() + lineStart, text_.size() - lineStart).isValidUtf8()) {
-            const QByteArray fixed = QString::fromUtf8(text_.constData() + lineStart, text_.size() - lineStart).toUtf8();
-            text_.truncate(lineStart);
-            text_.append(fixed);
-        }
-        ends_.push_back(text_.size());
-        lineStart = text_.size();
-        open = false;
-        return true;
-    };
-    char block[64 * 1024];
+    // The file is read whole first. An index of maxLines lines of at most MaxLineBytes (and a CR) each is
+    // no longer than the bound below: a larger file fails within it, so reading stops there.
+    const qint64 bound = maxLines >= 0 ? (qint64(maxLines) + 1) * (MaxLineBytes + 2) : -1;
+    QByteArray raw;
+    off_t expected = std::min<off_t>(st.st_size, off_t(64) << 20);
+    if (bound >= 0)
+        expected = std::min<off_t>(expected, off_t(bound));
+    raw.resize(qsizetype(expected) + 1);
+    qsizetype size = 0;
     for (;;) {
-        const ssize_t n = ::read(fd, block, sizeof block);
+        if (bound >= 0 && size > bound)
+            break;
+        if (size == raw.size())
+            raw.resize(raw.size() * 2);
+        const ssize_t n = ::read(fd, raw.data() + size, size_t(raw.size() - size));
         if (n < 0) {
             if (errno == EINTR || errno == EAGAIN)
                 continue;
@@ -212,23 +213,47 @@ bool TCallIndex::Load(const QString& fileName, int maxLines)
         }
         if (n == 0)
             break;
-        qsizetype start = 0;
-        while (start < n) {
-            const char* nl = static_cast<const char*>(memchr(block + start, '\n', size_t(n - start)));
-            const qsizetype end = nl ? nl - block : n;
-            if (text_.size() - lineStart + (end - start) > MaxLineBytes + 1)
-                return fail(QStringLiteral("a line longer than any call"));
-            text_.append(block + start, end - start);
-            open = true;
-            if (!nl)
-                break;
-            if (!endLine())
-                return fail(QStringLiteral("more lines than records"));
-            start = end + 1;
-        }
+        size += n;
     }
-    if (open && text_.size() > lineStart && !endLine())
-        return fail(QStringLiteral("more lines than records"));
+    const char* data = raw.constData();
+    // Most files hold neither escapes nor anything but ASCII: then no line needs looking into.
+    const bool ascii = IsAscii(data, size);
+    const bool escaped = memchr(data, '\\', size_t(size)) != nullptr;
+    text_.resize(size);
+    char* out = text_.data();
+    qsizetype used = 0;
+    for (qsizetype at = 0; at < size;) {
+        const char* nl = static_cast<const char*>(memchr(data + at, '\n', size_t(size - at)));
+        const qsizetype end = nl ? nl - data : size;
+        qsizetype length = end - at;
+        if (length > MaxLineBytes + 1)
+            return fail(QStringLiteral("a line longer than any call"));
+        if (maxLines >= 0 && Count() >= maxLines)
+            return fail(QStringLiteral("more lines than records"));
+        if (length > 0 && data[end - 1] == '\r')
+            --length;
+        memcpy(out + used, data + at, size_t(length));
+        if (escaped && memchr(out + used, '\\', size_t(length))) {
+            text_.truncate(used + length);
+            UnescapeTail(text_, used);
+            length = text_.size() - used;
+            text_.resize(size);
+            out = text_.data();
+        }
+        if (!ascii && !IsAscii(out + used, length) && !QByteArrayView(out + used, length).isValidUtf8()) {
+            const QByteArray fixed = QString::fromUtf8(out + used, length).toUtf8();
+            // Replacement characters are longer than the bytes they stand for: room for the rest still.
+            if (used + fixed.size() + (size - end) > text_.size())
+                text_.resize(used + fixed.size() + (size - end));
+            out = text_.data();
+            memcpy(out + used, fixed.constData(), size_t(fixed.size()));
+            length = fixed.size();
+        }
+        used += length;
+        ends_.push_back(used);
+        at = end + 1;
+    }
+    text_.resize(used);
     return true;
 }
 
