@@ -122,44 +122,6 @@ void FitFormToWorkArea(QWidget* form)
     MoveIntoWorkArea(form);
 }
 
-namespace {
-
-// Showing a window polishes it (once) before its layout is activated and its size adjusted.
-class TBuildWhenPolished : public QObject {
-public:
-    TBuildWhenPolished(QWidget* window, std::function<void()> build) : QObject(window), build_(std::move(build))
-    {
-        window->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == parent() && event->type() == QEvent::Polish) {
-            watched->removeEventFilter(this);
-            const std::function<void()> build = std::move(build_);
-            deleteLater();
-            build();
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> build_;
-};
-
-}  // namespace
-
-void BuildWhenFirstShown(QWidget* window, std::function<void()> build)
-{
-    if (!window || !build)
-        return;
-    if (window->testAttribute(Qt::WA_WState_Polished))
-        build();
-    else
-        new TBuildWhenPolished(window, std::move(build));
-}
-
 void CloseOnEscape(QWidget* window)
 {
     if (!window)

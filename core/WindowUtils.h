@@ -1,8 +1,6 @@
 // Desktop work area, fitting windows into it, and the focus colouring of inputs.
 #pragma once
 
-#include <functional>
-
 class QObject;
 class QWidget;
 
@@ -16,11 +14,6 @@ void ReadWorkArea();
 void FitFormToWorkArea(QWidget* form);
 // The move of FitFormToWorkArea, once.
 void MoveIntoWorkArea(QWidget* form);
-// Runs build once, as the window is first shown: before it is laid out and sized, so that what build
-// adds counts in its size (it runs earlier should something polish the window first). What only the
-// window's showing needs (filling controls, building pages) waits there, and a window that stays hidden
-// never pays for it.
-void BuildWhenFirstShown(QWidget* window, std::function<void()> build);
 // Escape closes the window (a tool window or dialog-like window that has no Cancel button).
 void CloseOnEscape(QWidget* window);
 

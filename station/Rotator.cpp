@@ -163,9 +163,16 @@ TRotator::TRotator(QWidget* parent) : QWidget(parent, Qt::Window)
     for (int n = 1; n <= kRotors; ++n)
         units_[n]->LoadRotor(true);
     LoadAssignments();
-    BuildWhenFirstShown(this, [this] { BuildPages(); });
     CloseOnEscape(this);
     FitFormToWorkArea(this);
+}
+
+void TRotator::setVisible(bool visible)
+{
+    // The pages are made as the window first shows, before it is laid out and sized.
+    if (visible && !tabs_)
+        BuildPages();
+    QWidget::setVisible(visible);
 }
 
 void TRotator::BuildPages()

@@ -66,6 +66,8 @@ public:
     void LoadAssignments();
     bool SaveAssignments(const std::array<int, TRotorSettings::kBands>& masks);
 
+    void setVisible(bool visible) override;
+
 private:
     // The pages, made when the window is first shown.
     void BuildPages();
