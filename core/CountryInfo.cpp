@@ -433,6 +433,13 @@ void TCountryInfo::RebuildPrefixIndex()
     // entity and the DXCC entity of its number (Shetland's under Scotland too) is the WAE entity's
     // first, and a DXCC lookup still answers with the DXCC entity.
     entryRecord_.clear();
+    size_t lines = 0, wholeCalls = 0;
+    for (const TCountryRecord& record : table_.Records()) {
+        lines += size_t(record.PrefixList.count(u'\n')) + 1;
+        wholeCalls += size_t(record.PrefixList.count(QLatin1String("\n="))) + record.PrefixList.startsWith(u'=');
+    }
+    index_.Reserve(wholeCalls, lines - wholeCalls);
+    entryRecord_.reserve(lines);
     for (const TCountryRecord& record : table_.Records()) {
         const int first = index_.Count();
         index_.AddRecord(record.Country, record.Prefix, record.IdNum, record.PrefixList, IsWaeOnly(record));

@@ -31,17 +31,30 @@ size_t TPrefixIndex::TPackedTable::SlotOf(std::uint64_t key) const
     return i;
 }
 
+void TPrefixIndex::TPackedTable::Allocate(size_t capacity)
+{
+    std::vector<TSlot> old = std::move(slots_);
+    slots_.assign(capacity, TSlot{});
+    bits_.assign(slots_.size() / 16, 0);  // four bits a slot, five and a third a key at most
+    count_ = 0;
+    for (const TSlot& slot : old)
+        if (slot.key != 0)
+            Insert(slot.key, slot.position);
+}
+
+void TPrefixIndex::TPackedTable::Reserve(size_t keys)
+{
+    size_t capacity = 64;
+    while (4 * keys > 3 * capacity)
+        capacity *= 2;
+    if (capacity > slots_.size())
+        Allocate(capacity);
+}
+
 void TPrefixIndex::TPackedTable::Insert(std::uint64_t key, int position)
 {
-    if (2 * (count_ + 1) > slots_.size()) {
-        std::vector<TSlot> old = std::move(slots_);
-        slots_.assign(std::max<size_t>(64, 2 * old.size()), TSlot{});
-        bits_.assign(slots_.size() / 16, 0);  // four bits a slot, eight a key at most
-        count_ = 0;
-        for (const TSlot& slot : old)
-            if (slot.key != 0)
-                Insert(slot.key, slot.position);
-    }
+    if (4 * (count_ + 1) > 3 * slots_.size())
+        Allocate(std::max<size_t>(64, 2 * slots_.size()));
     TSlot& slot = slots_[SlotOf(key)];
     if (slot.key == key)
         return;
@@ -79,6 +92,13 @@ void TPrefixIndex::Clear()
     packedCalls_.Clear();
     firstByLongCall_.clear();
     firstByDxcc_.clear();
+}
+
+void TPrefixIndex::Reserve(size_t wholeCalls, size_t prefixes)
+{
+    packedCalls_.Reserve(wholeCalls);
+    packed_.Reserve(prefixes);
+    entries_.reserve(wholeCalls + prefixes);
 }
 
 std::uint64_t TPrefixIndex::Pack(std::string_view upperKey)

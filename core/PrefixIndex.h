@@ -30,6 +30,8 @@ namespace vexta {
 class TPrefixIndex {
 public:
     void Clear();
+    // Room for about this many whole calls and prefixes (what the table's lists hold), made at once.
+    void Reserve(size_t wholeCalls, size_t prefixes);
     // One record, in table order: every non-empty line of prefixList becomes an entry.
     void AddRecord(const QString& country, const QString& mainPrefix, int dxccNumber, const QString& prefixList,
                    bool waeOnly = false);
@@ -75,6 +77,7 @@ private:
     class TPackedTable {
     public:
         void Clear();
+        void Reserve(size_t keys);
         void Insert(std::uint64_t key, int position);  // the first position of a key wins
         int Find(std::uint64_t key) const;             // -1 when absent
         bool Empty() const { return count_ == 0; }
@@ -85,7 +88,8 @@ private:
             int position = -1;
         };
         size_t SlotOf(std::uint64_t key) const;
-        std::vector<TSlot> slots_;  // power-of-two size, at most half full
+        void Allocate(size_t capacity);
+        std::vector<TSlot> slots_;  // power-of-two size, at most three quarters full
         size_t count_ = 0;
         // A bit a key's hash picks, set for every key: most absent keys (the whole-call search misses
         // for nearly every call) are told from these few kilobytes without a probe of the slots.

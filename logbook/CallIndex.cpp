@@ -59,27 +59,25 @@ QByteArray TextOf(const QString& call)
     return utf8;
 }
 
-// Undoes the file's escapes of the line text[from..] in place; any other backslash stays.
-void UnescapeTail(QByteArray& text, qsizetype from)
+// Undoes the file's escapes of a line in place; any other backslash stays. Returns the new length.
+qsizetype Unescape(char* line, qsizetype size)
 {
-    const qsizetype size = text.size();
-    if (!memchr(text.constData() + from, '\\', size_t(size - from)))
-        return;
-    char* data = text.data();
-    qsizetype out = from;
-    for (qsizetype i = from; i < size; ++i) {
-        const char c = data[i];
+    if (!memchr(line, '\\', size_t(size)))
+        return size;
+    qsizetype out = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = line[i];
         if (c == '\\' && i + 1 < size) {
-            const char n = data[i + 1];
+            const char n = line[i + 1];
             if (n == 'n' || n == 'r' || n == '\\') {
-                data[out++] = n == 'n' ? '\n' : n == 'r' ? '\r' : '\\';
+                line[out++] = n == 'n' ? '\n' : n == 'r' ? '\r' : '\\';
                 ++i;
                 continue;
             }
         }
-        data[out++] = c;
+        line[out++] = c;
     }
-    text.truncate(out);
+    return out;
 }
 
 void AppendEscaped(QByteArray& data, const char* bytes, qsizetype size)
@@ -191,21 +189,21 @@ bool TCallIndex::Load(const QString& fileName, int maxLines)
         error_ = why;
         return false;
     };
-    // The file is read whole first. An index of maxLines lines of at most MaxLineBytes (and a CR) each is
-    // no longer than the bound below: a larger file fails within it, so reading stops there.
+    // The file is read whole, then its lines are closed up in place. An index of maxLines lines of at
+    // most MaxLineBytes (and a CR) each is no longer than the bound below: a larger file fails within it,
+    // so reading stops there.
     const qint64 bound = maxLines >= 0 ? (qint64(maxLines) + 1) * (MaxLineBytes + 2) : -1;
-    QByteArray raw;
     off_t expected = std::min<off_t>(st.st_size, off_t(64) << 20);
     if (bound >= 0)
         expected = std::min<off_t>(expected, off_t(bound));
-    raw.resize(qsizetype(expected) + 1);
+    text_.resize(qsizetype(expected) + 1);
     qsizetype size = 0;
     for (;;) {
         if (bound >= 0 && size > bound)
             break;
-        if (size == raw.size())
-            raw.resize(raw.size() * 2);
-        const ssize_t n = ::read(fd, raw.data() + size, size_t(raw.size() - size));
+        if (size == text_.size())
+            text_.resize(text_.size() * 2);
+        const ssize_t n = ::read(fd, text_.data() + size, size_t(text_.size() - size));
         if (n < 0) {
             if (errno == EINTR || errno == EAGAIN)
                 continue;
@@ -215,13 +213,12 @@ bool TCallIndex::Load(const QString& fileName, int maxLines)
             break;
         size += n;
     }
-    const char* data = raw.constData();
+    char* data = text_.data();
     // Most files hold neither escapes nor anything but ASCII: then no line needs looking into.
     const bool ascii = IsAscii(data, size);
     const bool escaped = memchr(data, '\\', size_t(size)) != nullptr;
-    text_.resize(size);
-    char* out = text_.data();
-    qsizetype used = 0;
+    ends_.reserve(size_t(std::count(data, data + size, '\n')) + 1);
+    qsizetype used = 0;  // the lines so far, closed up at the start of text_
     for (qsizetype at = 0; at < size;) {
         const char* nl = static_cast<const char*>(memchr(data + at, '\n', size_t(size - at)));
         const qsizetype end = nl ? nl - data : size;
@@ -232,26 +229,29 @@ bool TCallIndex::Load(const QString& fileName, int maxLines)
             return fail(QStringLiteral("more lines than records"));
         if (length > 0 && data[end - 1] == '\r')
             --length;
-        memcpy(out + used, data + at, size_t(length));
-        if (escaped && memchr(out + used, '\\', size_t(length))) {
-            text_.truncate(used + length);
-            UnescapeTail(text_, used);
-            length = text_.size() - used;
-            text_.resize(size);
-            out = text_.data();
-        }
-        if (!ascii && !IsAscii(out + used, length) && !QByteArrayView(out + used, length).isValidUtf8()) {
-            const QByteArray fixed = QString::fromUtf8(out + used, length).toUtf8();
-            // Replacement characters are longer than the bytes they stand for: room for the rest still.
-            if (used + fixed.size() + (size - end) > text_.size())
-                text_.resize(used + fixed.size() + (size - end));
-            out = text_.data();
-            memcpy(out + used, fixed.constData(), size_t(fixed.size()));
+        memmove(data + used, data + at, size_t(length));
+        if (escaped)
+            length = Unescape(data + used, length);
+        qsizetype next = end + 1;
+        if (!ascii && !IsAscii(data + used, length) && !QByteArrayView(data + used, length).isValidUtf8()) {
+            // Replacement characters are longer than the bytes they stand for: the unread rest moves on.
+            const QByteArray fixed = QString::fromUtf8(data + used, length).toUtf8();
+            const qsizetype over = used + fixed.size() - next;
+            if (over > 0) {
+                if (next < text_.size())
+                    text_.insert(next, over, '\0');
+                else
+                    text_.resize(used + fixed.size());
+                size += over;
+                next += over;
+                data = text_.data();
+            }
+            memcpy(data + used, fixed.constData(), size_t(fixed.size()));
             length = fixed.size();
         }
         used += length;
         ends_.push_back(used);
-        at = end + 1;
+        at = next;
     }
     text_.resize(used);
     return true;
