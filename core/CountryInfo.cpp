@@ -433,10 +433,19 @@ void TCountryInfo::RebuildPrefixIndex()
     // entity and the DXCC entity of its number (Shetland's under Scotland too) is the WAE entity's
     // first, and a DXCC lookup still answers with the DXCC entity.
     entryRecord_.clear();
+    // Room for the lines, of which those beginning with "=" are whole calls: a count of the breaks.
     size_t lines = 0, wholeCalls = 0;
     for (const TCountryRecord& record : table_.Records()) {
-        lines += size_t(record.PrefixList.count(u'\n')) + 1;
-        wholeCalls += size_t(record.PrefixList.count(QLatin1String("\n="))) + record.PrefixList.startsWith(u'=');
+        const QChar* chars = record.PrefixList.constData();
+        const qsizetype size = record.PrefixList.size();
+        lines += 1;
+        wholeCalls += size > 0 && chars[0] == u'=';
+        for (qsizetype i = 0; i < size; ++i) {
+            if (chars[i] == u'\n') {
+                ++lines;
+                wholeCalls += i + 1 < size && chars[i + 1] == u'=';
+            }
+        }
     }
     index_.Reserve(wholeCalls, lines - wholeCalls);
     entryRecord_.reserve(lines);

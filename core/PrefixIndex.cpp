@@ -168,13 +168,19 @@ void TPrefixIndex::AddRecord(const QString& country, const QString& mainPrefix, 
     char buffer[64];
     QByteArray wide;
     const QStringView text(prefixList);
+    const char16_t* chars = text.utf16();
     bool numbered = waeOnly;  // a DXCC entity's number answers with its first line
     for (qsizetype start = 0; start <= text.size();) {
-        qsizetype end = text.indexOf(u'\n', start);
-        if (end < 0)
-            end = text.size();
-        QStringView line = text.sliced(start, end - start).trimmed();  // a memo edited elsewhere may carry CR or blanks
+        qsizetype end = start;
+        while (end < text.size() && chars[end] != u'\n')
+            ++end;
+        QStringView line = text.sliced(start, end - start);
         start = end + 1;
+        // A memo edited elsewhere may carry CR or blanks: lines that begin or end otherwise than in a
+        // printable ASCII character are trimmed.
+        if (!line.isEmpty() && (line.front().unicode() <= u' ' || line.front().unicode() >= 0x7F ||
+                                line.back().unicode() <= u' ' || line.back().unicode() >= 0x7F))
+            line = line.trimmed();
         if (line.isEmpty())
             continue;
         const int position = Count();
