@@ -1,5 +1,6 @@
 #include "core/CountryInfo.h"
 
+#include "core/AfterFirstPaint.h"
 #include "core/AppState.h"
 #include "core/Grid.h"
 #include "core/Headings.h"
@@ -78,8 +79,22 @@ bool TCountryInfo::OpenTable(const QString& fileName)
 {
     table_.Close();
     const bool ok = table_.Open(fileName);
+    if (ok && HoldingUntilFirstPaint()) {
+        // At start-up the index is built after the control panel's first paint, or by the first reader
+        // before it.
+        indexPending_ = true;
+        RunAfterFirstPaint(this, [this] { EnsureIndex(); });
+        return ok;
+    }
     RebuildPrefixIndex();
     return ok;
+}
+
+void TCountryInfo::EnsureIndex() const
+{
+    // Every TCountryInfo is made as a mutable object: the index is its own, built late.
+    if (indexPending_)
+        const_cast<TCountryInfo*>(this)->RebuildPrefixIndex();
 }
 
 void TCountryInfo::CloseTable()
@@ -256,6 +271,7 @@ int TCountryInfo::LookupCall(const QString& callText, TCountryData& data, TCount
     }
     if (!table_.IsOpen())
         return NotFound(callText, data);
+    EnsureIndex();
     // Upper-cased once, so that the stroke rules and the "MM" test treat a call typed in lower case the
     // way the case-insensitive prefix search does. A call is ASCII: its bytes are read on the stack.
     char buffer[64];
@@ -369,6 +385,7 @@ bool TCountryInfo::LookupDxccNumber(int number, TCountryData& data)
     ClearCountryData(data);
     if (!table_.IsOpen() && !table_.FileName().isEmpty())
         OpenTable(table_.FileName());
+    EnsureIndex();
     const int position = index_.FindDxccNumber(number);
     if (position < 0 || !LocateCountry(index_.EntryCountry(position)))
         return false;
@@ -422,6 +439,7 @@ bool TCountryInfo::LookupUsState(const QString& stateText, TCountryData& data) c
 
 void TCountryInfo::RebuildPrefixIndex()
 {
+    indexPending_ = false;
     index_.Clear();
     if (!table_.IsOpen() && !table_.FileName().isEmpty())
         table_.Open(table_.FileName());

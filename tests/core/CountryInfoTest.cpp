@@ -1,3 +1,4 @@
+#include "core/AfterFirstPaint.h"
 #include "core/CountryInfo.h"
 #include "core/CountryInfoForm.h"
 #include "core/Headings.h"
@@ -9,11 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTextStream>
 
 #include <cmath>
@@ -418,6 +421,30 @@ TEST_F(SuppliedTable, HeadingsFollowTheStation)
     EXPECT_EQ(d.Heading, "0");
     EXPECT_EQ(d.Distance, "0");
     HeadingSources().StationPosition = nullptr;
+}
+
+// A table opened at start-up has its index built after the control panel's first paint; a reader
+// before it builds it first.
+TEST(CountryInfo, AStartUpOpenBuildsTheIndexAfterTheFirstPaintOrAtTheFirstReader)
+{
+    ASSERT_TRUE(InstallSuppliedFile("CountryList.db"));
+    HoldUntilFirstPaint();
+    TCountryInfo early, later;
+    QSignalSpy earlyBuilt(&early, &TCountryInfo::IndexRebuilt), laterBuilt(&later, &TCountryInfo::IndexRebuilt);
+    ASSERT_TRUE(early.OpenTable("CountryList.db"));
+    ASSERT_TRUE(later.OpenTable("CountryList.db"));
+    EXPECT_EQ(earlyBuilt.count() + laterBuilt.count(), 0);
+    TCountryData d;
+    EXPECT_EQ(early.LookupCall("DL1ABC", d), 1);
+    EXPECT_EQ(d.Country, "Fed. Rep. of Germany");
+    EXPECT_EQ(earlyBuilt.count(), 1);
+    ReleaseAfterFirstPaint();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(earlyBuilt.count(), 1);  // once
+    EXPECT_EQ(laterBuilt.count(), 1);
+    EXPECT_EQ(later.GetCountryNames().size(), 340);
+    EXPECT_TRUE(later.LookupDxccNumber(230, d));
+    EXPECT_EQ(d.Country, "Fed. Rep. of Germany");
 }
 
 TEST(CountryInfo, ContinentCodesAreExact)
