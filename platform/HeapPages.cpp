@@ -10,6 +10,13 @@
 
 namespace vexta {
 
+namespace {
+
+// Written where the compiler must keep the write: an allocation that nothing reads may be left out.
+void* volatile heapGap = nullptr;
+
+}  // namespace
+
 void KeepHeapInLargePages()
 {
     constexpr std::size_t kMiB = std::size_t(1) << 20;
@@ -26,12 +33,20 @@ void KeepHeapInLargePages()
     void* probe = std::malloc(4 * kMiB);
     if (!probe)
         return;
-    const auto from = (reinterpret_cast<std::uintptr_t>(probe) + kLargePage - 1) & ~(kLargePage - 1);
+    const auto start = reinterpret_cast<std::uintptr_t>(probe);
+    const auto from = (start + kLargePage - 1) & ~(kLargePage - 1);
     const auto top = reinterpret_cast<std::uintptr_t>(sbrk(0));
-    // A heap that could not grow in place (its top is elsewhere) is left as it is.
-    if (top > from + kLargePage)
-        madvise(reinterpret_cast<void*>(from), top - from, MADV_HUGEPAGE);
     std::free(probe);
+    // A heap that could not grow in place (its top is elsewhere) is left as it is.
+    if (top <= from + kLargePage)
+        return;
+    madvise(reinterpret_cast<void*>(from), top - from, MADV_HUGEPAGE);
+    // The heap's next blocks are carved from where the probe was: a block that is never used or freed
+    // takes the room up to the first large page, so that they start there (it costs address space, no
+    // memory: its pages are never touched).
+    constexpr std::uintptr_t kChunkHeader = 2 * sizeof(std::size_t);
+    if (from - start > 2 * kChunkHeader)
+        heapGap = std::malloc(from - start - kChunkHeader);
 }
 
 }  // namespace vexta
