@@ -169,16 +169,23 @@ TEST(RadioOptions, TheSettingsStoreOpensTheStationsDialog)
     EXPECT_EQ(settings.GetRadioOptions().SO2RPort, 1);
 }
 
+// A demo rotor of that number and name in the settings file, serving a band (a band index) when given.
+void ConfigureDemoRotor(int rotor, const QString& name, int bandIndex = -1)
+{
+    TIniFile ini(SettingsFileName());
+    ini.BeginUpdate();
+    ini.WriteInteger("Rotor", "Rotor" + QString::number(rotor) + "Type", rtDemo);
+    ini.WriteString("Rotor", "Rotor" + QString::number(rotor) + "Name", name);
+    if (bandIndex >= 0)
+        ini.WriteInteger("Rotor", "Assign" + QString::number(bandIndex), 1 << (rotor - 1));
+    ini.Commit();
+}
+
 TEST(RotorControl, PointsTheRotorOfTheBandAndPublishesItsHeading)
 {
     ScriptedMessages messages;
     AppRunning = true;
-    TIniFile ini(SettingsFileName());
-    ini.BeginUpdate();
-    ini.WriteInteger("Rotor", "Rotor2Type", rtDemo);
-    ini.WriteString("Rotor", "Rotor2Name", "Tribander");
-    ini.WriteInteger("Rotor", "Assign4", 2);  // 20 m: rotor 2
-    ini.Commit();
+    ConfigureDemoRotor(2, "Tribander", 4);  // 20 m
     TWindowRegistry windows;
     auto* logbook = new TLogbookDouble;
     windows.SetCreator(TWindowId::Logbook2, [logbook] { return std::unique_ptr<IBusWindow>(logbook); });
@@ -211,11 +218,7 @@ TEST(Rotator, PagesMadeAtTheFirstShowingShowTheRunningRotors)
 {
     ScriptedMessages messages;
     AppRunning = true;
-    TIniFile ini(SettingsFileName());
-    ini.BeginUpdate();
-    ini.WriteInteger("Rotor", "Rotor3Type", rtDemo);
-    ini.WriteString("Rotor", "Rotor3Name", "Beam");
-    ini.Commit();
+    ConfigureDemoRotor(3, "Beam");
     TRotator rotator;
     ASSERT_TRUE(rotator.Rotor(3)->TimerRunning());
     rotator.Rotor(3)->ShowHeading(45);
