@@ -14,6 +14,9 @@ void ReadWorkArea();
 void FitFormToWorkArea(QWidget* form);
 // The move of FitFormToWorkArea, once.
 void MoveIntoWorkArea(QWidget* form);
+// The system's fixed-pitch font on a text view as it first shows: finding that font loads one, which a
+// view of a hidden window should not cost the start.
+void UseFixedFontWhenShown(QWidget* view);
 // Escape closes the window (a tool window or dialog-like window that has no Cancel button).
 void CloseOnEscape(QWidget* window);
 
