@@ -1,6 +1,7 @@
 // Resolves every call of hamradio-files' MASTER.SCP through TCountryInfo::LookupCall on the supplied
 // country table. The figure to watch is the time of one whole pass (the "pass" benchmark), beside the
-// same pass in plain C++ ("plain").
+// same pass in plain C++ ("plain", "plain-views"); run them side by side, interleaved:
+//   bench_country_bench --benchmark_enable_random_interleaving=true --benchmark_repetitions=5
 #include "bench/BenchSupport.h"
 #include "core/CountryInfo.h"
 #include "core/SuppliedData.h"
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -63,7 +65,35 @@ BENCHMARK(BM_LookupAllMasterCalls)->Name("pass")->Unit(benchmark::kMillisecond)-
 
 // The same pass in plain C++ as a reference: the table's prefixes and whole calls in unordered maps of
 // std::string, each call upper-cased, its whole call looked for, then its longest prefix, and the found
-// entity's fields copied into a result of std::strings.
+// entity's fields copied into a result of std::strings ("plain"), or into a result of views of the
+// entity's texts ("plain-views": what a lookup of ours copies, texts that it does not own).
+struct TPlainEntity {
+    std::string country, cq, itu, latitude, longitude, prefix, heading, distance;
+    int dxcc = 0;
+};
+struct TPlainViews {
+    std::string_view country, cq, itu, latitude, longitude, prefix, heading, distance;
+    int dxcc = 0;
+    TPlainViews& operator=(const TPlainEntity& e)
+    {
+        country = e.country;
+        cq = e.cq;
+        itu = e.itu;
+        latitude = e.latitude;
+        longitude = e.longitude;
+        prefix = e.prefix;
+        heading = e.heading;
+        distance = e.distance;
+        dxcc = e.dxcc;
+        return *this;
+    }
+};
+struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+
+template <bool Views>
 void BM_PlainLongestPrefix(benchmark::State& state)
 {
     static const QStringList calls = MasterCalls();
@@ -71,14 +101,6 @@ void BM_PlainLongestPrefix(benchmark::State& state)
         state.SkipWithError("MASTER.SCP not found");
         return;
     }
-    struct TPlainEntity {
-        std::string country, cq, itu, latitude, longitude, prefix, heading, distance;
-        int dxcc = 0;
-    };
-    struct Hash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
-    };
     using TMap = std::unordered_map<std::string, int, Hash, std::equal_to<>>;
     TCountryInfo& info = SuppliedCountries();
     std::vector<TPlainEntity> entities;
@@ -104,7 +126,7 @@ void BM_PlainLongestPrefix(benchmark::State& state)
     std::vector<std::string> plainCalls;
     for (const QString& call : calls)
         plainCalls.push_back(call.toStdString());
-    TPlainEntity result;
+    std::conditional_t<Views, TPlainViews, TPlainEntity> result;
     int found = 0;
     for (auto _ : state) {
         found = 0;
@@ -131,7 +153,8 @@ void BM_PlainLongestPrefix(benchmark::State& state)
     state.counters["found"] = found;
     state.SetItemsProcessed(state.iterations() * calls.size());
 }
-BENCHMARK(BM_PlainLongestPrefix)->Name("plain")->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PlainLongestPrefix<false>)->Name("plain")->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PlainLongestPrefix<true>)->Name("plain-views")->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "cluster/ClusterTerminal.h"
 
+#include "core/WindowUtils.h"
+
 #include <QFontDatabase>
 #include <QScrollBar>
 #include <QTimer>
@@ -14,7 +16,7 @@ TClusterTerminal::TClusterTerminal(QWidget* parent) : QPlainTextEdit(parent), fl
     setUndoRedoEnabled(false);
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setMaximumBlockCount(kScrollBack);
-    setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    UseFixedFontWhenShown(this);
     flush_->setSingleShot(true);
     flush_->setInterval(kFlushMs);
     connect(flush_, &QTimer::timeout, this, &TClusterTerminal::Flush);
@@ -81,7 +83,7 @@ QColor TClusterTerminal::TextColor() const
 
 QSize TClusterTerminal::sizeHint() const
 {
-    const QFontMetrics metrics(font());
+    const QFontMetrics metrics(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     return {metrics.horizontalAdvance(QString(70, u'M')) + 2 * frameWidth() + verticalScrollBar()->sizeHint().width(),
             metrics.lineSpacing() * 20 + 2 * frameWidth()};
 }

@@ -1,7 +1,8 @@
 #include "cluster/PktHistory.h"
 
+#include "core/WindowUtils.h"
+
 #include <QAction>
-#include <QFontDatabase>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -11,7 +12,7 @@ namespace vexta {
 TPktHistory::TPktHistory(QWidget* parent) : QDialog(parent), memo_(new QPlainTextEdit(this))
 {
     setWindowTitle("Packet History");
-    memo_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    UseFixedFontWhenShown(memo_);
     memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
     memo_->setContextMenuPolicy(Qt::CustomContextMenu);
     auto* layout = new QVBoxLayout(this);

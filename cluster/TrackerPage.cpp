@@ -53,18 +53,12 @@ TTrackerPage::TTrackerPage(TTrackerFrame& frame, QWidget* parent) : QWidget(pare
     tools->addStretch();
     left->addLayout(tools);
 
-    grid_ = new TDBGridOD(this);
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    model_ = new TTableModel(&frame.Table(), this);
-    model_->SetColumns({QStringLiteral("Country")}, {frame.KeyColumnTitle()});
-    grid_->SetTableModel(model_);
-    grid_->horizontalHeader()->setStretchLastSection(true);
-    grid_->setMinimumWidth(200);
-    left->addWidget(grid_);
+    left_ = left;
     layout->addLayout(left);
-    connect(grid_, &QAbstractItemView::clicked, this, [this] { frame_.ShowEntityInfo(); });
-    connect(&frame, &TTrackerFrame::TitleChanged, this,
-            [this](const QString& title) { model_->SetColumns({QStringLiteral("Country")}, {title}); });
+    connect(&frame, &TTrackerFrame::TitleChanged, this, [this](const QString& title) {
+        if (model_)
+            model_->SetColumns({QStringLiteral("Country")}, {title});
+    });
 
     bands_ = new QTabWidget(this);
     for (const char* title : {"HF", "VHF", "USER"})
@@ -79,8 +73,26 @@ TTrackerPage::TTrackerPage(TTrackerFrame& frame, QWidget* parent) : QWidget(pare
 
 void TTrackerPage::showEvent(QShowEvent* event)
 {
+    MakeGrid();
     FillBandPages();
     QWidget::showEvent(event);
+}
+
+void TTrackerPage::MakeGrid()
+{
+    if (grid_)
+        return;
+    grid_ = new TDBGridOD(this);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    model_ = new TTableModel(&frame_.Table(), this);
+    model_->SetColumns({QStringLiteral("Country")}, {frame_.KeyColumnTitle()});
+    grid_->SetTableModel(model_);
+    grid_->horizontalHeader()->setStretchLastSection(true);
+    grid_->setMinimumWidth(200);
+    left_->addWidget(grid_);
+    connect(grid_, &QAbstractItemView::clicked, this, [this] { frame_.ShowEntityInfo(); });
+    if (isVisible())
+        grid_->show();
 }
 
 void TTrackerPage::FillBandPages()

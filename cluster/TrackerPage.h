@@ -10,6 +10,7 @@
 
 class QComboBox;
 class QTabWidget;
+class QVBoxLayout;
 
 namespace vexta {
 
@@ -24,7 +25,12 @@ public:
     explicit TTrackerPage(TTrackerFrame& frame, QWidget* parent = nullptr);
 
     TTrackerFrame& Frame() const { return frame_; }
-    TDBGridOD* Grid() const { return grid_; }
+    // The grid of the tracker's table, made when the page first shows (or the grid is asked for).
+    TDBGridOD* Grid()
+    {
+        MakeGrid();
+        return grid_;
+    }
     QTabWidget* BandPages() const { return bands_; }
     QComboBox* StateChooser() const { return states_; }
     // The lamp of a status field (1..81). The band pages are filled when the page first shows (or a lamp
@@ -42,10 +48,12 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void MakeGrid();
     void FillBandPages();
     void FillBandPage(QWidget* page, int firstColumn, int columns, bool userNames);
 
     TTrackerFrame& frame_;
+    QVBoxLayout* left_ = nullptr;
     TDBGridOD* grid_ = nullptr;
     TTableModel* model_ = nullptr;
     QTabWidget* bands_ = nullptr;

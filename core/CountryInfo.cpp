@@ -1,5 +1,6 @@
 #include "core/CountryInfo.h"
 
+#include "core/AfterFirstPaint.h"
 #include "core/AppState.h"
 #include "core/Grid.h"
 #include "core/Headings.h"
@@ -9,7 +10,10 @@
 #include "platform/MessageService.h"
 #include "platform/ProgramDir.h"
 
+#include <QSet>
+
 #include <algorithm>
+#include <memory>
 
 namespace vexta {
 
@@ -75,8 +79,22 @@ bool TCountryInfo::OpenTable(const QString& fileName)
 {
     table_.Close();
     const bool ok = table_.Open(fileName);
+    if (ok && HoldingUntilFirstPaint()) {
+        // At start-up the index is built after the control panel's first paint, or by the first reader
+        // before it.
+        indexPending_ = true;
+        RunAfterFirstPaint(this, [this] { EnsureIndex(); });
+        return ok;
+    }
     RebuildPrefixIndex();
     return ok;
+}
+
+void TCountryInfo::EnsureIndex() const
+{
+    // Every TCountryInfo is made as a mutable object: the index is its own, built late.
+    if (indexPending_)
+        const_cast<TCountryInfo*>(this)->RebuildPrefixIndex();
 }
 
 void TCountryInfo::CloseTable()
@@ -160,18 +178,86 @@ bool TCountryInfo::LocateCountry(const QString& name)
 
 namespace {
 
-// Spells an ASCII text into a buffer on the stack (the index is keyed by UTF-8 bytes; a call is ASCII);
-// anything else goes through UTF-8 into the fallback.
-std::string_view UpperBytes(QStringView text, char (&buffer)[64], QByteArray& fallback)
+// The key the stroke rules leave of an upper-cased call: characters [from, to) of it.
+struct TStrokeKey {
+    qsizetype from = 0;
+    qsizetype to = 0;
+    bool maritime = false;  // the part after the stroke is "MM"
+    bool usCall = false;    // Guantanamo: a KG4 call that is not KG4 plus two letters is a US call
+};
+
+// For the call's characters as UTF-16 (QStringView) or as ASCII bytes (std::string_view): the same
+// character positions either way, so that "past the middle" means the same.
+template <class View>
+TStrokeKey StrokeKeyOf(const View& call)
 {
-    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
-    if (ascii && text.size() <= qsizetype(sizeof buffer)) {
-        for (qsizetype i = 0; i < text.size(); ++i)
-            buffer[i] = char(text[i].unicode());
-        return std::string_view(buffer, size_t(text.size()));
+    const qsizetype n = qsizetype(call.size());
+    qsizetype slash = -1;
+    for (qsizetype i = 0; i < n && slash < 0; ++i)
+        if (call[i] == u'/')
+            slash = i;
+    TStrokeKey key{0, n};
+    if (slash >= 0) {
+        bool mobileOrPortable = false;
+        for (qsizetype i = slash; i + 2 < n && !mobileOrPortable; ++i)
+            mobileOrPortable = call[i] == u'/' && (call[i + 1] == u'M' || call[i + 1] == u'P') && call[i + 2] == u'/';
+        key.to = slash;
+        if (!mobileOrPortable && n - (slash + 1) > 1 && slash + 1 > n / 2) {
+            key = {slash + 1, n};
+            key.maritime = n - key.from == 2 && call[key.from] == u'M' && call[key.from + 1] == u'M';
+        }
     }
-    fallback = text.toUtf8();
-    return std::string_view(fallback.constData(), size_t(fallback.size()));
+    const qsizetype size = key.to - key.from;
+    key.usCall = size > 2 && size != 3 && size != 5 && call[key.from] == u'K' && call[key.from + 1] == u'G' &&
+                 call[key.from + 2] == u'4';
+    return key;
+}
+
+// Texts kept for the rest of the process, each once. A QString of one refers to the characters kept
+// here (QString::fromRawData), so that copying it touches no reference count: a lookup result is ten
+// such copies. Nothing is ever freed, because results live on in records and windows after the index
+// that made them is rebuilt; the texts are only those of country records and headings, so the store
+// grows only by a table's edits.
+class TLastingTexts {
+public:
+    QString Keep(const QString& text)
+    {
+        if (text.isEmpty())
+            return text;
+        if (const auto it = texts_.constFind(text); it != texts_.constEnd())
+            return *it;
+        const size_t size = size_t(text.size());
+        if (blocks_.empty() || used_ + size + 1 > kBlockChars) {
+            blocks_.push_back(std::make_unique<char16_t[]>(std::max(kBlockChars, size + 1)));
+            used_ = 0;
+        }
+        char16_t* chars = blocks_.back().get() + used_;
+        std::copy_n(text.utf16(), size, chars);
+        chars[size] = 0;
+        used_ += size + 1;
+        const QString kept = QString::fromRawData(reinterpret_cast<const QChar*>(chars), qsizetype(size));
+        texts_.insert(kept);
+        return kept;
+    }
+
+private:
+    static constexpr size_t kBlockChars = 16384;
+    QSet<QString> texts_;
+    std::vector<std::unique_ptr<char16_t[]>> blocks_;
+    size_t used_ = 0;
+};
+
+QString LastingText(const QString& text)
+{
+    static TLastingTexts* const texts = new TLastingTexts;  // never freed: see above
+    return texts->Keep(text);
+}
+
+void KeepTexts(TCountryData& data)
+{
+    for (QString* text : {&data.Country, &data.CqZone, &data.ItuZone, &data.Latitude, &data.Longitude, &data.Prefix,
+                          &data.Heading, &data.Distance, &data.Grid})
+        *text = LastingText(*text);
 }
 
 }  // namespace
@@ -183,14 +269,45 @@ int TCountryInfo::LookupCall(const QString& callText, TCountryData& data, TCount
         LookupGrid(callText, data);
         return 2;
     }
-    // A found country overwrites every field, so the record is cleared only on the other ways out.
-    const auto notFound = [&] {
-        ClearCountryData(data);
-        data.LookupKey = callText;
-        return 0;
-    };
     if (!table_.IsOpen())
-        return notFound();
+        return NotFound(callText, data);
+    EnsureIndex();
+    // Upper-cased once, so that the stroke rules and the "MM" test treat a call typed in lower case the
+    // way the case-insensitive prefix search does. A call is ASCII: its bytes are read on the stack.
+    char buffer[64];
+    QByteArray wide;
+    const std::string_view ascii = TPrefixIndex::UpperBytes(callText, buffer, wide);
+    if (ascii.data() == buffer) {
+        const TStrokeKey key = StrokeKeyOf(ascii);
+        return Resolve(ascii, ascii.substr(size_t(key.from), size_t(key.to - key.from)), key.maritime, key.usCall,
+                       ascii.size(), callText, data, list);
+    }
+    // Anything else is upper-cased by Qt and keyed by its UTF-8 bytes.
+    const QString call = callText.toUpper();
+    const TStrokeKey key = StrokeKeyOf(QStringView(call));
+    const QByteArray callBytes = call.toUtf8();
+    const QByteArray keyBytes = QStringView(call).mid(key.from, key.to - key.from).toUtf8();
+    return Resolve(std::string_view(callBytes.constData(), size_t(callBytes.size())),
+                   std::string_view(keyBytes.constData(), size_t(keyBytes.size())), key.maritime, key.usCall,
+                   size_t(call.size()), callText, data, list);
+}
+
+int TCountryInfo::NotFound(const QString& callText, TCountryData& data)
+{
+    ClearCountryData(data);
+    data.LookupKey = callText;
+    return 0;
+}
+
+int TCountryInfo::Resolve(std::string_view call, std::string_view key, bool maritime, bool usCall, size_t n,
+                          const QString& callText, TCountryData& data, TCountryList list) const
+{
+    if (maritime) {
+        NotFound(callText, data);
+        data.Country = QStringLiteral("Maritime Mobile");
+        return 1;
+    }
+    // A found country overwrites every field, so the record is cleared only on the other ways out.
     const auto found = [&](int position) {
         int record = entryRecord_[size_t(position)];
         if (record < 0)
@@ -203,57 +320,29 @@ int TCountryInfo::LookupCall(const QString& callText, TCountryData& data, TCount
         return true;
     };
 
-    // Upper-cased once, so that the slash rules and the "MM" test treat a call typed in lower case the
-    // way the case-insensitive prefix search does (a call already in upper case is not copied).
-    const QString call = callText.toUpper();
-    int n = int(call.size());
-    const int slash = int(call.indexOf(u'/'));
-    QStringView key = call;
-    if (slash < 0) {
-        key = call;
-    } else if (call.contains(QLatin1String("/M/")) || call.contains(QLatin1String("/P/"))) {
-        key = key.left(slash);
-    } else if (n - (slash + 1) <= 1) {
-        key = key.left(slash);
-    } else if (slash + 1 > n / 2) {
-        key = key.mid(slash + 1);
-        if (key == QLatin1String("MM")) {
-            notFound();
-            data.Country = QStringLiteral("Maritime Mobile");
-            return 1;
-        }
-    } else {
-        key = key.left(slash);
-    }
-
     // The table's whole calls come first: the call as given (some hold a stroke), then the key.
-    char buffer[64];
-    QByteArray wide;
-    std::string_view upper = UpperBytes(call, buffer, wide);
-    const int whole = index_.FindWholeCall(upper);
+    const int whole = index_.FindWholeCall(call);
     if (whole >= 0 && found(whole))
         return 1;
     if (key.size() != call.size()) {
-        upper = UpperBytes(key, buffer, wide);
-        const int wholeKey = index_.FindWholeCall(upper);
+        const int wholeKey = index_.FindWholeCall(key);
         if (wholeKey >= 0 && found(wholeKey))
             return 1;
     }
-
-    // Guantanamo: only KG4 plus two letters belongs there; every other KG4 call is a US call.
-    if (key.size() > 2 && key.startsWith(QLatin1String("KG4")) && key.size() != 3 && key.size() != 5) {
-        upper = "K";
+    if (usCall) {
+        key = "K";
         n = 1;
     }
-
     // N passes that shrink the key once N-i-1 falls below its length try every left part of it,
     // longest first; a found prefix whose country is not in the table lets the search go on.
-    for (size_t length = std::min(upper.size(), size_t(n)); length > 0; --length) {
-        const int position = index_.FindUpperPrefix(upper.substr(0, length));
-        if (position >= 0 && found(position))
+    for (size_t length = std::min(key.size(), n); length > 0; --length) {
+        const int position = index_.FindLongestPrefix(key, length);
+        if (position < 0)
+            break;
+        if (found(position))
             return 1;
     }
-    return notFound();
+    return NotFound(callText, data);
 }
 
 void TCountryInfo::FillHeadingsOfRecord(int record, TCountryData& data) const
@@ -270,6 +359,10 @@ void TCountryInfo::FillHeadingsOfRecord(int record, TCountryData& data) const
     TRecordHeadings& stored = headings_[size_t(record)];
     if (!stored.known) {
         stored.headings = HeadingsBetween(origin, *target);
+        if (stored.headings) {
+            stored.headings->Heading = LastingText(stored.headings->Heading);
+            stored.headings->Distance = LastingText(stored.headings->Distance);
+        }
         stored.known = true;
     }
     if (stored.headings) {
@@ -292,8 +385,9 @@ bool TCountryInfo::LookupDxccNumber(int number, TCountryData& data)
     ClearCountryData(data);
     if (!table_.IsOpen() && !table_.FileName().isEmpty())
         OpenTable(table_.FileName());
+    EnsureIndex();
     const int position = index_.FindDxccNumber(number);
-    if (position < 0 || !LocateCountry(index_.PrefixCountries()[position]))
+    if (position < 0 || !LocateCountry(index_.EntryCountry(position)))
         return false;
     FillFromRecord(data);
     return true;
@@ -345,6 +439,7 @@ bool TCountryInfo::LookupUsState(const QString& stateText, TCountryData& data) c
 
 void TCountryInfo::RebuildPrefixIndex()
 {
+    indexPending_ = false;
     index_.Clear();
     if (!table_.IsOpen() && !table_.FileName().isEmpty())
         table_.Open(table_.FileName());
@@ -355,8 +450,28 @@ void TCountryInfo::RebuildPrefixIndex()
     // The WAE-only records come first in key order ("*"): a call that cty.csv names under both a WAE
     // entity and the DXCC entity of its number (Shetland's under Scotland too) is the WAE entity's
     // first, and a DXCC lookup still answers with the DXCC entity.
+    entryRecord_.clear();
+    // Room for the lines, of which those beginning with "=" are whole calls: a count of the breaks.
+    size_t lines = 0, wholeCalls = 0;
     for (const TCountryRecord& record : table_.Records()) {
+        const QChar* chars = record.PrefixList.constData();
+        const qsizetype size = record.PrefixList.size();
+        lines += 1;
+        wholeCalls += size > 0 && chars[0] == u'=';
+        for (qsizetype i = 0; i < size; ++i) {
+            if (chars[i] == u'\n') {
+                ++lines;
+                wholeCalls += i + 1 < size && chars[i + 1] == u'=';
+            }
+        }
+    }
+    index_.Reserve(wholeCalls, lines - wholeCalls);
+    entryRecord_.reserve(lines);
+    for (const TCountryRecord& record : table_.Records()) {
+        const int first = index_.Count();
         index_.AddRecord(record.Country, record.Prefix, record.IdNum, record.PrefixList, IsWaeOnly(record));
+        // Each line answers with the first record of its country's name.
+        entryRecord_.insert(entryRecord_.end(), size_t(index_.Count() - first), table_.FindCountry(record.Country));
         TCountryData data;
         FillWithoutHeadings(record, data);
         // The position as CalcHeadings reads it back from the record's texts.
@@ -364,12 +479,10 @@ void TCountryInfo::RebuildPrefixIndex()
         const bool reads = TryStrToFloat(data.Latitude, position.Latitude) &&
                            TryStrToFloat(data.Longitude, position.Longitude);
         positions_.push_back(reads ? std::optional<TGeoPoint>(position) : std::nullopt);
+        KeepTexts(data);
         filled_.push_back(data);
     }
     headings_.assign(filled_.size(), TRecordHeadings{});
-    entryRecord_.clear();
-    for (const QString& country : index_.PrefixCountries())
-        entryRecord_.push_back(table_.FindCountry(country));
     // A WAE-only record answers a DXCC lookup through the DXCC entity of its number (cty.csv gives
     // Sicily and Italy one number); without one it answers for itself.
     dxccRecord_.clear();

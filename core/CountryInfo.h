@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace vexta {
@@ -54,10 +55,25 @@ public:
     static ContinentCode ContinentToIndex(const QString& text);
     // A record that counts on the WAE list only: its main prefix begins with "*" (as in cty.csv).
     static bool IsWaeOnly(const TCountryRecord& record) { return record.Prefix.startsWith(u'*'); }
-    const QStringList& GetCountryNames() const { return index_.CountryNames(); }
-    const TPrefixIndex& Index() const { return index_; }
-    int IndexedRecordCount() const { return indexedRecordCount_; }
+    const QStringList& GetCountryNames() const
+    {
+        EnsureIndex();
+        return index_.CountryNames();
+    }
+    const TPrefixIndex& Index() const
+    {
+        EnsureIndex();
+        return index_;
+    }
+    int IndexedRecordCount() const
+    {
+        EnsureIndex();
+        return indexedRecordCount_;
+    }
     void RebuildPrefixIndex();
+    // A table opened while start-up holds its work until the control panel's first paint
+    // (core/AfterFirstPaint.h) has its index built then; every reader of the index builds it first.
+    void EnsureIndex() const;
 
     // True re-enables the table's display however often it was disabled; false disables it once.
     void SetTableControls(bool enable);
@@ -90,6 +106,11 @@ public:
     void ShowCountry(const QString& name);
 
 private:
+    static int NotFound(const QString& callText, TCountryData& data);
+    // The lookup of an upper-cased call (bytes as the index is keyed) once the stroke rules gave its key;
+    // n: the call's length in characters.
+    int Resolve(std::string_view call, std::string_view key, bool maritime, bool usCall, size_t n,
+                const QString& callText, TCountryData& data, TCountryList list) const;
     void FillWithoutHeadings(const TCountryRecord& record, TCountryData& data) const;
     // The headings of a record's position from the station, computed once per station position.
     void FillHeadingsOfRecord(int record, TCountryData& data) const;
@@ -97,6 +118,7 @@ private:
     TCountryTable table_;
     TPrefixIndex index_;
     int indexedRecordCount_ = 0;
+    bool indexPending_ = false;
     int controlsDisabled_ = 0;
     bool installed_ = false;
     // Built with the index, for the lookup's speed: the record each prefix entry's country names (the

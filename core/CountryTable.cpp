@@ -7,25 +7,41 @@ namespace vexta {
 
 namespace {
 
-void ReadRecord(TTable& t, TCountryRecord& r)
+// The fields of the layout, found once for a whole read.
+struct TCountryFields {
+    explicit TCountryFields(TTable& t)
+        : prefix(t.FieldByName("PREFIX")), country(t.FieldByName("COUNTRY")), continent(t.FieldByName("CONTINENT")),
+          deleted(t.FieldByName("DELETED")), before(t.FieldByName("BEFORE")), after(t.FieldByName("AFTER")),
+          newPrefix(t.FieldByName("NEW_PREFIX")), oldPrefix(t.FieldByName("OLD_PREFIX")),
+          latitude(t.FieldByName("LATITUDE")), longitude(t.FieldByName("LONGITUDE")), cqZone(t.FieldByName("CQ_ZONE")),
+          ituZone(t.FieldByName("ITU_ZONE")), prefixList(t.FieldByName("PREFIX_LIST")),
+          fieldChecking(t.FieldByName("FIELD_CHECKING")), outgoingQsl(t.FieldByName("OUTGOING_QSL")),
+          thirdParty(t.FieldByName("THIRD_PARTY")), idNum(t.FieldByName("ID_NUM"))
+    {
+    }
+    TField &prefix, &country, &continent, &deleted, &before, &after, &newPrefix, &oldPrefix, &latitude, &longitude,
+        &cqZone, &ituZone, &prefixList, &fieldChecking, &outgoingQsl, &thirdParty, &idNum;
+};
+
+void ReadRecord(const TCountryFields& f, TCountryRecord& r)
 {
-    r.Prefix = t.FieldByName("PREFIX").AsString();
-    r.Country = t.FieldByName("COUNTRY").AsString();
-    r.Continent = t.FieldByName("CONTINENT").AsString();
-    r.Deleted = t.FieldByName("DELETED").AsBoolean();
-    r.Before = t.FieldByName("BEFORE").AsDate();
-    r.After = t.FieldByName("AFTER").AsDate();
-    r.NewPrefix = t.FieldByName("NEW_PREFIX").AsString();
-    r.OldPrefix = t.FieldByName("OLD_PREFIX").AsString();
-    r.Latitude = t.FieldByName("LATITUDE").AsFloat();
-    r.Longitude = t.FieldByName("LONGITUDE").AsFloat();
-    r.CqZone = t.FieldByName("CQ_ZONE").AsInteger();
-    r.ItuZone = t.FieldByName("ITU_ZONE").AsInteger();
-    r.PrefixList = t.FieldByName("PREFIX_LIST").AsString();
-    r.FieldChecking = t.FieldByName("FIELD_CHECKING").AsBoolean();
-    r.OutgoingQsl = t.FieldByName("OUTGOING_QSL").AsBoolean();
-    r.ThirdParty = t.FieldByName("THIRD_PARTY").AsBoolean();
-    r.IdNum = t.FieldByName("ID_NUM").AsInteger();
+    r.Prefix = f.prefix.AsString();
+    r.Country = f.country.AsString();
+    r.Continent = f.continent.AsString();
+    r.Deleted = f.deleted.AsBoolean();
+    r.Before = f.before.AsDate();
+    r.After = f.after.AsDate();
+    r.NewPrefix = f.newPrefix.AsString();
+    r.OldPrefix = f.oldPrefix.AsString();
+    r.Latitude = f.latitude.AsFloat();
+    r.Longitude = f.longitude.AsFloat();
+    r.CqZone = f.cqZone.AsInteger();
+    r.ItuZone = f.ituZone.AsInteger();
+    r.PrefixList = f.prefixList.AsString();
+    r.FieldChecking = f.fieldChecking.AsBoolean();
+    r.OutgoingQsl = f.outgoingQsl.AsBoolean();
+    r.ThirdParty = f.thirdParty.AsBoolean();
+    r.IdNum = f.idNum.AsInteger();
 }
 
 void WriteRecord(TTable& t, const TCountryRecord& r)
@@ -94,11 +110,13 @@ bool TCountryTable::ReadAll()
 {
     records_.clear();
     records_.reserve(size_t(table_->RecordCount()));
-    for (table_->First(); !table_->Eof(); table_->Next()) {
+    const TCountryFields fields(*table_);
+    table_->ForEachRecord([&](int) {
         TCountryRecord r;
-        ReadRecord(*table_, r);
+        ReadRecord(fields, r);
         records_.push_back(std::move(r));
-    }
+        return true;
+    });
     IndexNames();
     return true;
 }

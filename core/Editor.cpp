@@ -47,7 +47,6 @@ TEditor::TEditor(QWidget* parent)
     printAction_ = file->addAction("Print");
     layout->setMenuBar(menu);
 
-    memo_->setFont(EditorFont());
     memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
     memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -192,8 +191,25 @@ bool TEditor::SaveAs()
     return WriteTo(current_);
 }
 
+void TEditor::setVisible(bool visible)
+{
+    if (visible)
+        UseEditorFont();
+    QDialog::setVisible(visible);
+}
+
+void TEditor::UseEditorFont()
+{
+    // Finding the fixed font loads a font: done when the editor first shows (or prints), not at start.
+    if (fontSet_)
+        return;
+    fontSet_ = true;
+    memo_->setFont(EditorFont());
+}
+
 void TEditor::Print()
 {
+    UseEditorFont();
     const QStringList lines = memo_->toPlainText().split('\n');
     const QFont font = memo_->font();
     PrintWithPreview(windowTitle(), [lines, font](QPrinter& printer) { PrintTextPages(printer, lines, font); }, this);

@@ -45,8 +45,10 @@ public:
     QAction* PrintAction() const { return printAction_; }
 
     void done(int result) override;
+    void setVisible(bool visible) override;
 
 private:
+    void UseEditorFont();
     bool Load(const QString& fileName);
     bool WriteTo(const QString& fileName);
     void SetSaveEnabled(bool on);
@@ -58,6 +60,7 @@ private:
     QAction *saveAction_, *saveAsAction_, *printAction_;
     QString current_;
     bool modal_ = false;
+    bool fontSet_ = false;
     TWindowSender sender_{TSenderKind::Forwarding};
 };
 

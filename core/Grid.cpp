@@ -8,7 +8,8 @@ namespace {
 
 bool IsFieldLetter(QChar c)
 {
-    const QChar u = c.toUpper();
+    // ASCII at once (every call looked up passes here); Qt's case mapping for the rest.
+    const QChar u = c.unicode() < 0x80 ? QChar(c.unicode() & ~0x20 & 0x7F) : c.toUpper();
     return u >= u'A' && u <= u'R';
 }
 

@@ -46,7 +46,36 @@ TSubBandForm::TSubBandForm(TSubBand& subBand, QWidget* parent) : QDialog(parent)
     file->addAction("Open Table", this, &TSubBandForm::OpenTable);
     layout->setMenuBar(menu);
     layout->addWidget(new QLabel("Sub Band Limits   (0 to disable sub-band)", this));
+    layout_ = layout;  // the limits' edits go under the label when the window first shows
 
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+    buttons->button(QDialogButtonBox::Help)->setProperty("tag", 10209);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &TSubBandForm::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &TSubBandForm::reject);
+
+    AskOpenFile = [this] {
+        QFileDialog dialog(this, "Open Table", ProgramDir(), "Sub Band Table (Sub*.db)");
+        PrepareFileDialog(dialog);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.selectFile("SubBand.db");
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    };
+    AskSaveFile = [this](const QString& proposed) {
+        QFileDialog dialog(this, "New Table", ProgramDir(), "Sub Band Table (Sub*.db)");
+        PrepareFileDialog(dialog);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);  // asked below, in the program's own words
+        dialog.selectFile(proposed);
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    };
+    UpdateCaption();
+}
+
+void TSubBandForm::MakeEdits()
+{
+    if (edits_[0])
+        return;
     auto* grid = new QGridLayout;
     const char* const heads[] = {"CW Start", "CW End", "SSB Start", "SSB End", "RTTY Start", "RTTY End"};
     for (int c = 0; c < 6; ++c)
@@ -71,30 +100,21 @@ TSubBandForm::TSubBandForm(TSubBand& subBand, QWidget* parent) : QDialog(parent)
         make(b.rttyStart, r + 1, 5);
         make(b.rttyStart + kRttyEnd, r + 1, 6);
     }
-    layout->addLayout(grid);
+    layout_->insertLayout(1, grid);
+}
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
-    buttons->button(QDialogButtonBox::Help)->setProperty("tag", 10209);
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &TSubBandForm::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &TSubBandForm::reject);
+void TSubBandForm::setVisible(bool visible)
+{
+    // The 52 edits are made as the window first shows, before it is laid out and sized.
+    if (visible)
+        MakeEdits();
+    QDialog::setVisible(visible);
+}
 
-    AskOpenFile = [this] {
-        QFileDialog dialog(this, "Open Table", ProgramDir(), "Sub Band Table (Sub*.db)");
-        PrepareFileDialog(dialog);
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.selectFile("SubBand.db");
-        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
-    };
-    AskSaveFile = [this](const QString& proposed) {
-        QFileDialog dialog(this, "New Table", ProgramDir(), "Sub Band Table (Sub*.db)");
-        PrepareFileDialog(dialog);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setOption(QFileDialog::DontConfirmOverwrite);  // asked below, in the program's own words
-        dialog.selectFile(proposed);
-        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
-    };
-    UpdateCaption();
+QLineEdit* TSubBandForm::FieldEdit(int field)
+{
+    MakeEdits();
+    return edits_[size_t(field)];
 }
 
 void TSubBandForm::Start()
@@ -132,6 +152,7 @@ bool TSubBandForm::eventFilter(QObject* watched, QEvent* event)
 
 void TSubBandForm::ShowPlan()
 {
+    MakeEdits();
     const TSubBandPlan& plan = subBand_.Plan();
     for (int i = 0; i < TSubBandPlan::FieldCount; ++i)
         edits_[size_t(i)]->setText(QString::number(plan.Limits[size_t(i)]));
@@ -139,6 +160,7 @@ void TSubBandForm::ShowPlan()
 
 bool TSubBandForm::PostEdits()
 {
+    MakeEdits();
     TSubBandPlan plan;
     for (int i = 0; i < TSubBandPlan::FieldCount; ++i) {
         bool ok = false;

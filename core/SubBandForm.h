@@ -7,6 +7,7 @@
 #include <functional>
 
 class QLineEdit;
+class QVBoxLayout;
 
 namespace vexta {
 
@@ -32,20 +33,23 @@ public:
     std::function<QString()> AskOpenFile;
     std::function<QString(const QString& proposed)> AskSaveFile;
 
-    QLineEdit* FieldEdit(int field) const { return edits_[size_t(field)]; }
+    QLineEdit* FieldEdit(int field);
 
     void accept() override;
     void reject() override;
+    void setVisible(bool visible) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void MakeEdits();
     void ShowPlan();
     void UpdateCaption();
 
     TSubBand& subBand_;
+    QVBoxLayout* layout_ = nullptr;
     std::array<QLineEdit*, 52> edits_{};
 };
 

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListView>
@@ -136,6 +137,32 @@ void FitFormToWorkArea(QWidget* form)
     if (!form->findChild<QObject*>(TFitWhenShown::Name, Qt::FindDirectChildrenOnly))
         form->installEventFilter(new TFitWhenShown(form));
     MoveIntoWorkArea(form);
+}
+
+namespace {
+
+class TFixedFontWhenShown : public QObject {
+public:
+    explicit TFixedFontWhenShown(QWidget* view) : QObject(view) { view->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == parent() && event->type() == QEvent::Show) {
+            watched->removeEventFilter(this);
+            static_cast<QWidget*>(watched)->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+void UseFixedFontWhenShown(QWidget* view)
+{
+    if (view)
+        new TFixedFontWhenShown(view);
 }
 
 void CloseOnEscape(QWidget* window)

@@ -19,6 +19,9 @@ void MoveIntoWorkArea(QWidget* form);
 int TitleBarWidth(const QString& title);
 // A window at least that wide for its present title: a narrow dialog's caption is not cut in the middle.
 void KeepTitleInSight(QWidget* window);
+// The system's fixed-pitch font on a text view as it first shows: finding that font loads one, which a
+// view of a hidden window should not cost the start.
+void UseFixedFontWhenShown(QWidget* view);
 // Escape closes the window (a tool window or dialog-like window that has no Cancel button).
 void CloseOnEscape(QWidget* window);
 

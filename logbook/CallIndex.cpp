@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -26,7 +28,14 @@ namespace {
 
 bool IsAscii(const char* data, qsizetype size)
 {
-    for (qsizetype i = 0; i < size; ++i)
+    qsizetype i = 0;
+    for (; i + 8 <= size; i += 8) {  // eight bytes at a time: a whole index file is checked at its load
+        std::uint64_t word;
+        memcpy(&word, data + i, sizeof word);
+        if (word & 0x8080808080808080ull)
+            return false;
+    }
+    for (; i < size; ++i)
         if (static_cast<unsigned char>(data[i]) >= 0x80)
             return false;
     return true;
@@ -50,27 +59,25 @@ QByteArray TextOf(const QString& call)
     return utf8;
 }
 
-// Undoes the file's escapes of the line text[from..] in place; any other backslash stays.
-void UnescapeTail(QByteArray& text, qsizetype from)
+// Undoes the file's escapes of a line in place; any other backslash stays. Returns the new length.
+qsizetype Unescape(char* line, qsizetype size)
 {
-    const qsizetype size = text.size();
-    if (!memchr(text.constData() + from, '\\', size_t(size - from)))
-        return;
-    char* data = text.data();
-    qsizetype out = from;
-    for (qsizetype i = from; i < size; ++i) {
-        const char c = data[i];
+    if (!memchr(line, '\\', size_t(size)))
+        return size;
+    qsizetype out = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = line[i];
         if (c == '\\' && i + 1 < size) {
-            const char n = data[i + 1];
+            const char n = line[i + 1];
             if (n == 'n' || n == 'r' || n == '\\') {
-                data[out++] = n == 'n' ? '\n' : n == 'r' ? '\r' : '\\';
+                line[out++] = n == 'n' ? '\n' : n == 'r' ? '\r' : '\\';
                 ++i;
                 continue;
             }
         }
-        data[out++] = c;
+        line[out++] = c;
     }
-    text.truncate(out);
+    return out;
 }
 
 void AppendEscaped(QByteArray& data, const char* bytes, qsizetype size)
@@ -182,29 +189,21 @@ bool TCallIndex::Load(const QString& fileName, int maxLines)
         error_ = why;
         return false;
     };
-    text_.reserve(qsizetype(std::min<off_t>(st.st_size, off_t(64) << 20)));
-    qsizetype lineStart = 0;  // where the line being read starts in text_
-    bool open = false;        // a line has begun whose break is not read yet
-    auto endLine = [&] {
-        if (text_.size() > lineStart && text_.back() == '\r')
-            text_.chop(1);
-        if (maxLines >= 0 && Count() >= maxLines)
-            return false;
-        UnescapeTail(text_, lineStart);
-        if (!IsAscii(text_.constData() + lineStart, text_.size() - lineStart)
-            && !QByteArrayView(text_.constData() + lineStart, text_.size() - lineStart).isValidUtf8()) {
-            const QByteArray fixed = QString::fromUtf8(text_.constData() + lineStart, text_.size() - lineStart).toUtf8();
-            text_.truncate(lineStart);
-            text_.append(fixed);
-        }
-        ends_.push_back(text_.size());
-        lineStart = text_.size();
-        open = false;
-        return true;
-    };
-    char block[64 * 1024];
+    // The file is read whole, then its lines are closed up in place. An index of maxLines lines of at
+    // most MaxLineBytes (and a CR) each is no longer than the bound below: a larger file fails within it,
+    // so reading stops there.
+    const qint64 bound = maxLines >= 0 ? (qint64(maxLines) + 1) * (MaxLineBytes + 2) : -1;
+    off_t expected = std::min<off_t>(st.st_size, off_t(64) << 20);
+    if (bound >= 0)
+        expected = std::min<off_t>(expected, off_t(bound));
+    text_.resize(qsizetype(expected) + 1);
+    qsizetype size = 0;
     for (;;) {
-        const ssize_t n = ::read(fd, block, sizeof block);
+        if (bound >= 0 && size > bound)
+            break;
+        if (size == text_.size())
+            text_.resize(text_.size() * 2);
+        const ssize_t n = ::read(fd, text_.data() + size, size_t(text_.size() - size));
         if (n < 0) {
             if (errno == EINTR || errno == EAGAIN)
                 continue;
@@ -212,23 +211,49 @@ bool TCallIndex::Load(const QString& fileName, int maxLines)
         }
         if (n == 0)
             break;
-        qsizetype start = 0;
-        while (start < n) {
-            const char* nl = static_cast<const char*>(memchr(block + start, '\n', size_t(n - start)));
-            const qsizetype end = nl ? nl - block : n;
-            if (text_.size() - lineStart + (end - start) > MaxLineBytes + 1)
-                return fail(QStringLiteral("a line longer than any call"));
-            text_.append(block + start, end - start);
-            open = true;
-            if (!nl)
-                break;
-            if (!endLine())
-                return fail(QStringLiteral("more lines than records"));
-            start = end + 1;
-        }
+        size += n;
     }
-    if (open && text_.size() > lineStart && !endLine())
-        return fail(QStringLiteral("more lines than records"));
+    char* data = text_.data();
+    // Most files hold neither escapes nor anything but ASCII: then no line needs looking into.
+    const bool ascii = IsAscii(data, size);
+    const bool escaped = memchr(data, '\\', size_t(size)) != nullptr;
+    ends_.reserve(size_t(std::count(data, data + size, '\n')) + 1);
+    qsizetype used = 0;  // the lines so far, closed up at the start of text_
+    for (qsizetype at = 0; at < size;) {
+        const char* nl = static_cast<const char*>(memchr(data + at, '\n', size_t(size - at)));
+        const qsizetype end = nl ? nl - data : size;
+        qsizetype length = end - at;
+        if (length > MaxLineBytes + 1)
+            return fail(QStringLiteral("a line longer than any call"));
+        if (maxLines >= 0 && Count() >= maxLines)
+            return fail(QStringLiteral("more lines than records"));
+        if (length > 0 && data[end - 1] == '\r')
+            --length;
+        memmove(data + used, data + at, size_t(length));
+        if (escaped)
+            length = Unescape(data + used, length);
+        qsizetype next = end + 1;
+        if (!ascii && !IsAscii(data + used, length) && !QByteArrayView(data + used, length).isValidUtf8()) {
+            // Replacement characters are longer than the bytes they stand for: the unread rest moves on.
+            const QByteArray fixed = QString::fromUtf8(data + used, length).toUtf8();
+            const qsizetype over = used + fixed.size() - next;
+            if (over > 0) {
+                if (next < text_.size())
+                    text_.insert(next, over, '\0');
+                else
+                    text_.resize(used + fixed.size());
+                size += over;
+                next += over;
+                data = text_.data();
+            }
+            memcpy(data + used, fixed.constData(), size_t(fixed.size()));
+            length = fixed.size();
+        }
+        used += length;
+        ends_.push_back(used);
+        at = next;
+    }
+    text_.resize(used);
     return true;
 }
 

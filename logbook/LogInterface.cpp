@@ -152,6 +152,7 @@ bool TLogInterface::CreateLog(const QString& tableName)
     }
     index_.Clear();
     indexUnchecked_ = false;
+    indexUnread_ = false;
     SaveCallIndex();
     return true;
 }
@@ -205,6 +206,7 @@ bool TLogInterface::OpenLog(const QString& fileName)
 void TLogInterface::CloseLog()
 {
     indexUnchecked_ = false;
+    indexUnread_ = false;
     log_->Close();
     log_->SetTableName(QString());
 }
@@ -517,6 +519,7 @@ void TLogInterface::UpdateIndexLine(std::int64_t rowId)
 {
     if (!log_->Active())
         return;
+    EnsureCallIndex();  // a start-up open's index is read before it is kept in step
     bool inStep = true;
     try {
         THandlersOff off(*this);
@@ -555,6 +558,7 @@ void TLogInterface::DeleteRecord()
         log_->Cancel();
         return;
     }
+    EnsureCallIndex();  // before the record goes: the index read is compared with the table as it was
     const std::int64_t row = log_->CurrentRowId();
     int physical = 0;
     {
@@ -777,8 +781,16 @@ void TLogInterface::CheckCallIndex()
 {
     index_.Clear();
     indexUnchecked_ = false;
+    indexUnread_ = false;
     if (!log_->Active())
         return;
+    if (HoldingUntilFirstPaint()) {
+        // A start-up open reads the file and compares it after the control panel's first paint (or at
+        // the first reader or writer of the index before it).
+        indexUnread_ = true;
+        RunAfterFirstPaint(this, [this] { EnsureCallIndex(); });
+        return;
+    }
     // Every line is compared, not a sample: a damaged line anywhere would send lookups to the wrong
     // records.
     bool rebuild = false;
@@ -799,14 +811,25 @@ void TLogInterface::CheckCallIndex()
         return;
     }
     indexUnchecked_ = true;
-    if (HoldingUntilFirstPaint())
-        RunAfterFirstPaint(this, [this] { EnsureCallIndex(); });
-    else
-        EnsureCallIndex();
+    EnsureCallIndex();
 }
 
 void TLogInterface::EnsureCallIndex()
 {
+    if (indexUnread_) {
+        indexUnread_ = false;
+        if (!log_->Active())
+            return;
+        // The file as it is: one that cannot be the table's reads as no lines, and the comparison below
+        // puts the table's calls in its place.
+        try {
+            THandlersOff off(*this);
+            WithoutFilter([&] { index_.Load(CallIndexFileName(), log_->RecordCount() + 1); });
+        } catch (const ETableError&) {
+            return;
+        }
+        indexUnchecked_ = true;
+    }
     if (!indexUnchecked_)
         return;
     indexUnchecked_ = false;
@@ -845,6 +868,7 @@ void TLogInterface::BuildCallIndex(QStringList appendedCalls)
     auto progress = MakeProgress();
     progress->Start(QStringLiteral("Building index"), log_->RecordCount(), false);
     index_.Assign(std::move(appendedCalls));
+    indexUnread_ = false;
     progress->Close();
     SaveCallIndex();
 }
@@ -856,6 +880,7 @@ void TLogInterface::BuildCallIndex()
     auto progress = MakeProgress();
     index_.Clear();
     indexUnchecked_ = false;
+    indexUnread_ = false;
     bool ok = true;
     try {
         THandlersOff off(*this);

@@ -111,10 +111,10 @@ public:
     static QString CutFieldsLine(const QStringList& cut, const QString& record);
 
     // Reads the index file and compares every line with the table. While start-up holds its work until
-    // the control panel has painted (core/AfterFirstPaint.h), only the file is read here and the
-    // comparison waits until then; every reader of the index runs it first (EnsureCallIndex).
+    // the control panel has painted (core/AfterFirstPaint.h), both wait until then; every reader and
+    // writer of the index runs them first (EnsureCallIndex).
     void CheckCallIndex();
-    // The comparison a start-up open left for later, now, when it has not run yet.
+    // The reading and comparison a start-up open left for later, now, when they have not run yet.
     void EnsureCallIndex();
     void BuildCallIndex();
     // After a bulk walk that appended these calls (each as stored, in order) to a log empty before it:
@@ -189,6 +189,7 @@ private:
     bool handlersAttached_ = false;
     bool indexWriteFailed_ = false;  // the last save of the index failed (and was reported)
     bool indexUnchecked_ = false;   // read from its file, not yet compared with the table
+    bool indexUnread_ = false;      // a start-up open's: its file not read yet
     int countdown_ = 0;
     QString pendingCall_;
     QString partialCallText_;

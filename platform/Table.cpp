@@ -189,10 +189,13 @@ void TTable::OpenFile(bool checkAside, const std::vector<TFieldDef>* expected)
     const QString path = FilePath();
     TTableFile c;
     c.OpenExisting(path, false);
+    // The layout checked against the expected one is the layout the open adopts: read once.
+    bool layoutRead = false;
+    std::vector<TFieldDef> layout;
+    std::vector<TIndexDef> indexes;
     if (expected) {
-        std::vector<TFieldDef> layout;
-        std::vector<TIndexDef> indexes;
         c.ReadLayout(path, layout, indexes);
+        layoutRead = true;
         bool same = layout.size() == expected->size();
         for (size_t i = 0; same && i < expected->size(); ++i) {
             const TFieldDef& a = layout[i];
@@ -213,7 +216,7 @@ void TTable::OpenFile(bool checkAside, const std::vector<TFieldDef>* expected)
             c.CheckIntact(path);
     }
     try {
-        OpenChecked(c, check);
+        OpenChecked(c, check, layoutRead ? &layout : nullptr, &indexes);
     } catch (const ETableError&) {
         // Damage read before the check ended: said as the check says it, whatever the read made of it.
         QString problem;
@@ -259,12 +262,18 @@ void TTable::FinishCheck()
         SettleCheck(std::move(check_));
 }
 
-void TTable::OpenChecked(TTableFile& c, std::unique_ptr<TTableCheck>& check)
+void TTable::OpenChecked(TTableFile& c, std::unique_ptr<TTableCheck>& check, std::vector<TFieldDef>* layoutRead,
+                         std::vector<TIndexDef>* indexesRead)
 {
     const QString path = FilePath();
     std::vector<TFieldDef> layout;
     std::vector<TIndexDef> indexes;
-    c.ReadLayout(path, layout, indexes);
+    if (layoutRead) {
+        layout = std::move(*layoutRead);
+        indexes = std::move(*indexesRead);
+    } else {
+        c.ReadLayout(path, layout, indexes);
+    }
     if (check && c.NumberedColumns()) {
         // The conversion writes: the check ends first.
         QString problem;
@@ -275,8 +284,12 @@ void TTable::OpenChecked(TTableFile& c, std::unique_ptr<TTableCheck>& check)
         check.reset();
     }
     c.NameColumns(path, layout);
-    for (const TFieldDef& def : fieldDefs_) {
-        const int at = TTableFile::FindDef(layout, def.Name);
+    for (size_t i = 0; i < fieldDefs_.size(); ++i) {
+        const TFieldDef& def = fieldDefs_[i];
+        // Mostly the same place in the file as in the definitions.
+        const int at = i < layout.size() && layout[i].Name.compare(def.Name, Qt::CaseInsensitive) == 0
+                           ? int(i)
+                           : TTableFile::FindDef(layout, def.Name);
         if (at < 0)
             Fail(QStringLiteral("Field '%1' not found in %2").arg(def.Name, path));
         if (layout[size_t(at)].DataType != def.DataType)
@@ -305,24 +318,13 @@ void TTable::OpenChecked(TTableFile& c, std::unique_ptr<TTableCheck>& check)
         TTableSql order(db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = 'ixorder'"));
         hasOrderIndex_ = !c.ThroughView() && order && sqlite3_step(order.get()) == SQLITE_ROW;
     }
+    // The writing statements (and the key read of a keyed post) are made at the first write: most
+    // tables a start opens are only read, and a statement over every column costs a parse of them all.
     auto stmts = std::make_unique<Statements>();
-    QStringList cols, marks, sets, keys;
-    for (size_t i = 0; i < layout_.size(); ++i) {
+    QStringList cols;
+    for (size_t i = 0; i < layout_.size(); ++i)
         cols << Col(int(i));
-        marks << QStringLiteral("?");
-        sets << Col(int(i)) + QStringLiteral(" = ?");
-    }
-    for (int k : keyFields_)
-        keys << Col(k);
-    const QString colList = cols.join(QLatin1Char(','));
-    // Through a view (a read-only file of the older form) there is nothing to write with.
-    bool ok = stmts->select.Prepare(db, QStringLiteral("SELECT %1 FROM data WHERE id = ?").arg(colList));
-    ok = ok && (c.ThroughView() || (stmts->insert.Prepare(db, QStringLiteral("INSERT INTO data(%1) VALUES(%2)").arg(colList, marks.join(QLatin1Char(','))))
-        && stmts->update.Prepare(db, QStringLiteral("UPDATE data SET %1 WHERE id = ?").arg(sets.join(QLatin1Char(','))))
-        && stmts->remove.Prepare(db, QStringLiteral("DELETE FROM data WHERE id = ?"))));
-    if (ok && !keys.isEmpty())
-        ok = stmts->selectKey.Prepare(db, QStringLiteral("SELECT %1 FROM data WHERE id = ?").arg(keys.join(QLatin1Char(','))));
-    if (!ok)
+    if (!stmts->select.Prepare(db, QStringLiteral("SELECT %1 FROM data WHERE id = ?").arg(cols.join(QLatin1Char(',')))))
         Fail(QStringLiteral("%1 is damaged: %2").arg(path, TTableSql::ErrorText(db)));
 
     db_ = c.Release();
@@ -339,6 +341,37 @@ void TTable::OpenChecked(TTableFile& c, std::unique_ptr<TTableCheck>& check)
         Close();
         throw;
     }
+}
+
+sqlite3_stmt* TTable::WriteStatement(TWrite which) const
+{
+    RequireActive();
+    TTableSql& stmt = which == TWrite::Insert   ? stmts_->insert
+                      : which == TWrite::Update ? stmts_->update
+                      : which == TWrite::Remove ? stmts_->remove
+                                                : stmts_->selectKey;
+    if (stmt)
+        return stmt.get();
+    QStringList cols, marks, sets, keys;
+    for (size_t i = 0; i < layout_.size(); ++i) {
+        cols << Col(int(i));
+        marks << QStringLiteral("?");
+        sets << Col(int(i)) + QStringLiteral(" = ?");
+    }
+    for (int k : keyFields_)
+        keys << Col(k);
+    QString sql;
+    switch (which) {
+    case TWrite::Insert:
+        sql = QStringLiteral("INSERT INTO data(%1) VALUES(%2)").arg(cols.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+        break;
+    case TWrite::Update: sql = QStringLiteral("UPDATE data SET %1 WHERE id = ?").arg(sets.join(QLatin1Char(','))); break;
+    case TWrite::Remove: sql = QStringLiteral("DELETE FROM data WHERE id = ?"); break;
+    case TWrite::SelectKey: sql = QStringLiteral("SELECT %1 FROM data WHERE id = ?").arg(keys.join(QLatin1Char(','))); break;
+    }
+    if (!stmt.Prepare(db_, sql))
+        Fail(QStringLiteral("%1 is damaged: %2").arg(FilePath(), SqliteError()));
+    return stmt.get();
 }
 
 void TTable::Close()
@@ -1081,7 +1114,7 @@ std::int64_t TTable::WriteValues(bool insert, std::int64_t rowId, const std::vec
                                     .arg(FilePath(), names.join(QLatin1Char(';'))));
         }
     }
-    sqlite3_stmt* s = insert ? stmts_->insert.get() : stmts_->update.get();
+    sqlite3_stmt* s = WriteStatement(insert ? TWrite::Insert : TWrite::Update);
     // Every post binds each text field: holding the bytes here saves SQLite a copy of each one.
     std::vector<QByteArray>& held = stmts_->heldText;
     held.resize(values.size());
@@ -1134,7 +1167,7 @@ void TTable::WriteRecord()
 
 int TTable::CompareRowKey(std::int64_t rowId, const std::vector<QVariant>& values, std::int64_t valuesId) const
 {
-    sqlite3_stmt* s = stmts_->selectKey.get();
+    sqlite3_stmt* s = WriteStatement(TWrite::SelectKey);
     sqlite3_bind_int64(s, 1, rowId);
     int result = 0;
     if (sqlite3_step(s) == SQLITE_ROW) {
@@ -1235,7 +1268,7 @@ void TTable::Delete()
         Fail(QStringLiteral("Cannot delete from %1: there is no record").arg(FilePath()));
     if (readOnly_)
         Fail(QStringLiteral("Cannot write to %1: the file is read-only").arg(FilePath()));
-    sqlite3_stmt* s = stmts_->remove.get();
+    sqlite3_stmt* s = WriteStatement(TWrite::Remove);
     sqlite3_bind_int64(s, 1, view_[size_t(pos_)]);
     const int rc = sqlite3_step(s);
     sqlite3_reset(s);

@@ -222,7 +222,12 @@ private:
 
     // With expected: a file of another layout is refused before anything else is read or changed.
     void OpenFile(bool checkAside = false, const std::vector<TFieldDef>* expected = nullptr);
-    void OpenChecked(TTableFile& file, std::unique_ptr<TTableCheck>& check);
+    // layoutRead: the file's layout when the open read it already (null: read here).
+    void OpenChecked(TTableFile& file, std::unique_ptr<TTableCheck>& check, std::vector<TFieldDef>* layoutRead,
+                     std::vector<TIndexDef>* indexesRead);
+    // A statement that writes (or reads a record's key for a keyed post), made at its first use.
+    enum class TWrite { Insert, Update, Remove, SelectKey };
+    sqlite3_stmt* WriteStatement(TWrite which) const;
     void SettleCheck(std::unique_ptr<TTableCheck> check);
     void BuildFields();
     void Exec(const char* sql);

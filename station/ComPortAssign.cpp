@@ -89,10 +89,10 @@ TComPortAssign::TComPortAssign(QWidget* parent) : QDialog(parent)
 
     PortRegistry().LoadAddresses();
     // Looking for serial devices reads all of sysfs: done when the window shows and every 5 s while it
-    // is open, not at start-up for a window that is hidden.
+    // is open, not at start-up for a window that is hidden. The table's 32 device boxes are filled when
+    // it shows, too: they show what holds at that moment.
     listTimer_.setInterval(5000);
     connect(&listTimer_, &QTimer::timeout, this, &TComPortAssign::ListComPorts);
-    ShowAssignments();
     RouteFocusColouring(this);
 }
 
@@ -174,6 +174,8 @@ void TComPortAssign::ShowAssignments()
 
 bool TComPortAssign::Save()
 {
+    if (!table_->cellWidget(0, 0))
+        ShowAssignments();  // never shown: what is in force is what there is to save
     uint value = 0;
     for (QLineEdit* edit : {lpt1_, lpt2_}) {
         if (!HexAddress(edit->text(), value)) {

@@ -24,7 +24,8 @@ public:
 
     // Looks for the serial devices and fills "Available COM Ports" (sorted, three columns).
     void ListComPorts();
-    // The owners and devices of Com 1..32 into the table, with the devices last looked for.
+    // The owners and devices of Com 1..32 into the table, with the devices last looked for; each showing
+    // does it.
     void ShowAssignments();
     // "OK": addresses and devices written; false (nothing lost, the window stays) on a bad entry.
     bool Save();

@@ -16,7 +16,6 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -242,7 +241,7 @@ void TDigitalForm::BuildControls()
     auto* top = new QVBoxLayout(central);
     receive_ = new QPlainTextEdit;
     receive_->setReadOnly(true);
-    receive_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    UseFixedFontWhenShown(receive_);
     receive_->setMaximumBlockCount(kVisibleLines);
     receive_->viewport()->setMouseTracking(true);
     receive_->viewport()->installEventFilter(this);

@@ -34,8 +34,9 @@ QComboBox* RotorCombo(const QStringList& items, QWidget* parent)
 }
 }  // namespace
 
-TRotorFrame::TRotorFrame(int number, QWidget* parent) : QWidget(parent), unit_(number)
+TRotorFrame::TRotorFrame(TRotorUnit& unit, QWidget* parent) : QWidget(parent), unit_(unit)
 {
+    const int number = unit.Number();
     auto* layout = new QHBoxLayout(this);
     auto* form = new QFormLayout;
     type_ = RotorCombo(RotorTypeNames(), this);
@@ -102,8 +103,8 @@ TRotorFrame::TRotorFrame(int number, QWidget* parent) : QWidget(parent), unit_(n
         unit_.LoadRotor();
         LoadControls();
     });
+    heading_->setText(unit_.HeadingText());
     connect(&unit_, &TRotorUnit::HeadingChanged, heading_, &QLabel::setText);
-    connect(&unit_, &TRotorUnit::Message, this, [](const QString& text) { ShowError(text); });
     RouteFocusColouring(this);
 }
 
@@ -155,18 +156,35 @@ void TRotorFrame::Save()
 TRotator::TRotator(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setWindowTitle("Rotator Configuration");
+    for (int n = 1; n <= kRotors; ++n) {
+        units_[n] = std::make_unique<TRotorUnit>(n);
+        connect(units_[n].get(), &TRotorUnit::Message, this, [](const QString& text) { ShowError(text); });
+    }
+    for (int n = 1; n <= kRotors; ++n)
+        units_[n]->LoadRotor(true);
+    LoadAssignments();
+    CloseOnEscape(this);
+    FitFormToWorkArea(this);
+}
+
+void TRotator::setVisible(bool visible)
+{
+    // The pages are made as the window first shows, before it is laid out and sized.
+    if (visible && !tabs_)
+        BuildPages();
+    QWidget::setVisible(visible);
+}
+
+void TRotator::BuildPages()
+{
     auto* layout = new QVBoxLayout(this);
     tabs_ = new QTabWidget(this);
     layout->addWidget(tabs_);
     for (int n = 1; n <= kRotors; ++n) {
-        frames_[n] = std::make_unique<TRotorFrame>(n);
-        tabs_->addTab(frames_[n].get(), "Rotor " + QString::number(n));
-    }
-    for (int n = 1; n <= kRotors; ++n) {
-        frames_[n]->Unit().LoadRotor(true);
+        frames_[n] = new TRotorFrame(*units_[n], tabs_);
         frames_[n]->LoadControls();
+        tabs_->addTab(frames_[n], "Rotor " + QString::number(n));
     }
-    LoadAssignments();
 
     auto* page = new QWidget(tabs_);
     auto* pageLayout = new QHBoxLayout(page);
@@ -207,15 +225,16 @@ TRotator::TRotator(QWidget* parent) : QWidget(parent, Qt::Window)
             ShowMessage("Rotor band assignments saved");
     });
     connect(help, &QPushButton::clicked, page, [] { ShowHelpTopic("RotorSetup"); });
-    CloseOnEscape(this);
-    FitFormToWorkArea(this);
 }
 
-TRotator::~TRotator() = default;
+TRotator::~TRotator()
+{
+    delete tabs_;  // the pages before the rotors they show
+}
 
 TRotorUnit* TRotator::Rotor(int n) const
 {
-    return n >= 1 && n <= kRotors && frames_[n] ? &frames_[n]->Unit() : nullptr;
+    return n >= 1 && n <= kRotors ? units_[n].get() : nullptr;
 }
 
 void TRotator::LoadAssignments()
@@ -250,7 +269,7 @@ QStringList TRotator::RotorsForBand(int bandIndex) const
     const int mask = AssignMask(bandIndex);
     for (int n = 1; n <= kRotors; ++n) {
         if ((mask >> (n - 1)) & 1)
-            names << frames_[n]->Unit().Settings().Name;
+            names << units_[n]->Settings().Name;
     }
     return names;
 }
@@ -260,8 +279,8 @@ void TRotator::CommandHeading(int band, const QString& headingText, const QStrin
     if (!IsInteger(headingText))
         return;
     for (int n = 1; n <= kRotors && !rotorName.isEmpty(); ++n) {
-        if (frames_[n]->Unit().Settings().Name == rotorName) {
-            frames_[n]->Unit().SendHeading(headingText.toInt(), band);
+        if (units_[n]->Settings().Name == rotorName) {
+            units_[n]->SendHeading(headingText.toInt(), band);
             return;
         }
     }
@@ -271,9 +290,9 @@ void TRotator::CommandHeading(int band, const QString& headingText, const QStrin
 QString TRotator::RotorHeading(const QString& rotorName, int band)
 {
     for (int n = 1; n <= kRotors && !rotorName.isEmpty(); ++n) {
-        if (frames_[n]->Unit().Settings().Name == rotorName) {
+        if (units_[n]->Settings().Name == rotorName) {
             lastHeadingRotor_ = n;
-            return frames_[n]->Unit().HeadingForBand(band);
+            return units_[n]->HeadingForBand(band);
         }
     }
     return {};
@@ -282,7 +301,7 @@ QString TRotator::RotorHeading(const QString& rotorName, int band)
 void TRotator::CloseRotors()
 {
     for (int n = 1; n <= kRotors; ++n)
-        frames_[n]->Unit().CloseRotor();
+        units_[n]->CloseRotor();
 }
 
 void TRotator::ReportHeading(int rotor, qint64 heading)

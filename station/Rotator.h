@@ -21,11 +21,12 @@ class QTabWidget;
 
 namespace vexta {
 
-// One page: the settings controls of a rotor and its heading display; the rotor itself is the unit.
+// One page: the settings controls of a rotor and its heading display; the rotor itself is the unit,
+// which the window owns (it runs whether or not its page was ever shown).
 class TRotorFrame : public QWidget {
     Q_OBJECT
 public:
-    TRotorFrame(int number, QWidget* parent = nullptr);
+    TRotorFrame(TRotorUnit& unit, QWidget* parent = nullptr);
     TRotorUnit& Unit() { return unit_; }
     void LoadControls();
     // "Save": the checks, then settings written and the rotor reloaded.
@@ -34,7 +35,7 @@ public:
 
 private:
     void ShowOffset();
-    TRotorUnit unit_;
+    TRotorUnit& unit_;
     QComboBox *type_, *port_, *unitId_, *baud_, *dataBits_, *stopBits_, *parity_;
     QLineEdit* name_;
     QLabel* heading_;
@@ -65,10 +66,16 @@ public:
     void LoadAssignments();
     bool SaveAssignments(const std::array<int, TRotorSettings::kBands>& masks);
 
+    void setVisible(bool visible) override;
+
 private:
-    std::array<std::unique_ptr<TRotorFrame>, kRotors + 1> frames_;
+    // The pages, made when the window is first shown.
+    void BuildPages();
+
+    std::array<std::unique_ptr<TRotorUnit>, kRotors + 1> units_;
+    std::array<TRotorFrame*, kRotors + 1> frames_{};
     std::array<int, TRotorSettings::kBands> masks_{};
-    QTabWidget* tabs_;
+    QTabWidget* tabs_ = nullptr;
     int lastHeadingRotor_ = 0;
 };
 

@@ -71,6 +71,8 @@ public:
     const TRotorSettings& Settings() const { return settings_; }
     int CurrentHeading() const { return current_; }
     bool HeadingShown() const { return shown_; }
+    // What the frame's display shows (the text of the last HeadingChanged).
+    QString HeadingText() const { return shown_ ? QString::number(current_) : QString(); }
     int DemoPosition() const { return demoPosition_; }
     int DemoTarget() const { return demoTarget_; }
     bool TimerRunning() const { return timerOn_; }

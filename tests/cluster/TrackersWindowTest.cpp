@@ -9,6 +9,7 @@
 #include "cluster/Trackers.h"
 #include "core/AutoCreate.h"
 #include "core/CountryInfo.h"
+#include "core/DBGridOD.h"
 #include "core/SuppliedData.h"
 #include "logbook/Logbook2EntryPanel.h"
 #include "logbook/LogbookQsl.h"
@@ -277,10 +278,17 @@ TEST_F(TrackersWindow, ALampShowsItsStatusOnceTheWindowShows)
     ASSERT_NE(lamp, nullptr);
     EXPECT_TRUE(lamp->isVisible());
     EXPECT_EQ(lamp->Color(), StatusColorNeeded);
+    // So is the grid of its table, standing on the located entity.
+    TDBGridOD* grid = trackers->Page(tiZone)->Grid();
+    EXPECT_TRUE(grid->isVisible());
+    EXPECT_EQ(grid->model()->rowCount(), zone.Table().RecordCount());
+    EXPECT_EQ(grid->currentIndex().row() + 1, zone.Table().RecNo());
     trackers->ShowTrackerPage(tiDx);
     TDBBar* dxLamp = trackers->Page(tiDx)->Lamp(StatusFieldNumber(6, TrackerClassCw));
     ASSERT_NE(dxLamp, nullptr);
     EXPECT_TRUE(dxLamp->isVisible());
+    EXPECT_TRUE(trackers->Page(tiDx)->Grid()->isVisible());
+    EXPECT_EQ(trackers->Page(tiDx)->Grid()->model()->rowCount(), trackers->Frame(tiDx)->Table().RecordCount());
 }
 
 TEST_F(TrackersWindow, ManualEntryEditsALampOnAClick)

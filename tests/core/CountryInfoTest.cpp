@@ -1,3 +1,4 @@
+#include "core/AfterFirstPaint.h"
 #include "core/CountryInfo.h"
 #include "core/CountryInfoForm.h"
 #include "core/Headings.h"
@@ -9,11 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTextStream>
 
 #include <cmath>
@@ -214,6 +217,11 @@ TEST_F(SuppliedTable, LookupCallResolvesTheSlashAndGuantanamoRules)
         {"G4ABC/P/OH", 1, "England", 1},
         {"VE3XYZ", 1, "Canada", 1},
         {"QQ1QQ", 0, "UNKNOWN", 0},
+        // beyond plain ASCII and beyond 64 characters: the same rules through Qt's case mapping
+        {"DL1\u00c4BC", 1, "Fed. Rep. of Germany", 1},
+        {"dl1\u00e4bc/ea8", 1, "Canary Islands", 1},
+        {"\u00c4/DL1ABC", 0, "UNKNOWN", 0},
+        {"DL1ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMN/p", 1, "Fed. Rep. of Germany", 1},
         {"FN42", 2, "", 2},
         {"FN42zz", 2, "", 2},
         // calls that begin like a grid square
@@ -233,6 +241,31 @@ TEST_F(SuppliedTable, LookupCallResolvesTheSlashAndGuantanamoRules)
         EXPECT_EQ(d.Kind, c.kind) << c.call;
         EXPECT_EQ(d.LookupKey, c.result == 2 ? QString(c.call).toUpper() : QString(c.call)) << c.call;
     }
+}
+
+// A result outlives the index that made it: rebuilt, closed, the service gone.
+TEST_F(SuppliedTable, ResultsOutliveTheIndex)
+{
+    TCountryData germany, canaries;
+    {
+        TCountryInfo other;
+        ASSERT_TRUE(other.OpenTable("CountryList.db"));
+        ASSERT_EQ(other.LookupCall("DL1ABC", germany), 1);
+        ASSERT_EQ(other.LookupCall("EA8AA", canaries), 1);
+        other.RebuildPrefixIndex();
+        ASSERT_EQ(other.LookupCall("EA8AA", canaries), 1);
+        other.CloseTable();
+    }
+    TCountryData expected;
+    ASSERT_EQ(info.LookupCall("DL1ABC", expected), 1);
+    EXPECT_EQ(germany, expected);
+    EXPECT_EQ(germany.Country + "|" + germany.Prefix + "|" + germany.CqZone, "Fed. Rep. of Germany|DL|14");
+    ASSERT_EQ(info.LookupCall("EA8AA", expected), 1);
+    EXPECT_EQ(canaries, expected);
+    canaries.Country += " (edited)";  // a result is the caller's own to change
+    EXPECT_EQ(canaries.Country, "Canary Islands (edited)");
+    ASSERT_EQ(info.LookupCall("EA8AA", expected), 1);
+    EXPECT_EQ(expected.Country, "Canary Islands");
 }
 
 TEST_F(SuppliedTable, LookupResultsCarryTheRecordAndItsFlags)
@@ -390,6 +423,30 @@ TEST_F(SuppliedTable, HeadingsFollowTheStation)
     HeadingSources().StationPosition = nullptr;
 }
 
+// A table opened at start-up has its index built after the control panel's first paint; a reader
+// before it builds it first.
+TEST(CountryInfo, AStartUpOpenBuildsTheIndexAfterTheFirstPaintOrAtTheFirstReader)
+{
+    ASSERT_TRUE(InstallSuppliedFile("CountryList.db"));
+    HoldUntilFirstPaint();
+    TCountryInfo early, later;
+    QSignalSpy earlyBuilt(&early, &TCountryInfo::IndexRebuilt), laterBuilt(&later, &TCountryInfo::IndexRebuilt);
+    ASSERT_TRUE(early.OpenTable("CountryList.db"));
+    ASSERT_TRUE(later.OpenTable("CountryList.db"));
+    EXPECT_EQ(earlyBuilt.count() + laterBuilt.count(), 0);
+    TCountryData d;
+    EXPECT_EQ(early.LookupCall("DL1ABC", d), 1);
+    EXPECT_EQ(d.Country, "Fed. Rep. of Germany");
+    EXPECT_EQ(earlyBuilt.count(), 1);
+    ReleaseAfterFirstPaint();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(earlyBuilt.count(), 1);  // once
+    EXPECT_EQ(laterBuilt.count(), 1);
+    EXPECT_EQ(later.GetCountryNames().size(), 340);
+    EXPECT_TRUE(later.LookupDxccNumber(230, d));
+    EXPECT_EQ(d.Country, "Fed. Rep. of Germany");
+}
+
 TEST(CountryInfo, ContinentCodesAreExact)
 {
     const std::pair<const char*, int> cases[] = {{"AF", 0}, {"AN", 1}, {"AS", 2}, {"EU", 3}, {"NA", 4},
@@ -406,14 +463,15 @@ TEST(CountryInfo, FixtureTableRules)
         Rec("AB", "Beta", 2, "AB1\nab\nAC"),  // "AB" already belongs to Alpha: first entry wins
         Rec("ZZ", "Ghost", 3, ""),             // a number that stands on no prefix line
         Rec("ZY", "Orphan", 4, "ZY\n\n  ZX  \r"),  // blank lines never match; lines are trimmed
+        Rec("\u00c4A", "Umlaut", 5, "\u00c4A\n=\u00c41XYZ"),   // beyond ASCII: keyed by the upper case
     };
     QString error;
     ASSERT_TRUE(TCountryTable::Create("CountryFixture.db", records, &error)) << qPrintable(error);
     TCountryInfo info;
     ASSERT_TRUE(info.OpenTable("CountryFixture.db"));
-    EXPECT_EQ(info.IndexedRecordCount(), 4);
+    EXPECT_EQ(info.IndexedRecordCount(), 5);
     // The table keeps key order (PREFIX;COUNTRY), and the name list follows it.
-    EXPECT_EQ(info.GetCountryNames(), QStringList({"Alpha", "Beta", "Orphan", "Ghost"}));
+    EXPECT_EQ(info.GetCountryNames(), QStringList({"Alpha", "Beta", "Orphan", "Ghost", "Umlaut"}));
     TCountryData d;
     EXPECT_EQ(info.LookupCall("AB1XYZ", d), 1);
     EXPECT_EQ(d.Country, "Beta");
@@ -422,6 +480,12 @@ TEST(CountryInfo, FixtureTableRules)
     EXPECT_EQ(info.LookupCall("ZX9", d), 1);
     EXPECT_EQ(d.Country, "Orphan");
     EXPECT_EQ(info.LookupCall("/ABC", d), 0);  // an empty key matches no blank line
+    EXPECT_EQ(info.LookupCall("\u00e4a9q", d), 1);
+    EXPECT_EQ(d.Country, "Umlaut");
+    EXPECT_EQ(info.LookupCall("\u00e41xyz", d), 1);  // its whole call, in lower case
+    EXPECT_EQ(d.Country, "Umlaut");
+    EXPECT_EQ(info.LookupCall("AB1" + QString(70, u'Q'), d), 1);  // longer than any key buffer
+    EXPECT_EQ(d.Country, "Beta");
     EXPECT_FALSE(info.LookupDxccNumber(3, d));
     EXPECT_TRUE(info.LookupDxccNumber(4, d));
     EXPECT_EQ(d.Country, "Orphan");

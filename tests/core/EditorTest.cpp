@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFontInfo>
 
 #include <cerrno>
 #include <QFile>
@@ -46,6 +47,15 @@ protected:
         QTest::keyClicks(editor.Memo(), text);
     }
 };
+
+// The text shows in a fixed-pitch font: columns of a Cabrillo log or a list line up.
+TEST_F(EditorTest, ShowsItsTextInAFixedPitchFont)
+{
+    TEditor editor;
+    editor.ShowList("List", Path("List.txt"), {"K1ABC  599  05", "DL1XYZ 599  14"});
+    editor.show();
+    EXPECT_TRUE(QFontInfo(editor.Memo()->font()).fixedPitch()) << editor.Memo()->font().family().toStdString();
+}
 
 TEST_F(EditorTest, MissingFileOffersAnotherAndSaveWritesThePickedOne)
 {

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +25,24 @@
 
 namespace vexta {
 namespace {
+
+// A text view of a window shows in the fixed-pitch font from its first showing on, also a view made
+// after its window first showed.
+TEST(WindowUtils, AViewShowsInTheFixedFontFromItsFirstShowing)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* early = new QPlainTextEdit(&window);
+    layout->addWidget(early);
+    UseFixedFontWhenShown(early);
+    window.show();
+    EXPECT_TRUE(QFontInfo(early->font()).fixedPitch()) << early->font().family().toStdString();
+    auto* later = new QPlainTextEdit(&window);
+    UseFixedFontWhenShown(later);
+    layout->addWidget(later);
+    later->show();
+    EXPECT_TRUE(QFontInfo(later->font()).fixedPitch());
+}
 
 TEST(WindowUtils, ReadWorkAreaTakesThePrimaryScreen)
 {

@@ -56,6 +56,37 @@ TEST(CallIndexFile, NamesLoadsAndSaves)
     EXPECT_EQ(index.Count(), 0);
 }
 
+// The file's escapes, line ends and bounds: a line of a call's length (and a CR) at most, no more lines
+// than the table has records.
+TEST(CallIndexFile, ReadsEscapesAndKeepsItsBounds)
+{
+    const QString path = Home("Bounds.idx");
+    const QByteArray longest(TCallIndex::MaxLineBytes, 'Q');
+    struct Case {
+        const char* name;
+        QByteArray file;
+        int maxLines;
+        bool loads;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"escapes", "W1\\nAW\nDL\\\\1\\r\n\\x\n", -1, true, {"W1\nAW", "DL\\1\r", "\\x"}},
+        {"a last line that is a CR", "K1AB\n\r", -1, true, {"K1AB", ""}},
+        {"the longest line, with a CR", longest + "\r\nK1AB\n", 2, true, {QString(longest), "K1AB"}},
+        {"a line too long", longest + "QQ\nK1AB\n", -1, false, {}},
+        {"as many lines as records", "A\nB\nC", 3, true, {"A", "B", "C"}},
+        {"a line more", "A\nB\nC\nD\n", 3, false, {}},
+        {"an empty line more", "A\nB\nC\n\n", 3, false, {}},
+    };
+    for (const Case& c : cases) {
+        WriteFile(path, c.file);
+        TCallIndex index;
+        index.Append("OLD");
+        EXPECT_EQ(index.Load(path, c.maxLines), c.loads) << c.name;
+        EXPECT_EQ(index.Lines(), c.lines) << c.name;
+    }
+}
+
 TEST(CallIndexFile, FindsExactlyOrPartially)
 {
     TCallIndex index;

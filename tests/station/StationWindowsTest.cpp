@@ -53,7 +53,10 @@ TEST(PortAssignments, ShowsOwnersAndKeepsTheAddressInForceOnABadEntry)
     ScriptedMessages messages;
     PortRegistry().AssignPort(3, "Rotor #1");
     TComPortAssign window;
+    PortRegistry().AssignPort(4, "CW Keyer 1");
+    window.show();  // filled as it shows, with what holds then
     EXPECT_EQ(window.Table()->item(2, 1)->text(), "Rotor #1");
+    EXPECT_EQ(window.Table()->item(3, 1)->text(), "CW Keyer 1");
     window.Lpt1Edit()->setText("3BC");
     window.Lpt2Edit()->setText("27G");
     EXPECT_FALSE(window.Save());
@@ -67,6 +70,18 @@ TEST(PortAssignments, ShowsOwnersAndKeepsTheAddressInForceOnABadEntry)
     EXPECT_EQ(PortRegistry().LptBase(1), 0x3BC);
     EXPECT_EQ(PortRegistry().LptControl(1), 0x3BE);
     EXPECT_EQ(PortRegistry().DevicePath(5), "/dev/ttyUSB1");
+}
+
+// Saved before it was ever shown (its boxes not filled yet), the window writes what is in force.
+TEST(PortAssignments, ASaveBeforeAnyShowingKeepsTheDevices)
+{
+    ScriptedMessages messages;
+    TIniFile(SettingsFileName()).WriteString("ComPorts", "Device7", "/dev/ttyACM0");
+    PortRegistry().LoadAddresses();
+    TComPortAssign window;
+    EXPECT_TRUE(window.Save()) << messages.LastText().toStdString();
+    EXPECT_EQ(PortRegistry().DevicePath(7), "/dev/ttyACM0");
+    EXPECT_EQ(PortRegistry().LptBase(1), 0x378);
 }
 
 // The logbook's side of the radio: what the tool bar shows.
@@ -154,16 +169,23 @@ TEST(RadioOptions, TheSettingsStoreOpensTheStationsDialog)
     EXPECT_EQ(settings.GetRadioOptions().SO2RPort, 1);
 }
 
+// A demo rotor of that number and name in the settings file, serving a band (a band index) when given.
+void ConfigureDemoRotor(int rotor, const QString& name, int bandIndex = -1)
+{
+    TIniFile ini(SettingsFileName());
+    ini.BeginUpdate();
+    ini.WriteInteger("Rotor", "Rotor" + QString::number(rotor) + "Type", rtDemo);
+    ini.WriteString("Rotor", "Rotor" + QString::number(rotor) + "Name", name);
+    if (bandIndex >= 0)
+        ini.WriteInteger("Rotor", "Assign" + QString::number(bandIndex), 1 << (rotor - 1));
+    ini.Commit();
+}
+
 TEST(RotorControl, PointsTheRotorOfTheBandAndPublishesItsHeading)
 {
     ScriptedMessages messages;
     AppRunning = true;
-    TIniFile ini(SettingsFileName());
-    ini.BeginUpdate();
-    ini.WriteInteger("Rotor", "Rotor2Type", rtDemo);
-    ini.WriteString("Rotor", "Rotor2Name", "Tribander");
-    ini.WriteInteger("Rotor", "Assign4", 2);  // 20 m: rotor 2
-    ini.Commit();
+    ConfigureDemoRotor(2, "Tribander", 4);  // 20 m
     TWindowRegistry windows;
     auto* logbook = new TLogbookDouble;
     windows.SetCreator(TWindowId::Logbook2, [logbook] { return std::unique_ptr<IBusWindow>(logbook); });
@@ -187,6 +209,31 @@ TEST(RotorControl, PointsTheRotorOfTheBandAndPublishesItsHeading)
     control.HeadingEdit()->setText("400");
     control.Commit();
     EXPECT_EQ(messages.LastText(), "Invalid heading. Heading must be between 0 and 359");
+    AppRunning = false;
+}
+
+// The rotors run from the start; their pages, made as the window first shows, show them as they are
+// then and follow them on.
+TEST(Rotator, PagesMadeAtTheFirstShowingShowTheRunningRotors)
+{
+    ScriptedMessages messages;
+    AppRunning = true;
+    ConfigureDemoRotor(3, "Beam");
+    TRotator rotator;
+    ASSERT_TRUE(rotator.Rotor(3)->TimerRunning());
+    rotator.Rotor(3)->ShowHeading(45);
+    rotator.show();
+    auto* heading = rotator.findChild<QLabel*>("Heading3");
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->text(), "45");
+    rotator.Rotor(3)->ShowHeading(400);  // no heading: the display clears
+    EXPECT_EQ(heading->text(), "");
+    rotator.Rotor(3)->ShowHeading(90);
+    EXPECT_EQ(heading->text(), "90");
+    const QList<QLineEdit*> names = heading->parentWidget()->findChildren<QLineEdit*>();
+    ASSERT_EQ(names.size(), 1);
+    EXPECT_EQ(names.front()->text(), "Beam");
+    EXPECT_TRUE(messages.Texts().empty()) << messages.LastText().toStdString();
     AppRunning = false;
 }
 
