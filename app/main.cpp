@@ -11,14 +11,12 @@
 #include "logbook/LogbookTools.h"
 #include "logbook/exchange/LogbookExchange.h"
 #include "logbook/QslWindows.h"
-#include "platform/HeapPages.h"
 #include "station/StationWindows.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
-    vexta::KeepHeapInLargePages();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Vexta");
     // The windows of the other subsystems join the registry here as they are built.
