@@ -376,7 +376,7 @@ void TEntryFrame::PickCountry()
     if (!form_->PickCountry(picked))
         return;
     country_ = picked;
-    country_box_->setText(country_.Country);
+    SetCountryText(country_.Country);
 }
 
 void TEntryFrame::LookupTypedCall(const QString& call)
@@ -386,7 +386,7 @@ void TEntryFrame::LookupTypedCall(const QString& call)
     const int kind = CountryInfo ? CountryInfo->LookupCall(call, country_, Countries()) : 0;
     if (kind == 1) {
         form_->SetHeadingText(country_.Heading);
-        country_box_->setText(country_.Country);
+        SetCountryText(country_.Country);
         ShowStation();
         valid_ = form_->Rules().GetCallMultipliers(call, entry_);
         if (valid_) {
@@ -550,7 +550,7 @@ void TEntryFrame::ProcessCall()
         if (!editing_) {
             form_->ShowNextSerial();
             SetDefaultReports();
-            country_box_->setText(country_.Kind == 1 ? country_.Country : QString());
+            SetCountryText(country_.Kind == 1 ? country_.Country : QString());
         }
         valid_ = rules.GetCallMultipliers(call, entry_);
         if (!form_->Config().RoverAllowed) {
@@ -781,7 +781,12 @@ void TEntryFrame::SelectModeText(const QString& text)
         mode_->setCurrentIndex(index);
 }
 
-void TEntryFrame::SetCountryText(const QString& text) { country_box_->setText(text); }
+void TEntryFrame::SetCountryText(const QString& text)
+{
+    country_box_->setText(text);
+    // A name longer than the box ("Tristan da Cunha & Gough Islands") shows its beginning, not its end.
+    country_box_->setCursorPosition(0);
+}
 
 bool TEntryFrame::eventFilter(QObject* watched, QEvent* event)
 {

@@ -35,6 +35,13 @@ int CaptionShift(QGroupBox& box)
     return std::max(0, caption.bottom() + 2 - kColumnLabelTop);
 }
 
+// A group box reads "&" as the mark of its shortcut letter: "Wallis & Futuna Islands" would show as
+// "Wallis _Futuna Islands" and take Alt+Space. The caption shows the text as it is.
+QString CaptionText(const QString& text)
+{
+    return QString(text).replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
 QString ColumnLabel(int band)
 {
     switch (band) {
@@ -65,7 +72,8 @@ TMultStatusFrame::TMultStatusFrame(QWidget* parent) : QFrame(parent)
     static const char* rowTexts[] = {"CW:", "SSB:", "DIG:"};
     for (int b = 0; b < 2; ++b) {
         TBoxWidgets& w = boxes_[size_t(b)];
-        w.box = new QGroupBox(b == bxStation ? "Station" : "Mult", this);
+        w.box = new QGroupBox(this);
+        SetCaption(TBox(b), b == bxStation ? "Station" : "Mult");
         for (int r = 0; r < 3; ++r) {
             w.rowLabels[size_t(r)] = new QLabel(rowTexts[r], w.box);
         }
@@ -103,7 +111,7 @@ void TMultStatusFrame::Configure(const TBandSet& bandSet, const QString& multTit
     }
     ClearStation();
     ClearMult();
-    boxes_[bxStation].box->setTitle("Station");
+    SetCaption(bxStation, "Station");
     bands_.clear();
     QStringList labels;
     for (int band : kColumnBands) {
@@ -140,7 +148,7 @@ void TMultStatusFrame::Configure(const TBandSet& bandSet, const QString& multTit
             }
         }
     }
-    boxes_[bxMult].box->setTitle(multTitle);
+    SetCaption(bxMult, multTitle);
     boxes_[bxMult].box->setVisible(!multTitle.isEmpty());
     setFixedSize(multTitle.isEmpty() ? width + 8 : 2 * width + 12, height);
     show();
@@ -153,11 +161,11 @@ void TMultStatusFrame::UpdateStatus(const QString& call, const QString& multipli
     auto mark = [&](TBox box, int row) { Mark(box, index.Entry(ikBands, row), index.Entry(ikModes, row)); };
     if (!call.isEmpty()) {
         const QString cut = StripCallSuffix(call);
-        boxes_[bxStation].box->setTitle(cut);
+        SetCaption(bxStation, cut);
         for (int row : index.RowsOfCutCall(cut))
             mark(bxStation, row);
     }
-    boxes_[bxMult].box->setTitle(multiplier);
+    SetCaption(bxMult, multiplier);
     // A multiplier no row ever held has no number in the index's pool.
     const int multId = multiplier.isEmpty() ? -1 : index.FindTextId(multiplier);
     if (multId >= 0) {
@@ -203,7 +211,7 @@ void TMultStatusFrame::Clear(TBox box)
 {
     for (auto& row : worked_[box])
         row.fill(false);
-    boxes_[box].box->setTitle(QString());
+    SetCaption(box, QString());
     (box == bxStation ? call_ : multiplier_).clear();
     Paint(box);
 }
@@ -211,7 +219,13 @@ void TMultStatusFrame::Clear(TBox box)
 void TMultStatusFrame::ClearStation() { Clear(bxStation); }
 void TMultStatusFrame::ClearMult() { Clear(bxMult); }
 
-QString TMultStatusFrame::Caption(TBox box) const { return boxes_[box].box->title(); }
+void TMultStatusFrame::SetCaption(TBox box, const QString& text)
+{
+    captions_[box] = text;
+    boxes_[box].box->setTitle(CaptionText(text));
+}
+
+QString TMultStatusFrame::Caption(TBox box) const { return captions_[box]; }
 
 bool TMultStatusFrame::IsMultBoxShown() const { return !boxes_[bxMult].box->isHidden(); }
 

@@ -41,7 +41,7 @@ public:
     const QStringList& Bands() const { return bands_; }
     bool IsWorked(TBox box, TRow row, int column) const { return worked_[box][row][size_t(column)]; }
     bool IsRowVisible(TRow row) const { return rows_[row]; }
-    QString Caption(TBox box) const;
+    QString Caption(TBox box) const;  // the text the box's caption shows
     bool IsMultBoxShown() const;
 
 private:
@@ -54,11 +54,13 @@ private:
     void Mark(TBox box, const QString& band, const QString& mode);
     void Paint(TBox box);
     void Clear(TBox box);
+    void SetCaption(TBox box, const QString& text);
 
     std::array<TBoxWidgets, 2> boxes_;
     std::array<std::array<std::array<bool, ColumnCount>, 3>, 2> worked_{};
     std::array<bool, 3> rows_{};
     QStringList bands_;
+    std::array<QString, 2> captions_;
     QString call_, multiplier_;  // what the boxes show, for Refresh
 };
 

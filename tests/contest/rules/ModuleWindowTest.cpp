@@ -9,6 +9,8 @@
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
 
+#include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QTableWidget>
 
@@ -202,6 +204,57 @@ TEST_F(ModuleWindow, ANumberInAMultiplierBoxIsShownAsItIsNotAsADxccEntity)
         messages.Clear();
         form->close();
     }
+}
+
+// What a group box's caption reads on the screen: "&&" is an ampersand, a lone "&" marks the shortcut
+// letter after it and is not shown.
+QString ShownCaption(const QString& title)
+{
+    QString shown;
+    for (qsizetype i = 0; i < title.size(); ++i) {
+        if (title[i] == QLatin1Char('&') && ++i == title.size())
+            break;
+        shown += title[i];
+    }
+    return shown;
+}
+
+// A country name with an ampersand, longer than the country box, as the operator types the call and
+// leaves the call box: the multiplier frame reads the name as it is (no shortcut letter made of it) and
+// the country box shows the name from its beginning.
+TEST_F(ModuleWindow, ALongCountryNameWithAnAmpersandIsShownAsItIs)
+{
+    Open("CQ Worldwide");
+    ASSERT_TRUE(form->NewContestLog(QDir(Folders.ContestLogsDir).filePath("CQWW_CW_2024_C8.db")))
+        << messages.LastText().toStdString();
+    SelectBand("20");
+    const QList<QGroupBox*> boxes =
+        form->MultStatus()->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(boxes.size(), 2);
+    QGroupBox* multBox = boxes[TMultStatusFrame::bxMult];
+    struct Case {
+        const char* call;
+        const char* country;
+    } const cases[] = {{"ZD9ABC", "Tristan da Cunha & Gough Islands"}, {"FW5XX", "Wallis & Futuna Islands"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        const QString country = c.country;
+        Line().CallBox()->setFocus();
+        QTest::keyClicks(Line().CallBox(), c.call);
+        auto expectShown = [&](const char* step) {
+            SCOPED_TRACE(step);
+            EXPECT_EQ(form->MultStatus()->Caption(TMultStatusFrame::bxMult), country);
+            EXPECT_EQ(ShownCaption(multBox->title()), country);
+            EXPECT_TRUE(QKeySequence::mnemonic(multBox->title()).isEmpty());
+            EXPECT_EQ(Line().CountryBox()->text(), country);
+            EXPECT_EQ(Line().CountryBox()->cursorPosition(), 0) << "a read-only box shows the text at its cursor";
+        };
+        expectShown("typed");
+        QTest::keyClick(Line().CallBox(), Qt::Key_Space);
+        expectShown("call box left");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    }
+    EXPECT_EQ(messages.Count(), 0) << messages.LastText().toStdString();
 }
 
 TEST_F(ModuleWindow, TheFacadeStartsTheModulesOfTheirLines)
