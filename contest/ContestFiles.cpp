@@ -367,6 +367,7 @@ int TContestForm::AskStartingNumber()
 void TContestForm::SetQsoNumber(int n)
 {
     nextSerial_ = n;
+    serialFromMaster_ = false;
     StoreSerial();
     ShowNextSerial();
     QPalette p = serial_->palette();

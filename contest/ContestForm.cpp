@@ -766,6 +766,7 @@ void TContestForm::LoadSerial()
     // older settings file) takes the contest's.
     const int common = ini.ReadInteger(section, "QsoNumber", log_.GetRecordCount() + 1);
     nextSerial_ = ini.ReadInteger(section, LogSerialKey(log_.GetLogFileName()), common);
+    serialFromMaster_ = false;
     if (nextSerial_ < 0)
         nextSerial_ = 1;
     // Never a number that went out already (numbers per band follow the band instead).
@@ -926,6 +927,9 @@ void TContestForm::SetHeadingText(const QString& heading)
 
 void TContestForm::ShowNextSerial()
 {
+    // A master shows the number it holds for itself, the one its next QSO is logged with.
+    if (master_ && active_ && IsLogOpen() && config_.SerialNumbers)
+        nextSerial_ = master_->OwnQsoNumber(active_->GetBand(), nextSerial_);
     serial_->setText(IsLogOpen() && config_.SerialNumbers ? QString::number(nextSerial_) : "0");
 }
 

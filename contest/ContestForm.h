@@ -511,6 +511,8 @@ private:
 
     int ticks_ = 0;
     int nextSerial_ = 1;
+    // A slave's nextSerial_ is the master's answer, kept for this position until it logs.
+    bool serialFromMaster_ = false;
     int repeatMessage_ = 0, repeatCountdown_ = 0;
     int pendingCommand_ = 0;
     bool autoSpotSaved_ = false;

@@ -352,9 +352,17 @@ bool TContestForm::ApplyNetworkQso(const QString& line)
     }
     // The numbers of the other positions are no longer free for this one. Not written to the settings
     // for every QSO of the network: the log holds the number now, and opening the log again starts past
-    // its highest.
-    if (config_.SerialNumbers && !config_.SerialPerBand && data.Qso >= nextSerial_) {
-        nextSerial_ = data.Qso + 1;
+    // its highest. A number the master holds for this position (its own, or a slave's answered ask) is
+    // not given up for a higher one: only a QSO with that very number moves it on (and a slave asks
+    // again).
+    const bool held = master_ || serialFromMaster_;
+    if (config_.SerialNumbers && !config_.SerialPerBand && data.Qso >= nextSerial_ &&
+        (!held || data.Qso == nextSerial_)) {
+        nextSerial_ = std::max(data.Qso, log_.Index().HighestQso()) + 1;
+        if (serialFromMaster_) {
+            serialFromMaster_ = false;
+            RequestQsoNumber(active_->GetBand());
+        }
         ShowNextSerial();
     }
     log_.ComputeScoreTable();
@@ -412,8 +420,10 @@ void TContestNetworkHost::NetSpot(const TCallBandMode& spot, const QString& line
 
 void TContestNetworkHost::NetQsoNumber(int next)
 {
-    if (form_.networkMode_ == TContestDefaults::nmSlave)
+    if (form_.networkMode_ == TContestDefaults::nmSlave) {
         form_.SetQsoNumber(next);
+        form_.serialFromMaster_ = true;
+    }
 }
 
 void TContestNetworkHost::NetClock(const QDateTime& masterUtc)

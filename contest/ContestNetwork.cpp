@@ -678,9 +678,12 @@ int TNetworkMaster::ReserveQsoNumber(int position, int band)
 int TNetworkMaster::OwnQsoNumber(int band, int localNext)
 {
     const int key = BandKey(band);
-    const int next = std::max({localNext, position_.NetLastQsoNumber(band) + 1, highest_[key] + 1});
-    highest_[key] = next;
-    return next;
+    int& held = reserved_[{setup_.Position, key}];
+    if (held > 0 && held >= localNext)
+        return held;  // shown already: the operator may have sent it
+    held = std::max({localNext, position_.NetLastQsoNumber(band) + 1, highest_[key] + 1});
+    highest_[key] = std::max(highest_[key], held);
+    return held;
 }
 
 void TNetworkMaster::Handle(TNetworkServer& server, const QString& line)

@@ -239,7 +239,9 @@ public:
     void QueueToServers(int except, const QString& line);
     // A cluster spot for every position.
     void RelaySpot(const TCallBandMode& spot, const QString& line);
-    // The master's own next QSO number: past what is logged and what positions reserved.
+    // The master's own next QSO number, held like a position's from the moment it is shown: past what
+    // is logged and what positions reserved, and the same until a local number above it (localNext, as
+    // once the master has logged it) replaces it.
     int OwnQsoNumber(int band, int localNext);
     const TNetworkSetup& Setup() const { return setup_; }
     void WatchStep();

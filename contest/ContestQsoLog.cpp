@@ -180,6 +180,7 @@ bool TContestForm::SaveEntry()
         SendAutoSpot(data);
         if (config_.SerialNumbers) {
             nextSerial_ = data.Qso + 1;
+            serialFromMaster_ = false;
             StoreSerial();
             // A slave takes its next number from the master, so no two positions send the same.
             if (networkMode_ == 1)

@@ -374,6 +374,40 @@ TEST_F(ContestNetworkSlave, QsosAndVoidsOfOtherPositionsAreAppliedOnceAndAcknowl
     EXPECT_EQ(Row(form->LogFrame().FindIndexEntry(ikSyncs, second.Sync) + 1).Points, -1);
 }
 
+// The number the master answered is this position's until it logs it: what the operator sends (the "#"
+// of a CW message) and what the QSO is logged with, whatever the other positions log meanwhile.
+TEST_F(ContestNetworkSlave, TheNumberFromTheMasterStaysThisPositionsUntilItIsLogged)
+{
+    Greet();
+    LogQso("DL2XYZ", "7");
+    const QString sent = Next();
+    ASSERT_TRUE(sent.startsWith(kContest + " ADD QSO <")) << sent.toStdString();
+    peer->Send("RX OK*" + NetworkLineId(sent));
+    EXPECT_EQ(peer->Await(kContest + " GET QSO NUMBER"), kContest + " GET QSO NUMBER<20>");
+    peer->Send(kContest + " LAST QSO NUMBER<41>");
+    QTRY_COMPARE(form->SerialLabel()->text(), QString("42"));
+    // Another position logs a higher number: 42 stays.
+    peer->Send(kContest + " ADD QSO " + ContestQsoText(OtherPositionQso("OK1ABC", "1-46000.5", 43)));
+    EXPECT_EQ(Next(), kContest + " ADDED");
+    QTest::qWait(600);  // the window's timer shows the number again
+    EXPECT_EQ(form->SerialLabel()->text(), "42");
+    // One logs 42 itself (a master that lost what it held): the number moves past the log's highest and
+    // is asked again.
+    peer->Send(kContest + " ADD QSO " + ContestQsoText(OtherPositionQso("OK2DEF", "1-46000.6", 42, "OK")));
+    EXPECT_EQ(Next(), kContest + " ADDED");
+    EXPECT_EQ(form->SerialLabel()->text(), "44");
+    EXPECT_EQ(peer->Await(kContest + " GET QSO NUMBER"), kContest + " GET QSO NUMBER<20>");
+    peer->Send(kContest + " LAST QSO NUMBER<50>");
+    QTRY_COMPARE(form->SerialLabel()->text(), QString("51"));
+    LogQso("DL3XYZ", "8");
+    const QString second = Next();
+    TContestData onWire;
+    ClearContestData(onWire);
+    ASSERT_TRUE(ParseNetworkQso(onWire, second)) << second.toStdString();
+    EXPECT_EQ(onWire.Call, "DL3XYZ");
+    EXPECT_EQ(onWire.Qso, 51);
+}
+
 TEST_F(ContestNetworkSlave, HostileLinesChangeNothing)
 {
     Greet();
@@ -603,18 +637,33 @@ TEST_F(ContestNetworkMaster, SerialNumbersAreReservedPerPositionAndBandSoNoneIsS
         }
         return -1;
     };
-    EXPECT_EQ(ask(*two), 1);    // position 2 will send 2
-    EXPECT_EQ(ask(*two), 1);    // asked again before logging: the same
-    EXPECT_EQ(ask(*three), 2);  // position 3 will send 3
-    // The master's own next number keeps clear of both.
+    // What the master shows is what its operator sends (the "#" of a CW message): it is held for the
+    // master as a position's number is for that position.
+    auto shown = [&] { return form->SerialLabel()->text(); };
+    EXPECT_EQ(shown(), "2");
+    EXPECT_EQ(ask(*two), 2);    // position 2 will send 3
+    EXPECT_EQ(ask(*two), 2);    // asked again before logging: the same
+    EXPECT_EQ(ask(*three), 3);  // position 3 will send 4
+    QTest::qWait(600);          // the window's timer shows the number again
+    EXPECT_EQ(shown(), "2");
     LogQso("DL3XYZ", "2");
-    EXPECT_EQ(Row(2).Qso, 4);
-    // Position 2 logs its 2: its reservation ends, its next ask goes past everything handed out.
-    TContestData two2 = OtherPositionQso("OK1ABC", "2-1", 2);
-    two2.Time = QTime(0, 0, 1);
-    two->Send(kContest + " ADD QSO " + ContestQsoText(two2));
+    EXPECT_EQ(Row(2).Qso, 2);
+    // The next one keeps clear of both positions' numbers.
+    EXPECT_EQ(shown(), "5");
+    // Position 2 logs its 3: its reservation ends, its next ask goes past everything handed out; the
+    // master's shown number stays.
+    TContestData two3 = OtherPositionQso("OK1ABC", "2-1", 3);
+    two3.Time = QTime(0, 0, 1);
+    two->Send(kContest + " ADD QSO " + ContestQsoText(two3));
     EXPECT_TRUE(NextNonRadio(*two).startsWith("RX OK"));
-    EXPECT_EQ(ask(*two), 4);
+    EXPECT_EQ(ask(*two), 5);
+    QTest::qWait(600);
+    EXPECT_EQ(shown(), "5");
+    LogQso("DL4XYZ", "3");
+    EXPECT_EQ(form->LogFrame().GetRecordCount(), 4);
+    TContestData last = Row(4);
+    EXPECT_EQ(last.Call, "DL4XYZ");
+    EXPECT_EQ(last.Qso, 5);
 }
 
 TEST_F(ContestNetworkMaster, DownloadServesTheLogAsItWasAtTheCountAndHostileLinesChangeNothing)
