@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 #include <string>
 #include <string_view>
 
@@ -726,11 +727,27 @@ void TTable::ForEachFieldText(const QString& fieldName, const std::function<void
 
 void TTable::ForEachRecord(const std::function<bool(int recNo)>& body)
 {
+    std::vector<int> all(layout_.size());
+    std::iota(all.begin(), all.end(), 0);
+    ReadEachRecord(all, body);
+}
+
+void TTable::ForEachRecord(const QStringList& fieldNames, const std::function<bool(int recNo)>& body)
+{
+    std::vector<int> read;
+    read.reserve(size_t(fieldNames.size()));
+    for (const QString& name : fieldNames)
+        read.push_back(FieldByName(name).Index());
+    ReadEachRecord(read, body);
+}
+
+void TTable::ReadEachRecord(const std::vector<int>& read, const std::function<bool(int recNo)>& body)
+{
     RequireActive();
     CheckBrowseMode();
     QString sql = QStringLiteral("SELECT id");
-    for (size_t i = 0; i < layout_.size(); ++i)
-        sql += QLatin1Char(',') + Col(int(i));
+    for (int i : read)
+        sql += QLatin1Char(',') + Col(i);
     // Read through the memory map, every page of the file would stay resident to the end of the pass:
     // this pass reads through SQLite's page cache instead, a small one (each page is read once).
     sqlite3_exec(db_, "PRAGMA mmap_size=0", nullptr, nullptr, nullptr);
@@ -762,8 +779,9 @@ void TTable::ForEachRecord(const std::function<bool(int recNo)>& body)
     while (next < view_.size() && (rc = sqlite3_step(s)) == SQLITE_ROW) {
         if (sqlite3_column_int64(s, 0) != view_[next])
             continue;
-        for (size_t i = 0; i < row.size(); ++i) {
-            const int column = int(i) + 1;
+        for (size_t c = 0; c < read.size(); ++c) {
+            const size_t i = size_t(read[c]);
+            const int column = int(c) + 1;
             if (sqlite3_column_type(s, column) != SQLITE_TEXT) {
                 row[i] = TTableSql::Column(s, column);
                 lastText[i].clear();

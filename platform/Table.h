@@ -200,6 +200,9 @@ public:
     // export of the whole table). The body must not change the table; ETableError when a record of the
     // view has gone from the file.
     void ForEachRecord(const std::function<bool(int recNo)>& body);
+    // The same pass reading only the named fields: every other field reads as empty in the body (a
+    // walk that needs a few columns of a wide table). ETableError for a name the table does not have.
+    void ForEachRecord(const QStringList& fieldNames, const std::function<bool(int recNo)>& body);
     std::int64_t RowIdAt(int recNo) const;  // 0 outside the view
     std::int64_t CurrentRowId() const;      // 0 when none (or inserting)
 
@@ -218,6 +221,8 @@ private:
     // Record buffer of the fields: the current record, or the row a WithRecord look is showing.
     const QVariant& ActiveValue(int index) const { return (*active_)[size_t(index)]; }
     void StoreValue(int index, const QVariant& value);
+    // ForEachRecord over the fields of these layout positions.
+    void ReadEachRecord(const std::vector<int>& read, const std::function<bool(int recNo)>& body);
     void NoteCut(int index);
 
     // With expected: a file of another layout is refused before anything else is read or changed.

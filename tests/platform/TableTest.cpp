@@ -294,6 +294,28 @@ TEST(Table, OneWalkReadsEveryRecordOfTheViewAsTheCursorDoes)
     t.ForEachRecord([&](int) { return ++seen < 2; });
     EXPECT_EQ(seen, 2) << "false ends the walk";
 
+    // A walk of some fields reads those as the whole walk does and leaves every other field empty.
+    const int call = t.FieldByName("Call").Index();
+    const int country = t.FieldByName("Country").Index();
+    std::vector<QVariantList> some;
+    t.ForEachRecord({"Country", "Call"}, [&](int recNo) {
+        QVariantList values{recNo};
+        for (int f = 0; f < t.FieldCount(); ++f)
+            values << t.Fields(f).Value();
+        some.push_back(values);
+        return true;
+    });
+    ASSERT_EQ(some.size(), walked.size());
+    for (size_t r = 0; r < walked.size(); ++r)
+        for (int f = 0; f < t.FieldCount(); ++f) {
+            const QVariant& value = some[r][f + 1];
+            if (f == call || f == country)
+                EXPECT_EQ(value, walked[r][f + 2]) << "record " << r + 1 << ", field " << f;
+            else
+                EXPECT_TRUE(value.isNull()) << "record " << r + 1 << ", field " << f;
+        }
+    EXPECT_THROW(t.ForEachRecord({"Call", "NoSuchField"}, [](int) { return true; }), ETableError);
+
     // A record of the view deleted through another table object is an error, not a short walk.
     TTable other;
     other.SetTableName(t.TableName());
