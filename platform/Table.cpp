@@ -1173,10 +1173,11 @@ void TTable::WriteRecord()
     const bool isNew = state_ == dsInsert;
     const std::int64_t oldId = isNew ? 0 : CurrentRowId();
     const std::int64_t id = WriteValues(isNew, oldId, current_);
+    const bool keyKept = !isNew && EditKeepsKey();
     state_ = dsBrowse;
     modified_ = false;
     editSaved_.clear();
-    PlaceAfterPost(id, isNew);
+    PlaceAfterPost(id, isNew, keyKept);
     if (CurrentRowId() != id)
         LoadCurrent();  // the posted record left the view; current_ already holds what was written
     NotifyState();
@@ -1243,14 +1244,25 @@ bool TTable::RowPassesFilter(std::int64_t rowId)
     return true;
 }
 
-void TTable::PlaceAfterPost(std::int64_t rowId, bool isNew)
+bool TTable::EditKeepsKey() const
+{
+    if (editSaved_.size() != current_.size())
+        return false;
+    for (int k : keyFields_)
+        if (TTableValues::Compare(editSaved_[size_t(k)], current_[size_t(k)]) != 0)
+            return false;
+    return true;
+}
+
+void TTable::PlaceAfterPost(std::int64_t rowId, bool isNew, bool keyKept)
 {
     int oldIndex = isNew ? insertReturnPos_ : pos_;
     const bool inView = !isNew && pos_ >= 0 && pos_ < int(view_.size()) && view_[size_t(pos_)] == rowId;
     const bool passes = RowPassesFilter(rowId);
-    // An edited record of a table in append order that stays in the view keeps its place: taking it out
-    // and putting it back would move the whole tail of the view twice for every post of a walk.
-    if (inView && passes && keyFields_.empty()) {
+    // An edited record that stays in the view with its key (or in a table in append order) keeps its
+    // place, as the view is in key order: taking it out and putting it back would move the whole tail of
+    // the view twice, and search the key's place anew, for every post of a walk.
+    if (inView && passes && (keyFields_.empty() || keyKept)) {
         eof_ = bof_ = false;
         return;
     }

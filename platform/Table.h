@@ -254,7 +254,9 @@ private:
     int CompareRowKey(std::int64_t rowId, const std::vector<QVariant>& values, std::int64_t valuesId) const;
     std::int64_t WriteValues(bool insert, std::int64_t rowId, const std::vector<QVariant>& values);
     void WriteRecord();
-    void PlaceAfterPost(std::int64_t rowId, bool isNew);
+    void PlaceAfterPost(std::int64_t rowId, bool isNew, bool keyKept);
+    // Whether the record being edited still has the key values it was read with.
+    bool EditKeepsKey() const;
     void NotifyDataSet();
     void NotifyScroll();
     void NotifyRecord();

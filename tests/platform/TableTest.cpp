@@ -197,6 +197,31 @@ TEST(Table, UnkeyedKeepsAppendOrderAndKeyedKeepsKeyOrder)
     keyed.FieldByName("Date").SetAsDate(QDate(2026, 2, 1));
     keyed.Post();
     EXPECT_EQ(keyed.RecNo(), 6);
+    // A key field set to the value it has, or another field changed, leaves the record where it stands.
+    ASSERT_TRUE(keyed.Locate("Call", "G4AAA"));
+    keyed.Edit();
+    keyed.FieldByName("Call").SetAsString("G4AAA");
+    keyed.FieldByName("Country").SetAsString("Scotland");
+    keyed.Post();
+    EXPECT_EQ(keyed.RecNo(), 3);
+    EXPECT_EQ(Calls(keyed), QStringList({"JA1ZZ", "W1AW", "G4AAA", "K1ABC", "dl2yy", "DL1XX"}));
+    // A key edited back and forth within one edit counts as kept; one edited away moves, and back.
+    ASSERT_TRUE(keyed.Locate("Call", "G4AAA"));
+    keyed.Edit();
+    keyed.FieldByName("Date").SetAsDate(QDate(2026, 1, 1));
+    keyed.FieldByName("Date").SetAsDate(QDate(2026, 1, 2));
+    keyed.Post();
+    EXPECT_EQ(keyed.RecNo(), 3);
+    keyed.Edit();
+    keyed.FieldByName("Date").SetAsDate(QDate(2026, 1, 1));
+    keyed.Post();
+    EXPECT_EQ(keyed.RecNo(), 1);
+    EXPECT_EQ(keyed.FieldByName("Call").AsString(), "G4AAA");
+    keyed.Edit();
+    keyed.FieldByName("Date").SetAsDate(QDate(2026, 1, 2));
+    keyed.Post();
+    EXPECT_EQ(keyed.RecNo(), 3);
+    EXPECT_EQ(keyed.FieldByName("Country").AsString(), "Scotland");
     keyed.Close();
     keyed.Open();
     EXPECT_EQ(Calls(keyed), QStringList({"JA1ZZ", "W1AW", "G4AAA", "K1ABC", "dl2yy", "DL1XX"}));
