@@ -1044,6 +1044,32 @@ void TTable::Edit()
     NotifyState();
 }
 
+void TTable::EditAt(int recNo)
+{
+    RequireActive();
+    CheckBrowseMode();
+    const int n = int(view_.size());
+    if (n == 0 || afterScroll_) {
+        // A scroll handler may read or move the cursor between the two steps: they are taken as they are.
+        SetRecNo(recNo);
+        Edit();
+        return;
+    }
+    FinishCheck();
+    const int to = std::clamp(recNo, 1, n) - 1;
+    eof_ = bof_ = false;
+    const bool moved = to != pos_;
+    pos_ = to;
+    LoadCurrent();
+    if (moved)
+        NotifyScroll();
+    editSaved_ = current_;
+    state_ = dsEdit;
+    modified_ = false;
+    cutFields_.clear();
+    NotifyState();
+}
+
 void TTable::CheckBrowseMode()
 {
     if (!Active())

@@ -121,6 +121,8 @@ public:
     void Append();  // a new empty record, shown at the end until posted
     void Insert();  // the same as Append: records keep their append order (or key order when keyed)
     void Edit();    // the current record; ETableError on an empty view
+    // SetRecNo and Edit in one step that reads the record once (as Edit reads it: from the file).
+    void EditAt(int recNo);
     // Writes the pending record and commits it (unless a transaction is open); on failure the state
     // stays edit/insert and ETableError (or EAbort) says why. Browse state: nothing to do.
     void Post();

@@ -248,6 +248,35 @@ TEST(Table, CursorMovesAndRecNoIsAPosition)
     EXPECT_EQ(t.FieldByName("Call").AsString(), "DL1XX");
     t.SetRecNo(99);
     EXPECT_EQ(t.RecNo(), 5);
+
+    // EditAt is SetRecNo and Edit: the record as the file has it now, the cursor on it, one scroll.
+    {
+        TTable other;
+        other.SetTableName(t.TableName());
+        other.Open();
+        other.SetRecNo(3);
+        other.Edit();
+        other.FieldByName("Call").SetAsString("JA1NEW");
+        other.Post();
+    }
+    t.SetRecNo(1);
+    int scrolls = 0;
+    QObject::connect(&t, &TTable::Scrolled, [&] { ++scrolls; });
+    t.EditAt(3);
+    EXPECT_EQ(t.State(), dsEdit);
+    EXPECT_EQ(t.RecNo(), 3);
+    EXPECT_EQ(scrolls, 1);
+    EXPECT_EQ(t.FieldByName("Call").AsString(), "JA1NEW");
+    t.FieldByName("Country").SetAsString("Ogasawara");
+    t.Post();
+    t.EditAt(99);
+    EXPECT_EQ(t.RecNo(), 5);
+    t.Cancel();
+    t.SetRecNo(3);
+    EXPECT_EQ(t.FieldByName("Country").AsString(), "Ogasawara");
+    t.Edit();
+    t.FieldByName("Call").SetAsString("JA1ZZ");
+    t.Post();
     t.Last();
     EXPECT_TRUE(t.Eof());
     t.Next();
