@@ -5,6 +5,7 @@
 #include "cluster/TrackerFrame.h"
 #include "cluster/Trackers.h"
 #include "core/AppState.h"
+#include "core/Bands.h"
 #include "core/Calls.h"
 #include "core/Grid.h"
 #include "core/UsStates.h"
@@ -15,9 +16,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <sqlite3.h>
+
 #include <array>
+#include <cstring>
 #include <memory>
 #include <random>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -178,6 +185,151 @@ void BM_RebuildAllEightTrackers(benchmark::State& state)
     state.counters["merge_ms"] = mergeMs / double(state.iterations());
 }
 BENCHMARK(BM_RebuildAllEightTrackers)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The same work in plain code, as a reference: the twelve columns read from the log with SQLite, the
+// eight keys of each QSO made and merged into a hash of status letters per tracker, and every tracker's
+// rows written back with one prepared UPDATE each in one transaction per file (into copies of the
+// tracker files, which the frames keep open).
+void BM_PlainRebuild(benchmark::State& state)
+{
+    TBench& bench = Bench();
+    std::vector<std::string> copies;
+    std::vector<std::vector<std::string>> statusColumns;
+    for (int index = 0; index < TrackerCount; ++index) {
+        const QString from = bench.trackers[size_t(index)]->TableName();
+        const QString to = from + ".plain.db";
+        QFile::remove(to);
+        QFile::copy(from, to);
+        copies.push_back(QFile::encodeName(to).toStdString());
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(copies.back().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* info = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA table_info(data)", -1, &info, nullptr);
+        std::vector<std::string> columns;
+        while (sqlite3_step(info) == SQLITE_ROW)
+            columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(info, 1)));
+        sqlite3_finalize(info);
+        sqlite3_close(db);
+        // id, the key (and its state), then the status letters.
+        const size_t first = index == tiCounty ? 3 : 2;
+        statusColumns.emplace_back(columns.begin() + long(std::min(first, columns.size())), columns.end());
+        statusColumns.back().resize(std::min<size_t>(statusColumns.back().size(), StatusFieldCount));
+    }
+    const std::string log = QFile::encodeName(ResolveInProgramDir("Log10_Trackers.db")).toStdString();
+    using TLetters = std::array<char, StatusFieldCount>;
+    int rows = 0, added = 0;
+    for (auto _ : state) {
+        std::array<std::unordered_map<std::string, TLetters>, TrackerCount> merged;
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(log.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* read = nullptr;
+        sqlite3_prepare_v2(db,
+                           "SELECT Country, State, CQ_Zone, WPX, IOTA, Grid, DxccNumber, County, Band, Mode, QRcvd, "
+                           "LotwRcvd FROM data ORDER BY id",
+                           -1, &read, nullptr);
+        auto text = [&](int column) {
+            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(read, column));
+            return t ? std::string(t, size_t(sqlite3_column_bytes(read, column))) : std::string();
+        };
+        while (sqlite3_step(read) == SQLITE_ROW) {
+            const int band = BandColumnOfBand(BandNumberToCode(sqlite3_column_int(read, 8)));
+            const auto* modeText = reinterpret_cast<const char*>(sqlite3_column_text(read, 9));
+            const int mode = modeText && std::strcmp(modeText, "CW") == 0 ? 0 : (modeText && modeText[0] == 'S' ? 1 : 2);
+            if (band == 0)
+                continue;
+            const char letter = sqlite3_column_int(read, 11) ? 'L' : (sqlite3_column_int(read, 10) ? 'Q' : 'W');
+            const size_t column = size_t(mode * BandColumnCount + band - 1);
+            auto merge = [&](int tracker, std::string key) {
+                if (key.empty())
+                    return;
+                char& c = merged[size_t(tracker)][std::move(key)][column];
+                if (c == 0 || letter != 'W')
+                    c = letter;
+            };
+            const std::string country = text(0);
+            const std::string stateText = text(1);
+            const int dxcc = sqlite3_column_int(read, 6);
+            if (country != "UNKNOWN")
+                merge(tiDx, country);
+            merge(tiState, stateText);
+            if (const int zone = sqlite3_column_int(read, 2); zone >= 1)
+                merge(tiZone, std::to_string(zone));
+            merge(tiWpx, text(3));
+            if (std::string iota = text(4); iota.size() == 6)
+                merge(tiIota, std::move(iota));
+            if (std::string grid = text(5); grid.size() >= 4) {
+                grid.resize(4);
+                for (char& g : grid)
+                    g = char(std::toupper(static_cast<unsigned char>(g)));
+                merge(tiGrid, std::move(grid));
+            }
+            std::string county = text(7);
+            if (dxcc == 291 && county.size() >= 2)
+                merge(tiCounty, county + "," + stateText);
+            else if (dxcc == 339 && !county.empty())
+                merge(tiPrefecture, std::move(county));
+        }
+        sqlite3_finalize(read);
+        sqlite3_close(db);
+        rows = added = 0;
+        for (int index = 0; index < TrackerCount; ++index) {
+            sqlite3* out = nullptr;
+            sqlite3_open(copies[size_t(index)].c_str(), &out);
+            const auto& columns = statusColumns[size_t(index)];
+            std::string sql = "UPDATE data SET ";
+            for (size_t c = 0; c < columns.size(); ++c)
+                sql += (c ? ", " : "") + columns[c] + " = ?";
+            sql += " WHERE Country = ?";
+            sqlite3_stmt* update = nullptr;
+            sqlite3_prepare_v2(out, sql.c_str(), -1, &update, nullptr);
+            // A key the table does not hold yet (a new prefix) is added.
+            std::string insertSql = "INSERT INTO data (Country";
+            for (const std::string& c : columns)
+                insertSql += ", " + c;
+            insertSql += ") VALUES (?" + std::string(columns.size() * 3, ' ') + ")";
+            for (size_t c = 0; c < columns.size(); ++c)
+                insertSql.replace(insertSql.size() - 1 - columns.size() * 3 + c * 3, 3, ", ?");
+            sqlite3_stmt* insert = nullptr;
+            sqlite3_prepare_v2(out, insertSql.c_str(), -1, &insert, nullptr);
+            sqlite3_exec(out, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            for (const auto& [key, letters] : merged[size_t(index)]) {
+                for (size_t c = 0; c < columns.size(); ++c) {
+                    if (letters[c])
+                        sqlite3_bind_text(update, int(c) + 1, &letters[c], 1, SQLITE_STATIC);
+                    else
+                        sqlite3_bind_null(update, int(c) + 1);
+                }
+                const std::string& k = index == tiCounty ? key.substr(0, key.find(',')) : key;
+                sqlite3_bind_text(update, int(columns.size()) + 1, k.data(), int(k.size()), SQLITE_TRANSIENT);
+                sqlite3_step(update);
+                const int changed = sqlite3_changes(out);
+                sqlite3_reset(update);
+                if (changed == 0 && index != tiCounty) {
+                    sqlite3_bind_text(insert, 1, key.data(), int(key.size()), SQLITE_STATIC);
+                    for (size_t c = 0; c < columns.size(); ++c) {
+                        if (letters[c])
+                            sqlite3_bind_text(insert, int(c) + 2, &letters[c], 1, SQLITE_STATIC);
+                        else
+                            sqlite3_bind_null(insert, int(c) + 2);
+                    }
+                    sqlite3_step(insert);
+                    sqlite3_reset(insert);
+                    ++added;
+                }
+                rows += changed;
+            }
+            sqlite3_exec(out, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_finalize(insert);
+            sqlite3_finalize(update);
+            sqlite3_close(out);
+        }
+    }
+    state.counters["rows_written"] = rows;
+    state.counters["rows_added"] = added;
+    for (const std::string& copy : copies)
+        QFile::remove(QFile::decodeName(copy.c_str()));
+}
+BENCHMARK(BM_PlainRebuild)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_StatusLookUp(benchmark::State& state, int index)
 {

@@ -542,9 +542,8 @@ bool TTrackerFrame::FlushBatch(QStringList& errors)
                 unplaced.push_back(i);
                 continue;
             }
-            table_.SetRecNo(int(i) + 1);
             try {
-                table_.Edit();
+                table_.EditAt(int(i) + 1);
                 writeLetters(e);
                 table_.Post();
                 written(e);

@@ -206,8 +206,7 @@ bool TContestLogFrame::LoadContestLog()
             return true;
         });
         for (const TFlags& flags : changed) {
-            log_->SetRecNo(flags.recNo);
-            log_->Edit();
+            log_->EditAt(flags.recNo);
             fields_[fNewMult]->SetAsBoolean(flags.newMult);
             fields_[fNewZone]->SetAsBoolean(flags.newZone);
             log_->Post();

@@ -253,8 +253,7 @@ bool TMasterDatabase::UpdateMasterDatabase(TContestLogFrame& log, IContestRules&
                 table_->Append();
                 rows.insert(qso.Call, count++);
             } else {
-                table_->SetRecNo(*found + 1);
-                table_->Edit();
+                table_->EditAt(*found + 1);
             }
             TMasterData row;
             rules.FormatFieldsForMasterDatabase(qso, row);

@@ -319,21 +319,9 @@ bool TLogTrackerScan::ReadLogForTrackers(const std::vector<int>& kinds, std::vec
     TProgressClose closeProgress{*progress};
     const int total = log.RecordCount();
     progress->Start(progressText, total, false);
-    const int remembered = log.RecNo();
     THandlersOff off(frame_);
-    struct TBack {
-        TTable& log;
-        int recNo;
-        ~TBack()
-        {
-            if (recNo > 0 && log.Active())
-                log.SetRecNo(recNo);
-        }
-    } back{log, remembered};
     for (TTrackerLogLists& l : lists)
         l.Qsos.reserve(size_t(total));
-    // One read transaction for the walk instead of one per record.
-    TTableTransaction walk(log);
     TField& country = log.FieldByName("Country");
     TField& state = log.FieldByName("State");
     TField& zone = log.FieldByName("CQ_Zone");
@@ -346,10 +334,14 @@ bool TLogTrackerScan::ReadLogForTrackers(const std::vector<int>& kinds, std::vec
     TField& mode = log.FieldByName("Mode");
     TField& qslRcvd = log.FieldByName("QRcvd");
     TField& lotwRcvd = log.FieldByName("LotwRcvd");
+    const QStringList read{"Country", "State", "CQ_Zone", "WPX", "IOTA", "Grid", "DxccNumber", "County",
+                           "Band", "Mode", "QRcvd", "LotwRcvd"};
     // A log holds a handful of mode texts: each is converted once.
     QHash<QString, int> modeCodes;
     QHash<int, QString> zones;
-    for (log.First(); !log.Eof(); log.Next()) {
+    bool complete = true;
+    // One pass over the columns the trackers read; the cursor stays where it is.
+    log.ForEachRecord(read, [&](int) {
         int bandNumber = 0, modeCode = 0;
         QChar letter;
         bool shared = false;  // band, mode and letter are read once per record, when a kind wants them
@@ -417,10 +409,10 @@ bool TLogTrackerScan::ReadLogForTrackers(const std::vector<int>& kinds, std::vec
             lists[k].Qsos.push_back({key, keyState, bandNumber, modeCode, letter});
         }
         progress->StepIt();
-        if (progress->Cancelled())
-            return false;
-    }
-    return true;
+        complete = !progress->Cancelled();
+        return complete;
+    });
+    return complete;
 }
 
 }  // namespace vexta

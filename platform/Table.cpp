@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 #include <string>
 #include <string_view>
 
@@ -726,11 +727,27 @@ void TTable::ForEachFieldText(const QString& fieldName, const std::function<void
 
 void TTable::ForEachRecord(const std::function<bool(int recNo)>& body)
 {
+    std::vector<int> all(layout_.size());
+    std::iota(all.begin(), all.end(), 0);
+    ReadEachRecord(all, body);
+}
+
+void TTable::ForEachRecord(const QStringList& fieldNames, const std::function<bool(int recNo)>& body)
+{
+    std::vector<int> read;
+    read.reserve(size_t(fieldNames.size()));
+    for (const QString& name : fieldNames)
+        read.push_back(FieldByName(name).Index());
+    ReadEachRecord(read, body);
+}
+
+void TTable::ReadEachRecord(const std::vector<int>& read, const std::function<bool(int recNo)>& body)
+{
     RequireActive();
     CheckBrowseMode();
     QString sql = QStringLiteral("SELECT id");
-    for (size_t i = 0; i < layout_.size(); ++i)
-        sql += QLatin1Char(',') + Col(int(i));
+    for (int i : read)
+        sql += QLatin1Char(',') + Col(i);
     // Read through the memory map, every page of the file would stay resident to the end of the pass:
     // this pass reads through SQLite's page cache instead, a small one (each page is read once).
     sqlite3_exec(db_, "PRAGMA mmap_size=0", nullptr, nullptr, nullptr);
@@ -762,8 +779,9 @@ void TTable::ForEachRecord(const std::function<bool(int recNo)>& body)
     while (next < view_.size() && (rc = sqlite3_step(s)) == SQLITE_ROW) {
         if (sqlite3_column_int64(s, 0) != view_[next])
             continue;
-        for (size_t i = 0; i < row.size(); ++i) {
-            const int column = int(i) + 1;
+        for (size_t c = 0; c < read.size(); ++c) {
+            const size_t i = size_t(read[c]);
+            const int column = int(c) + 1;
             if (sqlite3_column_type(s, column) != SQLITE_TEXT) {
                 row[i] = TTableSql::Column(s, column);
                 lastText[i].clear();
@@ -1026,6 +1044,32 @@ void TTable::Edit()
     NotifyState();
 }
 
+void TTable::EditAt(int recNo)
+{
+    RequireActive();
+    CheckBrowseMode();
+    const int n = int(view_.size());
+    if (n == 0 || afterScroll_) {
+        // A scroll handler may read or move the cursor between the two steps: they are taken as they are.
+        SetRecNo(recNo);
+        Edit();
+        return;
+    }
+    FinishCheck();
+    const int to = std::clamp(recNo, 1, n) - 1;
+    eof_ = bof_ = false;
+    const bool moved = to != pos_;
+    pos_ = to;
+    LoadCurrent();
+    if (moved)
+        NotifyScroll();
+    editSaved_ = current_;
+    state_ = dsEdit;
+    modified_ = false;
+    cutFields_.clear();
+    NotifyState();
+}
+
 void TTable::CheckBrowseMode()
 {
     if (!Active())
@@ -1155,10 +1199,11 @@ void TTable::WriteRecord()
     const bool isNew = state_ == dsInsert;
     const std::int64_t oldId = isNew ? 0 : CurrentRowId();
     const std::int64_t id = WriteValues(isNew, oldId, current_);
+    const bool keyKept = !isNew && EditKeepsKey();
     state_ = dsBrowse;
     modified_ = false;
     editSaved_.clear();
-    PlaceAfterPost(id, isNew);
+    PlaceAfterPost(id, isNew, keyKept);
     if (CurrentRowId() != id)
         LoadCurrent();  // the posted record left the view; current_ already holds what was written
     NotifyState();
@@ -1225,14 +1270,25 @@ bool TTable::RowPassesFilter(std::int64_t rowId)
     return true;
 }
 
-void TTable::PlaceAfterPost(std::int64_t rowId, bool isNew)
+bool TTable::EditKeepsKey() const
+{
+    if (editSaved_.size() != current_.size())
+        return false;
+    for (int k : keyFields_)
+        if (TTableValues::Compare(editSaved_[size_t(k)], current_[size_t(k)]) != 0)
+            return false;
+    return true;
+}
+
+void TTable::PlaceAfterPost(std::int64_t rowId, bool isNew, bool keyKept)
 {
     int oldIndex = isNew ? insertReturnPos_ : pos_;
     const bool inView = !isNew && pos_ >= 0 && pos_ < int(view_.size()) && view_[size_t(pos_)] == rowId;
     const bool passes = RowPassesFilter(rowId);
-    // An edited record of a table in append order that stays in the view keeps its place: taking it out
-    // and putting it back would move the whole tail of the view twice for every post of a walk.
-    if (inView && passes && keyFields_.empty()) {
+    // An edited record that stays in the view with its key (or in a table in append order) keeps its
+    // place, as the view is in key order: taking it out and putting it back would move the whole tail of
+    // the view twice, and search the key's place anew, for every post of a walk.
+    if (inView && passes && (keyFields_.empty() || keyKept)) {
         eof_ = bof_ = false;
         return;
     }

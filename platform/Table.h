@@ -121,6 +121,8 @@ public:
     void Append();  // a new empty record, shown at the end until posted
     void Insert();  // the same as Append: records keep their append order (or key order when keyed)
     void Edit();    // the current record; ETableError on an empty view
+    // SetRecNo and Edit in one step that reads the record once (as Edit reads it: from the file).
+    void EditAt(int recNo);
     // Writes the pending record and commits it (unless a transaction is open); on failure the state
     // stays edit/insert and ETableError (or EAbort) says why. Browse state: nothing to do.
     void Post();
@@ -200,6 +202,9 @@ public:
     // export of the whole table). The body must not change the table; ETableError when a record of the
     // view has gone from the file.
     void ForEachRecord(const std::function<bool(int recNo)>& body);
+    // The same pass reading only the named fields: every other field reads as empty in the body (a
+    // walk that needs a few columns of a wide table). ETableError for a name the table does not have.
+    void ForEachRecord(const QStringList& fieldNames, const std::function<bool(int recNo)>& body);
     std::int64_t RowIdAt(int recNo) const;  // 0 outside the view
     std::int64_t CurrentRowId() const;      // 0 when none (or inserting)
 
@@ -218,6 +223,8 @@ private:
     // Record buffer of the fields: the current record, or the row a WithRecord look is showing.
     const QVariant& ActiveValue(int index) const { return (*active_)[size_t(index)]; }
     void StoreValue(int index, const QVariant& value);
+    // ForEachRecord over the fields of these layout positions.
+    void ReadEachRecord(const std::vector<int>& read, const std::function<bool(int recNo)>& body);
     void NoteCut(int index);
 
     // With expected: a file of another layout is refused before anything else is read or changed.
@@ -249,7 +256,9 @@ private:
     int CompareRowKey(std::int64_t rowId, const std::vector<QVariant>& values, std::int64_t valuesId) const;
     std::int64_t WriteValues(bool insert, std::int64_t rowId, const std::vector<QVariant>& values);
     void WriteRecord();
-    void PlaceAfterPost(std::int64_t rowId, bool isNew);
+    void PlaceAfterPost(std::int64_t rowId, bool isNew, bool keyKept);
+    // Whether the record being edited still has the key values it was read with.
+    bool EditKeepsKey() const;
     void NotifyDataSet();
     void NotifyScroll();
     void NotifyRecord();

@@ -197,6 +197,31 @@ TEST(Table, UnkeyedKeepsAppendOrderAndKeyedKeepsKeyOrder)
     keyed.FieldByName("Date").SetAsDate(QDate(2026, 2, 1));
     keyed.Post();
     EXPECT_EQ(keyed.RecNo(), 6);
+    // A key field set to the value it has, or another field changed, leaves the record where it stands.
+    ASSERT_TRUE(keyed.Locate("Call", "G4AAA"));
+    keyed.Edit();
+    keyed.FieldByName("Call").SetAsString("G4AAA");
+    keyed.FieldByName("Country").SetAsString("Scotland");
+    keyed.Post();
+    EXPECT_EQ(keyed.RecNo(), 3);
+    EXPECT_EQ(Calls(keyed), QStringList({"JA1ZZ", "W1AW", "G4AAA", "K1ABC", "dl2yy", "DL1XX"}));
+    // A key edited back and forth within one edit counts as kept; one edited away moves, and back.
+    ASSERT_TRUE(keyed.Locate("Call", "G4AAA"));
+    keyed.Edit();
+    keyed.FieldByName("Date").SetAsDate(QDate(2026, 1, 1));
+    keyed.FieldByName("Date").SetAsDate(QDate(2026, 1, 2));
+    keyed.Post();
+    EXPECT_EQ(keyed.RecNo(), 3);
+    keyed.Edit();
+    keyed.FieldByName("Date").SetAsDate(QDate(2026, 1, 1));
+    keyed.Post();
+    EXPECT_EQ(keyed.RecNo(), 1);
+    EXPECT_EQ(keyed.FieldByName("Call").AsString(), "G4AAA");
+    keyed.Edit();
+    keyed.FieldByName("Date").SetAsDate(QDate(2026, 1, 2));
+    keyed.Post();
+    EXPECT_EQ(keyed.RecNo(), 3);
+    EXPECT_EQ(keyed.FieldByName("Country").AsString(), "Scotland");
     keyed.Close();
     keyed.Open();
     EXPECT_EQ(Calls(keyed), QStringList({"JA1ZZ", "W1AW", "G4AAA", "K1ABC", "dl2yy", "DL1XX"}));
@@ -223,6 +248,35 @@ TEST(Table, CursorMovesAndRecNoIsAPosition)
     EXPECT_EQ(t.FieldByName("Call").AsString(), "DL1XX");
     t.SetRecNo(99);
     EXPECT_EQ(t.RecNo(), 5);
+
+    // EditAt is SetRecNo and Edit: the record as the file has it now, the cursor on it, one scroll.
+    {
+        TTable other;
+        other.SetTableName(t.TableName());
+        other.Open();
+        other.SetRecNo(3);
+        other.Edit();
+        other.FieldByName("Call").SetAsString("JA1NEW");
+        other.Post();
+    }
+    t.SetRecNo(1);
+    int scrolls = 0;
+    QObject::connect(&t, &TTable::Scrolled, [&] { ++scrolls; });
+    t.EditAt(3);
+    EXPECT_EQ(t.State(), dsEdit);
+    EXPECT_EQ(t.RecNo(), 3);
+    EXPECT_EQ(scrolls, 1);
+    EXPECT_EQ(t.FieldByName("Call").AsString(), "JA1NEW");
+    t.FieldByName("Country").SetAsString("Ogasawara");
+    t.Post();
+    t.EditAt(99);
+    EXPECT_EQ(t.RecNo(), 5);
+    t.Cancel();
+    t.SetRecNo(3);
+    EXPECT_EQ(t.FieldByName("Country").AsString(), "Ogasawara");
+    t.Edit();
+    t.FieldByName("Call").SetAsString("JA1ZZ");
+    t.Post();
     t.Last();
     EXPECT_TRUE(t.Eof());
     t.Next();
@@ -293,6 +347,28 @@ TEST(Table, OneWalkReadsEveryRecordOfTheViewAsTheCursorDoes)
     int seen = 0;
     t.ForEachRecord([&](int) { return ++seen < 2; });
     EXPECT_EQ(seen, 2) << "false ends the walk";
+
+    // A walk of some fields reads those as the whole walk does and leaves every other field empty.
+    const int call = t.FieldByName("Call").Index();
+    const int country = t.FieldByName("Country").Index();
+    std::vector<QVariantList> some;
+    t.ForEachRecord({"Country", "Call"}, [&](int recNo) {
+        QVariantList values{recNo};
+        for (int f = 0; f < t.FieldCount(); ++f)
+            values << t.Fields(f).Value();
+        some.push_back(values);
+        return true;
+    });
+    ASSERT_EQ(some.size(), walked.size());
+    for (size_t r = 0; r < walked.size(); ++r)
+        for (int f = 0; f < t.FieldCount(); ++f) {
+            const QVariant& value = some[r][f + 1];
+            if (f == call || f == country)
+                EXPECT_EQ(value, walked[r][f + 2]) << "record " << r + 1 << ", field " << f;
+            else
+                EXPECT_TRUE(value.isNull()) << "record " << r + 1 << ", field " << f;
+        }
+    EXPECT_THROW(t.ForEachRecord({"Call", "NoSuchField"}, [](int) { return true; }), ETableError);
 
     // A record of the view deleted through another table object is an error, not a short walk.
     TTable other;
