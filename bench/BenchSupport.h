@@ -97,14 +97,27 @@ inline void ResetPeakMemory()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
+// A figure of /proc/self/status ("VmHWM:", "VmRSS:"), MB.
+inline double StatusMemoryMB(const char* key)
+{
+    std::ifstream status("/proc/self/status");
+    const std::string name(key);
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(name, 0) == 0)
+            return std::atof(line.c_str() + name.size()) / 1024.0;
+    return 0;
+}
+
 // The peak resident memory since the start or the last ResetPeakMemory, MB.
 inline double PeakMemoryMB()
 {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::atof(line.c_str() + 6) / 1024.0;
-    return 0;
+    return StatusMemoryMB("VmHWM:");
+}
+
+// The resident memory now, MB.
+inline double ResidentMemoryMB()
+{
+    return StatusMemoryMB("VmRSS:");
 }
 
 // One key (a letter, digit, "/", blank, or "\r" for Enter) pressed and released in the widget that has

@@ -124,6 +124,8 @@ void BM_ExportLogOfSize(benchmark::State& state)
         state.SkipWithError("the generated log did not open");
     int n = 0;
     vexta::bench::ResetPeakMemory();
+    // What the process holds with the log open (its call index, the table's view), before the export.
+    const double before = vexta::bench::ResidentMemoryMB();
     for (auto _ : state) {
         ScriptedMessages messages;
         TAdifExport exporter(frame, {});
@@ -133,6 +135,7 @@ void BM_ExportLogOfSize(benchmark::State& state)
         state.SkipWithError("the export did not write every QSO");
     state.counters["qsos"] = n;
     state.counters["peak_MB"] = vexta::bench::PeakMemoryMB();
+    state.counters["open_log_MB"] = before;
 }
 BENCHMARK(BM_ExportLogOfSize)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
