@@ -79,20 +79,25 @@ void BM_AdvancedSearchDate(benchmark::State& state)
 }
 BENCHMARK(BM_AdvancedSearchDate)->Unit(benchmark::kMillisecond);
 
-void BM_AdvancedSearchModeAndBand(benchmark::State& state)
+// SSB on 20 m finds nothing in the generated log; CW on 20 m finds every QSO, so the grid's view holds
+// all 100,000 records.
+void BM_AdvancedSearchModeAndBand(benchmark::State& state, const char* mode)
 {
     TLogbook2& logbook = ToolLogbook();
     TAdvancedSearch search;
-    search.ModeList()->setCurrentText("SSB");
+    search.ModeList()->setCurrentText(mode);
     search.BandList()->setCurrentText("20");
+    int found = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(search.SearchBtnClick());
+        found = search.SearchBtnClick();
         state.PauseTiming();
         logbook.ClearFilter();
         state.ResumeTiming();
     }
+    state.counters["found"] = found;
 }
-BENCHMARK(BM_AdvancedSearchModeAndBand)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AdvancedSearchModeAndBand, none, "SSB")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AdvancedSearchModeAndBand, every, "CW")->Unit(benchmark::kMillisecond);
 
 void BM_ReplaceField(benchmark::State& state)
 {

@@ -117,6 +117,7 @@ void TCallIndex::Clear()
 {
     text_.clear();
     ends_.clear();
+    ForgetSavedFile();
 }
 
 void TCallIndex::Assign(const QStringList& lines)
@@ -148,6 +149,7 @@ void TCallIndex::Replace(int k, const QString& call)
     text_.replace(start, ends_[size_t(k)] - start, bytes);
     for (size_t i = size_t(k); i < ends_.size(); ++i)
         ends_[i] += delta;
+    ForgetSavedFile();
 }
 
 void TCallIndex::Remove(int k)
@@ -160,6 +162,7 @@ void TCallIndex::Remove(int k)
     ends_.erase(ends_.begin() + k);
     for (size_t i = size_t(k); i < ends_.size(); ++i)
         ends_[i] -= length;
+    ForgetSavedFile();
 }
 
 bool TCallIndex::Load(const QString& fileName, int maxLines)
@@ -257,32 +260,58 @@ bool TCallIndex::Load(const QString& fileName, int maxLines)
     return true;
 }
 
-bool TCallIndex::Save(const QString& fileName)
+QByteArray TCallIndex::FileBytes(int first) const
 {
     QByteArray data;
     const char* const text = text_.constData();
-    const size_t size = size_t(text_.size());
-    if (!memchr(text, '\n', size) && !memchr(text, '\r', size) && !memchr(text, '\\', size)) {
+    const qsizetype from = Start(first);
+    const size_t size = size_t(text_.size() - from);
+    const qsizetype lines = Count() - first;
+    if (!memchr(text + from, '\n', size) && !memchr(text + from, '\r', size) && !memchr(text + from, '\\', size)) {
         // Nothing to escape (every log but a damaged one): the lines go out as they are held, each
-        // copied once, with no growing of the buffer. Saved after every QSO, so this counts.
-        data.resize(text_.size() + Count());
+        // copied once, with no growing of the buffer.
+        data.resize(qsizetype(size) + lines);
         char* out = data.data();
-        qsizetype start = 0;
-        for (const qsizetype end : ends_) {
-            memcpy(out, text + start, size_t(end - start));
-            out += end - start;
+        qsizetype start = from;
+        for (size_t k = size_t(first); k < ends_.size(); ++k) {
+            memcpy(out, text + start, size_t(ends_[k] - start));
+            out += ends_[k] - start;
             *out++ = '\n';
-            start = end;
+            start = ends_[k];
         }
     } else {
-        data.reserve(text_.size() + Count() + 64);
-        for (int k = 0; k < Count(); ++k) {
+        data.reserve(qsizetype(size) + lines + 64);
+        for (int k = first; k < Count(); ++k) {
             const qsizetype start = Start(k);
             AppendEscaped(data, text + start, ends_[size_t(k)] - start);
             data += '\n';
         }
     }
-    return WriteFileSafely(fileName, data, &error_);
+    return data;
+}
+
+bool TCallIndex::Save(const QString& fileName)
+{
+    ForgetSavedFile();
+    if (!WriteFileSafely(fileName, FileBytes(0), &error_))
+        return false;
+    savedFile_ = fileName;
+    savedStamp_ = TFileStamp::Of(fileName);
+    if (savedStamp_.Known())
+        savedLines_ = Count();
+    return true;
+}
+
+bool TCallIndex::SaveAppended(const QString& fileName)
+{
+    if (savedLines_ < 0 || savedLines_ > Count() || savedFile_ != fileName)
+        return Save(fileName);
+    if (savedLines_ == Count())
+        return true;
+    if (!AppendToFileSafely(fileName, &savedStamp_, FileBytes(savedLines_), &error_))
+        return Save(fileName);  // the whole file, through the temporary: it says why when that fails too
+    savedLines_ = Count();
+    return true;
 }
 
 int TCallIndex::FirstMismatch(const QStringList& calls) const

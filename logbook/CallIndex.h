@@ -6,6 +6,8 @@
 // walk these lines and touch only the records that match, so they never scan the table.
 #pragma once
 
+#include "platform/SafeFile.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -43,6 +45,12 @@ public:
     // Replaces the file atomically (platform/SafeFile.h), so a crash or a full disk never leaves half
     // an index and the old file stays on failure; false with ErrorString().
     bool Save(const QString& fileName);
+    // After a new QSO: when only appends changed the index since it last saved this file and the file
+    // is still as it left it, the new lines are added to the file's end (written and synced) instead of
+    // the whole file being written again, which on a large log costs more than the QSO's own record;
+    // otherwise, or when the append fails, as Save. An append cut short by a crash leaves a last line
+    // that the open-time comparison with the table finds, so the index is then built again.
+    bool SaveAppended(const QString& fileName);
     QString ErrorString() const { return error_; }
 
     // Every line equal, in the same order.
@@ -57,12 +65,20 @@ public:
 
 private:
     qsizetype Start(qsizetype k) const { return k == 0 ? 0 : ends_[size_t(k - 1)]; }
+    // Lines first..Count()-1 as the file holds them, each with its line break.
+    QByteArray FileBytes(int first) const;
+    // An edit or a removal: the file no longer starts with the lines held.
+    void ForgetSavedFile() { savedLines_ = -1; }
 
     // The lines as UTF-8 one after another, and where each ends: no string per line, so a large log's
     // index loads, compares and searches without allocating for each call.
     QByteArray text_;
     std::vector<qsizetype> ends_;
     QString error_;
+    // The file this index last wrote, as it left it, and how many of the lines held it has.
+    QString savedFile_;
+    TFileStamp savedStamp_;
+    int savedLines_ = -1;
 };
 
 }  // namespace vexta

@@ -521,6 +521,7 @@ void TLogInterface::UpdateIndexLine(std::int64_t rowId)
         return;
     EnsureCallIndex();  // a start-up open's index is read before it is kept in step
     bool inStep = true;
+    bool appended = false;
     try {
         THandlersOff off(*this);
         WithoutFilter([&] {
@@ -530,6 +531,7 @@ void TLogInterface::UpdateIndexLine(std::int64_t rowId)
                 inStep = index_.Count() == total - 1;
                 if (inStep)
                     log_->WithRecord(total, [&] { index_.Append(log_->FieldByName("Call").AsString()); });
+                appended = inStep;
             } else if (const int pos = PositionOfRow(rowId); pos > 0 && index_.Count() == total) {
                 log_->WithRecord(pos, [&] { index_.Replace(pos - 1, log_->FieldByName("Call").AsString()); });
             } else {
@@ -540,7 +542,7 @@ void TLogInterface::UpdateIndexLine(std::int64_t rowId)
         inStep = false;
     }
     if (inStep)
-        SaveCallIndex();
+        SaveCallIndex(appended);
     else
         BuildCallIndex();
 }
@@ -751,11 +753,11 @@ QString TLogInterface::CallIndexFileName() const
     return TCallIndex::IndexFileName(log_->FilePath());
 }
 
-bool TLogInterface::SaveCallIndex()
+bool TLogInterface::SaveCallIndex(bool appended)
 {
     if (log_->TableName().isEmpty())
         return false;
-    if (!index_.Save(CallIndexFileName())) {
+    if (!(appended ? index_.SaveAppended(CallIndexFileName()) : index_.Save(CallIndexFileName()))) {
         lastError_ = index_.ErrorString();
         // Said once, not at every QSO while the disk stays full: the records are safe in the table
         // and a stale index is rebuilt when the log is next opened.

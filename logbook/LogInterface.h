@@ -122,7 +122,9 @@ public:
     void BuildCallIndex(QStringList appendedCalls);
     void UpdateCallIndex();  // after a post: the line of the current record
     // Writes the index file; a failure (the old file stays) is shown once until a save succeeds again.
-    bool SaveCallIndex();
+    // appended: only a new record's line changed the index since its last save (its line goes onto the
+    // file's end).
+    bool SaveCallIndex(bool appended = false);
     const TCallIndex& CallIndex()
     {
         EnsureCallIndex();

@@ -45,6 +45,7 @@
 #include <QSplitter>
 #include <QTabBar>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -567,7 +568,12 @@ bool TLogbook2::ExecuteCode(int code)
         speed_->setText(QString::number(speed));
         break;
     }
-    case 22012: LoadUserCaptions(); break;
+    case 22012:
+        // At start the user configuration says this while it is being made, before the window registry
+        // holds it: its captions (and the QSL note choice) are then read once the event loop runs.
+        if (!LoadUserCaptions())
+            QTimer::singleShot(0, this, [this] { LoadUserCaptions(); });
+        break;
     case 22211: status_->SetPanel(TLogbook2Status::Radio, QStringLiteral("Radio 1")); break;
     case 22212: status_->SetPanel(TLogbook2Status::Radio, QStringLiteral("Radio 2")); break;
     default:
@@ -742,7 +748,7 @@ void TLogbook2::SetGrayLineMenu(bool ticked)
         gray->setChecked(ticked);
 }
 
-void TLogbook2::LoadUserCaptions()
+bool TLogbook2::LoadUserCaptions()
 {
     TConfigList config;
     if (settings_.ConfigList)
@@ -750,13 +756,14 @@ void TLogbook2::LoadUserCaptions()
     else if (auto* user = Windows().As<TUserConfig>(TWindowId::UserConfig))
         config = user->GetConfigList();
     else
-        return;
+        return false;
     for (int n = 1; n <= 5; ++n) {
         if (QAction* item = Action(21028 + n))
             item->setText("By User Field &" + QString::number(n) + " - " + config.UserFields[size_t(n - 1)]);
     }
     entry_->ApplyConfig(config);
     pages_->SetQslNoteField(config.QslNoteField);
+    return true;
 }
 
 void TLogbook2::LoadLogColors()

@@ -77,7 +77,8 @@ public:
     void SetGrayLineMenu(bool ticked);
     int GetAtlasZoneMode() const { return pages_->AtlasZoneMode(); }
     void LoadTrackerAssignment() { pages_->LoadTrackerAssignment(); }
-    void LoadUserCaptions();
+    // False when no user configuration can be reached (nothing changes then).
+    bool LoadUserCaptions();
     void LoadLogColors();
     void UpdateStatus();
     bool AddQsoRecord(const TQsoData& qso);

@@ -172,6 +172,54 @@ bool WriteFileSafely(const QString& fileName, const QByteArray& bytes, QString* 
     return ok;
 }
 
+TFileStamp TFileStamp::Of(const QString& fileName)
+{
+    struct stat st {};
+    TFileStamp stamp;
+    if (::stat(QFile::encodeName(fileName).constData(), &st) == 0 && S_ISREG(st.st_mode))
+        stamp = {std::uint64_t(st.st_dev), std::uint64_t(st.st_ino), qint64(st.st_size)};
+    return stamp;
+}
+
+bool AppendToFileSafely(const QString& fileName, TFileStamp* stamp, const QByteArray& bytes, QString* error)
+{
+    auto fail = [&](const QString& what, int err) {
+        if (error)
+            *error = "Cannot write " + fileName + ": " + what + (err ? ": " + ErrnoText(err) : QString());
+        return false;
+    };
+    if (!stamp->Known())
+        return fail("nothing is known of the file", 0);
+    // No O_CREAT: a file that went away is written whole again, not begun as a fragment.
+    const int fd = ::open(QFile::encodeName(fileName).constData(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return fail("cannot open the file", errno);
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || std::uint64_t(st.st_dev) != stamp->Device ||
+        std::uint64_t(st.st_ino) != stamp->Inode || qint64(st.st_size) != stamp->Size)
+        return fail("the file changed since it was written", 0);
+    const qint64 after = stamp->Size + bytes.size();
+    int err = 0;
+    if (const auto& hook = FaultHook())
+        err = hook(fileName, after);
+    if (!err)
+        err = WriteAll(fd, bytes.constData(), bytes.size());
+    if (!err && ::fdatasync(fd) != 0)
+        err = errno;
+    if (err) {
+        // What got out is cut off again, so the file stays as it was when the caller replaces it.
+        if (::ftruncate(fd, off_t(stamp->Size)) == 0)
+            ::fdatasync(fd);
+        return fail("write failed", err);
+    }
+    stamp->Size = after;
+    return true;
+}
+
 // --- A file that follows ------------------------------------------------------------------------------
 
 struct TFileMirror::TShared {

@@ -59,6 +59,25 @@ private:
 // Replaces a file with the given bytes through TSafeFile; false with the reason in *error.
 bool WriteFileSafely(const QString& fileName, const QByteArray& bytes, QString* error = nullptr);
 
+// Which file a path named when it was last written, and how long it was: an append goes only onto
+// that file as it was left (not onto one renamed into its place or changed since).
+struct TFileStamp {
+    std::uint64_t Device = 0;
+    std::uint64_t Inode = 0;
+    qint64 Size = -1;  // -1: nothing known
+    bool Known() const { return Size >= 0; }
+    // The regular file at the path now; not Known() when there is none.
+    static TFileStamp Of(const QString& fileName);
+};
+
+// Adds bytes to the end of a file that only grows between its replacements (the call index after a new
+// QSO), in place of writing it whole: written and synced, each step checked (the same fault hook as
+// TSafeFile). Nothing is written unless the file is still the one of `stamp`; a failed write is cut off
+// again. True with the file's new stamp in *stamp; false with the reason in *error, and the caller
+// replaces the file whole.
+bool AppendToFileSafely(const QString& fileName, TFileStamp* stamp, const QByteArray& bytes,
+                        QString* error = nullptr);
+
 // A file that follows the newest bytes handed to it, for a file that changes with every event (the
 // network's queues): each Replace is a new version, written through WriteFileSafely on a thread of the
 // mirror's own, so the caller never waits for the disk; versions handed over faster than the disk takes

@@ -15,6 +15,8 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <functional>
+#include <memory>
 #include <sys/stat.h>
 
 namespace vexta {
@@ -216,6 +218,8 @@ TEST(CallIndexCheck, RebuildsAMissingShortOrDamagedIndexOnOpen)
         // Line 57 is not one of the ten sample positions; every line is compared.
         {"one line changed", [&] { QStringList l = calls; l[57] = "XX9XX"; WriteFile(idx, lines(l)); }, false},
         {"case changed", [&] { QStringList l = calls; l[0] = l[0].toLower(); WriteFile(idx, lines(l)); }, false},
+        // A new QSO's line goes onto the file's end: a crash in that write leaves it cut short.
+        {"last line cut short", [&] { WriteFile(idx, lines(calls).chopped(3)); }, false},
         // Hostile files are read no further than a call's length or the table's record count.
         {"200 MB of one line", [&] { QFile(idx).resize(200 << 20); }, true},
         {"a line too many", [&] { WriteFile(idx, lines(calls + QStringList{"EXTRA"})); }, true},
@@ -287,6 +291,89 @@ TEST(CallIndexUpkeep, AFullDiskKeepsTheOldIndexAndSaysSoOnce)
     test::AddQso(*f, test::Qso("G3ZZ"));
     EXPECT_EQ(test::IndexFileLines(*f), QStringList({"K1AB", "W1AW", "DL1XX", "G3ZZ"}));
     EXPECT_EQ(messages.Texts().size(), 1u);
+}
+
+// A new QSO adds its line to the end of the file it finds as the index left it (the same file, its old
+// bytes untouched); anything else, or a failed append, writes the file whole again.
+TEST(CallIndexUpkeep, ANewQsoAddsItsLineToTheFileInPlace)
+{
+    TFrameFixture f;
+    ASSERT_TRUE(f->CreateLog(Home("Log10_Append.db")));
+    test::AddQso(*f, test::Qso("K1AB"));
+    const QString idx = f->CallIndexFileName();
+    auto inode = [&]() -> ino_t {
+        struct stat st {};
+        return ::stat(QFile::encodeName(idx).constData(), &st) == 0 ? st.st_ino : 0;
+    };
+    auto bytes = [&] {
+        QFile file(idx);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    auto expectInStep = [&](const char* where) {
+        const QStringList calls = test::CallsInTable(f->Log());
+        EXPECT_EQ(f->CallIndex().Lines(), calls) << where;
+        TCallIndex file;  // the file read back as an open reads it (its escapes undone)
+        EXPECT_TRUE(file.Load(idx)) << where;
+        EXPECT_EQ(file.Lines(), calls) << where;
+    };
+
+    struct Case {
+        const char* name;
+        std::function<void()> before;  // done to the log or its file before the next QSO
+        bool inPlace;                  // the QSO's line went onto the end of the same file
+    };
+    const Case cases[] = {
+        {"a QSO after a QSO", [] {}, true},
+        {"a call that needs escapes", [&] { test::AddQso(*f, test::Qso("W1\nAW")); }, true},
+        {"after an edit", [&] {
+             f->SetRecNo(1);
+             ASSERT_TRUE(f->BeginEdit());
+             f->Log().FieldByName("Call").SetAsString("N1NN");
+             f->PostRecord();
+         }, true},  // the edit wrote the file whole; the QSO after it is appended to that file
+        {"after a delete", [&] {
+             test::AddQso(*f, test::Qso("DEL1"));
+             f->Log().Last();
+             f->DeleteRecord();
+         }, true},
+        {"the file grew behind the index", [&] {
+             QFile file(idx);
+             ASSERT_TRUE(file.open(QIODevice::Append));
+             file.write("XX9XX\n");
+         }, false},
+        {"the file was put in its place anew", [&] { ASSERT_TRUE(WriteFileSafely(idx, bytes())); }, false},
+        {"the file is gone", [&] { QFile::remove(idx); }, false},
+        {"the append fails", [&] {
+             auto failures = std::make_shared<int>(1);
+             TSafeFile::SetFaultHookForTests([failures](const QString& name, qint64) {
+                 return name.endsWith(".idx") && (*failures)-- > 0 ? ENOSPC : 0;
+             });
+         }, false},
+    };
+    ScriptedMessages messages;
+    int n = 0;
+    for (const Case& c : cases) {
+        c.before();
+        const ino_t was = inode();
+        const QByteArray old = bytes();
+        test::AddQso(*f, test::Qso(QString("K%1XX").arg(++n)));
+        TSafeFile::SetFaultHookForTests({});
+        expectInStep(c.name);
+        EXPECT_EQ(was != 0 && inode() == was, c.inPlace) << c.name;
+        if (c.inPlace) {
+            EXPECT_EQ(bytes().left(old.size()), old) << c.name;
+        }
+    }
+    EXPECT_TRUE(messages.Texts().empty());  // a failed append is made good by writing the file whole
+
+    // What an append leaves reads back as the index after the log is opened again.
+    const QStringList calls = test::CallsInTable(f->Log());
+    const QString table = f->Log().FilePath();
+    f->CloseLog();
+    f.progress.runs.clear();
+    ASSERT_TRUE(f->OpenLog(table));
+    EXPECT_EQ(f->CallIndex().Lines(), calls);
+    EXPECT_TRUE(f.progress.runs.empty());  // in step: not built again
 }
 
 // At start-up the comparison waits for the control panel's first paint; a lookup before it, or records

@@ -1,6 +1,8 @@
 #include "tests/logbook/LogbookFixture.h"
 
 #include "core/GetCall.h"
+#include "core/UserConfig.h"
+#include "core/WindowRegistry.h"
 #include "logbook/Logbook2EntryPanel.h"
 #include "logbook/Logbook2Status.h"
 #include "platform/IniFile.h"
@@ -9,7 +11,9 @@
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -419,6 +423,31 @@ TEST_F(Logbook2Test, UserCaptionsRenameUserBandsModesAndSearchItemsOnly)
     EXPECT_EQ(lb.Action(21029)->text(), "By User Field &1 - Member");
     EXPECT_EQ(lb.Pages().QslNoteField(), 6);
     EXPECT_EQ(entry->UserBandName(30), "UB1");
+}
+
+// At start the user configuration is made after the logbook and says 22012 while it is being made,
+// before the registry holds it: the captions a user gave still reach the logbook.
+TEST_F(Logbook2Test, UserCaptionsSavedBeforeAStartShowAfterIt)
+{
+    {
+        TIniFile ini(SettingsFileName());
+        ini.WriteString("UserConfig", "Box1", "Paper QSL");
+        ini.WriteString("UserConfig", "UserField1", "Member");
+        ini.WriteInteger("UserConfig", "QslNoteField", 6);
+    }
+    TLogbook2& lb = Make();
+    Windows().Adopt(TWindowId::Logbook2, &lb);
+    Windows().SetCreator(TWindowId::UserConfig, [] { return std::make_unique<TUserConfig>(); });
+    Windows().Create(TWindowId::UserConfig);
+    QCoreApplication::processEvents();
+    TLogbook2EntryPanel* entry = lb.EntryPanel();
+    EXPECT_EQ(entry->OptionBox(1)->text(), "Paper QSL");
+    EXPECT_EQ(entry->UserFieldLabel(1), "Member");
+    EXPECT_EQ(lb.Action(21029)->text(), "By User Field &1 - Member");
+    EXPECT_EQ(lb.Pages().QslNoteField(), 6);
+    Windows().Adopt(TWindowId::UserConfig, nullptr);
+    Windows().SetCreator(TWindowId::UserConfig, {});
+    Windows().Adopt(TWindowId::Logbook2, nullptr);
 }
 
 TEST_F(Logbook2Test, LaterCommandsSayNothingHappensUntilAHandlerIsInstalled)
