@@ -7,7 +7,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QFontMetrics>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -172,22 +171,6 @@ void CloseOnEscape(QWidget* window)
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
     escape->setContext(Qt::WindowShortcut);
     QObject::connect(escape, &QShortcut::activated, window, &QWidget::close);
-}
-
-int TitleBarWidth(const QString& title)
-{
-    // The title bar's text is bold on most desktops; beside it the window's icon, its three buttons and
-    // the bar's margins, each about a line of text high and square.
-    QFont font = QApplication::font();
-    font.setBold(true);
-    const QFontMetrics metrics(font);
-    return metrics.horizontalAdvance(title) + 5 * (metrics.height() + 8);
-}
-
-void KeepTitleInSight(QWidget* window)
-{
-    if (window)
-        window->setMinimumWidth(std::max(window->minimumWidth(), TitleBarWidth(window->windowTitle())));
 }
 
 void MoveIntoWorkArea(QWidget* form)

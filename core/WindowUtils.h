@@ -1,6 +1,8 @@
 // Desktop work area, fitting windows into it, and the focus colouring of inputs.
 #pragma once
 
+#include "platform/TitleBar.h"  // TitleBarWidth, KeepTitleInSight
+
 class QObject;
 class QString;
 class QWidget;
@@ -15,10 +17,6 @@ void ReadWorkArea();
 void FitFormToWorkArea(QWidget* form);
 // The move of FitFormToWorkArea, once.
 void MoveIntoWorkArea(QWidget* form);
-// The width a title bar needs to show the title whole, beside the window's icon and buttons.
-int TitleBarWidth(const QString& title);
-// A window at least that wide for its present title: a narrow dialog's caption is not cut in the middle.
-void KeepTitleInSight(QWidget* window);
 // The system's fixed-pitch font on a text view as it first shows: finding that font loads one, which a
 // view of a hidden window should not cost the start.
 void UseFixedFontWhenShown(QWidget* view);

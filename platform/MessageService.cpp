@@ -1,7 +1,11 @@
 #include "platform/MessageService.h"
 
+#include "platform/TitleBar.h"
+
 #include <QApplication>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 
 namespace vexta {
@@ -105,12 +109,20 @@ TModalResult QtMessageService::MessageBox(const QString& msg, int dlgType, TMsgD
 
 bool QtMessageService::InputQuery(const QString& caption, const QString& prompt, QString& value)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), caption, prompt,
-                                               QLineEdit::Normal, value, &ok);
-    if (ok)
-        value = text;
-    return ok;
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(value);
+    // A short prompt under a longer caption: the box's layout sets its size from its contents, so the
+    // prompt is given the width the title bar needs.
+    if (auto* label = dialog.findChild<QLabel*>()) {
+        const QMargins margins = dialog.layout() ? dialog.layout()->contentsMargins() : QMargins();
+        label->setMinimumWidth(TitleBarWidth(caption) - margins.left() - margins.right());
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    value = dialog.textValue();
+    return true;
 }
 
 ScriptedMessages::ScriptedMessages() : previous_(currentService)

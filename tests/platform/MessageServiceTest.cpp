@@ -1,5 +1,11 @@
 #include "platform/MessageService.h"
 
+#include "platform/TitleBar.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include <type_traits>
@@ -38,6 +44,35 @@ TEST(MessageService, ScriptAnswersAndRecords)
     QString v = "keep";
     EXPECT_FALSE(InputQuery("Call", "Enter call", v));
     EXPECT_EQ(v, "keep");
+}
+
+// The real input box: the caption is not cut above a short prompt, OK gives what was typed, Cancel
+// keeps the value.
+TEST(MessageService, TheRealInputBoxShowsItsCaptionWholeAndAnswersAsItIsLeft)
+{
+    QtMessageService real;
+    const QString caption = QStringLiteral("Auto-Create Files");
+    int widthShown = 0;
+    QString valueShown;
+    auto answer = [&](bool ok) {
+        QTimer::singleShot(0, [&, ok] {
+            auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            widthShown = box->width();
+            valueShown = box->textValue();
+            box->setTextValue(QStringLiteral("K1ABC"));
+            ok ? box->accept() : box->reject();
+        });
+    };
+    QString value = QStringLiteral("old");
+    answer(true);
+    EXPECT_TRUE(real.InputQuery(caption, QStringLiteral("Name"), value));
+    EXPECT_EQ(value, "K1ABC");
+    EXPECT_EQ(valueShown, "old");
+    EXPECT_GE(widthShown, TitleBarWidth(caption));
+    answer(false);
+    EXPECT_FALSE(real.InputQuery(caption, QStringLiteral("Name"), value));
+    EXPECT_EQ(value, "K1ABC");
 }
 
 TEST(MessageService, NestedScriptsRestoreTheOuterOne)
