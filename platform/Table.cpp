@@ -1037,6 +1037,11 @@ void TTable::Edit()
     if (view_.empty() || pos_ < 0)
         Fail(QStringLiteral("Cannot edit %1: there is no record").arg(FilePath()));
     LoadCurrent();
+    EnterEditState();
+}
+
+void TTable::EnterEditState()
+{
     editSaved_ = current_;
     state_ = dsEdit;
     modified_ = false;
@@ -1063,11 +1068,7 @@ void TTable::EditAt(int recNo)
     LoadCurrent();
     if (moved)
         NotifyScroll();
-    editSaved_ = current_;
-    state_ = dsEdit;
-    modified_ = false;
-    cutFields_.clear();
-    NotifyState();
+    EnterEditState();
 }
 
 void TTable::CheckBrowseMode()

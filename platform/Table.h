@@ -257,6 +257,8 @@ private:
     std::int64_t WriteValues(bool insert, std::int64_t rowId, const std::vector<QVariant>& values);
     void WriteRecord();
     void PlaceAfterPost(std::int64_t rowId, bool isNew, bool keyKept);
+    // Edit state over the record just read into current_.
+    void EnterEditState();
     // Whether the record being edited still has the key values it was read with.
     bool EditKeepsKey() const;
     void NotifyDataSet();
