@@ -89,7 +89,12 @@ public:
 
     // --- Fields -------------------------------------------------------------------------------------
     int FieldCount() const { return int(fields_.size()); }
-    TField& Fields(int index);  // 0-based
+    TField& Fields(int index)  // 0-based; inline, as record writers reach every field by it
+    {
+        if (index < 0 || index >= FieldCount())
+            FailFieldIndex(index);
+        return *fields_[size_t(index)];
+    }
     TField& FieldByName(const QString& name);  // without regard to case; ETableError when absent
     TField* FindField(const QString& name);    // nullptr when absent
     QStringList FieldNames() const;
@@ -217,7 +222,7 @@ private:
 
     // Record buffer of the fields: the current record, or the row a WithRecord look is showing.
     const QVariant& ActiveValue(int index) const { return (*active_)[size_t(index)]; }
-    void StoreValue(int index, const QVariant& value);
+    void StoreValue(int index, QVariant value);  // moved into the record
     void NoteCut(int index);
 
     // With expected: a file of another layout is refused before anything else is read or changed.
@@ -233,6 +238,7 @@ private:
     void Exec(const char* sql);
     void RequireActive() const;
     [[noreturn]] void Fail(const QString& what) const;
+    [[noreturn]] void FailFieldIndex(int index) const;
     QString SqliteError() const;
 
     QString Col(int layoutIndex) const;  // the quoted column of a field of the layout
@@ -252,7 +258,11 @@ private:
     void PlaceAfterPost(std::int64_t rowId, bool isNew);
     void NotifyDataSet();
     void NotifyScroll();
-    void NotifyRecord();
+    void NotifyRecord()  // at every field stored: inline
+    {
+        if (disableCount_ == 0)
+            emit RecordChanged();
+    }
     void NotifyState();
     void ApplyFilter();
 
