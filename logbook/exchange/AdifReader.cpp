@@ -4,6 +4,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace vexta {
@@ -40,10 +41,18 @@ bool IsTag(QByteArrayView inner, const char* name)
     return true;
 }
 
-// Field names are printable ASCII without the characters that ADIF reserves.
+// Field names are printable ASCII without the characters that ADIF reserves; looked up by byte, as
+// every byte of every field name is tested.
+constexpr std::array<bool, 256> kAdifNameChars = [] {
+    std::array<bool, 256> table{};
+    for (int c = '!'; c < 127; ++c)
+        table[size_t(c)] = c != ',' && c != ':' && c != '<' && c != '>' && c != '{' && c != '}';
+    return table;
+}();
+
 bool IsNameChar(char c)
 {
-    return c > ' ' && c < 127 && c != ',' && c != ':' && c != '<' && c != '>' && c != '{' && c != '}';
+    return kAdifNameChars[static_cast<unsigned char>(c)];
 }
 
 bool IsAlnum(char c)
