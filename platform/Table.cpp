@@ -463,7 +463,7 @@ QStringList TTable::FieldNames() const
     return names;
 }
 
-void TTable::StoreValue(int index, QVariant value)
+void TTable::StoreValue(int index, QVariant&& value)
 {
     if (state_ != dsEdit && state_ != dsInsert)
         Fail(QStringLiteral("%1 is not in edit or insert state").arg(FilePath()));

@@ -222,7 +222,7 @@ private:
 
     // Record buffer of the fields: the current record, or the row a WithRecord look is showing.
     const QVariant& ActiveValue(int index) const { return (*active_)[size_t(index)]; }
-    void StoreValue(int index, QVariant value);  // moved into the record
+    void StoreValue(int index, QVariant&& value);  // moved into the record
     void NoteCut(int index);
 
     // With expected: a file of another layout is refused before anything else is read or changed.

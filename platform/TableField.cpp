@@ -46,7 +46,7 @@ void TField::ConversionError(const QString& text) const
                           .arg(text, FieldTypeName(def_.DataType), def_.Name));
 }
 
-void TField::Store(QVariant stored)
+void TField::Store(QVariant&& stored)
 {
     table_.StoreValue(index_, std::move(stored));
 }
