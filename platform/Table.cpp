@@ -434,11 +434,9 @@ void TTable::BuildFields()
 // ---------------------------------------------------------------------------------------------------
 // Fields
 
-TField& TTable::Fields(int index)
+void TTable::FailFieldIndex(int index) const
 {
-    if (index < 0 || index >= FieldCount())
-        Fail(QStringLiteral("Field index %1 out of range in %2").arg(index).arg(FilePath()));
-    return *fields_[size_t(index)];
+    Fail(QStringLiteral("Field index %1 out of range in %2").arg(index).arg(FilePath()));
 }
 
 TField* TTable::FindField(const QString& name)
@@ -466,13 +464,13 @@ QStringList TTable::FieldNames() const
     return names;
 }
 
-void TTable::StoreValue(int index, const QVariant& value)
+void TTable::StoreValue(int index, QVariant&& value)
 {
     if (state_ != dsEdit && state_ != dsInsert)
         Fail(QStringLiteral("%1 is not in edit or insert state").arg(FilePath()));
     if (active_ != &current_)
         Fail(QStringLiteral("Cannot change a field of %1 while another record is being read").arg(FilePath()));
-    current_[size_t(index)] = value;
+    current_[size_t(index)] = std::move(value);
     modified_ = true;
     NotifyRecord();
 }
@@ -1015,7 +1013,12 @@ void TTable::Append()
     FinishCheck();
     CheckBrowseMode();
     insertReturnPos_ = pos_;
-    current_.assign(fields_.size(), QVariant());
+    // Every field null: only the values the last record set are emptied (most fields of a record are
+    // set for every one, and an empty QVariant needs nothing).
+    current_.resize(fields_.size());
+    for (QVariant& value : current_)
+        if (value.isValid())
+            value = QVariant();
     state_ = dsInsert;
     modified_ = false;
     cutFields_.clear();
@@ -1163,8 +1166,11 @@ std::int64_t TTable::WriteValues(bool insert, std::int64_t rowId, const std::vec
     // Every post binds each text field: holding the bytes here saves SQLite a copy of each one.
     std::vector<QByteArray>& held = stmts_->heldText;
     held.resize(values.size());
+    // The statement's bindings are cleared after every step (and a new statement has none), so an
+    // empty value is null already: only the others are bound.
     for (size_t i = 0; i < values.size(); ++i)
-        TTableSql::BindHeld(s, int(i) + 1, values[i], held[i]);
+        if (values[i].isValid())
+            TTableSql::BindHeld(s, int(i) + 1, values[i], held[i]);
     if (!insert)
         sqlite3_bind_int64(s, int(values.size()) + 1, rowId);
     const int rc = sqlite3_step(s);
@@ -1448,12 +1454,6 @@ void TTable::NotifyScroll()
 {
     if (disableCount_ == 0)
         emit Scrolled();
-}
-
-void TTable::NotifyRecord()
-{
-    if (disableCount_ == 0)
-        emit RecordChanged();
 }
 
 void TTable::NotifyState()

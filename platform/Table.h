@@ -89,7 +89,12 @@ public:
 
     // --- Fields -------------------------------------------------------------------------------------
     int FieldCount() const { return int(fields_.size()); }
-    TField& Fields(int index);  // 0-based
+    TField& Fields(int index)  // 0-based; inline, as record writers reach every field by it
+    {
+        if (index < 0 || index >= FieldCount())
+            FailFieldIndex(index);
+        return *fields_[size_t(index)];
+    }
     TField& FieldByName(const QString& name);  // without regard to case; ETableError when absent
     TField* FindField(const QString& name);    // nullptr when absent
     QStringList FieldNames() const;
@@ -222,7 +227,7 @@ private:
 
     // Record buffer of the fields: the current record, or the row a WithRecord look is showing.
     const QVariant& ActiveValue(int index) const { return (*active_)[size_t(index)]; }
-    void StoreValue(int index, const QVariant& value);
+    void StoreValue(int index, QVariant&& value);  // moved into the record
     // ForEachRecord over the fields of these layout positions.
     void ReadEachRecord(const std::vector<int>& read, const std::function<bool(int recNo)>& body);
     void NoteCut(int index);
@@ -240,6 +245,7 @@ private:
     void Exec(const char* sql);
     void RequireActive() const;
     [[noreturn]] void Fail(const QString& what) const;
+    [[noreturn]] void FailFieldIndex(int index) const;
     QString SqliteError() const;
 
     QString Col(int layoutIndex) const;  // the quoted column of a field of the layout
@@ -263,7 +269,11 @@ private:
     bool EditKeepsKey() const;
     void NotifyDataSet();
     void NotifyScroll();
-    void NotifyRecord();
+    void NotifyRecord()  // at every field stored: inline
+    {
+        if (disableCount_ == 0)
+            emit RecordChanged();
+    }
     void NotifyState();
     void ApplyFilter();
 

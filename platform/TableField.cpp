@@ -46,9 +46,9 @@ void TField::ConversionError(const QString& text) const
                           .arg(text, FieldTypeName(def_.DataType), def_.Name));
 }
 
-void TField::Store(const QVariant& stored)
+void TField::Store(QVariant&& stored)
 {
-    table_.StoreValue(index_, stored);
+    table_.StoreValue(index_, std::move(stored));
 }
 
 QVariant TField::Value() const

@@ -73,7 +73,7 @@ public:
 private:
     friend class TTable;
     QString DefaultText(bool displayText) const;
-    void Store(const QVariant& stored);
+    void Store(QVariant&& stored);
     [[noreturn]] void ConversionError(const QString& text) const;
 
     TTable& table_;

@@ -33,7 +33,8 @@ bool TTableSql::Prepare(sqlite3* db, const QString& sql)
 
 void TTableSql::Bind(sqlite3_stmt* stmt, int index, const QVariant& value)
 {
-    if (value.isNull()) {
+    // An empty QVariant (the most common null) is told without a call into Qt.
+    if (!value.isValid() || value.isNull()) {
         sqlite3_bind_null(stmt, index);
         return;
     }
@@ -44,13 +45,15 @@ void TTableSql::Bind(sqlite3_stmt* stmt, int index, const QVariant& value)
         return;
     }
     case QMetaType::Double: sqlite3_bind_double(stmt, index, value.toDouble()); return;
+    // The table's integers are held as 64-bit numbers: read without a conversion.
+    case QMetaType::LongLong: sqlite3_bind_int64(stmt, index, *static_cast<const qlonglong*>(value.constData())); return;
     default: sqlite3_bind_int64(stmt, index, value.toLongLong()); return;
     }
 }
 
 void TTableSql::BindHeld(sqlite3_stmt* stmt, int index, const QVariant& value, QByteArray& hold)
 {
-    if (value.isNull() || value.typeId() != QMetaType::QString) {
+    if (value.typeId() != QMetaType::QString || value.isNull()) {
         Bind(stmt, index, value);
         return;
     }

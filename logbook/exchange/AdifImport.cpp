@@ -13,6 +13,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstring>
 
 namespace vexta {
 
@@ -36,6 +37,22 @@ qint64 CountLines(QFile& file)
     if (file.error() != QFileDevice::NoError)
         return -1;
     return lines + (last != '\n' ? 1 : 0);
+}
+
+// Line breaks in a record's text.
+int CountLineBreaks(const QByteArray& text)
+{
+    int n = 0;
+    const char* p = text.constData();
+    const char* end = p + text.size();
+    while (p < end) {
+        p = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+        if (!p)
+            break;
+        ++n;
+        ++p;
+    }
+    return n;
 }
 
 }  // namespace
@@ -92,7 +109,7 @@ bool TAdifImport::Analyze(const QString& path, TAdifImportResult& result)
     TAdifRecord record;
     while (reader.Next(record)) {
         ++result.Records;
-        progress.StepIt(int(record.Text.count('\n')));
+        progress.StepIt(CountLineBreaks(record.Text));
         if (progress.Cancelled()) {
             result.Cancelled = true;
             return false;

@@ -9,6 +9,9 @@
 
 #include <QVarLengthArray>
 
+#include <algorithm>
+#include <array>
+
 #include <charconv>
 #include <cmath>
 
@@ -17,6 +20,27 @@ namespace vexta {
 using namespace Qt::StringLiterals;  // tag names without an allocation per lookup
 
 namespace {
+
+// The tags a QSO is read from, by slot; the user fields' tags take the slots after them.
+enum TQsoTag : int {
+    tagCall, tagQsoDate, tagTimeOn, tagBand, tagFreq, tagMode,
+    tagSubmode, tagDxcc, tagPref, tagRstSent, tagRstRcvd, tagState,
+    tagGridsquare, tagName, tagQth, tagQslVia, tagOperator, tagTxPwr,
+    tagCqz, tagItuz, tagQslSent, tagQslRcvd, tagCnty, tagIota,
+    tagPfx, tagSatName, tagSatMode, tagPropMode, tagContestId, tagComment,
+    tagAddress, tagNotes, tagQslsdate, tagQslrdate,
+    kQsoTagCount
+};
+
+constexpr std::array<const char*, kQsoTagCount> kQsoTagNames = {
+    "CALL", "QSO_DATE", "TIME_ON", "BAND", "FREQ", "MODE",
+    "SUBMODE", "DXCC", "PREF", "RST_SENT", "RST_RCVD", "STATE",
+    "GRIDSQUARE", "NAME", "QTH", "QSL_VIA", "OPERATOR", "TX_PWR",
+    "CQZ", "ITUZ", "QSL_SENT", "QSL_RCVD", "CNTY", "IOTA",
+    "PFX", "SAT_NAME", "SAT_MODE", "PROP_MODE", "CONTEST_ID", "COMMENT",
+    "ADDRESS", "NOTES", "QSLSDATE", "QSLRDATE",};
+
+constexpr int kQsoSlotCount = kQsoTagCount + 5;
 
 constexpr int kMaxPower = 32767;  // the log's power field is a 16-bit number
 
@@ -79,6 +103,22 @@ void AppendLines(QStringList& notes, const QString& value)
 TAdifQsoReader::TAdifQsoReader(IImportCountryService* country, std::array<QString, 5> userFieldNames)
     : country_(country), userFieldNames_(std::move(userFieldNames))
 {
+    for (int tag = 0; tag < kQsoTagCount; ++tag)
+        slots_.insert(QString::fromLatin1(kQsoTagNames[size_t(tag)]), tag);
+    for (size_t n = 0; n < userFieldNames_.size(); ++n) {
+        // Field names are held in upper case; a user tag is matched as TAdifRecord::Get matches it.
+        const QString name = userFieldNames_[n].trimmed();
+        if (name.isEmpty()) {
+            userSlots_[n] = -1;
+            continue;
+        }
+        const bool upper = std::none_of(name.begin(), name.end(), [](QChar c) { return c >= u'a' && c <= u'z'; });
+        const QString tag = upper ? name : name.toUpper();
+        const auto known = slots_.constFind(tag);
+        userSlots_[n] = known != slots_.cend() ? *known : kQsoTagCount + int(n);
+        if (known == slots_.cend())
+            slots_.insert(tag, userSlots_[n]);
+    }
 }
 
 int TAdifQsoReader::AdifModeToCode(const QString& mode, const QString& submode)
@@ -140,22 +180,39 @@ bool TAdifQsoReader::ReadAdifRecord(const TAdifRecord& record, QString& errorTex
         errorText = record.Error + record.OneLineText();
         return false;
     }
+    // One pass over the fields finds each tag's value (the first field of that name with a value, as
+    // TAdifRecord::Get answers), so no tag is looked for among all the fields.
+    std::array<const QString*, kQsoSlotCount> values{};
+    for (const TAdifField& field : record.Fields) {
+        if (field.Value.isEmpty())
+            continue;
+        const auto slot = slots_.constFind(field.Name);
+        if (slot != slots_.cend() && !values[size_t(*slot)])
+            values[size_t(*slot)] = &field.Value;
+    }
+    auto get = [&values](int slot, QString& value) {
+        if (!values[size_t(slot)])
+            return false;
+        value = *values[size_t(slot)];
+        return true;
+    };
+    auto value = [&values](int slot) { return values[size_t(slot)] ? *values[size_t(slot)] : QString(); };
     QString v;
 
     // 1-3: call, date, time.
-    if (!record.Get(u"CALL"_s, v) || v.trimmed().size() <= 2)
+    if (!get(tagCall, v) || v.trimmed().size() <= 2)
         return fail("INVALID CALL: ");
     qso.Call = v.trimmed().toUpper();
-    if (!record.Get(u"QSO_DATE"_s, v) || !AdifDateToDate(v.trimmed(), qso.Date))
+    if (!get(tagQsoDate, v) || !AdifDateToDate(v.trimmed(), qso.Date))
         return fail("INVALID DATE: ");
-    if (!record.Get(u"TIME_ON"_s, v) || !AdifTimeToTime(v.trimmed(), qso.Time))
+    if (!get(tagTimeOn, v) || !AdifTimeToTime(v.trimmed(), qso.Time))
         return fail("INVALID TIME: ");
 
     // 4: band from BAND, else from FREQ.
-    if (qso.Band == 0 && record.Get(u"BAND"_s, v))
+    if (qso.Band == 0 && get(tagBand, v))
         qso.Band = std::uint8_t(AdifBandToCode(v));
     double mhz = 0;
-    if (record.Get(u"FREQ"_s, v) && ReadAdifNumber(v, mhz) && mhz > 0 && mhz < 2.0e6) {
+    if (get(tagFreq, v) && ReadAdifNumber(v, mhz) && mhz > 0 && mhz < 2.0e6) {
         const double kHz = std::floor(mhz * 1000.0 + 0.5);
         qso.Freq = std::int32_t(kHz);
         if (qso.Band == 0)
@@ -165,14 +222,14 @@ bool TAdifQsoReader::ReadAdifRecord(const TAdifRecord& record, QString& errorTex
         return fail("INVALID BAND: ");
 
     // 5: mode.
-    qso.Mode = std::uint8_t(AdifModeToCode(record.Value(u"MODE"_s), record.Value(u"SUBMODE"_s)));
+    qso.Mode = std::uint8_t(AdifModeToCode(value(tagMode), value(tagSubmode)));
     if (qso.Mode == 0)
         return fail("INVALID MODE: ");
 
     // 6: country. DXCC alone decides when present; then PREF; with neither, the call.
     TImportCountry found;
     bool haveCountry = false;
-    if (record.Get(u"DXCC"_s, v)) {
+    if (get(tagDxcc, v)) {
         bool ok = false;
         const int dxcc = v.trimmed().toInt(&ok);
         if (ok && dxcc >= 0) {
@@ -183,7 +240,7 @@ bool TAdifQsoReader::ReadAdifRecord(const TAdifRecord& record, QString& errorTex
                 haveCountry = true;
             }
         }
-    } else if (record.Get(u"PREF"_s, v)) {
+    } else if (get(tagPref, v)) {
         if (country_ && country_->LookupCall(v.trimmed(), found)) {
             qso.Prefix = found.Prefix;
             qso.Country = found.Country;
@@ -203,25 +260,25 @@ bool TAdifQsoReader::ReadAdifRecord(const TAdifRecord& record, QString& errorTex
     }
 
     // 7-11: reports, state, grid, name, QTH, route, operator.
-    qso.Sent = Report(record.Value(u"RST_SENT"_s));
-    qso.Rcvd = Report(record.Value(u"RST_RCVD"_s));
-    qso.State = record.Value(u"STATE"_s).trimmed().toUpper().left(2);
+    qso.Sent = Report(value(tagRstSent));
+    qso.Rcvd = Report(value(tagRstRcvd));
+    qso.State = value(tagState).trimmed().toUpper().left(2);
     if (qso.State == QLatin1String("DC"))
         qso.State = QStringLiteral("MD");
-    QString grid = record.Value(u"GRIDSQUARE"_s).trimmed();
+    QString grid = value(tagGridsquare).trimmed();
     if (grid.size() >= 2) {
         grid = grid.toLower();
         grid[0] = grid[0].toUpper();
         grid[1] = grid[1].toUpper();
     }
     qso.Grid = grid.left(6);
-    qso.Name = fit(FirstUpper(record.Value(u"NAME"_s)), 20, "NAME");
-    qso.Qth = fit(FirstUpper(record.Value(u"QTH"_s)), 40, "QTH");
-    qso.Route = fit(record.Value(u"QSL_VIA"_s), 50, "QSL_VIA");
-    qso.Operator = fit(record.Value(u"OPERATOR"_s), 12, "OPERATOR");
+    qso.Name = fit(FirstUpper(value(tagName)), 20, "NAME");
+    qso.Qth = fit(FirstUpper(value(tagQth)), 40, "QTH");
+    qso.Route = fit(value(tagQslVia), 50, "QSL_VIA");
+    qso.Operator = fit(value(tagOperator), 12, "OPERATOR");
 
     // 12: power.
-    if (record.Get(u"TX_PWR"_s, v)) {
+    if (get(tagTxPwr, v)) {
         const int watts = AdifPowerToWatts(v);
         if (watts < 0)
             return fail("INVALID POWER: ");
@@ -230,13 +287,13 @@ bool TAdifQsoReader::ReadAdifRecord(const TAdifRecord& record, QString& errorTex
 
     // 13-14: zones: as written, else from the US state, else from the country.
     const bool usEntity = qso.DxccNumber == 6 || qso.DxccNumber == 110 || qso.DxccNumber == 291;
-    if (record.Get(u"CQZ"_s, v))
+    if (get(tagCqz, v))
         qso.CQ_Zone = v.trimmed();
     else if (usEntity)
         qso.CQ_Zone = StateZone(qso.State, UsStateCqZones());
     else if (haveCountry)
         qso.CQ_Zone = found.CqZone;
-    if (record.Get(u"ITUZ"_s, v))
+    if (get(tagItuz, v))
         qso.ITU_Zone = v.trimmed();
     else if (usEntity)
         qso.ITU_Zone = StateZone(qso.State, UsStateItuZones());
@@ -244,37 +301,37 @@ bool TAdifQsoReader::ReadAdifRecord(const TAdifRecord& record, QString& errorTex
         qso.ITU_Zone = found.ItuZone;
 
     // 15-19.
-    qso.QSent = record.Value(u"QSL_SENT"_s).trimmed().startsWith(u'Y', Qt::CaseInsensitive);
-    qso.QRcvd = record.Value(u"QSL_RCVD"_s).trimmed().startsWith(u'Y', Qt::CaseInsensitive);
-    QString county = record.Value(u"CNTY"_s);
+    qso.QSent = value(tagQslSent).trimmed().startsWith(u'Y', Qt::CaseInsensitive);
+    qso.QRcvd = value(tagQslRcvd).trimmed().startsWith(u'Y', Qt::CaseInsensitive);
+    QString county = value(tagCnty);
     const qsizetype comma = county.indexOf(u',');
     if (comma > 0)
         county = county.mid(comma + 1);
     qso.County = fit(county, 40, "CNTY");
-    qso.IOTA = record.Value(u"IOTA"_s).trimmed().toUpper().left(8);
-    if (record.Get(u"PFX"_s, v))
+    qso.IOTA = value(tagIota).trimmed().toUpper().left(8);
+    if (get(tagPfx, v))
         qso.WPX = v.trimmed().left(5);
     else
         qso.WPX = WpxPrefix(qso.Call);
-    qso.SatName = fit(record.Value(u"SAT_NAME"_s).trimmed().toUpper(), 10, "SAT_NAME");
-    qso.SatMode = record.Value(u"SAT_MODE"_s).trimmed().toUpper().left(5);
-    qso.PropMode = record.Value(u"PROP_MODE"_s).trimmed().toUpper().left(5);
+    qso.SatName = fit(value(tagSatName).trimmed().toUpper(), 10, "SAT_NAME");
+    qso.SatMode = value(tagSatMode).trimmed().toUpper().left(5);
+    qso.PropMode = value(tagPropMode).trimmed().toUpper().left(5);
 
     // 20: notes, each value on its own lines.
-    for (const QString& tag : {u"CONTEST_ID"_s, u"COMMENT"_s, u"ADDRESS"_s, u"NOTES"_s})
-        if (record.Get(tag, v))
+    for (const int tag : {tagContestId, tagComment, tagAddress, tagNotes})
+        if (get(tag, v))
             AppendLines(qso.Notes, v);
 
     // 21: QSL dates.
-    if (record.Get(u"QSLSDATE"_s, v) && !AdifDateToDate(v.trimmed(), qso.QslSentDate))
+    if (get(tagQslsdate, v) && !AdifDateToDate(v.trimmed(), qso.QslSentDate))
         return fail("INVALID QSL SENT DATE: ");
-    if (record.Get(u"QSLRDATE"_s, v) && !AdifDateToDate(v.trimmed(), qso.QslRcvdDate))
+    if (get(tagQslrdate, v) && !AdifDateToDate(v.trimmed(), qso.QslRcvdDate))
         return fail("INVALID QSL RCVD DATE: ");
 
     // 22: user fields under their configured tags.
-    for (size_t n = 0; n < userFieldNames_.size(); ++n)
-        if (!userFieldNames_[n].trimmed().isEmpty())
-            qso.User[n] = record.Value(userFieldNames_[n].trimmed());
+    for (size_t n = 0; n < userSlots_.size(); ++n)
+        if (userSlots_[n] >= 0)
+            qso.User[n] = value(userSlots_[n]);
     return true;
 }
 

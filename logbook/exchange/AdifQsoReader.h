@@ -5,6 +5,7 @@
 #include "logbook/exchange/AdifReader.h"
 #include "logbook/exchange/LotwData.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -38,6 +39,8 @@ public:
 private:
     IImportCountryService* country_;
     std::array<QString, 5> userFieldNames_;
+    QHash<QString, int> slots_;         // tag name -> slot of the values ReadAdifRecord reads
+    std::array<int, 5> userSlots_{};    // the user fields' slots; -1 for a field without a tag
 };
 
 }  // namespace vexta

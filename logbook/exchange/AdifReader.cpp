@@ -4,6 +4,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace vexta {
@@ -22,6 +23,9 @@ bool IsBlank(char c)
 // Whether a tag's inside is the end tag name (three letters, any case, blanks around them allowed).
 bool IsTag(QByteArrayView inner, const char* name)
 {
+    // Most tags are fields ("CALL:5"): longer than three and without blanks at their ends.
+    if (inner.size() < 3 || (inner.size() > 3 && !IsBlank(inner.front()) && !IsBlank(inner.back())))
+        return false;
     qsizetype b = 0;
     qsizetype e = inner.size();
     while (b < e && IsBlank(inner[b]))
@@ -37,10 +41,18 @@ bool IsTag(QByteArrayView inner, const char* name)
     return true;
 }
 
-// Field names are printable ASCII without the characters that ADIF reserves.
+// Field names are printable ASCII without the characters that ADIF reserves; looked up by byte, as
+// every byte of every field name is tested.
+constexpr std::array<bool, 256> kAdifNameChars = [] {
+    std::array<bool, 256> table{};
+    for (int c = '!'; c < 127; ++c)
+        table[size_t(c)] = c != ',' && c != ':' && c != '<' && c != '>' && c != '{' && c != '}';
+    return table;
+}();
+
 bool IsNameChar(char c)
 {
-    return c > ' ' && c < 127 && c != ',' && c != ':' && c != '<' && c != '>' && c != '{' && c != '}';
+    return kAdifNameChars[static_cast<unsigned char>(c)];
 }
 
 bool IsAlnum(char c)
@@ -55,12 +67,29 @@ struct TFieldTag {
     qint64 Length = 0;
 };
 
+// Blanks cut from both ends, as QByteArrayView::trimmed does, without leaving the inline code.
+QByteArrayView TrimBlanks(QByteArrayView text)
+{
+    const char* b = text.data();
+    const char* e = b + text.size();
+    while (b < e && IsBlank(*b))
+        ++b;
+    while (e > b && IsBlank(e[-1]))
+        --e;
+    return QByteArrayView(b, e - b);
+}
+
 bool ParseFieldTag(QByteArrayView inner, TFieldTag& tag)
 {
-    const qsizetype colon = inner.indexOf(':');
+    const char* data = inner.data();
+    const qsizetype size = inner.size();
+    const void* hit = size > 0 ? std::memchr(data, ':', size_t(size)) : nullptr;
+    if (!hit)
+        return false;
+    const qsizetype colon = static_cast<const char*>(hit) - data;
     if (colon <= 0)
         return false;
-    tag.Name = inner.first(colon).trimmed();
+    tag.Name = TrimBlanks(QByteArrayView(data, colon));
     if (tag.Name.isEmpty())
         return false;
     for (char c : tag.Name)
@@ -69,24 +98,52 @@ bool ParseFieldTag(QByteArrayView inner, TFieldTag& tag)
     qsizetype i = colon + 1;
     const qsizetype digits = i;
     tag.Length = 0;
-    while (i < inner.size() && inner[i] >= '0' && inner[i] <= '9') {
+    while (i < size && data[i] >= '0' && data[i] <= '9') {
         if (tag.Length < (qint64(1) << 40))
-            tag.Length = tag.Length * 10 + (inner[i] - '0');
+            tag.Length = tag.Length * 10 + (data[i] - '0');
         ++i;
     }
     if (i == digits)
         return false;
-    QByteArrayView rest = inner.sliced(i).trimmed();
+    const QByteArrayView rest = TrimBlanks(QByteArrayView(data + i, size - i));
     tag.Type = {};
     if (rest.isEmpty())
         return true;
     if (rest.front() != ':')
         return false;
-    tag.Type = rest.sliced(1).trimmed();
+    tag.Type = TrimBlanks(rest.sliced(1));
     for (char c : tag.Type)
         if (!IsAlnum(c))
             return false;
     return true;
+}
+
+// The first "<" of data[from, to), or -1.
+qsizetype FindLt(const char* data, qsizetype from, qsizetype to)
+{
+    if (from >= to)
+        return -1;
+    const void* hit = std::memchr(data + from, '<', size_t(to - from));
+    return hit ? static_cast<const char*>(hit) - data : -1;
+}
+
+// The ">" that closes the tag opened at lt: the first ">" of data(lt, to) before any further "<" and
+// within kMaxTag bytes of lt; -1 when there is none. end gets where the search stopped.
+qsizetype FindGt(const char* data, qsizetype lt, qsizetype to, qsizetype& end)
+{
+    const qsizetype limit = std::min(to, lt + kMaxTag + 1);
+    qsizetype i = lt + 1;
+    for (; i < limit; ++i) {
+        const char c = data[i];
+        if (c == '>') {
+            end = i;
+            return i;
+        }
+        if (c == '<')
+            break;
+    }
+    end = i;
+    return -1;
 }
 
 }  // namespace
@@ -185,32 +242,27 @@ bool TAdifReader::Fill()
 
 TAdifReader::TScan TAdifReader::FindEnd(qsizetype& lt, qsizetype& gt)
 {
+    // Read through a plain pointer: the buffer does not change here.
+    const char* data = buffer_.constData();
+    const qsizetype size = buffer_.size();
     for (;;) {
-        lt = buffer_.indexOf('<', pos_);
+        lt = FindLt(data, pos_, size);
         if (lt < 0) {
-            pos_ = buffer_.size();
+            pos_ = size;
             return eof_ ? TScan::End : TScan::NeedMore;
         }
         // The tag's end: a ">" before any further "<".
-        gt = -1;
-        qsizetype i = lt + 1;
-        for (; i < buffer_.size() && i - lt <= kMaxTag; ++i) {
-            if (buffer_[i] == '>') {
-                gt = i;
-                break;
-            }
-            if (buffer_[i] == '<')
-                break;
-        }
+        qsizetype i = 0;
+        gt = FindGt(data, lt, size, i);
         if (gt < 0) {
-            if (i == buffer_.size() && i - lt <= kMaxTag && !eof_) {
+            if (i == size && i - lt <= kMaxTag && !eof_) {
                 pos_ = lt;  // the tag may go on in data not read yet
                 return TScan::NeedMore;
             }
             pos_ = lt + 1;  // a lone "<" is text
             continue;
         }
-        const QByteArrayView inner(buffer_.constData() + lt + 1, gt - lt - 1);
+        const QByteArrayView inner(data + lt + 1, gt - lt - 1);
         pos_ = gt + 1;
         if (IsTag(inner, "EOR"))
             return TScan::Eor;
@@ -239,24 +291,18 @@ bool TAdifReader::ReadFields(qsizetype begin, qsizetype stop, qsizetype end, TAd
     qsizetype textStart = begin;
     bool anyField = false;
     qsizetype i = begin;
+    const char* data = buffer_.constData();
     while (i < stop) {
-        const qsizetype lt = buffer_.indexOf('<', i);
-        if (lt < 0 || lt >= stop)
+        const qsizetype lt = FindLt(data, i, stop);
+        if (lt < 0)
             break;
-        qsizetype gt = -1;
-        for (qsizetype j = lt + 1; j < stop && j - lt <= kMaxTag; ++j) {
-            if (buffer_[j] == '>') {
-                gt = j;
-                break;
-            }
-            if (buffer_[j] == '<')
-                break;
-        }
+        qsizetype searched = 0;
+        const qsizetype gt = FindGt(data, lt, stop, searched);
         if (gt < 0) {
             i = lt + 1;
             continue;
         }
-        const QByteArrayView inner(buffer_.constData() + lt + 1, gt - lt - 1);
+        const QByteArrayView inner(data + lt + 1, gt - lt - 1);
         if (IsTag(inner, "EOH")) {
             // A second header (two files joined): what stood before it belongs to no record.
             record.Fields.clear();
@@ -281,7 +327,7 @@ bool TAdifReader::ReadFields(qsizetype begin, qsizetype stop, qsizetype end, TAd
             field.Name = FieldName(record.Fields.size(), tag.Name);
             if (!tag.Type.isEmpty())
                 field.Type = tag.Type.toByteArray();
-            field.Value = DecodeValue(QByteArrayView(buffer_.constData() + dataStart, qsizetype(tag.Length)));
+            field.Value = DecodeValue(QByteArrayView(data + dataStart, qsizetype(tag.Length)));
             field.Offset = dataStart - textStart;
             field.Size = qsizetype(tag.Length);
             record.Fields.append(std::move(field));

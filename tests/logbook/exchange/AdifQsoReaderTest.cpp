@@ -142,6 +142,24 @@ TEST(AdifQsoReader, NormalisesFieldsAsTheLogKeepsThem)
     }
 }
 
+TEST(AdifQsoReader, TakesEachTagsFirstValueAlsoForUserFieldsOfAnyCaseOrOfATagItReadsItself)
+{
+    FakeCountries countries;
+    // User field 1 shares COMMENT with the notes; user field 2's tag is given in mixed case with blanks.
+    const TAdifQsoReader reader(&countries, {"comment", " MyTag ", "", "", "EXTRA"});
+    const QByteArray text = kHead + "<BAND:3>20M<BAND:3>40M<MODE:0><MODE:2>CW<COMMENT:0><COMMENT:3>tnx"
+                                    "<COMMENT:3>two<mytag:1>x<MYTAG:1>y<EOR>";
+    TQsoData q;
+    QString error;
+    ASSERT_TRUE(reader.ReadAdifRecord(One(text), error, q)) << error.toStdString();
+    EXPECT_EQ(q.Band, 8);  // the first BAND
+    EXPECT_EQ(q.Mode, 1);  // an empty MODE counts as absent
+    EXPECT_EQ(q.Notes, QStringList({"tnx"}));
+    EXPECT_EQ(q.User[0], "tnx");
+    EXPECT_EQ(q.User[1], "x");
+    EXPECT_EQ(q.User[4], "");
+}
+
 TEST(AdifQsoReader, ReadsLotwReportRecords)
 {
     vexta::TLotwData lotw;
