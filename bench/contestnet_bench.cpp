@@ -31,6 +31,7 @@
 #include "core/Modes.h"
 #include "platform/IniFile.h"
 #include "platform/TableTransaction.h"
+#include "tests/support/StdinCommands.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -42,7 +43,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
-#include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -226,23 +226,7 @@ int RunPosition(int argc, char** argv)
             loop.quit();
         }
     };
-    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QByteArray pending;
-    QObject::connect(&input, &QSocketNotifier::activated, [&] {
-        char buffer[512];
-        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (n <= 0) {
-            loop.quit();
-            return;
-        }
-        pending.append(buffer, n);
-        while (pending.contains('\n')) {
-            const qsizetype end = pending.indexOf('\n');
-            const QString text = QString::fromLatin1(pending.left(end)).trimmed();
-            pending.remove(0, end + 1);
-            run(text.split(u' ', Qt::SkipEmptyParts));
-        }
-    });
+    const test::TStdinCommands commands(loop, run);
     Say("READY");
     loop.exec();
     form->close();

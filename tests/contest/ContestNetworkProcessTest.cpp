@@ -7,11 +7,11 @@
 #include "platform/TableModel.h"
 #include "tests/contest/ContestWindowSupport.h"
 #include "tests/contest/NetworkTestSupport.h"
+#include "tests/support/StdinCommands.h"
 
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QProcess>
-#include <QSocketNotifier>
 #include <QTemporaryDir>
 
 #include <iostream>
@@ -62,8 +62,6 @@ TEST(NetworkPositionProcess, DISABLED_Position)
     line.BandBox()->setCurrentIndex(line.BandBox()->findText("20"));
 
     QEventLoop loop;
-    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QByteArray pending;
     auto run = [&](const QStringList& words) {
         const QString command = words.value(0);
         if (command == "LOG") {
@@ -99,21 +97,7 @@ TEST(NetworkPositionProcess, DISABLED_Position)
             loop.quit();
         }
     };
-    QObject::connect(&input, &QSocketNotifier::activated, [&] {
-        char buffer[512];
-        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (n <= 0) {
-            loop.quit();
-            return;
-        }
-        pending.append(buffer, n);
-        while (pending.contains('\n')) {
-            const qsizetype end = pending.indexOf('\n');
-            const QString text = QString::fromLatin1(pending.left(end)).trimmed();
-            pending.remove(0, end + 1);
-            run(text.split(u' ', Qt::SkipEmptyParts));
-        }
-    });
+    const test::TStdinCommands commands(loop, run);
     Say("READY");
     loop.exec();
     form.close();
