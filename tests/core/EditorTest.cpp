@@ -4,12 +4,12 @@
 #include "platform/Printing.h"
 #include "platform/ProgramDir.h"
 #include "platform/SafeFile.h"
+#include "tests/support/FixedPitch.h"
 #include "tests/support/PdfWords.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFontInfo>
 
 #include <cerrno>
 #include <QFile>
@@ -54,7 +54,7 @@ TEST_F(EditorTest, ShowsItsTextInAFixedPitchFont)
     TEditor editor;
     editor.ShowList("List", Path("List.txt"), {"K1ABC  599  05", "DL1XYZ 599  14"});
     editor.show();
-    EXPECT_TRUE(QFontInfo(editor.Memo()->font()).fixedPitch()) << editor.Memo()->font().family().toStdString();
+    EXPECT_TRUE(test::ShowsInColumns(editor.Memo()->font())) << editor.Memo()->font().family().toStdString();
 }
 
 TEST_F(EditorTest, MissingFileOffersAnotherAndSaveWritesThePickedOne)

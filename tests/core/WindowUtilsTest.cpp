@@ -1,12 +1,12 @@
 #include "core/AppState.h"
 #include "core/WindowUtils.h"
+#include "tests/support/FixedPitch.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,7 +26,7 @@
 namespace vexta {
 namespace {
 
-// A text view of a window shows in the fixed-pitch font from its first showing on, also a view made
+// A text view of a window shows in a font whose glyphs line up in columns from its first showing on, also a view made
 // after its window first showed.
 TEST(WindowUtils, AViewShowsInTheFixedFontFromItsFirstShowing)
 {
@@ -36,12 +36,12 @@ TEST(WindowUtils, AViewShowsInTheFixedFontFromItsFirstShowing)
     layout->addWidget(early);
     UseFixedFontWhenShown(early);
     window.show();
-    EXPECT_TRUE(QFontInfo(early->font()).fixedPitch()) << early->font().family().toStdString();
+    EXPECT_TRUE(test::ShowsInColumns(early->font())) << early->font().family().toStdString();
     auto* later = new QPlainTextEdit(&window);
     UseFixedFontWhenShown(later);
     layout->addWidget(later);
     later->show();
-    EXPECT_TRUE(QFontInfo(later->font()).fixedPitch());
+    EXPECT_TRUE(test::ShowsInColumns(later->font()));
 }
 
 TEST(WindowUtils, ReadWorkAreaTakesThePrimaryScreen)
