@@ -878,14 +878,16 @@ std::string_view TTable::TRecordValues::Text(int column) const
     case SQLITE_NULL: return {};
     case SQLITE_TEXT:
         if (IsTextType(type))
-            return {reinterpret_cast<const char*>(sqlite3_column_text(stmt_, c)), size_t(sqlite3_column_bytes(stmt_, c))};
+            return {reinterpret_cast<const char*>(sqlite3_column_text(stmt_, c)),
+                    size_t(sqlite3_column_bytes(stmt_, c))};
         break;
     case SQLITE_INTEGER:
         if (type == ftBoolean)
             return sqlite3_column_int64(stmt_, c) ? "True" : "False";
         if (IsWholeNumberType(type)) {
             std::array<char, 24>& digits = numbers_[size_t(column)];
-            const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), sqlite3_column_int64(stmt_, c)).ptr;
+            const char* end =
+                std::to_chars(digits.data(), digits.data() + digits.size(), sqlite3_column_int64(stmt_, c)).ptr;
             return {digits.data(), size_t(end - digits.data())};
         }
         break;

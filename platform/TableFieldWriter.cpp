@@ -19,12 +19,16 @@ TTableFieldWriter::TTableFieldWriter(TTable& table, const QStringList& fieldName
         if (field.DataType() != ftString && field.DataType() != ftMemo)
             table_.Fail(QStringLiteral("Cannot write %1 of %2 as text").arg(name, table_.FilePath()));
         if (std::find(table_.keyFields_.begin(), table_.keyFields_.end(), index) != table_.keyFields_.end())
-            table_.Fail(QStringLiteral("Cannot write %1 of %2 in place: it is part of the key").arg(name, table_.FilePath()));
+            table_.Fail(QStringLiteral("Cannot write %1 of %2 in place: it is part of the key")
+                            .arg(name, table_.FilePath()));
         fields_.push_back(index);
     }
     held_.resize(fields_.size());
     set_.assign(fields_.size(), 0);
     null_.assign(fields_.size(), 0);
+    // Prepared now: while a statement of it lives, a closed connection is not freed, so a table opened
+    // again never has this one's address and Write can tell.
+    Statement(true);
 }
 
 sqlite3_stmt* TTableFieldWriter::Statement(bool every)
@@ -38,10 +42,14 @@ sqlite3_stmt* TTableFieldWriter::Statement(bool every)
     for (size_t i = 0; i < fields_.size(); ++i) {
         const QString column = table_.Col(fields_[i]);
         sets << (every ? QStringLiteral("%1 = ?%2").arg(column).arg(i + 1)
-                       : QStringLiteral("%1 = CASE WHEN ?%2 THEN ?%3 ELSE %1 END").arg(column).arg(2 * i + 1).arg(2 * i + 2));
+                       : QStringLiteral("%1 = CASE WHEN ?%2 THEN ?%3 ELSE %1 END")
+                             .arg(column)
+                             .arg(2 * i + 1)
+                             .arg(2 * i + 2));
     }
     const size_t id = every ? fields_.size() + 1 : 2 * fields_.size() + 1;
-    if (!stmt.Prepare(db_, QStringLiteral("UPDATE data SET %1 WHERE id = ?%2").arg(sets.join(QLatin1Char(','))).arg(id)))
+    const QString sql = QStringLiteral("UPDATE data SET %1 WHERE id = ?%2").arg(sets.join(QLatin1Char(','))).arg(id);
+    if (!stmt.Prepare(db_, sql))
         table_.Fail(QStringLiteral("%1 is damaged: %2").arg(table_.FilePath(), table_.SqliteError()));
     return stmt.get();
 }
