@@ -19,6 +19,8 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <unordered_map>
+
 namespace vexta {
 
 namespace {
@@ -35,6 +37,25 @@ QChar AsQChar(char c)
 {
     return c ? QChar(c) : QChar();
 }
+
+// A key and state of a rebuild's list by where their characters are. The log reader hands each distinct
+// text as one shared string, so a list's keys are known again without hashing or comparing their
+// texts: two strings at one place with one size hold one text (while the list lives), and equal texts
+// in separate strings (a list made otherwise) only have their row looked up once more each.
+struct TListKey {
+    const QChar* Key;
+    qsizetype KeySize;
+    const QChar* State;
+    qsizetype StateSize;
+    bool operator==(const TListKey&) const = default;
+};
+
+struct TListKeyHash {
+    std::size_t operator()(const TListKey& k) const noexcept
+    {
+        return qHashMulti(0, k.Key, k.KeySize, k.State, k.StateSize);
+    }
+};
 
 }  // namespace
 
@@ -614,7 +635,7 @@ bool TTrackerFrame::UpdateFromLog(QStringList& errors, const TTrackerLogLists* l
         const int flags = RebuildFlags();
         // UpdateQso's merge, with the row of each distinct key found once: a log names the same few
         // thousand entities over and over.
-        QHash<std::pair<QString, QString>, int> rows;
+        std::unordered_map<TListKey, int, TListKeyHash> rows;
         for (int i = 0; i < total; ++i) {
             const TTrackerLogQso& qso = lists->Qsos[size_t(i)];
             const int band = BandNumberToCode(qso.BandNumber);
@@ -622,14 +643,14 @@ bool TTrackerFrame::UpdateFromLog(QStringList& errors, const TTrackerLogLists* l
             const int modeClass = TrackerModeClass(qso.Mode);
             // A QSO on a band or mode no tracker column holds is not tracked, and so no error.
             if (column != 0 && modeClass != 0) {
-                const std::pair<QString, QString> keys{qso.Key, qso.State};
-                auto row = rows.constFind(keys);
-                if (row == rows.cend()) {
+                const TListKey keys{qso.Key.constData(), qso.Key.size(), qso.State.constData(), qso.State.size()};
+                auto row = rows.find(keys);
+                if (row == rows.end()) {
                     QString k = qso.Key, k2 = qso.State;
-                    row = rows.insert(keys, CheckLocateKey(k, k2) ? BatchEntity(k, k2, flags) : -1);
+                    row = rows.emplace(keys, CheckLocateKey(k, k2) ? BatchEntity(k, k2, flags) : -1).first;
                 }
-                if (*row >= 0)
-                    MergeLetter(entities_[size_t(*row)], StatusFieldNumber(column, modeClass), qso.Letter);
+                if (row->second >= 0)
+                    MergeLetter(entities_[size_t(row->second)], StatusFieldNumber(column, modeClass), qso.Letter);
                 else if (!qso.Key.isEmpty())
                     errors << NotFoundText(qso.Key, qso.State);
                 if (KeyHasState() && !qso.State.isEmpty())
