@@ -196,7 +196,7 @@ void TTrackerFrame::LoadEntities()
                 const QString text = field.AsString();
                 const char letter = LetterOf(text);
                 e.Letters[size_t(i)] = letter;
-                if (!field.IsNull() && (text.size() != 1 || text.front() != QLatin1Char(letter)))
+                if ((text.size() != 1 || text.front() != QLatin1Char(letter)) && !field.IsNull())
                     e.StoredExactly = false;
             }
             e.Stored = e.Letters;
