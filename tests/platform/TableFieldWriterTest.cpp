@@ -33,7 +33,7 @@ void MakeStatusTable(TTable& t, const QString& name)
 }
 
 // Every record of the file as "key:A,B,Memo,N" (null shown as "-"), in key order.
-QStringList Rows(const QString& name)
+QStringList StatusRows(const QString& name)
 {
     TTable t;
     t.SetTableName(name);
@@ -85,7 +85,7 @@ TEST(TableFieldWriter, OnlyTheFieldsSetChangeAndTheTableFollows)
         for (const auto& [column, text] : c.texts)
             writer.SetText(column, text);
         writer.Write(c.row);
-        EXPECT_EQ(Rows("Writer.db"), c.rows) << "the write is committed at once";
+        EXPECT_EQ(StatusRows("Writer.db"), c.rows) << "the write is committed at once";
     }
     EXPECT_EQ(t.RecordCount(), 3);
     EXPECT_EQ(t.CurrentRowId(), r1);
@@ -110,7 +110,7 @@ TEST(TableFieldWriter, OnlyTheFieldsSetChangeAndTheTableFollows)
         writer.Write(r2);
         walk.Rollback();
     }
-    EXPECT_EQ(Rows("Writer.db")[1], "r2:W,xyz,memo,7");
+    EXPECT_EQ(StatusRows("Writer.db")[1], "r2:W,xyz,memo,7");
 }
 
 TEST(TableFieldWriter, AFilteredViewGainsAndLosesTheRecordsWritten)
@@ -179,8 +179,8 @@ TEST(TableFieldWriter, AFailedWriteSaysWhyAndLeavesTheRecord)
                 << e.Message().toStdString();
         }
     }
-    EXPECT_EQ(Rows("Failing.db"), (QStringList{"r1:N,old,memo,7", "r2:N,old,memo,7"}));
+    EXPECT_EQ(StatusRows("Failing.db"), (QStringList{"r1:N,old,memo,7", "r2:N,old,memo,7"}));
     writer.SetText(0, u"C");
     writer.Write(r1);
-    EXPECT_EQ(Rows("Failing.db"), (QStringList{"r1:C,old,memo,7", "r2:N,old,memo,7"}));
+    EXPECT_EQ(StatusRows("Failing.db"), (QStringList{"r1:C,old,memo,7", "r2:N,old,memo,7"}));
 }
