@@ -12,11 +12,14 @@
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramDir.h"
+#include "platform/TableFieldWriter.h"
 #include "platform/TableTransaction.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
+
+#include <unordered_map>
 
 namespace vexta {
 
@@ -34,6 +37,25 @@ QChar AsQChar(char c)
 {
     return c ? QChar(c) : QChar();
 }
+
+// A key and state of a rebuild's list by where their characters are. The log reader hands each distinct
+// text as one shared string, so a list's keys are known again without hashing or comparing their
+// texts: two strings at one place with one size hold one text (while the list lives), and equal texts
+// in separate strings (a list made otherwise) only have their row looked up once more each.
+struct TListKey {
+    const QChar* Key;
+    qsizetype KeySize;
+    const QChar* State;
+    qsizetype StateSize;
+    bool operator==(const TListKey&) const = default;
+};
+
+struct TListKeyHash {
+    std::size_t operator()(const TListKey& k) const noexcept
+    {
+        return qHashMulti(0, k.Key, k.KeySize, k.State, k.StateSize);
+    }
+};
 
 }  // namespace
 
@@ -169,8 +191,14 @@ void TTrackerFrame::LoadEntities()
             e.Key = key.AsString();
             if (state)
                 e.State = state->AsString();
-            for (int i = 0; i < StatusFieldCount; ++i)
-                e.Letters[size_t(i)] = LetterOf(fields[size_t(i)]->AsString());
+            for (int i = 0; i < StatusFieldCount; ++i) {
+                const TField& field = *fields[size_t(i)];
+                const QString text = field.AsString();
+                const char letter = LetterOf(text);
+                e.Letters[size_t(i)] = letter;
+                if ((text.size() != 1 || text.front() != QLatin1Char(letter)) && !field.IsNull())
+                    e.StoredExactly = false;
+            }
             e.Stored = e.Letters;
             const int at = int(entities_.size());
             const QString entityKey = EntityKey(e.Key, e.State);
@@ -350,35 +378,48 @@ int TTrackerFrame::UpdateQso(const QString& key, const QString& key2, int band, 
     QString k = key, k2 = key2;
     if (!CheckLocateKey(k, k2))
         return uqNotMerged;
-    TEntity* e = nullptr;
+    const int field = StatusFieldNumber(column, modeClass);
     if (batch_) {
         // A rebuild: the row in memory, added when missing, the table left alone.
-        e = FindChecked(k, k2);
-        if (!e && (flags & flAddMissing)) {
-            AddEntity(k, k2);
-            e = FindChecked(k, k2);
-        }
-    } else if (LocateEntity(key, key2, flags)) {
-        e = FindChecked(k, k2);
+        const int at = BatchEntity(k, k2, flags);
+        if (at < 0)
+            return uqNotMerged;
+        MergeLetter(entities_[size_t(at)], field, letter);
+        return uqMerged;
     }
+    TEntity* e = LocateEntity(key, key2, flags) ? FindChecked(k, k2) : nullptr;
     if (!e)
         return uqNotMerged;
-    const int field = StatusFieldNumber(column, modeClass);
     const QChar stored = AsQChar(e->Letter(field));
     const QChar merged = MergeStatusLetter(letter, stored);
     if (merged == stored)
         return uqMerged;
-    if (batch_) {
-        e->Letters[size_t(field - 1)] = char(merged.unicode());
-        e->Dirty = true;
-        return uqMerged;
-    }
     QString why;
     if (!WriteLetter(*e, field, merged, &why)) {
         ShowError("Field not found - " + ModeClassText(modeClass) + " " + QString::number(column) + "\n" + why);
         return uqWriteFailed;
     }
     return uqMerged;
+}
+
+int TTrackerFrame::BatchEntity(const QString& key, const QString& key2, int flags)
+{
+    TEntity* e = FindChecked(key, key2);
+    if (!e && (flags & flAddMissing)) {
+        AddEntity(key, key2);
+        e = FindChecked(key, key2);
+    }
+    return e ? int(e - entities_.data()) : -1;
+}
+
+void TTrackerFrame::MergeLetter(TEntity& entity, int fieldNumber, QChar letter)
+{
+    const QChar stored = AsQChar(entity.Letter(fieldNumber));
+    const QChar merged = MergeStatusLetter(letter, stored);
+    if (merged == stored)
+        return;
+    entity.Letters[size_t(fieldNumber - 1)] = char(merged.unicode());
+    entity.Dirty = true;
 }
 
 bool TTrackerFrame::WriteLetter(TEntity& entity, int fieldNumber, QChar letter, QString* why)
@@ -500,12 +541,11 @@ bool TTrackerFrame::FlushBatch(QStringList& errors)
         TField& keyField = table_.FieldByName(QStringLiteral("Country"));
         TField* stateField = KeyHasState() ? &table_.FieldByName(QStringLiteral("State")) : nullptr;
         const int first = StatusFieldIndexOffset();
-        // Only the fields the rebuild changed are set; a row it added gets every field.
+        // A row the rebuild added gets every field.
         auto writeLetters = [&](const TEntity& e) {
             for (int i = 0; i < StatusFieldCount; ++i) {
                 const char c = e.Letters[size_t(i)];
-                if (c != e.Stored[size_t(i)] || e.Id == 0)
-                    table_.Fields(first + i).SetAsString(c ? QString(QChar(c)) : QString());
+                table_.Fields(first + i).SetAsString(c ? QString(QChar(c)) : QString());
             }
         };
         auto written = [](TEntity& e) {
@@ -531,43 +571,28 @@ bool TTrackerFrame::FlushBatch(QStringList& errors)
                 errors << "Error adding " + e.Key + " to " + name_ + " Tracking table: " + err.Message();
             }
         }
-        // Rows still standing where they were read go straight to their position; the rest are met by
-        // one walk of the table.
-        std::vector<size_t> unplaced;
-        for (size_t i = 0; i < entities_.size(); ++i) {
-            TEntity& e = entities_[i];
+        // A row the file holds keeps every field the rebuild did not change; it is written in place by
+        // its row id.
+        QStringList statusNames;
+        for (int n = 1; n <= StatusFieldCount; ++n)
+            statusNames << StatusFieldName(n);
+        TTableFieldWriter letters(table_, statusNames);
+        for (TEntity& e : entities_) {
             if (!e.Dirty || e.Id == 0)
                 continue;
-            if (anyNew || table_.RowIdAt(int(i) + 1) != e.Id) {
-                unplaced.push_back(i);
-                continue;
-            }
             try {
-                table_.EditAt(int(i) + 1);
-                writeLetters(e);
-                table_.Post();
+                // A row the file holds exactly gets every field (the quicker write).
+                for (int i = 0; i < StatusFieldCount; ++i) {
+                    if (e.StoredExactly || e.Letters[size_t(i)] != e.Stored[size_t(i)]) {
+                        const QChar c = AsQChar(e.Letters[size_t(i)]);
+                        letters.SetText(i, c.isNull() ? QStringView() : QStringView(&c, 1));
+                    }
+                }
+                letters.Write(e.Id);
                 written(e);
             } catch (const ETableError& err) {
-                table_.Cancel();
                 errors << "Error writing " + e.Key + " to " + name_ + " Tracking table: " + err.Message();
                 reload = true;
-            }
-        }
-        if (!unplaced.empty()) {
-            for (table_.First(); !table_.Eof(); table_.Next()) {
-                TEntity* e = EntityOfRow(table_.CurrentRowId());
-                if (!e || !e->Dirty)
-                    continue;
-                try {
-                    table_.Edit();
-                    writeLetters(*e);
-                    table_.Post();
-                    written(*e);
-                } catch (const ETableError& err) {
-                    table_.Cancel();
-                    errors << "Error writing " + e->Key + " to " + name_ + " Tracking table: " + err.Message();
-                    reload = true;
-                }
             }
         }
         walk.Commit();
@@ -608,12 +633,25 @@ bool TTrackerFrame::UpdateFromLog(QStringList& errors, const TTrackerLogLists* l
         TTrackerHold hold(*this);
         BeginBatch();
         const int flags = RebuildFlags();
+        // UpdateQso's merge, with the row of each distinct key found once: a log names the same few
+        // thousand entities over and over.
+        std::unordered_map<TListKey, int, TListKeyHash> rows;
         for (int i = 0; i < total; ++i) {
             const TTrackerLogQso& qso = lists->Qsos[size_t(i)];
             const int band = BandNumberToCode(qso.BandNumber);
+            const int column = BandColumnOfBand(band);
+            const int modeClass = TrackerModeClass(qso.Mode);
             // A QSO on a band or mode no tracker column holds is not tracked, and so no error.
-            if (BandColumnOfBand(band) != 0 && TrackerModeClass(qso.Mode) != 0) {
-                if (UpdateQso(qso.Key, qso.State, band, qso.Mode, qso.Letter, flags) != uqMerged && !qso.Key.isEmpty())
+            if (column != 0 && modeClass != 0) {
+                const TListKey keys{qso.Key.constData(), qso.Key.size(), qso.State.constData(), qso.State.size()};
+                auto row = rows.find(keys);
+                if (row == rows.end()) {
+                    QString k = qso.Key, k2 = qso.State;
+                    row = rows.emplace(keys, CheckLocateKey(k, k2) ? BatchEntity(k, k2, flags) : -1).first;
+                }
+                if (row->second >= 0)
+                    MergeLetter(entities_[size_t(row->second)], StatusFieldNumber(column, modeClass), qso.Letter);
+                else if (!qso.Key.isEmpty())
                     errors << NotFoundText(qso.Key, qso.State);
                 if (KeyHasState() && !qso.State.isEmpty())
                     lastState = qso.State;

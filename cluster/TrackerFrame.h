@@ -46,6 +46,9 @@ public:
         QString Key, State;
         std::array<char, StatusFieldCount> Letters{};
         std::array<char, StatusFieldCount> Stored{};  // what the file holds, as far as the frame knows
+        // Every status field of the file is null or the one ASCII letter of Stored (not a text of its
+        // own, which Stored cannot show): a write may set them all from memory.
+        bool StoredExactly = true;
         bool Dirty = false;
         char Letter(int fieldNumber) const { return Letters[size_t(fieldNumber - 1)]; }
     };
@@ -195,6 +198,11 @@ private:
     void DetachHook();
     void SaveIniState();
     bool WriteLetter(TEntity& entity, int fieldNumber, QChar letter, QString* why);
+    // The row a rebuild merges a key (one CheckLocateKey passed) into, added when missing with
+    // flAddMissing: its place in entities_, -1 for none.
+    int BatchEntity(const QString& key, const QString& key2, int flags);
+    // A rebuild's merge of a QSO's letter into a field of the row in memory.
+    static void MergeLetter(TEntity& entity, int fieldNumber, QChar letter);
     bool FlushBatch(QStringList& errors);
 
     int index_ = -1;

@@ -14,6 +14,11 @@
 
 #include <QHash>
 
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+
 namespace vexta {
 
 namespace {
@@ -41,6 +46,77 @@ std::unique_ptr<IProgress> MakeProgress(TLogInterface& frame)
 struct TProgressClose {
     IProgress& progress;
     ~TProgressClose() { progress.Close(); }
+};
+
+// What a tracker kind makes of one text of the log: its key and whether a QSO with it counts (or, for
+// a mode text, its code).
+struct TLogKey {
+    QString Key;
+    bool Qualifies = false;
+    int Code = 0;
+};
+
+// The keys of the texts a column holds, each made once: a log repeats a few thousand texts in a column
+// over its whole length, and a string made for every record and kind was most of the trackers' read.
+// Open addressing over the texts' hashes: a look-up is a probe or two of one array.
+class TKeysOfTexts {
+public:
+    explicit TKeysOfTexts(std::function<TLogKey(const QString& text)> make)
+        : make_(std::move(make)), empty_(make_(QString())), slots_(64)
+    {
+    }
+
+    const TLogKey& Of(std::string_view utf8)
+    {
+        if (utf8.empty())
+            return empty_;
+        const std::size_t hash = std::hash<std::string_view>{}(utf8);
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            const TSlot& slot = slots_[i];
+            if (!slot.Entry)
+                return Add(i, hash, utf8);
+            if (slot.Hash == hash && slot.Entry->Text == utf8)
+                return slot.Entry->Key;
+        }
+    }
+
+private:
+    struct TEntry {
+        std::string Text;
+        TLogKey Key;
+    };
+    struct TSlot {
+        std::size_t Hash = 0;
+        const TEntry* Entry = nullptr;
+    };
+
+    const TLogKey& Add(std::size_t at, std::size_t hash, std::string_view utf8)
+    {
+        const TEntry& entry = entries_.emplace_back(
+            TEntry{std::string(utf8), make_(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())))});
+        slots_[at] = {hash, &entry};
+        // At most half full: a miss ends at an empty slot soon.
+        if (entries_.size() * 2 > slots_.size()) {
+            std::vector<TSlot> old(slots_.size() * 2);
+            old.swap(slots_);
+            const std::size_t mask = slots_.size() - 1;
+            for (const TSlot& slot : old) {
+                if (!slot.Entry)
+                    continue;
+                std::size_t i = slot.Hash & mask;
+                while (slots_[i].Entry)
+                    i = (i + 1) & mask;
+                slots_[i] = slot;
+            }
+        }
+        return entry.Key;
+    }
+
+    std::function<TLogKey(const QString&)> make_;
+    TLogKey empty_;
+    std::deque<TEntry> entries_;  // a key stays where it is while others are added
+    std::vector<TSlot> slots_;
 };
 
 bool IsUsEntity(int dxcc) { return TEntryHelpers::IsUsEntity(dxcc); }
@@ -322,91 +398,100 @@ bool TLogTrackerScan::ReadLogForTrackers(const std::vector<int>& kinds, std::vec
     THandlersOff off(frame_);
     for (TTrackerLogLists& l : lists)
         l.Qsos.reserve(size_t(total));
-    TField& country = log.FieldByName("Country");
-    TField& state = log.FieldByName("State");
-    TField& zone = log.FieldByName("CQ_Zone");
-    TField& wpx = log.FieldByName("WPX");
-    TField& iota = log.FieldByName("IOTA");
-    TField& grid = log.FieldByName("Grid");
-    TField& dxcc = log.FieldByName("DxccNumber");
-    TField& county = log.FieldByName("County");
-    TField& band = log.FieldByName("Band");
-    TField& mode = log.FieldByName("Mode");
-    TField& qslRcvd = log.FieldByName("QRcvd");
-    TField& lotwRcvd = log.FieldByName("LotwRcvd");
     const QStringList read{"Country", "State", "CQ_Zone", "WPX", "IOTA", "Grid", "DxccNumber", "County",
                            "Band", "Mode", "QRcvd", "LotwRcvd"};
-    // A log holds a handful of mode texts: each is converted once.
-    QHash<QString, int> modeCodes;
+    enum { cCountry, cState, cZone, cWpx, cIota, cGrid, cDxcc, cCounty, cBand, cMode, cQslRcvd, cLotwRcvd };
+    // Each kind's key of each distinct text, and each mode text's code, is made once.
+    TKeysOfTexts countries([](const QString& t) { return TLogKey{t, !t.isEmpty() && t != QLatin1String("UNKNOWN")}; });
+    TKeysOfTexts stateNames([](const QString& t) {
+        const QString name = StateAbbrevToName(t);
+        return TLogKey{name, !name.isEmpty()};
+    });
+    TKeysOfTexts states([](const QString& t) { return TLogKey{t, IsUsState(t)}; });
+    TKeysOfTexts prefixes([](const QString& t) { return TLogKey{t, !t.isEmpty()}; });
+    TKeysOfTexts islands([](const QString& t) { return TLogKey{t, t.size() == 6}; });
+    TKeysOfTexts squares([](const QString& t) { return TLogKey{t.left(4).toUpper(), t.size() >= 4}; });
+    TKeysOfTexts counties([](const QString& t) { return TLogKey{t, t.size() >= 2}; });
+    TKeysOfTexts modes([](const QString& t) { return TLogKey{QString(), false, ModeTextToCode(t)}; });
     QHash<int, QString> zones;
     bool complete = true;
     // One pass over the columns the trackers read; the cursor stays where it is.
-    log.ForEachRecord(read, [&](int) {
+    log.ForEachRecordValues(read, [&](const TTable::TRecordValues& qso) {
         int bandNumber = 0, modeCode = 0;
         QChar letter;
         bool shared = false;  // band, mode and letter are read once per record, when a kind wants them
         for (size_t k = 0; k < kinds.size(); ++k) {
-            QString key, keyState;
+            const QString* key = nullptr;
+            const QString* keyState = nullptr;
             bool qualifies = false;
             switch (kinds[k]) {
-            case 0:
-                key = country.AsString();
-                qualifies = !key.isEmpty() && key != QLatin1String("UNKNOWN");
+            case 0: {
+                const TLogKey& country = countries.Of(qso.Text(cCountry));
+                key = &country.Key;
+                qualifies = country.Qualifies;
                 break;
-            case 1:
-                key = StateAbbrevToName(state.AsString());
-                qualifies = !key.isEmpty();
+            }
+            case 1: {
+                const TLogKey& state = stateNames.Of(qso.Text(cState));
+                key = &state.Key;
+                qualifies = state.Qualifies;
                 break;
+            }
             case 2: {
-                const int z = zone.AsInteger();
+                const int z = qso.Integer(cZone);
                 qualifies = z >= 1;
                 if (qualifies) {
                     auto it = zones.constFind(z);
                     if (it == zones.cend())
                         it = zones.insert(z, QString::number(z));
-                    key = *it;
+                    key = &*it;
                 }
                 break;
             }
-            case 3:
-                key = wpx.AsString();
-                qualifies = !key.isEmpty();
+            case 3: {
+                const TLogKey& prefix = prefixes.Of(qso.Text(cWpx));
+                key = &prefix.Key;
+                qualifies = prefix.Qualifies;
                 break;
-            case 4:
-                key = iota.AsString();
-                qualifies = key.size() == 6;
+            }
+            case 4: {
+                const TLogKey& island = islands.Of(qso.Text(cIota));
+                key = &island.Key;
+                qualifies = island.Qualifies;
                 break;
-            case 5:
-                key = grid.AsString();
-                qualifies = key.size() >= 4;
-                key = key.left(4).toUpper();
+            }
+            case 5: {
+                const TLogKey& square = squares.Of(qso.Text(cGrid));
+                key = &square.Key;
+                qualifies = square.Qualifies;
                 break;
+            }
             case 6: {
-                const int d = dxcc.AsInteger();
-                keyState = state.AsString();
-                key = county.AsString();
-                qualifies = IsUsEntity(d) && IsUsState(keyState) && key.size() >= 2;
+                if (!IsUsEntity(qso.Integer(cDxcc)))
+                    break;
+                const TLogKey& state = states.Of(qso.Text(cState));
+                const TLogKey& county = counties.Of(qso.Text(cCounty));
+                key = &county.Key;
+                keyState = &state.Key;
+                qualifies = state.Qualifies && county.Qualifies;
                 break;
             }
             case 7:
-                qualifies = IsJapaneseEntity(dxcc.AsInteger());
-                key = county.AsString();
+                qualifies = IsJapaneseEntity(qso.Integer(cDxcc));
+                if (qualifies)
+                    key = &counties.Of(qso.Text(cCounty)).Key;
                 break;
             default: break;
             }
             if (!qualifies)
                 continue;
             if (!shared) {
-                bandNumber = band.AsInteger();
-                const QString modeText = mode.AsString();
-                auto it = modeCodes.constFind(modeText);
-                if (it == modeCodes.cend())
-                    it = modeCodes.insert(modeText, ModeTextToCode(modeText));
-                modeCode = *it;
-                letter = QslLetter(qslRcvd.AsBoolean(), lotwRcvd.AsBoolean());
+                bandNumber = qso.Integer(cBand);
+                modeCode = modes.Of(qso.Text(cMode)).Code;
+                letter = QslLetter(qso.Boolean(cQslRcvd), qso.Boolean(cLotwRcvd));
                 shared = true;
             }
-            lists[k].Qsos.push_back({key, keyState, bandNumber, modeCode, letter});
+            lists[k].Qsos.push_back({*key, keyState ? *keyState : QString(), bandNumber, modeCode, letter});
         }
         progress->StepIt();
         complete = !progress->Cancelled();

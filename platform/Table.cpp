@@ -14,6 +14,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <numeric>
 #include <string>
@@ -802,6 +803,129 @@ void TTable::ReadEachRecord(const std::vector<int>& read, const std::function<bo
         Fail(QStringLiteral("Cannot read %1: a record has gone from the file").arg(FilePath()));
 }
 
+void TTable::ForEachRecordValues(const QStringList& fieldNames, const std::function<bool(const TRecordValues&)>& body)
+{
+    RequireActive();
+    CheckBrowseMode();
+    TRecordValues values;
+    values.table_ = this;
+    for (const QString& name : fieldNames)
+        values.read_.push_back(FieldByName(name).Index());
+    QString sql = QStringLiteral("SELECT id");
+    for (int i : values.read_)
+        sql += QLatin1Char(',') + Col(i);
+    // Through SQLite's small page cache, as ReadEachRecord reads: the file's pages do not stay resident.
+    sqlite3_exec(db_, "PRAGMA mmap_size=0", nullptr, nullptr, nullptr);
+    sqlite3_exec(db_, "PRAGMA cache_size=-2048", nullptr, nullptr, nullptr);
+    struct MapAgain {
+        sqlite3* db;
+        ~MapAgain()
+        {
+            sqlite3_exec(db, kTableCacheSize, nullptr, nullptr, nullptr);
+            sqlite3_exec(db, kTableMmapOn, nullptr, nullptr, nullptr);
+        }
+    } mapAgain{db_};
+    TTableSql stmt(db_, sql + QStringLiteral(" FROM data") + ViewOrder());
+    if (!stmt)
+        Fail(QStringLiteral("Cannot read %1: %2").arg(FilePath(), SqliteError()));
+    sqlite3_stmt* s = stmt.get();
+    values.stmt_ = s;
+    values.row_.resize(layout_.size());
+    values.converted_.resize(values.read_.size());
+    values.numbers_.resize(values.read_.size());
+    // The view is the file's records in this same order, less those a filter leaves out.
+    size_t next = 0;
+    int rc = SQLITE_ROW;
+    while (next < view_.size() && (rc = sqlite3_step(s)) == SQLITE_ROW) {
+        if (sqlite3_column_int64(s, 0) != view_[next])
+            continue;
+        ++next;
+        if (!body(values))
+            return;
+    }
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        Fail(QStringLiteral("Cannot read %1: %2").arg(FilePath(), SqliteError()));
+    if (next < view_.size())
+        Fail(QStringLiteral("Cannot read %1: a record has gone from the file").arg(FilePath()));
+}
+
+namespace {
+
+bool IsTextType(TFieldType type)
+{
+    return type == ftString || type == ftMemo;
+}
+
+bool IsWholeNumberType(TFieldType type)
+{
+    return type == ftSmallint || type == ftInteger || type == ftBoolean;
+}
+
+}  // namespace
+
+const TField& TTable::TRecordValues::Through(int column) const
+{
+    const int index = read_[size_t(column)];
+    row_[size_t(index)] = TTableSql::Column(stmt_, column + 1);
+    return *table_->fields_[size_t(index)];
+}
+
+std::string_view TTable::TRecordValues::Text(int column) const
+{
+    const int c = column + 1;
+    const TFieldType type = table_->layout_[size_t(read_[size_t(column)])].DataType;
+    switch (sqlite3_column_type(stmt_, c)) {
+    case SQLITE_NULL: return {};
+    case SQLITE_TEXT:
+        if (IsTextType(type))
+            return {reinterpret_cast<const char*>(sqlite3_column_text(stmt_, c)),
+                    size_t(sqlite3_column_bytes(stmt_, c))};
+        break;
+    case SQLITE_INTEGER:
+        if (type == ftBoolean)
+            return sqlite3_column_int64(stmt_, c) ? "True" : "False";
+        if (IsWholeNumberType(type)) {
+            std::array<char, 24>& digits = numbers_[size_t(column)];
+            const char* end =
+                std::to_chars(digits.data(), digits.data() + digits.size(), sqlite3_column_int64(stmt_, c)).ptr;
+            return {digits.data(), size_t(end - digits.data())};
+        }
+        break;
+    default: break;
+    }
+    const TField& field = Through(column);
+    const TTable::TReadingRow reading(*table_, row_);
+    QByteArray& text = converted_[size_t(column)];
+    text = field.AsString().toUtf8();
+    return {text.constData(), size_t(text.size())};
+}
+
+int TTable::TRecordValues::Integer(int column) const
+{
+    const int c = column + 1;
+    const int type = sqlite3_column_type(stmt_, c);
+    if (type == SQLITE_NULL)
+        return 0;
+    if (type == SQLITE_INTEGER && IsWholeNumberType(table_->layout_[size_t(read_[size_t(column)])].DataType))
+        return int(sqlite3_column_int64(stmt_, c));
+    const TField& field = Through(column);
+    const TTable::TReadingRow reading(*table_, row_);
+    return field.AsInteger();
+}
+
+bool TTable::TRecordValues::Boolean(int column) const
+{
+    const int c = column + 1;
+    const int type = sqlite3_column_type(stmt_, c);
+    if (type == SQLITE_NULL)
+        return false;
+    if (type == SQLITE_INTEGER && IsWholeNumberType(table_->layout_[size_t(read_[size_t(column)])].DataType))
+        return sqlite3_column_int64(stmt_, c) != 0;
+    const TField& field = Through(column);
+    const TTable::TReadingRow reading(*table_, row_);
+    return field.AsBoolean();
+}
+
 void TTable::Refresh()
 {
     if (!Active())
@@ -1178,27 +1302,31 @@ std::int64_t TTable::WriteValues(bool insert, std::int64_t rowId, const std::vec
     const QString message = rc == SQLITE_DONE ? QString() : SqliteError();
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
-    if (rc != SQLITE_DONE) {
-        const int primary = rc & 0xff;
-        if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY) {
-            QStringList names;
-            for (int k : keyFields_)
-                names << layout_[size_t(k)].Name;
-            throw EKeyViolation(QStringLiteral("Key violation in %1: a record with the same %2 exists already")
-                                   .arg(FilePath(), names.join(QLatin1Char(';'))));
-        }
-        QString why = message;
-        if (primary == SQLITE_READONLY)
-            why = QStringLiteral("the file is read-only (%1)").arg(why);
-        else if (primary == SQLITE_FULL)
-            why = QStringLiteral("the disk is full (%1)").arg(why);
-        else if (primary == SQLITE_IOERR && systemErrno != 0)
-            why = QStringLiteral("%1 (%2)").arg(why, QString::fromLocal8Bit(std::strerror(systemErrno)));
-        throw ETableError(QStringLiteral("Cannot write to %1: %2").arg(FilePath(), why));
-    }
+    if (rc != SQLITE_DONE)
+        FailWrite(rc, systemErrno, message);
     if (!insert && sqlite3_changes(db_) == 0)
         throw ETableError(QStringLiteral("Cannot write to %1: the record was deleted meanwhile").arg(FilePath()));
     return insert ? sqlite3_last_insert_rowid(db_) : rowId;
+}
+
+void TTable::FailWrite(int rc, int systemErrno, const QString& message) const
+{
+    const int primary = rc & 0xff;
+    if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY) {
+        QStringList names;
+        for (int k : keyFields_)
+            names << layout_[size_t(k)].Name;
+        throw EKeyViolation(QStringLiteral("Key violation in %1: a record with the same %2 exists already")
+                                .arg(FilePath(), names.join(QLatin1Char(';'))));
+    }
+    QString why = message;
+    if (primary == SQLITE_READONLY)
+        why = QStringLiteral("the file is read-only (%1)").arg(why);
+    else if (primary == SQLITE_FULL)
+        why = QStringLiteral("the disk is full (%1)").arg(why);
+    else if (primary == SQLITE_IOERR && systemErrno != 0)
+        why = QStringLiteral("%1 (%2)").arg(why, QString::fromLocal8Bit(std::strerror(systemErrno)));
+    throw ETableError(QStringLiteral("Cannot write to %1: %2").arg(FilePath(), why));
 }
 
 void TTable::WriteRecord()

@@ -17,9 +17,11 @@
 #include <QString>
 #include <QVariant>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 struct sqlite3;
@@ -210,6 +212,33 @@ public:
     // The same pass reading only the named fields: every other field reads as empty in the body (a
     // walk that needs a few columns of a wide table). ETableError for a name the table does not have.
     void ForEachRecord(const QStringList& fieldNames, const std::function<bool(int recNo)>& body);
+
+    // One record of ForEachRecordValues: the named fields by their place in the list, read as
+    // TField::AsString, AsInteger and AsBoolean read them. A text field's text and an integer or Boolean
+    // field's number come from the file as they are, with no value or string made for them; anything
+    // else is read through the field. A text is UTF-8 and valid until the body returns.
+    class TRecordValues {
+    public:
+        std::string_view Text(int column) const;
+        int Integer(int column) const;
+        bool Boolean(int column) const;
+
+    private:
+        friend class TTable;
+        // The field of a column, reading this record's stored value.
+        const TField& Through(int column) const;
+        TTable* table_ = nullptr;
+        sqlite3_stmt* stmt_ = nullptr;
+        std::vector<int> read_;  // layout positions of the columns
+        mutable std::vector<QVariant> row_;
+        mutable std::vector<QByteArray> converted_;  // Text of a column read through its field
+        mutable std::vector<std::array<char, 24>> numbers_;
+    };
+    // The pass of ForEachRecord over the named fields, handing each record's values to body without
+    // loading them into the fields (which go on reading the current record): a walk over the few
+    // columns of a large table that would otherwise make a value and a string for every field of every
+    // record (the trackers' read of the log).
+    void ForEachRecordValues(const QStringList& fieldNames, const std::function<bool(const TRecordValues&)>& body);
     std::int64_t RowIdAt(int recNo) const;  // 0 outside the view
     std::int64_t CurrentRowId() const;      // 0 when none (or inserting)
 
@@ -222,8 +251,25 @@ signals:
 
 private:
     friend class TField;
+    friend class TTableFieldWriter;
     friend class TTableTransaction;
     struct Statements;
+
+    // While it lives, the fields read row in place of the record they read before.
+    class TReadingRow {
+    public:
+        TReadingRow(TTable& table, const std::vector<QVariant>& row) : table_(table), saved_(table.active_)
+        {
+            table.active_ = &row;
+        }
+        ~TReadingRow() { table_.active_ = saved_; }
+        TReadingRow(const TReadingRow&) = delete;
+        TReadingRow& operator=(const TReadingRow&) = delete;
+
+    private:
+        TTable& table_;
+        const std::vector<QVariant>* saved_;
+    };
 
     // Record buffer of the fields: the current record, or the row a WithRecord look is showing.
     const QVariant& ActiveValue(int index) const { return (*active_)[size_t(index)]; }
@@ -261,6 +307,9 @@ private:
     int KeyInsertPosition(std::int64_t rowId, const std::vector<QVariant>& values);
     int CompareRowKey(std::int64_t rowId, const std::vector<QVariant>& values, std::int64_t valuesId) const;
     std::int64_t WriteValues(bool insert, std::int64_t rowId, const std::vector<QVariant>& values);
+    // The error of a write that SQLite refused (rc, with the system's errno and SQLite's text taken
+    // before the statement was reset).
+    [[noreturn]] void FailWrite(int rc, int systemErrno, const QString& message) const;
     void WriteRecord();
     void PlaceAfterPost(std::int64_t rowId, bool isNew, bool keyKept);
     // Edit state over the record just read into current_.

@@ -57,7 +57,12 @@ void TTableSql::BindHeld(sqlite3_stmt* stmt, int index, const QVariant& value, Q
         Bind(stmt, index, value);
         return;
     }
-    const QString& text = *static_cast<const QString*>(value.constData());
+    HoldUtf8(*static_cast<const QString*>(value.constData()), hold);
+    sqlite3_bind_text(stmt, index, hold.constData(), int(hold.size()), SQLITE_STATIC);
+}
+
+void TTableSql::HoldUtf8(QStringView text, QByteArray& hold)
+{
     // ASCII (the most of any table) goes into the room the held bytes already have: no allocation.
     const qsizetype n = text.size();
     hold.resize(n);
@@ -70,7 +75,6 @@ void TTableSql::BindHeld(sqlite3_stmt* stmt, int index, const QVariant& value, Q
     }
     if (i < n)
         hold = text.toUtf8();
-    sqlite3_bind_text(stmt, index, hold.constData(), int(hold.size()), SQLITE_STATIC);
 }
 
 QVariant TTableSql::Column(sqlite3_stmt* stmt, int column)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <QVariant>
 
 struct sqlite3;
@@ -30,6 +31,8 @@ public:
     // Binds text without SQLite taking a copy: `hold` keeps the UTF-8 bytes and must outlive the step
     // (until the statement is reset and its bindings cleared).
     static void BindHeld(sqlite3_stmt* stmt, int index, const QVariant& value, QByteArray& hold);
+    // The UTF-8 bytes of text in hold (ASCII without an allocation when hold has the room).
+    static void HoldUtf8(QStringView text, QByteArray& hold);
     static QVariant Column(sqlite3_stmt* stmt, int column);
 
 private:

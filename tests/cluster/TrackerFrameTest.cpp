@@ -4,6 +4,10 @@
 
 #include "platform/TableTransaction.h"
 
+#include <QFile>
+
+#include <sqlite3.h>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -245,6 +249,48 @@ TEST_F(TrackerFrame, WpxRebuildAddsEachNewPrefixAndFindsALongKeyAgain)
     // A reset empties it again.
     EXPECT_TRUE(again->ResetTracker());
     EXPECT_EQ(again->Table().RecordCount(), 0);
+}
+
+TEST_F(TrackerFrame, ARebuildChangesOnlyTheStatusesItMerged)
+{
+    auto zone = NewTracker(tiZone, "Zone");
+    // Another program left texts no letter shows in two fields of zone 14, and nulled one of zone 15.
+    zone->CloseTracker();
+    const QString path = TrackerPath("Zone");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(ResolveInProgramDir(path)).constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "UPDATE data SET CW40 = 'é', SSB40 = '' WHERE Country = '14';"
+                           "UPDATE data SET CW40 = NULL WHERE Country = '15'",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    zone->OpenTrackerFile(path);
+    TTrackerLogLists lists;
+    AddQso(lists, "14", "20", "CW", "W");
+    AddQso(lists, "15", "20", "CW", "C");
+    QStringList errors;
+    ASSERT_TRUE(zone->UpdateFromLog(errors, &lists));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    TTable file;
+    file.SetTableName(path);
+    file.Open();
+    const struct {
+        const char* zone;
+        const char* field;
+        const char* text;  // nullptr: null
+    } expected[] = {
+        {"14", "CW20", "W"}, {"14", "CW40", "é"}, {"14", "SSB40", ""}, {"14", "DIG40", "N"},
+        {"15", "CW20", "C"}, {"15", "CW40", nullptr}, {"15", "SSB40", "N"}, {"16", "CW20", "N"},
+    };
+    for (const auto& e : expected) {
+        ASSERT_TRUE(file.Locate("Country", QString::fromLatin1(e.zone)));
+        const TField& f = file.FieldByName(e.field);
+        EXPECT_EQ(f.IsNull(), e.text == nullptr) << e.zone << " " << e.field;
+        if (e.text) {
+            EXPECT_EQ(f.AsString(), QString::fromUtf8(e.text)) << e.zone << " " << e.field;
+        }
+    }
 }
 
 TEST_F(TrackerFrame, ManualEntryStepsTheLetterOfTheCurrentRow)

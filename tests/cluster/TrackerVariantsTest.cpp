@@ -6,10 +6,14 @@
 #include "cluster/TrackerDx.h"
 #include "cluster/TrackerGrid.h"
 #include "cluster/TrackerIota.h"
+#include "core/Bands.h"
 #include "core/CountryInfo.h"
 #include "core/SuppliedData.h"
 
 #include <QSignalSpy>
+
+#include <array>
+#include <vector>
 
 namespace vexta::test {
 namespace {
@@ -149,6 +153,72 @@ TEST_F(TrackerVariants, TheCountyTrackerShowsOneStateAtATime)
     EXPECT_EQ(frame->GetStatus("Kings", "CA", kVariant20m, kVariantCw, 0), tsNeeded);
     EXPECT_FALSE(titles.isEmpty());
     EXPECT_EQ(titles.last().at(0).toString(), "MD Counties");
+}
+
+// Every row of a tracker's file: its key fields and status letters, in key order.
+QStringList FileRows(const QString& path)
+{
+    TTable t;
+    t.SetTableName(path);
+    t.Open();
+    QStringList rows;
+    t.ForEachRecord([&](int) {
+        QString row;
+        for (int f = 1; f < t.FieldCount(); ++f)
+            row += (t.Fields(f).IsNull() ? QStringLiteral("-") : t.Fields(f).AsString()) + ',';
+        rows << row;
+        return true;
+    });
+    return rows;
+}
+
+TEST_F(TrackerVariants, ARebuildMergesAsOneQsoAtATimeDoes)
+{
+    // Keys as the log gives them, repeated, in other letter cases, with blanks and apostrophes, keys of
+    // two states, keys missing and keys that cannot be one.
+    const struct {
+        int index;
+        const char* name;
+        std::vector<std::array<const char*, 5>> qsos;  // key, band number, mode, letter, state
+    } cases[] = {
+        {tiCounty, "County",
+         {{"Kings", "20", "CW", "W", "NY"}, {"Kings", "20", "CW", "C", "CA"}, {"kings", "40", "SSB", "L", "NY"},
+          {"Prince Georges", "20", "CW", "W", "MD"}, {"PRINCE GEORGE'S", "20", "CW", "L", "MD"},
+          {"Queens", "20", "CW", "W", "CA"}, {"Queens", "15", "RTTY", "B", "NY"}, {"", "20", "CW", "W", "NY"},
+          {"Kings", "20", "CW", "W", "N"}, {"Queens", "15", "RTTY", "W", "CA"}}},
+        {tiZone, "Zone",
+         {{"14", "20", "CW", "W", ""}, {"0", "20", "CW", "W", ""}, {"14", "20", "CW", "C", ""},
+          {"5", "144", "FM", "L", ""}, {"41", "20", "CW", "W", ""}, {"14", "40", "SSB", "W", ""}}},
+        {tiWpx, "Wpx",
+         {{"K1", "20", "CW", "W", ""}, {"k1", "20", "CW", "C", ""}, {"DL2", "40", "SSB", "W", ""},
+          {" K1", "15", "CW", "L", ""}, {"DL2", "40", "SSB", "B", ""}, {"VK9", "10007", "CW", "W", ""}}},
+        {tiIota, "Iota",
+         {{"NA-001", "20", "CW", "W", ""}, {"na-001", "20", "CW", "L", ""}, {"EU-999", "20", "CW", "W", ""},
+          {"EU-999", "40", "CW", "W", ""}, {"OC-001", "20", "PSK31", "C", ""}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto rebuilt = NewTracker(c.index, c.name, "Rebuilt");
+        auto merged = NewTracker(c.index, c.name, "Merged");
+        TTrackerLogLists lists;
+        QStringList expectedErrors;
+        for (const auto& q : c.qsos) {
+            AddQso(lists, q[0], q[1], q[2], q[3], q[4]);
+            const TTrackerLogQso& qso = lists.Qsos.back();
+            const int band = BandNumberToCode(qso.BandNumber);
+            if (BandColumnOfBand(band) == 0 || TrackerModeClass(qso.Mode) == 0)
+                continue;
+            if (merged->UpdateQso(qso.Key, qso.State, band, qso.Mode, qso.Letter, merged->RebuildFlags()) !=
+                    TTrackerFrame::uqMerged &&
+                !qso.Key.isEmpty())
+                expectedErrors << merged->NotFoundText(qso.Key, qso.State);
+        }
+        QStringList errors;
+        EXPECT_TRUE(rebuilt->UpdateFromLog(errors, &lists));
+        EXPECT_EQ(errors.join('\n').toStdString(), expectedErrors.join('\n').toStdString());
+        EXPECT_EQ(FileRows(rebuilt->TableName()).join('\n').toStdString(),
+                  FileRows(merged->TableName()).join('\n').toStdString());
+    }
 }
 
 TEST_F(TrackerVariants, FindersMoveToWhatTheyFindOrSayWhy)

@@ -7,6 +7,7 @@
 #include "logbook/LogTrackerScan.h"
 #include "logbook/LogbookQsl.h"
 #include "logbook/QslListLink.h"
+#include "platform/TableTransaction.h"
 
 #include <map>
 #include <set>
@@ -327,6 +328,44 @@ TEST_F(LogTrackerScan, ReadingTheLogForEachKindOfTracker)
     ASSERT_TRUE(qsl->ReadLogForTrackers({5, 0}, all));
     EXPECT_EQ(keys(all[0]), (QStringList{"FN42", "PM95"}));
     EXPECT_EQ(keys(all[1]), keys(dx));
+}
+
+TEST_F(LogTrackerScan, EachOfManyTextsKeepsItsOwnKey)
+{
+    Open();
+    // More distinct texts than a column's key table starts with, each met twice: found again after the
+    // table grew, never another text's key.
+    {
+        TTableTransaction walk(Log());
+        for (int round = 0; round < 2; ++round) {
+            for (int i = 0; i < 150; ++i) {
+                const QString grid = QStringLiteral("%1%2%3xy")
+                                         .arg(QChar('a' + i % 18))
+                                         .arg(QChar('a' + i / 18))
+                                         .arg(i % 100, 2, 10, QChar('0'));
+                TQsoData q = MakeQso(QStringLiteral("K%1AA").arg(i), QDate(2024, 1, 1 + round), grid);
+                q.Time = QTime(0, 0).addSecs(i);
+                q.WPX = QStringLiteral("P%1").arg(i);
+                logbook->CurrentFrame().AppendQso(q, false);
+            }
+        }
+        walk.Commit();
+    }
+    QStringList squares, prefixes;
+    for (Log().First(); !Log().Eof(); Log().Next()) {
+        squares << Log().FieldByName("Grid").AsString().left(4).toUpper();
+        prefixes << Log().FieldByName("WPX").AsString();
+    }
+    ASSERT_EQ(squares.size(), 300);
+    std::vector<TTrackerLogLists> lists;
+    ASSERT_TRUE(qsl->ReadLogForTrackers({5, 3}, lists));
+    QStringList readSquares, readPrefixes;
+    for (const TTrackerLogQso& q : lists[0].Qsos)
+        readSquares << q.Key;
+    for (const TTrackerLogQso& q : lists[1].Qsos)
+        readPrefixes << q.Key;
+    EXPECT_EQ(readSquares.join(' ').toStdString(), squares.join(' ').toStdString());
+    EXPECT_EQ(readPrefixes.join(' ').toStdString(), prefixes.join(' ').toStdString());
 }
 
 TEST_F(LogTrackerScan, TheTrackersFollowTheRecordUnderTheCursor)

@@ -379,6 +379,96 @@ TEST(Table, OneWalkReadsEveryRecordOfTheViewAsTheCursorDoes)
     EXPECT_THROW(t.ForEachRecord([](int) { return true; }), ETableError);
 }
 
+TEST(Table, AWalkOfValuesReadsWhatTheFieldsRead)
+{
+    TTable t;
+    MakeLog(t, "Values.db", false);
+    t.Append();
+    t.FieldByName("QSent").SetAsBoolean(true);
+    t.FieldByName("Freq").SetAsInteger(-14025);
+    t.FieldByName("Lat").SetAsFloat(51.5);
+    t.FieldByName("Notes").SetAsString("Über");
+    t.FieldByName("Stamp").SetAsDateTime(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5), Qt::UTC));
+    t.Post();
+    t.Append();  // every field null
+    t.Post();
+    t.Close();
+    // Values the table layer never writes, but another program may: texts in number columns, a
+    // fraction in an integer column, a blob, an empty text, digits and words in text columns.
+    const char* odd[] = {
+        "UPDATE data SET Band = 'abc', Freq = 2.5, QSent = 'yes', Call = X'00FF', Notes = '', Date = 'x' WHERE id = 1",
+        "UPDATE data SET Call = '42', Country = 'forty', Time = 1.75, Lat = 7 WHERE id = 2",
+        "UPDATE data SET Band = 0, QSent = 0, Call = ' 7 ' WHERE id = 3",
+    };
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(ResolveInProgramDir("Values.db")).constData(), &db), SQLITE_OK);
+    for (const char* sql : odd)
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(db);
+    t.Open();
+    t.SetRecNo(2);
+    const QString standing = t.FieldByName("Call").AsString();
+    int scrolls = 0;
+    QObject::connect(&t, &TTable::Scrolled, [&] { ++scrolls; });
+
+    // Each read as text, integer and Boolean; a read the field refuses is "refused" both ways.
+    const QStringList names = t.FieldNames();
+    auto refusedOr = [](const auto& read) -> QString {
+        try {
+            return read();
+        } catch (const ETableError&) {
+            return QStringLiteral("refused");
+        }
+    };
+    std::vector<QStringList> expected;
+    t.ForEachRecord([&](int) {
+        QStringList row;
+        for (const QString& name : names) {
+            const TField& f = t.FieldByName(name);
+            row << f.AsString() << refusedOr([&] { return QString::number(f.AsInteger()); })
+                << refusedOr([&] { return QString(f.AsBoolean() ? "true" : "false"); });
+        }
+        expected.push_back(row);
+        return true;
+    });
+    std::vector<QStringList> walked;
+    t.ForEachRecordValues(names, [&](const TTable::TRecordValues& values) {
+        QStringList row;
+        for (int c = 0; c < int(names.size()); ++c) {
+            const std::string_view text = values.Text(c);
+            row << QString::fromUtf8(text.data(), qsizetype(text.size()))
+                << refusedOr([&] { return QString::number(values.Integer(c)); })
+                << refusedOr([&] { return QString(values.Boolean(c) ? "true" : "false"); });
+        }
+        EXPECT_EQ(t.FieldByName("Call").AsString(), standing) << "the fields go on reading the current record";
+        walked.push_back(row);
+        return true;
+    });
+    ASSERT_EQ(walked.size(), expected.size());
+    for (size_t r = 0; r < expected.size(); ++r)
+        for (qsizetype c = 0; c < expected[r].size(); ++c)
+            EXPECT_EQ(walked[r][c], expected[r][c]) << "record " << r + 1 << ", " << names[c / 3].toStdString()
+                                                    << (c % 3 == 0 ? " text" : c % 3 == 1 ? " integer" : " Boolean");
+    EXPECT_EQ(t.RecNo(), 2);
+    EXPECT_EQ(scrolls, 0);
+
+    // False ends the walk; a filtered view is walked as it stands.
+    int seen = 0;
+    t.ForEachRecordValues({"Call"}, [&](const TTable::TRecordValues&) { return ++seen < 2; });
+    EXPECT_EQ(seen, 2);
+    t.SetFilter("Band >= 15");
+    t.SetFiltered(true);
+    QStringList calls;
+    t.ForEachRecordValues({"Call"}, [&](const TTable::TRecordValues& values) {
+        calls << QString::fromUtf8(values.Text(0).data(), qsizetype(values.Text(0).size()));
+        return true;
+    });
+    EXPECT_EQ(calls, (QStringList{"", "42", "dl2yy", "G4AAA"}));
+    EXPECT_EQ(calls, Calls(t));
+    EXPECT_THROW(t.ForEachRecordValues({"Call", "NoSuchField"}, [](const TTable::TRecordValues&) { return true; }),
+                 ETableError);
+}
+
 TEST(Table, LocateOptions)
 {
     TTable t;
