@@ -10,6 +10,7 @@
 // ids, so RecNo, RecordCount and moving are constant time; records are read from the file on demand.
 #pragma once
 
+#include "platform/StoredValue.h"
 #include "platform/TableField.h"
 #include "platform/TableTypes.h"
 
@@ -226,8 +227,8 @@ private:
     struct Statements;
 
     // Record buffer of the fields: the current record, or the row a WithRecord look is showing.
-    const QVariant& ActiveValue(int index) const { return (*active_)[size_t(index)]; }
-    void StoreValue(int index, QVariant&& value);  // moved into the record
+    const TStoredValue& ActiveValue(int index) const { return (*active_)[size_t(index)]; }
+    void StoreValue(int index, TStoredValue&& value);  // moved into the record
     // ForEachRecord over the fields of these layout positions.
     void ReadEachRecord(const std::vector<int>& read, const std::function<bool(int recNo)>& body);
     void NoteCut(int index);
@@ -254,13 +255,13 @@ private:
     void RebuildKeepingPosition();
     bool DenseIds();
     void PlaceAfterRebuild(std::int64_t keepRowId);
-    bool LoadRow(std::int64_t rowId, std::vector<QVariant>& into) const;
+    bool LoadRow(std::int64_t rowId, std::vector<TStoredValue>& into) const;
     void LoadCurrent();
     void SetPosition(int index, bool fireScroll);
     bool RowPassesFilter(std::int64_t rowId);
-    int KeyInsertPosition(std::int64_t rowId, const std::vector<QVariant>& values);
-    int CompareRowKey(std::int64_t rowId, const std::vector<QVariant>& values, std::int64_t valuesId) const;
-    std::int64_t WriteValues(bool insert, std::int64_t rowId, const std::vector<QVariant>& values);
+    int KeyInsertPosition(std::int64_t rowId, const std::vector<TStoredValue>& values);
+    int CompareRowKey(std::int64_t rowId, const std::vector<TStoredValue>& values, std::int64_t valuesId) const;
+    std::int64_t WriteValues(bool insert, std::int64_t rowId, const std::vector<TStoredValue>& values);
     void WriteRecord();
     void PlaceAfterPost(std::int64_t rowId, bool isNew, bool keyKept);
     // Edit state over the record just read into current_.
@@ -293,9 +294,9 @@ private:
     std::vector<QByteArray> deferredIndexes_;  // CREATE INDEX statements run at the commit
 
     std::vector<std::unique_ptr<TField>> fields_;
-    std::vector<QVariant> current_;
-    std::vector<QVariant> editSaved_;
-    const std::vector<QVariant>* active_ = &current_;
+    std::vector<TStoredValue> current_;
+    std::vector<TStoredValue> editSaved_;
+    const std::vector<TStoredValue>* active_ = &current_;
 
     std::vector<std::int64_t> view_;
     int pos_ = -1;  // index into view_, -1 when empty

@@ -51,13 +51,27 @@ void TTableSql::Bind(sqlite3_stmt* stmt, int index, const QVariant& value)
     }
 }
 
-void TTableSql::BindHeld(sqlite3_stmt* stmt, int index, const QVariant& value, QByteArray& hold)
+void TTableSql::Bind(sqlite3_stmt* stmt, int index, const TStoredValue& value)
 {
-    if (value.typeId() != QMetaType::QString || value.isNull()) {
+    switch (value.Kind()) {
+    case TStoredValue::Null: sqlite3_bind_null(stmt, index); return;
+    case TStoredValue::Integer: sqlite3_bind_int64(stmt, index, value.IntegerValue()); return;
+    case TStoredValue::Float: sqlite3_bind_double(stmt, index, value.FloatValue()); return;
+    case TStoredValue::Text: {
+        const QByteArray utf8 = value.TextValue().toUtf8();
+        sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    }
+}
+
+void TTableSql::BindHeld(sqlite3_stmt* stmt, int index, const TStoredValue& value, QByteArray& hold)
+{
+    if (value.Kind() != TStoredValue::Text) {
         Bind(stmt, index, value);
         return;
     }
-    const QString& text = *static_cast<const QString*>(value.constData());
+    const QString& text = value.TextValue();
     // ASCII (the most of any table) goes into the room the held bytes already have: no allocation.
     const qsizetype n = text.size();
     hold.resize(n);
@@ -82,6 +96,19 @@ QVariant TTableSql::Column(sqlite3_stmt* stmt, int column)
         return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
                                  sqlite3_column_bytes(stmt, column));
     default: return QVariant();
+    }
+}
+
+void TTableSql::ReadColumn(sqlite3_stmt* stmt, int column, TStoredValue& into)
+{
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER: into = TStoredValue(qint64(sqlite3_column_int64(stmt, column))); return;
+    case SQLITE_FLOAT: into = TStoredValue(sqlite3_column_double(stmt, column)); return;
+    case SQLITE_TEXT:
+        into = TStoredValue(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
+                                              sqlite3_column_bytes(stmt, column)));
+        return;
+    default: into.Clear(); return;
     }
 }
 

@@ -2,6 +2,8 @@
 // the layer's stored values (null, 64-bit integer, double, text) to and from SQLite.
 #pragma once
 
+#include "platform/StoredValue.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -23,14 +25,17 @@ public:
     explicit operator bool() const { return stmt_ != nullptr; }
 
     static void Bind(sqlite3_stmt* stmt, int index, const QVariant& value);
+    static void Bind(sqlite3_stmt* stmt, int index, const TStoredValue& value);
     // Why the connection's last call failed: "the disk is full" when the system said so (SQLite says
     // "disk I/O error" for a write that found no room), else SQLite's text (or execText, what
     // sqlite3_exec handed back).
     static QString ErrorText(sqlite3* db, const char* execText = nullptr);
     // Binds text without SQLite taking a copy: `hold` keeps the UTF-8 bytes and must outlive the step
     // (until the statement is reset and its bindings cleared).
-    static void BindHeld(sqlite3_stmt* stmt, int index, const QVariant& value, QByteArray& hold);
+    static void BindHeld(sqlite3_stmt* stmt, int index, const TStoredValue& value, QByteArray& hold);
     static QVariant Column(sqlite3_stmt* stmt, int column);
+    // The column's value into a slot of a record buffer.
+    static void ReadColumn(sqlite3_stmt* stmt, int column, TStoredValue& into);
 
 private:
     sqlite3_stmt* stmt_ = nullptr;

@@ -1,0 +1,27 @@
+#include "platform/StoredValue.h"
+
+namespace vexta {
+
+QString TStoredValue::ToString() const
+{
+    switch (kind_) {
+    case Null: return QString();
+    case Integer: return QString::number(integer_);
+    case Float: return ToVariant().toString();
+    case Text: return text_;
+    }
+    return QString();
+}
+
+QVariant TStoredValue::ToVariant() const
+{
+    switch (kind_) {
+    case Null: return QVariant();
+    case Integer: return QVariant(integer_);
+    case Float: return QVariant(float_);
+    case Text: return QVariant(text_);
+    }
+    return QVariant();
+}
+
+}  // namespace vexta
