@@ -1,5 +1,7 @@
 #include "platform/StoredValue.h"
 
+#include <cstring>
+
 namespace vexta {
 
 QString TStoredValue::ToString() const
@@ -22,6 +24,13 @@ QVariant TStoredValue::ToVariant() const
     case Text: return QVariant(text_);
     }
     return QVariant();
+}
+
+bool TStoredValue::SameValue(const TStoredValue& other) const
+{
+    if (kind_ == Float)
+        return std::memcmp(&float_, &other.float_, sizeof float_) == 0;
+    return text_ == other.text_;
 }
 
 }  // namespace vexta

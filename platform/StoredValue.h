@@ -26,6 +26,26 @@ public:
     // Null again. A text's room is kept for the text that replaces it (a record buffer is emptied for
     // every record of a walk).
     void Clear() { kind_ = Null; }
+    void SetInteger(qint64 value)
+    {
+        kind_ = Integer;
+        integer_ = value;
+    }
+    void SetFloat(double value)
+    {
+        kind_ = Float;
+        float_ = value;
+    }
+    void SetText(const QString& value)
+    {
+        kind_ = Text;
+        text_ = value;
+    }
+    void SetText(QString&& value)
+    {
+        kind_ = Text;
+        text_ = std::move(value);
+    }
 
     // The value as the kind it is: only for that kind.
     qint64 IntegerValue() const { return integer_; }
@@ -39,7 +59,17 @@ public:
 
     QVariant ToVariant() const;
 
+    // The same kind and the same value, a float to the bit: what a file would hold alike.
+    bool Same(const TStoredValue& other) const
+    {
+        if (kind_ != other.kind_)
+            return false;
+        return kind_ == Null || (kind_ == Integer ? integer_ == other.integer_ : SameValue(other));
+    }
+
 private:
+    bool SameValue(const TStoredValue& other) const;  // of a float or a text
+
     TKind kind_ = Null;
     union {
         qint64 integer_ = 0;

@@ -29,7 +29,8 @@ const char* const kTableCacheSize = "PRAGMA cache_size=-16384";
 }  // namespace
 
 struct TTable::Statements {
-    std::vector<QByteArray> heldText;  // text bound to insert or update during one step
+    TBoundRecord insertBound;  // before the statements, which are finalized first
+    TBoundRecord updateBound;
     TTableSql select;    // every field of one record by id
     TTableSql insert;
     TTableSql update;
@@ -464,15 +465,11 @@ QStringList TTable::FieldNames() const
     return names;
 }
 
-void TTable::StoreValue(int index, TStoredValue&& value)
+void TTable::FailStore() const
 {
     if (state_ != dsEdit && state_ != dsInsert)
         Fail(QStringLiteral("%1 is not in edit or insert state").arg(FilePath()));
-    if (active_ != &current_)
-        Fail(QStringLiteral("Cannot change a field of %1 while another record is being read").arg(FilePath()));
-    current_[size_t(index)] = std::move(value);
-    modified_ = true;
-    NotifyRecord();
+    Fail(QStringLiteral("Cannot change a field of %1 while another record is being read").arg(FilePath()));
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -1165,21 +1162,13 @@ std::int64_t TTable::WriteValues(bool insert, std::int64_t rowId, const std::vec
         }
     }
     sqlite3_stmt* s = WriteStatement(insert ? TWrite::Insert : TWrite::Update);
-    // Every post binds each text field: holding the bytes here saves SQLite a copy of each one.
-    std::vector<QByteArray>& held = stmts_->heldText;
-    held.resize(values.size());
-    // The statement's bindings are cleared after every step (and a new statement has none), so an
-    // empty value is null already: only the others are bound.
-    for (size_t i = 0; i < values.size(); ++i)
-        if (!values[i].IsNull())
-            TTableSql::BindHeld(s, int(i) + 1, values[i], held[i]);
+    (insert ? stmts_->insertBound : stmts_->updateBound).Bind(s, values);
     if (!insert)
         sqlite3_bind_int64(s, int(values.size()) + 1, rowId);
     const int rc = sqlite3_step(s);
     const int systemErrno = rc == SQLITE_DONE ? 0 : sqlite3_system_errno(db_);
     const QString message = rc == SQLITE_DONE ? QString() : SqliteError();
-    sqlite3_reset(s);
-    sqlite3_clear_bindings(s);
+    sqlite3_reset(s);  // the values stay bound for the next record
     if (rc != SQLITE_DONE) {
         const int primary = rc & 0xff;
         if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY) {

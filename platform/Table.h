@@ -228,7 +228,20 @@ private:
 
     // Record buffer of the fields: the current record, or the row a WithRecord look is showing.
     const TStoredValue& ActiveValue(int index) const { return (*active_)[size_t(index)]; }
-    void StoreValue(int index, TStoredValue&& value);  // moved into the record
+    // The slot of field index in the record being edited, for a store; Stored once the value is in.
+    // Inline, as a record writer stores every field of every record.
+    TStoredValue& SlotToStore(int index)
+    {
+        if ((state_ != dsEdit && state_ != dsInsert) || active_ != &current_)
+            FailStore();
+        return current_[size_t(index)];
+    }
+    void Stored()
+    {
+        modified_ = true;
+        NotifyRecord();
+    }
+    [[noreturn]] void FailStore() const;
     // ForEachRecord over the fields of these layout positions.
     void ReadEachRecord(const std::vector<int>& read, const std::function<bool(int recNo)>& body);
     void NoteCut(int index);

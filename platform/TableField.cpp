@@ -37,7 +37,7 @@ bool TField::IsNull() const
 
 void TField::Clear()
 {
-    Store(TStoredValue());
+    StoreNull();
 }
 
 void TField::ConversionError(const QString& text) const
@@ -46,9 +46,28 @@ void TField::ConversionError(const QString& text) const
                           .arg(text, FieldTypeName(def_.DataType), def_.Name));
 }
 
-void TField::Store(TStoredValue&& stored)
+inline void TField::StoreNull()
 {
-    table_.StoreValue(index_, std::move(stored));
+    table_.SlotToStore(index_).Clear();
+    table_.Stored();
+}
+
+inline void TField::StoreInteger(qint64 value)
+{
+    table_.SlotToStore(index_).SetInteger(value);
+    table_.Stored();
+}
+
+inline void TField::StoreFloat(double value)
+{
+    table_.SlotToStore(index_).SetFloat(value);
+    table_.Stored();
+}
+
+inline void TField::StoreText(const QString& text)
+{
+    table_.SlotToStore(index_).SetText(text);
+    table_.Stored();
 }
 
 QVariant TField::Value() const
@@ -127,16 +146,19 @@ void TField::SetAsString(const QString& text)
     switch (def_.DataType) {
     case ftString:
         if (text.isEmpty())
-            Store(TStoredValue());
+            StoreNull();
         else if (def_.Size > 0 && text.size() > def_.Size) {
-            Store(TStoredValue(text.left(def_.Size)));
+            StoreText(text.left(def_.Size));
             table_.NoteCut(index_);
         } else {
-            Store(TStoredValue(text));
+            StoreText(text);
         }
         return;
     case ftMemo:
-        Store(text.isEmpty() ? TStoredValue() : TStoredValue(text));
+        if (text.isEmpty())
+            StoreNull();
+        else
+            StoreText(text);
         return;
     default: break;
     }
@@ -217,18 +239,18 @@ void TField::SetAsInteger(int value)
     switch (def_.DataType) {
     case ftString:
     case ftMemo: SetAsString(QString::number(value)); return;
-    case ftBoolean: Store(TStoredValue(qint64(value != 0))); return;
+    case ftBoolean: StoreInteger(qint64(value != 0)); return;
     case ftSmallint:
         if (value < -32768 || value > 32767)
             throw ETableError(QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is -32768 to 32767")
                                   .arg(value).arg(def_.Name));
-        Store(TStoredValue(qint64(value)));
+        StoreInteger(qint64(value));
         return;
     case ftInteger:
-    case ftDate: Store(TStoredValue(qint64(value))); return;
-    case ftFloat: Store(TStoredValue(double(value))); return;
-    case ftTime: Store(TStoredValue(qint64(0))); return;
-    case ftDateTime: Store(TStoredValue(qint64(value) * 86400000)); return;
+    case ftDate: StoreInteger(qint64(value)); return;
+    case ftFloat: StoreFloat(double(value)); return;
+    case ftTime: StoreInteger(qint64(0)); return;
+    case ftDateTime: StoreInteger(qint64(value) * 86400000); return;
     }
 }
 
@@ -255,8 +277,8 @@ void TField::SetAsBoolean(bool value)
     case ftMemo: SetAsString(value ? QStringLiteral("True") : QStringLiteral("False")); return;
     case ftBoolean:
     case ftSmallint:
-    case ftInteger: Store(TStoredValue(qint64(value))); return;
-    case ftFloat: Store(TStoredValue(value ? 1.0 : 0.0)); return;
+    case ftInteger: StoreInteger(qint64(value)); return;
+    case ftFloat: StoreFloat(value ? 1.0 : 0.0); return;
     default: ConversionError(value ? QStringLiteral("True") : QStringLiteral("False"));
     }
 }
@@ -288,14 +310,14 @@ void TField::SetAsFloat(double value)
     switch (def_.DataType) {
     case ftString:
     case ftMemo: SetAsString(TTableValues::FormatFloat(value)); return;
-    case ftFloat: Store(TStoredValue(value)); return;
-    case ftDate: Store(TStoredValue(qint64(std::floor(value)))); return;
+    case ftFloat: StoreFloat(value); return;
+    case ftDate: StoreInteger(qint64(std::floor(value))); return;
     case ftTime: {
         const double frac = value - std::floor(value);
-        Store(TStoredValue(qint64(std::llround(frac * kMsPerDay)) % 86400000));
+        StoreInteger(qint64(std::llround(frac * kMsPerDay)) % 86400000);
         return;
     }
-    case ftDateTime: Store(TStoredValue(qint64(std::llround(value * kMsPerDay)))); return;
+    case ftDateTime: StoreInteger(qint64(std::llround(value * kMsPerDay))); return;
     default:
         if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
             ConversionError(TTableValues::FormatFloat(value));
@@ -329,11 +351,11 @@ void TField::SetAsDate(const QDate& value)
         return;
     }
     switch (def_.DataType) {
-    case ftDate: Store(TStoredValue(qint64(TTableValues::DateToDays(value)))); return;
-    case ftDateTime: Store(TStoredValue(qint64(TTableValues::DateToDays(value)) * 86400000)); return;
+    case ftDate: StoreInteger(qint64(TTableValues::DateToDays(value))); return;
+    case ftDateTime: StoreInteger(qint64(TTableValues::DateToDays(value)) * 86400000); return;
     case ftString:
     case ftMemo: SetAsString(value.toString(QStringLiteral("yyyy-MM-dd"))); return;
-    case ftFloat: Store(TStoredValue(double(TTableValues::DateToDays(value)))); return;
+    case ftFloat: StoreFloat(double(TTableValues::DateToDays(value))); return;
     default: ConversionError(value.toString(Qt::ISODate));
     }
 }
@@ -369,10 +391,10 @@ void TField::SetAsTime(const QTime& value)
     }
     switch (def_.DataType) {
     case ftTime:
-    case ftDateTime: Store(TStoredValue(qint64(TTableValues::TimeToMs(value)))); return;
+    case ftDateTime: StoreInteger(qint64(TTableValues::TimeToMs(value))); return;
     case ftString:
     case ftMemo: SetAsString(value.toString(QStringLiteral("HH:mm:ss"))); return;
-    case ftFloat: Store(TStoredValue(double(TTableValues::TimeToMs(value)) / kMsPerDay)); return;
+    case ftFloat: StoreFloat(double(TTableValues::TimeToMs(value)) / kMsPerDay); return;
     default: ConversionError(value.toString(Qt::ISODate));
     }
 }
@@ -404,12 +426,12 @@ void TField::SetAsDateTime(const QDateTime& value)
         return;
     }
     switch (def_.DataType) {
-    case ftDateTime: Store(TStoredValue(qint64(TTableValues::DateTimeToMs(value)))); return;
+    case ftDateTime: StoreInteger(qint64(TTableValues::DateTimeToMs(value))); return;
     case ftDate: SetAsDate(value.date()); return;
     case ftTime: SetAsTime(value.time()); return;
     case ftString:
     case ftMemo: SetAsString(value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))); return;
-    case ftFloat: Store(TStoredValue(double(TTableValues::DateTimeToMs(value)) / kMsPerDay)); return;
+    case ftFloat: StoreFloat(double(TTableValues::DateTimeToMs(value)) / kMsPerDay); return;
     default: ConversionError(value.toString(Qt::ISODate));
     }
 }

@@ -74,7 +74,11 @@ public:
 private:
     friend class TTable;
     QString DefaultText(bool displayText) const;
-    void Store(TStoredValue&& stored);
+    // The typed stores into the record being edited.
+    void StoreNull();
+    void StoreInteger(qint64 value);
+    void StoreFloat(double value);
+    void StoreText(const QString& text);
     [[noreturn]] void ConversionError(const QString& text) const;
 
     TTable& table_;

@@ -65,28 +65,6 @@ void TTableSql::Bind(sqlite3_stmt* stmt, int index, const TStoredValue& value)
     }
 }
 
-void TTableSql::BindHeld(sqlite3_stmt* stmt, int index, const TStoredValue& value, QByteArray& hold)
-{
-    if (value.Kind() != TStoredValue::Text) {
-        Bind(stmt, index, value);
-        return;
-    }
-    const QString& text = value.TextValue();
-    // ASCII (the most of any table) goes into the room the held bytes already have: no allocation.
-    const qsizetype n = text.size();
-    hold.resize(n);
-    char* out = hold.data();
-    const QChar* in = text.constData();
-    qsizetype i = 0;
-    while (i < n && in[i].unicode() < 0x80) {
-        out[i] = char(in[i].unicode());
-        ++i;
-    }
-    if (i < n)
-        hold = text.toUtf8();
-    sqlite3_bind_text(stmt, index, hold.constData(), int(hold.size()), SQLITE_STATIC);
-}
-
 QVariant TTableSql::Column(sqlite3_stmt* stmt, int column)
 {
     switch (sqlite3_column_type(stmt, column)) {
@@ -109,6 +87,39 @@ void TTableSql::ReadColumn(sqlite3_stmt* stmt, int column, TStoredValue& into)
                                               sqlite3_column_bytes(stmt, column)));
         return;
     default: into.Clear(); return;
+    }
+}
+
+void TBoundRecord::Bind(sqlite3_stmt* stmt, const std::vector<TStoredValue>& values)
+{
+    // A statement binds nothing before its first record: every parameter is null.
+    bound_.resize(values.size());
+    text_.resize(values.size());
+    for (size_t i = 0; i < values.size(); ++i) {
+        const TStoredValue& value = values[i];
+        if (value.Same(bound_[i]))
+            continue;
+        const int index = int(i) + 1;
+        if (value.Kind() == TStoredValue::Text) {
+            const QString& text = value.TextValue();
+            QByteArray& hold = text_[i];
+            // ASCII (the most of any table) goes into the room the held bytes already have.
+            const qsizetype n = text.size();
+            hold.resize(n);
+            char* out = hold.data();
+            const QChar* in = text.constData();
+            qsizetype k = 0;
+            while (k < n && in[k].unicode() < 0x80) {
+                out[k] = char(in[k].unicode());
+                ++k;
+            }
+            if (k < n)
+                hold = text.toUtf8();
+            sqlite3_bind_text(stmt, index, hold.constData(), int(hold.size()), SQLITE_STATIC);
+        } else {
+            TTableSql::Bind(stmt, index, value);
+        }
+        bound_[i] = value;
     }
 }
 
