@@ -251,6 +251,13 @@ TAdifReader::TScan TAdifReader::FindEnd(qsizetype& lt, qsizetype& gt)
             pos_ = size;
             return eof_ ? TScan::End : TScan::NeedMore;
         }
+        // Only a tag whose name begins with an E (after blanks) can end the text: the field tags are
+        // passed by their first letter. A tag holds no "<", so the search from the next byte finds
+        // what the search from the tag's end would.
+        if (lt + 1 < size && !IsBlank(data[lt + 1]) && (data[lt + 1] | 0x20) != 'e') {
+            pos_ = lt + 1;
+            continue;
+        }
         // The tag's end: a ">" before any further "<".
         qsizetype i = 0;
         gt = FindGt(data, lt, size, i);
@@ -273,21 +280,42 @@ TAdifReader::TScan TAdifReader::FindEnd(qsizetype& lt, qsizetype& gt)
 
 QString TAdifReader::FieldName(qsizetype k, QByteArrayView written)
 {
-    constexpr qsizetype kKept = 64;  // names kept by position; a record with more fields names the rest anew
     if (k < qsizetype(names_.size()) && names_[size_t(k)].Written == written)
-        return names_[size_t(k)].Name;
-    TName name{written.toByteArray(), QString::fromLatin1(written).toUpper()};
-    if (k >= kKept)
-        return name.Name;
-    if (k >= qsizetype(names_.size()))
-        names_.resize(size_t(k) + 1);
-    names_[size_t(k)] = std::move(name);
-    return names_[size_t(k)].Name;
+        return names_[size_t(k)].Text;
+    QString name = QString::fromLatin1(written).toUpper();
+    if (k < kKeptByPosition)
+        Keep(names_, k, written, name);
+    return name;
+}
+
+QString TAdifReader::FieldValue(qsizetype k, QByteArrayView written)
+{
+    if (k < qsizetype(values_.size()) && values_[size_t(k)].Written == written)
+        return values_[size_t(k)].Text;
+    QString value = DecodeValue(written);
+    if (k < kKeptByPosition)
+        Keep(values_, k, written, value);
+    return value;
+}
+
+void TAdifReader::Keep(std::vector<TKept>& kept, qsizetype k, QByteArrayView written, const QString& text)
+{
+    if (k >= qsizetype(kept.size()))
+        kept.resize(size_t(k) + 1);
+    TKept& slot = kept[size_t(k)];
+    // The bytes go into the room the slot has (a value that changes with every record, like a call,
+    // costs no allocation).
+    slot.Written.resize(written.size());
+    if (!written.isEmpty())
+        std::memcpy(slot.Written.data(), written.data(), size_t(written.size()));
+    slot.Text = text;
 }
 
 bool TAdifReader::ReadFields(qsizetype begin, qsizetype stop, qsizetype end, TAdifRecord& record)
 {
-    record.Fields.clear();
+    // The record's fields are written over those of the record before, which it mostly has alike; the
+    // list is cut to this record's fields at the end.
+    qsizetype count = 0;
     qsizetype textStart = begin;
     bool anyField = false;
     qsizetype i = begin;
@@ -305,7 +333,7 @@ bool TAdifReader::ReadFields(qsizetype begin, qsizetype stop, qsizetype end, TAd
         const QByteArrayView inner(data + lt + 1, gt - lt - 1);
         if (IsTag(inner, "EOH")) {
             // A second header (two files joined): what stood before it belongs to no record.
-            record.Fields.clear();
+            count = 0;
             anyField = false;
             textStart = i = gt + 1;
             continue;
@@ -323,27 +351,35 @@ bool TAdifReader::ReadFields(qsizetype begin, qsizetype stop, qsizetype end, TAd
             break;
         }
         if (keepFields_) {
-            TAdifField field;
-            field.Name = FieldName(record.Fields.size(), tag.Name);
-            if (!tag.Type.isEmpty())
+            if (count == record.Fields.size())
+                record.Fields.emplace_back();
+            TAdifField& field = record.Fields[count];
+            field.Name = FieldName(count, tag.Name);
+            if (tag.Type.isEmpty())
+                field.Type.clear();
+            else
                 field.Type = tag.Type.toByteArray();
-            field.Value = DecodeValue(QByteArrayView(data + dataStart, qsizetype(tag.Length)));
+            field.Value = FieldValue(count, QByteArrayView(data + dataStart, qsizetype(tag.Length)));
             field.Offset = dataStart - textStart;
             field.Size = qsizetype(tag.Length);
-            record.Fields.append(std::move(field));
+            ++count;
         }
         i = dataStart + qsizetype(tag.Length);
     }
-    record.Text = buffer_.mid(textStart, end - textStart);
+    record.Fields.resize(count);
+    // Into the room the text of the record before left (unless a copy of that record still holds it).
+    const qsizetype size = end - textStart;
+    record.Text.resize(size);
+    if (size > 0)
+        std::memcpy(record.Text.data(), data + textStart, size_t(size));
     return anyField;
 }
 
 bool TAdifReader::Next(TAdifRecord& record)
 {
     for (;;) {
-        // Emptied in place: the field list keeps its room for the next record.
-        record.Fields.clear();
-        record.Text.clear();
+        // The fields and text are written over in place by ReadFields (their room is used again), or
+        // replaced as a whole.
         record.Error.clear();
         qsizetype lt = 0;
         qsizetype gt = 0;
@@ -366,6 +402,7 @@ bool TAdifReader::Next(TAdifRecord& record)
             }
             if (pos_ - begin > MaxRecordBytes) {
                 // Found in one read, but longer than any record is allowed to be.
+                record.Fields.clear();
                 record.Text = buffer_.mid(begin, BrokenHeadBytes);
                 record.Error = QStringLiteral("RECORD TOO LONG: ");
                 start_ = pos_;
