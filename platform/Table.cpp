@@ -388,7 +388,7 @@ void TTable::Close()
     if (inTransaction_) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         inTransaction_ = false;
-        deferredIndexes_.clear();
+        ForgetDeferredIndexes();
     }
     stmts_.reset();
     sqlite3_close_v2(db_);
@@ -545,7 +545,7 @@ void TTable::RebuildView(std::int64_t keepRowId)
         for (size_t i = 0; i < layout_.size(); ++i)
             sql += QLatin1Char(',') + Col(int(i));
     sql += QStringLiteral(" FROM data");
-    if (!useFilter && !useCallback && keyFields_.empty() && hasOrderIndex_)
+    if (!useFilter && !useCallback && keyFields_.empty() && hasOrderIndex_ && !orderDeferred_)
         sql += QStringLiteral(" INDEXED BY ixorder");
     if (useFilter)
         sql += QStringLiteral(" WHERE ") + filter_->Sql();
@@ -1481,7 +1481,7 @@ void TTable::Commit()
     auto rolledBack = [this](const QString& why) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         inTransaction_ = false;
-        deferredIndexes_.clear();
+        ForgetDeferredIndexes();
         RebuildKeepingPosition();
         NotifyDataSet();
         Fail(why);
@@ -1502,22 +1502,23 @@ void TTable::Commit()
     for (const QByteArray& sql : deferredIndexes_)
         if (!run(sql.constData(), why))
             rolledBack(QStringLiteral("Cannot write to %1: %2; the changes were rolled back").arg(FilePath(), why));
-    deferredIndexes_.clear();
+    ForgetDeferredIndexes();
     if (!run("COMMIT", why))
         rolledBack(QStringLiteral("Cannot write to %1: %2; the changes were rolled back").arg(FilePath(), why));
     inTransaction_ = false;
 }
 
-void TTable::DeferIndexes()
+void TTable::DeferIndexes(bool orderToo)
 {
     RequireActive();
     if (!inTransaction_)
         Fail(QStringLiteral("Cannot defer the indexes of %1 outside a transaction").arg(FilePath()));
-    // ixorder stays: it is the record order, and it grows at its end only.
+    // ixorder stays unless asked for: it is the record order, and it grows at its end only.
     std::vector<std::pair<QString, QByteArray>> found;
     {
         TTableSql list(db_, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' "
-                                           "AND tbl_name = 'data' AND sql IS NOT NULL AND name <> 'ixorder'"));
+                                           "AND tbl_name = 'data' AND sql IS NOT NULL%1")
+                                .arg(orderToo ? QString() : QStringLiteral(" AND name <> 'ixorder'")));
         if (!list)
             Fail(QStringLiteral("Cannot read %1: %2").arg(FilePath(), SqliteError()));
         while (sqlite3_step(list.get()) == SQLITE_ROW) {
@@ -1530,7 +1531,15 @@ void TTable::DeferIndexes()
     for (const auto& [name, sql] : found) {
         Exec((QStringLiteral("DROP INDEX ") + TTableFilter::Column(name)).toUtf8().constData());
         deferredIndexes_.push_back(sql);
+        if (name == QLatin1String("ixorder"))
+            orderDeferred_ = true;  // the view is read without it until it is back
     }
+}
+
+void TTable::ForgetDeferredIndexes()
+{
+    deferredIndexes_.clear();
+    orderDeferred_ = false;
 }
 
 void TTable::Rollback()
@@ -1541,7 +1550,7 @@ void TTable::Rollback()
         Cancel();
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     inTransaction_ = false;
-    deferredIndexes_.clear();  // the rollback brought them back
+    ForgetDeferredIndexes();  // the rollback brought them back
     RebuildKeepingPosition();
     NotifyDataSet();
 }

@@ -185,8 +185,10 @@ public:
     // commits. For a bulk load into a large table, where an index kept up to date at every post costs
     // more than the load itself. A rollback, a failed commit or a killed process leaves the indexes as
     // they were, and no other connection ever sees the table without them; until the commit, searches
-    // on those fields read the whole table.
-    void DeferIndexes();
+    // on those fields read the whole table. orderToo: the record order's index (ixorder) as well, for a
+    // walk that fills an empty table: built once from the ids, it is the index the posts would have
+    // built, where kept up at every post it is a search and an insert more for each.
+    void DeferIndexes(bool orderToo = false);
 
     // Appends every record the source shows (its filtered records when filtered), field by field by
     // name, in one transaction; records that fail are counted, never abort the run. With include, only
@@ -305,6 +307,8 @@ private:
     bool hasOrderIndex_ = false;
     bool inTransaction_ = false;
     std::vector<QByteArray> deferredIndexes_;  // CREATE INDEX statements run at the commit
+    bool orderDeferred_ = false;                // ixorder among them
+    void ForgetDeferredIndexes();
 
     std::vector<std::unique_ptr<TField>> fields_;
     std::vector<TStoredValue> current_;
