@@ -118,6 +118,46 @@ bool ParseFieldTag(QByteArrayView inner, TFieldTag& tag)
     return true;
 }
 
+// The usual field tag, "<NAME:LENGTH>" or "<NAME:LENGTH:TYPE>", at data[lt], read in one pass; false
+// for anything else (blanks, other characters, a tag cut by `to` or longer than a tag may be), which
+// the full reading of a tag then takes. What it reads, the full reading reads alike; gt gets the ">".
+bool ReadPlainFieldTag(const char* data, qsizetype lt, qsizetype to, TFieldTag& tag, qsizetype& gt)
+{
+    const qsizetype limit = std::min(to, lt + kMaxTag + 1);
+    qsizetype p = lt + 1;
+    while (p < limit && IsNameChar(data[p]))
+        ++p;
+    if (p == lt + 1 || p >= limit || data[p] != ':')
+        return false;
+    const qsizetype digits = p + 1;
+    qsizetype q = digits;
+    qint64 length = 0;
+    while (q < limit && data[q] >= '0' && data[q] <= '9') {
+        if (length < (qint64(1) << 40))
+            length = length * 10 + (data[q] - '0');
+        ++q;
+    }
+    if (q == digits || q >= limit)
+        return false;
+    QByteArrayView type;
+    if (data[q] == ':') {
+        qsizetype r = q + 1;
+        while (r < limit && IsAlnum(data[r]))
+            ++r;
+        if (r >= limit || data[r] != '>')
+            return false;
+        type = QByteArrayView(data + q + 1, r - q - 1);
+        q = r;
+    } else if (data[q] != '>') {
+        return false;
+    }
+    tag.Name = QByteArrayView(data + lt + 1, p - lt - 1);
+    tag.Type = type;
+    tag.Length = length;
+    gt = q;
+    return true;
+}
+
 // The first "<" of data[from, to), or -1.
 qsizetype FindLt(const char* data, qsizetype from, qsizetype to)
 {
@@ -278,24 +318,39 @@ TAdifReader::TScan TAdifReader::FindEnd(qsizetype& lt, qsizetype& gt)
     }
 }
 
-QString TAdifReader::FieldName(qsizetype k, QByteArrayView written)
+namespace {
+
+bool WrittenAlike(const QByteArray& kept, QByteArrayView written)
 {
-    if (k < qsizetype(names_.size()) && names_[size_t(k)].Written == written)
-        return names_[size_t(k)].Text;
-    QString name = QString::fromLatin1(written).toUpper();
-    if (k < kKeptByPosition)
-        Keep(names_, k, written, name);
-    return name;
+    return kept.size() == written.size() && std::memcmp(kept.constData(), written.data(), size_t(written.size())) == 0;
 }
 
-QString TAdifReader::FieldValue(qsizetype k, QByteArrayView written)
+}  // namespace
+
+void TAdifReader::NameField(qsizetype k, QByteArrayView written, QString& name)
 {
-    if (k < qsizetype(values_.size()) && values_[size_t(k)].Written == written)
-        return values_[size_t(k)].Text;
-    QString value = DecodeValue(written);
+    if (k < qsizetype(names_.size()) && WrittenAlike(names_[size_t(k)].Written, written)) {
+        const QString& kept = names_[size_t(k)].Text;
+        if (!name.isSharedWith(kept))
+            name = kept;
+        return;
+    }
+    name = QString::fromLatin1(written).toUpper();
+    if (k < kKeptByPosition)
+        Keep(names_, k, written, name);
+}
+
+void TAdifReader::ValueField(qsizetype k, QByteArrayView written, QString& value)
+{
+    if (k < qsizetype(values_.size()) && WrittenAlike(values_[size_t(k)].Written, written)) {
+        const QString& kept = values_[size_t(k)].Text;
+        if (!value.isSharedWith(kept))
+            value = kept;
+        return;
+    }
+    value = DecodeValue(written);
     if (k < kKeptByPosition)
         Keep(values_, k, written, value);
-    return value;
 }
 
 void TAdifReader::Keep(std::vector<TKept>& kept, qsizetype k, QByteArrayView written, const QString& text)
@@ -321,27 +376,31 @@ bool TAdifReader::ReadFields(qsizetype begin, qsizetype stop, qsizetype end, TAd
     qsizetype i = begin;
     const char* data = buffer_.constData();
     while (i < stop) {
-        const qsizetype lt = FindLt(data, i, stop);
+        // The next tag mostly starts where the data of the field before ends.
+        const qsizetype lt = data[i] == '<' ? i : FindLt(data, i, stop);
         if (lt < 0)
             break;
-        qsizetype searched = 0;
-        const qsizetype gt = FindGt(data, lt, stop, searched);
-        if (gt < 0) {
-            i = lt + 1;
-            continue;
-        }
-        const QByteArrayView inner(data + lt + 1, gt - lt - 1);
-        if (IsTag(inner, "EOH")) {
-            // A second header (two files joined): what stood before it belongs to no record.
-            count = 0;
-            anyField = false;
-            textStart = i = gt + 1;
-            continue;
-        }
         TFieldTag tag;
-        if (!ParseFieldTag(inner, tag)) {
-            i = lt + 1;
-            continue;
+        qsizetype gt = -1;
+        if (!ReadPlainFieldTag(data, lt, stop, tag, gt)) {
+            qsizetype searched = 0;
+            gt = FindGt(data, lt, stop, searched);
+            if (gt < 0) {
+                i = lt + 1;
+                continue;
+            }
+            const QByteArrayView inner(data + lt + 1, gt - lt - 1);
+            if (IsTag(inner, "EOH")) {
+                // A second header (two files joined): what stood before it belongs to no record.
+                count = 0;
+                anyField = false;
+                textStart = i = gt + 1;
+                continue;
+            }
+            if (!ParseFieldTag(inner, tag)) {
+                i = lt + 1;
+                continue;
+            }
         }
         anyField = true;
         const qsizetype dataStart = gt + 1;
@@ -354,12 +413,12 @@ bool TAdifReader::ReadFields(qsizetype begin, qsizetype stop, qsizetype end, TAd
             if (count == record.Fields.size())
                 record.Fields.emplace_back();
             TAdifField& field = record.Fields[count];
-            field.Name = FieldName(count, tag.Name);
+            NameField(count, tag.Name, field.Name);
             if (tag.Type.isEmpty())
                 field.Type.clear();
             else
                 field.Type = tag.Type.toByteArray();
-            field.Value = FieldValue(count, QByteArrayView(data + dataStart, qsizetype(tag.Length)));
+            ValueField(count, QByteArrayView(data + dataStart, qsizetype(tag.Length)), field.Value);
             field.Offset = dataStart - textStart;
             field.Size = qsizetype(tag.Length);
             ++count;

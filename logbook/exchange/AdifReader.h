@@ -85,11 +85,11 @@ private:
     // Reads the fields of buffer_[begin, stop) into record, whose text runs to end; false when there is
     // no field at all.
     bool ReadFields(qsizetype begin, qsizetype stop, qsizetype end, TAdifRecord& record);
-    // The upper-case name and the decoded value of field k of a record as written: those of field k of
-    // the record before when written alike (records mostly list their fields alike, and repeat many of
-    // their values), so they cost no new text.
-    QString FieldName(qsizetype k, QByteArrayView written);
-    QString FieldValue(qsizetype k, QByteArrayView written);
+    // The upper-case name and the decoded value of field k of a record as written, into the field's
+    // texts: those of field k of the record before when written alike (records mostly list their
+    // fields alike, and repeat many of their values), so they cost no new text.
+    void NameField(qsizetype k, QByteArrayView written, QString& name);
+    void ValueField(qsizetype k, QByteArrayView written, QString& value);
 
     QIODevice* device_ = nullptr;
     QByteArray buffer_;
