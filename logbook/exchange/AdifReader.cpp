@@ -349,7 +349,7 @@ void TAdifReader::ValueField(qsizetype k, QByteArrayView written, QString& value
         return;
     }
     value = DecodeValue(written);
-    if (k < kKeptByPosition)
+    if (k < kKeptByPosition && written.size() <= kKeptValueBytes)
         Keep(values_, k, written, value);
 }
 

@@ -102,8 +102,10 @@ private:
     bool inHeader_ = true;  // no <EOR> or <EOH> seen yet: an <EOH> may still end the header
     bool skipping_ = false; // inside a record too long to hold
     TAdifRecord tooLong_;   // that record's head
-    // Names and values kept by position; a record with more fields reads the rest anew.
+    // Names and values kept by position; a record with more fields reads the rest anew. Only short
+    // values are kept (those that repeat: bands, modes, reports), so what is kept stays small.
     static constexpr qsizetype kKeptByPosition = 64;
+    static constexpr qsizetype kKeptValueBytes = 256;
     struct TKept {
         QByteArray Written;
         QString Text;
