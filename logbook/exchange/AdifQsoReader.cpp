@@ -163,7 +163,7 @@ int TAdifQsoReader::AdifPowerToWatts(const QString& text)
 
 int TAdifQsoReader::SlotOf(qsizetype k, const QString& name) const
 {
-    // The reader hands out the same text for the same name at the same place (TAdifReader::FieldName),
+    // The reader hands out the same text for the same name at the same place (TAdifReader::NameField),
     // so a name that is the very text seen there before is that name: no hash of it is needed. The
     // text kept here is held, so its memory cannot come back as another name.
     if (k < qsizetype(seenSlots_.size())) {
