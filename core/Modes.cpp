@@ -91,7 +91,7 @@ bool InSet(uint64_t set, int code)
 int ModeTextToCode(const QString& text)
 {
     for (const TModeText& m : ReadOrder) {
-        const QString t = QString::fromUtf16(m.text);
+        const QStringView t(m.text);  // no text made for each entry
         if (m.code == ContainsRuleCode ? text.contains(t) : text == t)
             return m.code;
     }
@@ -104,7 +104,9 @@ QString ModeCodeToText(int code)
     if (code == 0)
         return QString();
     const char16_t* text = ModeText(code);
-    return text ? QString::fromUtf16(text) : QStringLiteral("UNK");
+    // The names are the program's own constants: the text reads them where they are.
+    return text ? QString::fromRawData(reinterpret_cast<const QChar*>(text), QStringView(text).size())
+                : QStringLiteral("UNK");
 }
 
 bool IsPhoneMode(int modeCode)

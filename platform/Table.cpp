@@ -30,7 +30,8 @@ const char* const kTableCacheSize = "PRAGMA cache_size=-16384";
 }  // namespace
 
 struct TTable::Statements {
-    std::vector<QByteArray> heldText;  // text bound to insert or update during one step
+    TBoundRecord insertBound;  // before the statements, which are finalized first
+    TBoundRecord updateBound;
     TTableSql select;    // every field of one record by id
     TTableSql insert;
     TTableSql update;
@@ -388,7 +389,7 @@ void TTable::Close()
     if (inTransaction_) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         inTransaction_ = false;
-        deferredIndexes_.clear();
+        ForgetDeferredIndexes();
     }
     stmts_.reset();
     sqlite3_close_v2(db_);
@@ -427,7 +428,7 @@ void TTable::BuildFields()
         }
         fields_.push_back(std::move(field));
     }
-    current_.assign(fields_.size(), QVariant());
+    current_.assign(fields_.size(), TStoredValue());
     editSaved_.clear();
     active_ = &current_;
 }
@@ -465,15 +466,11 @@ QStringList TTable::FieldNames() const
     return names;
 }
 
-void TTable::StoreValue(int index, QVariant&& value)
+void TTable::FailStore() const
 {
     if (state_ != dsEdit && state_ != dsInsert)
         Fail(QStringLiteral("%1 is not in edit or insert state").arg(FilePath()));
-    if (active_ != &current_)
-        Fail(QStringLiteral("Cannot change a field of %1 while another record is being read").arg(FilePath()));
-    current_[size_t(index)] = std::move(value);
-    modified_ = true;
-    NotifyRecord();
+    Fail(QStringLiteral("Cannot change a field of %1 while another record is being read").arg(FilePath()));
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -549,7 +546,7 @@ void TTable::RebuildView(std::int64_t keepRowId)
         for (size_t i = 0; i < layout_.size(); ++i)
             sql += QLatin1Char(',') + Col(int(i));
     sql += QStringLiteral(" FROM data");
-    if (!useFilter && !useCallback && keyFields_.empty() && hasOrderIndex_)
+    if (!useFilter && !useCallback && keyFields_.empty() && hasOrderIndex_ && !orderDeferred_)
         sql += QStringLiteral(" INDEXED BY ixorder");
     if (useFilter)
         sql += QStringLiteral(" WHERE ") + filter_->Sql();
@@ -560,10 +557,10 @@ void TTable::RebuildView(std::int64_t keepRowId)
     if (useFilter)
         for (size_t i = 0; i < filter_->Parameters().size(); ++i)
             TTableSql::Bind(stmt.get(), int(i) + 1, filter_->Parameters()[i]);
-    std::vector<QVariant> row(layout_.size());
+    std::vector<TStoredValue> row(layout_.size());
     struct Restore {
         TTable* t;
-        const std::vector<QVariant>* saved;
+        const std::vector<TStoredValue>* saved;
         ~Restore() { t->active_ = saved; }
     } restore{this, active_};
     int rc;
@@ -571,7 +568,7 @@ void TTable::RebuildView(std::int64_t keepRowId)
         const std::int64_t id = sqlite3_column_int64(stmt.get(), 0);
         if (useCallback) {
             for (size_t i = 0; i < row.size(); ++i)
-                row[i] = TTableSql::Column(stmt.get(), int(i) + 1);
+                TTableSql::ReadColumn(stmt.get(), int(i) + 1, row[i]);
             active_ = &row;
             if (!onFilterRecord_(*this))
                 continue;
@@ -607,14 +604,18 @@ void TTable::RebuildKeepingPosition()
     LoadCurrent();
 }
 
-bool TTable::LoadRow(std::int64_t rowId, std::vector<QVariant>& into) const
+bool TTable::LoadRow(std::int64_t rowId, std::vector<TStoredValue>& into) const
 {
     sqlite3_stmt* s = stmts_->select.get();
     sqlite3_bind_int64(s, 1, rowId);
     const bool found = sqlite3_step(s) == SQLITE_ROW;
     into.resize(layout_.size());
-    for (size_t i = 0; i < into.size(); ++i)
-        into[i] = found ? TTableSql::Column(s, int(i)) : QVariant();
+    for (size_t i = 0; i < into.size(); ++i) {
+        if (found)
+            TTableSql::ReadColumn(s, int(i), into[i]);
+        else
+            into[i].Clear();
+    }
     sqlite3_reset(s);
     return found;
 }
@@ -624,7 +625,7 @@ void TTable::LoadCurrent()
     if (pos_ >= 0 && pos_ < int(view_.size()))
         LoadRow(view_[size_t(pos_)], current_);
     else
-        current_.assign(fields_.size(), QVariant());
+        current_.assign(fields_.size(), TStoredValue());
 }
 
 int TTable::RecNo() const
@@ -667,12 +668,12 @@ bool TTable::WithRecord(int recNo, const std::function<void()>& body)
 {
     if (!Active() || recNo < 1 || recNo > int(view_.size()))
         return false;
-    std::vector<QVariant> row;
+    std::vector<TStoredValue> row;
     if (!LoadRow(view_[size_t(recNo - 1)], row))
         return false;
     struct Restore {
         TTable* t;
-        const std::vector<QVariant>* saved;
+        const std::vector<TStoredValue>* saved;
         ~Restore() { t->active_ = saved; }
     } restore{this, active_};
     active_ = &row;
@@ -698,10 +699,10 @@ void TTable::ForEachFieldText(const QString& fieldName, const std::function<void
     if (!stmt)
         Fail(QStringLiteral("Cannot read %1: %2").arg(FilePath(), SqliteError()));
     // The view is the file's records in this same order, less those a filter leaves out.
-    std::vector<QVariant> row(layout_.size());
+    std::vector<TStoredValue> row(layout_.size());
     struct Restore {
         TTable* t;
-        const std::vector<QVariant>* saved;
+        const std::vector<TStoredValue>* saved;
         ~Restore() { t->active_ = saved; }
     } restore{this, active_};
     active_ = &row;
@@ -714,7 +715,7 @@ void TTable::ForEachFieldText(const QString& fieldName, const std::function<void
         if (text && sqlite3_column_type(stmt.get(), 1) == SQLITE_TEXT) {
             each(reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 1)), sqlite3_column_bytes(stmt.get(), 1));
         } else {
-            row[size_t(index)] = TTableSql::Column(stmt.get(), 1);
+            TTableSql::ReadColumn(stmt.get(), 1, row[size_t(index)]);
             const QByteArray utf8 = field.AsString().toUtf8();
             each(utf8.constData(), utf8.size());
         }
@@ -762,10 +763,10 @@ void TTable::ReadEachRecord(const std::vector<int>& read, const std::function<bo
     TTableSql stmt(db_, sql + QStringLiteral(" FROM data") + ViewOrder());
     if (!stmt)
         Fail(QStringLiteral("Cannot read %1: %2").arg(FilePath(), SqliteError()));
-    std::vector<QVariant> row(layout_.size());
+    std::vector<TStoredValue> row(layout_.size());
     struct Restore {
         TTable* t;
-        const std::vector<QVariant>* saved;
+        const std::vector<TStoredValue>* saved;
         ~Restore() { t->active_ = saved; }
     } restore{this, active_};
     active_ = &row;
@@ -782,14 +783,14 @@ void TTable::ReadEachRecord(const std::vector<int>& read, const std::function<bo
             const size_t i = size_t(read[c]);
             const int column = int(c) + 1;
             if (sqlite3_column_type(s, column) != SQLITE_TEXT) {
-                row[i] = TTableSql::Column(s, column);
+                TTableSql::ReadColumn(s, column, row[i]);
                 lastText[i].clear();
                 continue;
             }
             const char* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
             const std::string_view bytes(text, size_t(sqlite3_column_bytes(s, column)));
-            if (bytes.empty() || bytes != lastText[i] || row[i].typeId() != QMetaType::QString) {
-                row[i] = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+            if (bytes.empty() || bytes != lastText[i] || row[i].Kind() != TStoredValue::Text) {
+                row[i] = TStoredValue(QString::fromUtf8(bytes.data(), qsizetype(bytes.size())));
                 lastText[i].assign(bytes);
             }
         }
@@ -866,7 +867,7 @@ bool IsWholeNumberType(TFieldType type)
 const TField& TTable::TRecordValues::Through(int column) const
 {
     const int index = read_[size_t(column)];
-    row_[size_t(index)] = TTableSql::Column(stmt_, column + 1);
+    TTableSql::ReadColumn(stmt_, column + 1, row_[size_t(index)]);
     return *table_->fields_[size_t(index)];
 }
 
@@ -1066,11 +1067,11 @@ bool TTable::Locate(const QString& keyFields, const QVariantList& values, TLocat
             continue;
         }
         // Other types: the value is converted as the field would store it.
-        std::vector<QVariant> probe(layout_.size());
+        std::vector<TStoredValue> probe(layout_.size());
         TField converter(*this, f, layout_[size_t(f)]);
-        const std::vector<QVariant>* savedActive = active_;
+        const std::vector<TStoredValue>* savedActive = active_;
         const TDataSetState savedState = state_;
-        std::vector<QVariant> savedCurrent;
+        std::vector<TStoredValue> savedCurrent;
         savedCurrent.swap(current_);
         current_ = probe;
         state_ = dsEdit;
@@ -1083,7 +1084,7 @@ bool TTable::Locate(const QString& keyFields, const QVariantList& values, TLocat
             ok = false;
         }
         --disableCount_;
-        const QVariant stored = current_[size_t(f)];
+        const QVariant stored = current_[size_t(f)].ToVariant();
         current_.swap(savedCurrent);
         state_ = savedState;
         modified_ = savedModified;
@@ -1137,12 +1138,10 @@ void TTable::Append()
     FinishCheck();
     CheckBrowseMode();
     insertReturnPos_ = pos_;
-    // Every field null: only the values the last record set are emptied (most fields of a record are
-    // set for every one, and an empty QVariant needs nothing).
+    // Every field null; a text's room stays for the text the next record sets.
     current_.resize(fields_.size());
-    for (QVariant& value : current_)
-        if (value.isValid())
-            value = QVariant();
+    for (TStoredValue& value : current_)
+        value.Clear();
     state_ = dsInsert;
     modified_ = false;
     cutFields_.clear();
@@ -1263,12 +1262,12 @@ void TTable::Post()
         afterPost_(*this);
 }
 
-std::int64_t TTable::WriteValues(bool insert, std::int64_t rowId, const std::vector<QVariant>& values)
+std::int64_t TTable::WriteValues(bool insert, std::int64_t rowId, const std::vector<TStoredValue>& values)
 {
     FinishCheck();
     if (readOnly_)
         throw ETableError(QStringLiteral("Cannot write to %1: the file is read-only").arg(FilePath()));
-    if (!keyFields_.empty() && std::any_of(keyFields_.begin(), keyFields_.end(), [&](int k) { return values[size_t(k)].isNull(); })) {
+    if (!keyFields_.empty() && std::any_of(keyFields_.begin(), keyFields_.end(), [&](int k) { return values[size_t(k)].IsNull(); })) {
         // SQLite lets records with blank key fields repeat; a key with blanks is still one key here.
         QStringList terms;
         for (int k : keyFields_)
@@ -1287,21 +1286,13 @@ std::int64_t TTable::WriteValues(bool insert, std::int64_t rowId, const std::vec
         }
     }
     sqlite3_stmt* s = WriteStatement(insert ? TWrite::Insert : TWrite::Update);
-    // Every post binds each text field: holding the bytes here saves SQLite a copy of each one.
-    std::vector<QByteArray>& held = stmts_->heldText;
-    held.resize(values.size());
-    // The statement's bindings are cleared after every step (and a new statement has none), so an
-    // empty value is null already: only the others are bound.
-    for (size_t i = 0; i < values.size(); ++i)
-        if (values[i].isValid())
-            TTableSql::BindHeld(s, int(i) + 1, values[i], held[i]);
+    (insert ? stmts_->insertBound : stmts_->updateBound).Bind(s, values);
     if (!insert)
         sqlite3_bind_int64(s, int(values.size()) + 1, rowId);
     const int rc = sqlite3_step(s);
     const int systemErrno = rc == SQLITE_DONE ? 0 : sqlite3_system_errno(db_);
     const QString message = rc == SQLITE_DONE ? QString() : SqliteError();
-    sqlite3_reset(s);
-    sqlite3_clear_bindings(s);
+    sqlite3_reset(s);  // the values stay bound for the next record
     if (rc != SQLITE_DONE)
         FailWrite(rc, systemErrno, message);
     if (!insert && sqlite3_changes(db_) == 0)
@@ -1345,14 +1336,17 @@ void TTable::WriteRecord()
     NotifyDataSet();
 }
 
-int TTable::CompareRowKey(std::int64_t rowId, const std::vector<QVariant>& values, std::int64_t valuesId) const
+int TTable::CompareRowKey(std::int64_t rowId, const std::vector<TStoredValue>& values, std::int64_t valuesId) const
 {
     sqlite3_stmt* s = WriteStatement(TWrite::SelectKey);
     sqlite3_bind_int64(s, 1, rowId);
     int result = 0;
     if (sqlite3_step(s) == SQLITE_ROW) {
-        for (size_t k = 0; k < keyFields_.size() && result == 0; ++k)
-            result = TTableValues::Compare(TTableSql::Column(s, int(k)), values[size_t(keyFields_[k])]);
+        TStoredValue stored;
+        for (size_t k = 0; k < keyFields_.size() && result == 0; ++k) {
+            TTableSql::ReadColumn(s, int(k), stored);
+            result = TTableValues::Compare(stored, values[size_t(keyFields_[k])]);
+        }
     }
     sqlite3_reset(s);
     if (result == 0)
@@ -1360,7 +1354,7 @@ int TTable::CompareRowKey(std::int64_t rowId, const std::vector<QVariant>& value
     return result;
 }
 
-int TTable::KeyInsertPosition(std::int64_t rowId, const std::vector<QVariant>& values)
+int TTable::KeyInsertPosition(std::int64_t rowId, const std::vector<TStoredValue>& values)
 {
     // New records mostly come last (a log written in time order): try the end first.
     if (view_.empty() || CompareRowKey(view_.back(), values, rowId) < 0)
@@ -1392,11 +1386,11 @@ bool TTable::RowPassesFilter(std::int64_t rowId)
             return false;
     }
     if (onFilterRecord_) {
-        std::vector<QVariant> row;
+        std::vector<TStoredValue> row;
         LoadRow(rowId, row);
         struct Restore {
             TTable* t;
-            const std::vector<QVariant>* saved;
+            const std::vector<TStoredValue>* saved;
             ~Restore() { t->active_ = saved; }
         } restore{this, active_};
         active_ = &row;
@@ -1615,7 +1609,7 @@ void TTable::Commit()
     auto rolledBack = [this](const QString& why) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         inTransaction_ = false;
-        deferredIndexes_.clear();
+        ForgetDeferredIndexes();
         RebuildKeepingPosition();
         NotifyDataSet();
         Fail(why);
@@ -1636,22 +1630,23 @@ void TTable::Commit()
     for (const QByteArray& sql : deferredIndexes_)
         if (!run(sql.constData(), why))
             rolledBack(QStringLiteral("Cannot write to %1: %2; the changes were rolled back").arg(FilePath(), why));
-    deferredIndexes_.clear();
+    ForgetDeferredIndexes();
     if (!run("COMMIT", why))
         rolledBack(QStringLiteral("Cannot write to %1: %2; the changes were rolled back").arg(FilePath(), why));
     inTransaction_ = false;
 }
 
-void TTable::DeferIndexes()
+void TTable::DeferIndexes(bool orderToo)
 {
     RequireActive();
     if (!inTransaction_)
         Fail(QStringLiteral("Cannot defer the indexes of %1 outside a transaction").arg(FilePath()));
-    // ixorder stays: it is the record order, and it grows at its end only.
+    // ixorder stays unless asked for: it is the record order, and it grows at its end only.
     std::vector<std::pair<QString, QByteArray>> found;
     {
         TTableSql list(db_, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' "
-                                           "AND tbl_name = 'data' AND sql IS NOT NULL AND name <> 'ixorder'"));
+                                           "AND tbl_name = 'data' AND sql IS NOT NULL%1")
+                                .arg(orderToo ? QString() : QStringLiteral(" AND name <> 'ixorder'")));
         if (!list)
             Fail(QStringLiteral("Cannot read %1: %2").arg(FilePath(), SqliteError()));
         while (sqlite3_step(list.get()) == SQLITE_ROW) {
@@ -1664,7 +1659,15 @@ void TTable::DeferIndexes()
     for (const auto& [name, sql] : found) {
         Exec((QStringLiteral("DROP INDEX ") + TTableFilter::Column(name)).toUtf8().constData());
         deferredIndexes_.push_back(sql);
+        if (name == QLatin1String("ixorder"))
+            orderDeferred_ = true;  // the view is read without it until it is back
     }
+}
+
+void TTable::ForgetDeferredIndexes()
+{
+    deferredIndexes_.clear();
+    orderDeferred_ = false;
 }
 
 void TTable::Rollback()
@@ -1675,7 +1678,7 @@ void TTable::Rollback()
         Cancel();
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     inTransaction_ = false;
-    deferredIndexes_.clear();  // the rollback brought them back
+    ForgetDeferredIndexes();  // the rollback brought them back
     RebuildKeepingPosition();
     NotifyDataSet();
 }
@@ -1701,7 +1704,7 @@ TBatchMoveResult TTable::BatchAppend(TTable& source, const std::function<bool(in
         // The records are written straight to the file: no events, no controls, no post per record.
         struct Restore {
             TTable* t;
-            std::vector<QVariant> saved;
+            std::vector<TStoredValue> saved;
             TDataSetState state;
             bool modified;
             ~Restore()
@@ -1718,7 +1721,7 @@ TBatchMoveResult TTable::BatchAppend(TTable& source, const std::function<bool(in
             if (include && !include(r))
                 continue;
             ++result.Moved;
-            current_.assign(fields_.size(), QVariant());
+            current_.assign(fields_.size(), TStoredValue());
             bool ok = true;
             source.WithRecord(r, [&] {
                 for (size_t i = 0; i < fields_.size() && ok; ++i) {

@@ -10,6 +10,7 @@
 // ids, so RecNo, RecordCount and moving are constant time; records are read from the file on demand.
 #pragma once
 
+#include "platform/StoredValue.h"
 #include "platform/TableField.h"
 #include "platform/TableTypes.h"
 
@@ -186,8 +187,10 @@ public:
     // commits. For a bulk load into a large table, where an index kept up to date at every post costs
     // more than the load itself. A rollback, a failed commit or a killed process leaves the indexes as
     // they were, and no other connection ever sees the table without them; until the commit, searches
-    // on those fields read the whole table.
-    void DeferIndexes();
+    // on those fields read the whole table. orderToo: the record order's index (ixorder) as well, for a
+    // walk that fills an empty table: built once from the ids, it is the index the posts would have
+    // built, where kept up at every post it is a search and an insert more for each.
+    void DeferIndexes(bool orderToo = false);
 
     // Appends every record the source shows (its filtered records when filtered), field by field by
     // name, in one transaction; records that fail are counted, never abort the run. With include, only
@@ -230,7 +233,7 @@ public:
         TTable* table_ = nullptr;
         sqlite3_stmt* stmt_ = nullptr;
         std::vector<int> read_;  // layout positions of the columns
-        mutable std::vector<QVariant> row_;
+        mutable std::vector<TStoredValue> row_;
         mutable std::vector<QByteArray> converted_;  // Text of a column read through its field
         mutable std::vector<std::array<char, 24>> numbers_;
     };
@@ -258,7 +261,7 @@ private:
     // While it lives, the fields read row in place of the record they read before.
     class TReadingRow {
     public:
-        TReadingRow(TTable& table, const std::vector<QVariant>& row) : table_(table), saved_(table.active_)
+        TReadingRow(TTable& table, const std::vector<TStoredValue>& row) : table_(table), saved_(table.active_)
         {
             table.active_ = &row;
         }
@@ -268,12 +271,25 @@ private:
 
     private:
         TTable& table_;
-        const std::vector<QVariant>* saved_;
+        const std::vector<TStoredValue>* saved_;
     };
 
     // Record buffer of the fields: the current record, or the row a WithRecord look is showing.
-    const QVariant& ActiveValue(int index) const { return (*active_)[size_t(index)]; }
-    void StoreValue(int index, QVariant&& value);  // moved into the record
+    const TStoredValue& ActiveValue(int index) const { return (*active_)[size_t(index)]; }
+    // The slot of field index in the record being edited, for a store; Stored once the value is in.
+    // Inline, as a record writer stores every field of every record.
+    TStoredValue& SlotToStore(int index)
+    {
+        if ((state_ != dsEdit && state_ != dsInsert) || active_ != &current_)
+            FailStore();
+        return current_[size_t(index)];
+    }
+    void Stored()
+    {
+        modified_ = true;
+        NotifyRecord();
+    }
+    [[noreturn]] void FailStore() const;
     // ForEachRecord over the fields of these layout positions.
     void ReadEachRecord(const std::vector<int>& read, const std::function<bool(int recNo)>& body);
     void NoteCut(int index);
@@ -300,13 +316,13 @@ private:
     void RebuildKeepingPosition();
     bool DenseIds();
     void PlaceAfterRebuild(std::int64_t keepRowId);
-    bool LoadRow(std::int64_t rowId, std::vector<QVariant>& into) const;
+    bool LoadRow(std::int64_t rowId, std::vector<TStoredValue>& into) const;
     void LoadCurrent();
     void SetPosition(int index, bool fireScroll);
     bool RowPassesFilter(std::int64_t rowId);
-    int KeyInsertPosition(std::int64_t rowId, const std::vector<QVariant>& values);
-    int CompareRowKey(std::int64_t rowId, const std::vector<QVariant>& values, std::int64_t valuesId) const;
-    std::int64_t WriteValues(bool insert, std::int64_t rowId, const std::vector<QVariant>& values);
+    int KeyInsertPosition(std::int64_t rowId, const std::vector<TStoredValue>& values);
+    int CompareRowKey(std::int64_t rowId, const std::vector<TStoredValue>& values, std::int64_t valuesId) const;
+    std::int64_t WriteValues(bool insert, std::int64_t rowId, const std::vector<TStoredValue>& values);
     // The error of a write that SQLite refused (rc, with the system's errno and SQLite's text taken
     // before the statement was reset).
     [[noreturn]] void FailWrite(int rc, int systemErrno, const QString& message) const;
@@ -340,11 +356,13 @@ private:
     bool hasOrderIndex_ = false;
     bool inTransaction_ = false;
     std::vector<QByteArray> deferredIndexes_;  // CREATE INDEX statements run at the commit
+    bool orderDeferred_ = false;                // ixorder among them
+    void ForgetDeferredIndexes();
 
     std::vector<std::unique_ptr<TField>> fields_;
-    std::vector<QVariant> current_;
-    std::vector<QVariant> editSaved_;
-    const std::vector<QVariant>* active_ = &current_;
+    std::vector<TStoredValue> current_;
+    std::vector<TStoredValue> editSaved_;
+    const std::vector<TStoredValue>* active_ = &current_;
 
     std::vector<std::int64_t> view_;
     int pos_ = -1;  // index into view_, -1 when empty

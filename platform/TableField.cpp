@@ -32,12 +32,12 @@ TField::TField(TTable& table, int index, const TFieldDef& def) : table_(table), 
 
 bool TField::IsNull() const
 {
-    return table_.ActiveValue(index_).isNull();
+    return table_.ActiveValue(index_).IsNull();
 }
 
 void TField::Clear()
 {
-    Store(QVariant());
+    StoreNull();
 }
 
 void TField::ConversionError(const QString& text) const
@@ -46,26 +46,45 @@ void TField::ConversionError(const QString& text) const
                           .arg(text, FieldTypeName(def_.DataType), def_.Name));
 }
 
-void TField::Store(QVariant&& stored)
+inline void TField::StoreNull()
 {
-    table_.StoreValue(index_, std::move(stored));
+    table_.SlotToStore(index_).Clear();
+    table_.Stored();
+}
+
+inline void TField::StoreInteger(qint64 value)
+{
+    table_.SlotToStore(index_).SetInteger(value);
+    table_.Stored();
+}
+
+inline void TField::StoreFloat(double value)
+{
+    table_.SlotToStore(index_).SetFloat(value);
+    table_.Stored();
+}
+
+inline void TField::StoreText(const QString& text)
+{
+    table_.SlotToStore(index_).SetText(text);
+    table_.Stored();
 }
 
 QVariant TField::Value() const
 {
-    const QVariant& v = table_.ActiveValue(index_);
-    if (v.isNull())
+    const TStoredValue& v = table_.ActiveValue(index_);
+    if (v.IsNull())
         return QVariant();
     switch (def_.DataType) {
     case ftString:
-    case ftMemo: return v.toString();
-    case ftBoolean: return v.toLongLong() != 0;
+    case ftMemo: return v.ToString();
+    case ftBoolean: return v.ToInt64() != 0;
     case ftSmallint:
-    case ftInteger: return int(v.toLongLong());
-    case ftFloat: return v.toDouble();
-    case ftDate: return TTableValues::DaysToDate(v.toLongLong());
-    case ftTime: return TTableValues::MsToTime(v.toLongLong());
-    case ftDateTime: return TTableValues::MsToDateTime(v.toLongLong());
+    case ftInteger: return int(v.ToInt64());
+    case ftFloat: return v.ToDouble();
+    case ftDate: return TTableValues::DaysToDate(v.ToInt64());
+    case ftTime: return TTableValues::MsToTime(v.ToInt64());
+    case ftDateTime: return TTableValues::MsToDateTime(v.ToInt64());
     }
     return QVariant();
 }
@@ -104,20 +123,20 @@ void TField::SetValue(const QVariant& value)
 
 QString TField::AsString() const
 {
-    const QVariant& v = table_.ActiveValue(index_);
-    if (v.isNull())
+    const TStoredValue& v = table_.ActiveValue(index_);
+    if (v.IsNull())
         return QString();
     switch (def_.DataType) {
     case ftString:
-    case ftMemo: return v.toString();
-    case ftBoolean: return v.toLongLong() ? QStringLiteral("True") : QStringLiteral("False");
+    case ftMemo: return v.ToString();
+    case ftBoolean: return v.ToInt64() ? QStringLiteral("True") : QStringLiteral("False");
     case ftSmallint:
-    case ftInteger: return QString::number(v.toLongLong());
-    case ftFloat: return TTableValues::FormatFloat(v.toDouble());
-    case ftDate: return TTableValues::DaysToDate(v.toLongLong()).toString(QStringLiteral("yyyy-MM-dd"));
-    case ftTime: return TTableValues::MsToTime(v.toLongLong()).toString(QStringLiteral("HH:mm:ss"));
+    case ftInteger: return QString::number(v.ToInt64());
+    case ftFloat: return TTableValues::FormatFloat(v.ToDouble());
+    case ftDate: return TTableValues::DaysToDate(v.ToInt64()).toString(QStringLiteral("yyyy-MM-dd"));
+    case ftTime: return TTableValues::MsToTime(v.ToInt64()).toString(QStringLiteral("HH:mm:ss"));
     case ftDateTime:
-        return TTableValues::MsToDateTime(v.toLongLong()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return TTableValues::MsToDateTime(v.ToInt64()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     }
     return QString();
 }
@@ -127,16 +146,19 @@ void TField::SetAsString(const QString& text)
     switch (def_.DataType) {
     case ftString:
         if (text.isEmpty())
-            Store(QVariant());
+            StoreNull();
         else if (def_.Size > 0 && text.size() > def_.Size) {
-            Store(text.left(def_.Size));
+            StoreText(text.left(def_.Size));
             table_.NoteCut(index_);
         } else {
-            Store(text);
+            StoreText(text);
         }
         return;
     case ftMemo:
-        Store(text.isEmpty() ? QVariant() : QVariant(text));
+        if (text.isEmpty())
+            StoreNull();
+        else
+            StoreText(text);
         return;
     default: break;
     }
@@ -194,21 +216,21 @@ void TField::SetAsString(const QString& text)
 
 int TField::AsInteger() const
 {
-    const QVariant& v = table_.ActiveValue(index_);
-    if (v.isNull())
+    const TStoredValue& v = table_.ActiveValue(index_);
+    if (v.IsNull())
         return 0;
     switch (def_.DataType) {
     case ftString:
     case ftMemo: {
         std::int64_t i = 0;
-        if (!TTableValues::ParseInteger(v.toString(), i))
-            ConversionError(v.toString());
+        if (!TTableValues::ParseInteger(v.ToString(), i))
+            ConversionError(v.ToString());
         return int(i);
     }
-    case ftFloat: return int(std::lround(v.toDouble()));
+    case ftFloat: return int(std::lround(v.ToDouble()));
     case ftTime:
     case ftDateTime: return int(std::floor(AsFloat()));
-    default: return int(v.toLongLong());
+    default: return int(v.ToInt64());
     }
 }
 
@@ -217,35 +239,35 @@ void TField::SetAsInteger(int value)
     switch (def_.DataType) {
     case ftString:
     case ftMemo: SetAsString(QString::number(value)); return;
-    case ftBoolean: Store(qint64(value != 0)); return;
+    case ftBoolean: StoreInteger(qint64(value != 0)); return;
     case ftSmallint:
         if (value < -32768 || value > 32767)
             throw ETableError(QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is -32768 to 32767")
                                   .arg(value).arg(def_.Name));
-        Store(qint64(value));
+        StoreInteger(qint64(value));
         return;
     case ftInteger:
-    case ftDate: Store(qint64(value)); return;
-    case ftFloat: Store(double(value)); return;
-    case ftTime: Store(qint64(0)); return;
-    case ftDateTime: Store(qint64(value) * 86400000); return;
+    case ftDate: StoreInteger(qint64(value)); return;
+    case ftFloat: StoreFloat(double(value)); return;
+    case ftTime: StoreInteger(qint64(0)); return;
+    case ftDateTime: StoreInteger(qint64(value) * 86400000); return;
     }
 }
 
 bool TField::AsBoolean() const
 {
-    const QVariant& v = table_.ActiveValue(index_);
-    if (v.isNull())
+    const TStoredValue& v = table_.ActiveValue(index_);
+    if (v.IsNull())
         return false;
     if (def_.DataType == ftString || def_.DataType == ftMemo) {
         bool b = false;
-        if (!ParseBool(v.toString(), b))
-            ConversionError(v.toString());
+        if (!ParseBool(v.ToString(), b))
+            ConversionError(v.ToString());
         return b;
     }
     if (def_.DataType == ftFloat)
-        return v.toDouble() != 0;
-    return v.toLongLong() != 0;
+        return v.ToDouble() != 0;
+    return v.ToInt64() != 0;
 }
 
 void TField::SetAsBoolean(bool value)
@@ -255,29 +277,29 @@ void TField::SetAsBoolean(bool value)
     case ftMemo: SetAsString(value ? QStringLiteral("True") : QStringLiteral("False")); return;
     case ftBoolean:
     case ftSmallint:
-    case ftInteger: Store(qint64(value)); return;
-    case ftFloat: Store(value ? 1.0 : 0.0); return;
+    case ftInteger: StoreInteger(qint64(value)); return;
+    case ftFloat: StoreFloat(value ? 1.0 : 0.0); return;
     default: ConversionError(value ? QStringLiteral("True") : QStringLiteral("False"));
     }
 }
 
 double TField::AsFloat() const
 {
-    const QVariant& v = table_.ActiveValue(index_);
-    if (v.isNull())
+    const TStoredValue& v = table_.ActiveValue(index_);
+    if (v.IsNull())
         return 0;
     switch (def_.DataType) {
     case ftString:
     case ftMemo: {
         double d = 0;
-        if (!TTableValues::ParseFloat(v.toString(), d))
-            ConversionError(v.toString());
+        if (!TTableValues::ParseFloat(v.ToString(), d))
+            ConversionError(v.ToString());
         return d;
     }
-    case ftFloat: return v.toDouble();
+    case ftFloat: return v.ToDouble();
     case ftTime:
-    case ftDateTime: return double(v.toLongLong()) / kMsPerDay;
-    default: return double(v.toLongLong());
+    case ftDateTime: return double(v.ToInt64()) / kMsPerDay;
+    default: return double(v.ToInt64());
     }
 }
 
@@ -288,14 +310,14 @@ void TField::SetAsFloat(double value)
     switch (def_.DataType) {
     case ftString:
     case ftMemo: SetAsString(TTableValues::FormatFloat(value)); return;
-    case ftFloat: Store(value); return;
-    case ftDate: Store(qint64(std::floor(value))); return;
+    case ftFloat: StoreFloat(value); return;
+    case ftDate: StoreInteger(qint64(std::floor(value))); return;
     case ftTime: {
         const double frac = value - std::floor(value);
-        Store(qint64(std::llround(frac * kMsPerDay)) % 86400000);
+        StoreInteger(qint64(std::llround(frac * kMsPerDay)) % 86400000);
         return;
     }
-    case ftDateTime: Store(qint64(std::llround(value * kMsPerDay))); return;
+    case ftDateTime: StoreInteger(qint64(std::llround(value * kMsPerDay))); return;
     default:
         if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
             ConversionError(TTableValues::FormatFloat(value));
@@ -305,17 +327,17 @@ void TField::SetAsFloat(double value)
 
 QDate TField::AsDate() const
 {
-    const QVariant& v = table_.ActiveValue(index_);
-    if (v.isNull())
+    const TStoredValue& v = table_.ActiveValue(index_);
+    if (v.IsNull())
         return QDate();
     switch (def_.DataType) {
-    case ftDate: return TTableValues::DaysToDate(v.toLongLong());
-    case ftDateTime: return TTableValues::MsToDateTime(v.toLongLong()).date();
+    case ftDate: return TTableValues::DaysToDate(v.ToInt64());
+    case ftDateTime: return TTableValues::MsToDateTime(v.ToInt64()).date();
     case ftString:
     case ftMemo: {
         QDate d;
-        if (!TTableValues::ParseDate(v.toString(), table_.ShortDateFormat(), d))
-            ConversionError(v.toString());
+        if (!TTableValues::ParseDate(v.ToString(), table_.ShortDateFormat(), d))
+            ConversionError(v.ToString());
         return d;
     }
     default: return TTableValues::DaysToDate(std::int64_t(std::floor(AsFloat())));
@@ -329,28 +351,28 @@ void TField::SetAsDate(const QDate& value)
         return;
     }
     switch (def_.DataType) {
-    case ftDate: Store(qint64(TTableValues::DateToDays(value))); return;
-    case ftDateTime: Store(qint64(TTableValues::DateToDays(value)) * 86400000); return;
+    case ftDate: StoreInteger(qint64(TTableValues::DateToDays(value))); return;
+    case ftDateTime: StoreInteger(qint64(TTableValues::DateToDays(value)) * 86400000); return;
     case ftString:
     case ftMemo: SetAsString(value.toString(QStringLiteral("yyyy-MM-dd"))); return;
-    case ftFloat: Store(double(TTableValues::DateToDays(value))); return;
+    case ftFloat: StoreFloat(double(TTableValues::DateToDays(value))); return;
     default: ConversionError(value.toString(Qt::ISODate));
     }
 }
 
 QTime TField::AsTime() const
 {
-    const QVariant& v = table_.ActiveValue(index_);
-    if (v.isNull())
+    const TStoredValue& v = table_.ActiveValue(index_);
+    if (v.IsNull())
         return QTime();
     switch (def_.DataType) {
-    case ftTime: return TTableValues::MsToTime(v.toLongLong());
-    case ftDateTime: return TTableValues::MsToDateTime(v.toLongLong()).time();
+    case ftTime: return TTableValues::MsToTime(v.ToInt64());
+    case ftDateTime: return TTableValues::MsToDateTime(v.ToInt64()).time();
     case ftString:
     case ftMemo: {
         QTime t;
-        if (!TTableValues::ParseTime(v.toString(), t))
-            ConversionError(v.toString());
+        if (!TTableValues::ParseTime(v.ToString(), t))
+            ConversionError(v.ToString());
         return t;
     }
     case ftDate: return QTime(0, 0);
@@ -369,28 +391,28 @@ void TField::SetAsTime(const QTime& value)
     }
     switch (def_.DataType) {
     case ftTime:
-    case ftDateTime: Store(qint64(TTableValues::TimeToMs(value))); return;
+    case ftDateTime: StoreInteger(qint64(TTableValues::TimeToMs(value))); return;
     case ftString:
     case ftMemo: SetAsString(value.toString(QStringLiteral("HH:mm:ss"))); return;
-    case ftFloat: Store(double(TTableValues::TimeToMs(value)) / kMsPerDay); return;
+    case ftFloat: StoreFloat(double(TTableValues::TimeToMs(value)) / kMsPerDay); return;
     default: ConversionError(value.toString(Qt::ISODate));
     }
 }
 
 QDateTime TField::AsDateTime() const
 {
-    const QVariant& v = table_.ActiveValue(index_);
-    if (v.isNull())
+    const TStoredValue& v = table_.ActiveValue(index_);
+    if (v.IsNull())
         return QDateTime();
     switch (def_.DataType) {
     case ftDateTime:
-    case ftTime: return TTableValues::MsToDateTime(v.toLongLong());
-    case ftDate: return QDateTime(TTableValues::DaysToDate(v.toLongLong()), QTime(0, 0), Qt::UTC);
+    case ftTime: return TTableValues::MsToDateTime(v.ToInt64());
+    case ftDate: return QDateTime(TTableValues::DaysToDate(v.ToInt64()), QTime(0, 0), Qt::UTC);
     case ftString:
     case ftMemo: {
         QDateTime dt;
-        if (!TTableValues::ParseDateTime(v.toString(), table_.ShortDateFormat(), dt))
-            ConversionError(v.toString());
+        if (!TTableValues::ParseDateTime(v.ToString(), table_.ShortDateFormat(), dt))
+            ConversionError(v.ToString());
         return dt;
     }
     default: return TTableValues::MsToDateTime(std::llround(AsFloat() * kMsPerDay));
@@ -404,29 +426,29 @@ void TField::SetAsDateTime(const QDateTime& value)
         return;
     }
     switch (def_.DataType) {
-    case ftDateTime: Store(qint64(TTableValues::DateTimeToMs(value))); return;
+    case ftDateTime: StoreInteger(qint64(TTableValues::DateTimeToMs(value))); return;
     case ftDate: SetAsDate(value.date()); return;
     case ftTime: SetAsTime(value.time()); return;
     case ftString:
     case ftMemo: SetAsString(value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))); return;
-    case ftFloat: Store(double(TTableValues::DateTimeToMs(value)) / kMsPerDay); return;
+    case ftFloat: StoreFloat(double(TTableValues::DateTimeToMs(value)) / kMsPerDay); return;
     default: ConversionError(value.toString(Qt::ISODate));
     }
 }
 
 QString TField::DefaultText(bool displayText) const
 {
-    const QVariant& v = table_.ActiveValue(index_);
-    if (v.isNull())
+    const TStoredValue& v = table_.ActiveValue(index_);
+    if (v.IsNull())
         return QString();
     const QString& format = displayText ? displayFormat_ : QString();
     switch (def_.DataType) {
     case ftDate:
-        return TTableValues::DaysToDate(v.toLongLong()).toString(format.isEmpty() ? table_.ShortDateFormat() : format);
+        return TTableValues::DaysToDate(v.ToInt64()).toString(format.isEmpty() ? table_.ShortDateFormat() : format);
     case ftTime:
-        return TTableValues::MsToTime(v.toLongLong()).toString(format.isEmpty() ? QStringLiteral("HH:mm:ss") : format);
+        return TTableValues::MsToTime(v.ToInt64()).toString(format.isEmpty() ? QStringLiteral("HH:mm:ss") : format);
     case ftDateTime:
-        return TTableValues::MsToDateTime(v.toLongLong())
+        return TTableValues::MsToDateTime(v.ToInt64())
             .toString(format.isEmpty() ? table_.ShortDateFormat() + QStringLiteral(" HH:mm:ss") : format);
     default: return AsString();
     }

@@ -1,6 +1,7 @@
 // One field of an open table: the typed value of the current record and its text conversions.
 #pragma once
 
+#include "platform/StoredValue.h"
 #include "platform/TableTypes.h"
 
 #include <QDate>
@@ -73,7 +74,11 @@ public:
 private:
     friend class TTable;
     QString DefaultText(bool displayText) const;
-    void Store(QVariant&& stored);
+    // The typed stores into the record being edited.
+    void StoreNull();
+    void StoreInteger(qint64 value);
+    void StoreFloat(double value);
+    void StoreText(const QString& text);
     [[noreturn]] void ConversionError(const QString& text) const;
 
     TTable& table_;

@@ -51,14 +51,18 @@ void TTableSql::Bind(sqlite3_stmt* stmt, int index, const QVariant& value)
     }
 }
 
-void TTableSql::BindHeld(sqlite3_stmt* stmt, int index, const QVariant& value, QByteArray& hold)
+void TTableSql::Bind(sqlite3_stmt* stmt, int index, const TStoredValue& value)
 {
-    if (value.typeId() != QMetaType::QString || value.isNull()) {
-        Bind(stmt, index, value);
+    switch (value.Kind()) {
+    case TStoredValue::Null: sqlite3_bind_null(stmt, index); return;
+    case TStoredValue::Integer: sqlite3_bind_int64(stmt, index, value.IntegerValue()); return;
+    case TStoredValue::Float: sqlite3_bind_double(stmt, index, value.FloatValue()); return;
+    case TStoredValue::Text: {
+        const QByteArray utf8 = value.TextValue().toUtf8();
+        sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
         return;
     }
-    HoldUtf8(*static_cast<const QString*>(value.constData()), hold);
-    sqlite3_bind_text(stmt, index, hold.constData(), int(hold.size()), SQLITE_STATIC);
+    }
 }
 
 void TTableSql::HoldUtf8(QStringView text, QByteArray& hold)
@@ -86,6 +90,52 @@ QVariant TTableSql::Column(sqlite3_stmt* stmt, int column)
         return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
                                  sqlite3_column_bytes(stmt, column));
     default: return QVariant();
+    }
+}
+
+void TTableSql::ReadColumn(sqlite3_stmt* stmt, int column, TStoredValue& into)
+{
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER: into = TStoredValue(qint64(sqlite3_column_int64(stmt, column))); return;
+    case SQLITE_FLOAT: into = TStoredValue(sqlite3_column_double(stmt, column)); return;
+    case SQLITE_TEXT:
+        into = TStoredValue(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
+                                              sqlite3_column_bytes(stmt, column)));
+        return;
+    default: into.Clear(); return;
+    }
+}
+
+void TBoundRecord::Bind(sqlite3_stmt* stmt, const std::vector<TStoredValue>& values)
+{
+    // A statement binds nothing before its first record: every parameter is null.
+    bound_.resize(values.size());
+    text_.resize(values.size());
+    for (size_t i = 0; i < values.size(); ++i) {
+        const TStoredValue& value = values[i];
+        if (value.Same(bound_[i]))
+            continue;
+        const int index = int(i) + 1;
+        if (value.Kind() == TStoredValue::Text) {
+            const QString& text = value.TextValue();
+            QByteArray& hold = text_[i];
+            // ASCII (the most of any table) goes into the room the held bytes already have.
+            const qsizetype n = text.size();
+            hold.resize(n);
+            char* out = hold.data();
+            const QChar* in = text.constData();
+            qsizetype k = 0;
+            while (k < n && in[k].unicode() < 0x80) {
+                out[k] = char(in[k].unicode());
+                ++k;
+            }
+            if (k < n)
+                hold = text.toUtf8();
+            sqlite3_bind_text(stmt, index, hold.constData(), int(hold.size()), SQLITE_STATIC);
+        } else {
+            TTableSql::Bind(stmt, index, value);
+        }
+        bound_[i] = value;
     }
 }
 

@@ -2,9 +2,14 @@
 // the layer's stored values (null, 64-bit integer, double, text) to and from SQLite.
 #pragma once
 
+#include "platform/StoredValue.h"
+
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 #include <QVariant>
+
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -24,19 +29,33 @@ public:
     explicit operator bool() const { return stmt_ != nullptr; }
 
     static void Bind(sqlite3_stmt* stmt, int index, const QVariant& value);
+    static void Bind(sqlite3_stmt* stmt, int index, const TStoredValue& value);
     // Why the connection's last call failed: "the disk is full" when the system said so (SQLite says
     // "disk I/O error" for a write that found no room), else SQLite's text (or execText, what
     // sqlite3_exec handed back).
     static QString ErrorText(sqlite3* db, const char* execText = nullptr);
-    // Binds text without SQLite taking a copy: `hold` keeps the UTF-8 bytes and must outlive the step
-    // (until the statement is reset and its bindings cleared).
-    static void BindHeld(sqlite3_stmt* stmt, int index, const QVariant& value, QByteArray& hold);
     // The UTF-8 bytes of text in hold (ASCII without an allocation when hold has the room).
     static void HoldUtf8(QStringView text, QByteArray& hold);
     static QVariant Column(sqlite3_stmt* stmt, int column);
+    // The column's value into a slot of a record buffer.
+    static void ReadColumn(sqlite3_stmt* stmt, int column, TStoredValue& into);
 
 private:
     sqlite3_stmt* stmt_ = nullptr;
+};
+
+// The values bound to a statement that writes records, kept bound from one step to the next: the
+// records of a walk mostly repeat the values of the record before, and a value bound already is not
+// bound again. Texts are bound without SQLite's copy, from UTF-8 bytes held here; the statement is
+// finalized before its bindings are (declare it after them).
+class TBoundRecord {
+public:
+    // Parameters 1..n of stmt hold values afterwards, whatever was bound before.
+    void Bind(sqlite3_stmt* stmt, const std::vector<TStoredValue>& values);
+
+private:
+    std::vector<TStoredValue> bound_;  // what each parameter holds
+    std::vector<QByteArray> text_;     // the bytes of each bound text
 };
 
 }  // namespace vexta

@@ -140,12 +140,12 @@ QString TTableValues::FormatFloat(double value)
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
-int TTableValues::Compare(const QVariant& a, const QVariant& b)
+int TTableValues::Compare(const TStoredValue& a, const TStoredValue& b)
 {
-    const auto rank = [](const QVariant& v) {
-        if (v.isNull())
+    const auto rank = [](const TStoredValue& v) {
+        if (v.IsNull())
             return 0;
-        return v.typeId() == QMetaType::QString ? 2 : 1;
+        return v.Kind() == TStoredValue::Text ? 2 : 1;
     };
     const int ra = rank(a);
     const int rb = rank(b);
@@ -154,20 +154,20 @@ int TTableValues::Compare(const QVariant& a, const QVariant& b)
     if (ra == 0)
         return 0;
     if (ra == 2) {
-        const QByteArray x = a.toString().toUtf8();
-        const QByteArray y = b.toString().toUtf8();
+        const QByteArray x = a.TextValue().toUtf8();
+        const QByteArray y = b.TextValue().toUtf8();
         const int c = std::memcmp(x.constData(), y.constData(), size_t(std::min(x.size(), y.size())));
         if (c != 0)
             return c < 0 ? -1 : 1;
         return x.size() == y.size() ? 0 : (x.size() < y.size() ? -1 : 1);
     }
-    if (a.typeId() == QMetaType::Double || b.typeId() == QMetaType::Double) {
-        const double x = a.toDouble();
-        const double y = b.toDouble();
+    if (a.Kind() == TStoredValue::Float || b.Kind() == TStoredValue::Float) {
+        const double x = a.ToDouble();
+        const double y = b.ToDouble();
         return x < y ? -1 : (x > y ? 1 : 0);
     }
-    const qint64 x = a.toLongLong();
-    const qint64 y = b.toLongLong();
+    const qint64 x = a.IntegerValue();
+    const qint64 y = b.IntegerValue();
     return x < y ? -1 : (x > y ? 1 : 0);
 }
 

@@ -3,6 +3,8 @@
 // integers); numbers in text always C-locale.
 #pragma once
 
+#include "platform/StoredValue.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -32,7 +34,7 @@ public:
     static QString FormatFloat(double value);  // shortest exact C-locale text
 
     // Order of two stored values as SQLite sorts them: null, numbers, texts (by UTF-8 bytes).
-    static int Compare(const QVariant& a, const QVariant& b);
+    static int Compare(const TStoredValue& a, const TStoredValue& b);
     // Comparison of texts without regard to case (ASCII quickly, other texts through Qt).
     static int CompareNoCase(const char* a, int aLength, const char* b, int bLength);
 };

@@ -167,6 +167,10 @@ TAdifImportResult TAdifImport::Import(const QString& path, TAdifImportResult ana
     try {
         THandlersOff handlersOff(frame_);
         TTableTransaction walk(log);
+        // An empty log's indexes are built once at the commit, from what the import wrote, rather than
+        // kept up at every record.
+        if (keepCalls)
+            log.DeferIndexes(true);
         const TAdifQsoReader qsoReader(country_, userFieldNames_);
         TAdifReader reader(file);
         TAdifRecord record;

@@ -161,6 +161,26 @@ int TAdifQsoReader::AdifPowerToWatts(const QString& text)
     return ok && watts <= kMaxPower ? watts : -1;
 }
 
+int TAdifQsoReader::SlotOf(qsizetype k, const QString& name) const
+{
+    // The reader hands out the same text for the same name at the same place (TAdifReader::NameField),
+    // so a name that is the very text seen there before is that name: no hash of it is needed. The
+    // text kept here is held, so its memory cannot come back as another name.
+    if (k < qsizetype(seenSlots_.size())) {
+        const TSeenSlot& seen = seenSlots_[size_t(k)];
+        if (seen.Name.constData() == name.constData() && seen.Name.size() == name.size())
+            return seen.Slot;
+    }
+    const auto found = slots_.constFind(name);
+    const int slot = found != slots_.cend() ? *found : -1;
+    if (k < kSeenSlots) {
+        if (k >= qsizetype(seenSlots_.size()))
+            seenSlots_.resize(size_t(k) + 1);
+        seenSlots_[size_t(k)] = {name, slot};
+    }
+    return slot;
+}
+
 bool TAdifQsoReader::ReadAdifRecord(const TAdifRecord& record, QString& errorText, TQsoData& qso,
                                     QStringList* cut) const
 {
@@ -183,12 +203,13 @@ bool TAdifQsoReader::ReadAdifRecord(const TAdifRecord& record, QString& errorTex
     // One pass over the fields finds each tag's value (the first field of that name with a value, as
     // TAdifRecord::Get answers), so no tag is looked for among all the fields.
     std::array<const QString*, kQsoSlotCount> values{};
-    for (const TAdifField& field : record.Fields) {
+    for (qsizetype k = 0; k < record.Fields.size(); ++k) {
+        const TAdifField& field = record.Fields[k];
         if (field.Value.isEmpty())
             continue;
-        const auto slot = slots_.constFind(field.Name);
-        if (slot != slots_.cend() && !values[size_t(*slot)])
-            values[size_t(*slot)] = &field.Value;
+        const int slot = SlotOf(k, field.Name);
+        if (slot >= 0 && !values[size_t(slot)])
+            values[size_t(slot)] = &field.Value;
     }
     auto get = [&values](int slot, QString& value) {
         if (!values[size_t(slot)])

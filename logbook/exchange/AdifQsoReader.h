@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <array>
+#include <vector>
 
 namespace vexta {
 
@@ -37,10 +38,21 @@ public:
     static int AdifPowerToWatts(const QString& text);
 
 private:
+    // The slot of tag name, field k of its record; -1 for a tag the reader does not read.
+    int SlotOf(qsizetype k, const QString& name) const;
+
     IImportCountryService* country_;
     std::array<QString, 5> userFieldNames_;
     QHash<QString, int> slots_;         // tag name -> slot of the values ReadAdifRecord reads
     std::array<int, 5> userSlots_{};    // the user fields' slots; -1 for a field without a tag
+    // The slot of the name last seen at each place of a record (a file's records mostly list their
+    // fields alike).
+    static constexpr qsizetype kSeenSlots = 64;
+    struct TSeenSlot {
+        QString Name;
+        int Slot = -1;
+    };
+    mutable std::vector<TSeenSlot> seenSlots_;
 };
 
 }  // namespace vexta

@@ -118,6 +118,46 @@ bool ParseFieldTag(QByteArrayView inner, TFieldTag& tag)
     return true;
 }
 
+// The usual field tag, "<NAME:LENGTH>" or "<NAME:LENGTH:TYPE>", at data[lt], read in one pass; false
+// for anything else (blanks, other characters, a tag cut by `to` or longer than a tag may be), which
+// the full reading of a tag then takes. What it reads, the full reading reads alike; gt gets the ">".
+bool ReadPlainFieldTag(const char* data, qsizetype lt, qsizetype to, TFieldTag& tag, qsizetype& gt)
+{
+    const qsizetype limit = std::min(to, lt + kMaxTag + 1);
+    qsizetype p = lt + 1;
+    while (p < limit && IsNameChar(data[p]))
+        ++p;
+    if (p == lt + 1 || p >= limit || data[p] != ':')
+        return false;
+    const qsizetype digits = p + 1;
+    qsizetype q = digits;
+    qint64 length = 0;
+    while (q < limit && data[q] >= '0' && data[q] <= '9') {
+        if (length < (qint64(1) << 40))
+            length = length * 10 + (data[q] - '0');
+        ++q;
+    }
+    if (q == digits || q >= limit)
+        return false;
+    QByteArrayView type;
+    if (data[q] == ':') {
+        qsizetype r = q + 1;
+        while (r < limit && IsAlnum(data[r]))
+            ++r;
+        if (r >= limit || data[r] != '>')
+            return false;
+        type = QByteArrayView(data + q + 1, r - q - 1);
+        q = r;
+    } else if (data[q] != '>') {
+        return false;
+    }
+    tag.Name = QByteArrayView(data + lt + 1, p - lt - 1);
+    tag.Type = type;
+    tag.Length = length;
+    gt = q;
+    return true;
+}
+
 // The first "<" of data[from, to), or -1.
 qsizetype FindLt(const char* data, qsizetype from, qsizetype to)
 {
@@ -251,6 +291,13 @@ TAdifReader::TScan TAdifReader::FindEnd(qsizetype& lt, qsizetype& gt)
             pos_ = size;
             return eof_ ? TScan::End : TScan::NeedMore;
         }
+        // Only a tag whose name begins with an E (after blanks) can end the text: the field tags are
+        // passed by their first letter. A tag holds no "<", so the search from the next byte finds
+        // what the search from the tag's end would.
+        if (lt + 1 < size && !IsBlank(data[lt + 1]) && (data[lt + 1] | 0x20) != 'e') {
+            pos_ = lt + 1;
+            continue;
+        }
         // The tag's end: a ">" before any further "<".
         qsizetype i = 0;
         gt = FindGt(data, lt, size, i);
@@ -271,49 +318,89 @@ TAdifReader::TScan TAdifReader::FindEnd(qsizetype& lt, qsizetype& gt)
     }
 }
 
-QString TAdifReader::FieldName(qsizetype k, QByteArrayView written)
+namespace {
+
+bool WrittenAlike(const QByteArray& kept, QByteArrayView written)
 {
-    constexpr qsizetype kKept = 64;  // names kept by position; a record with more fields names the rest anew
-    if (k < qsizetype(names_.size()) && names_[size_t(k)].Written == written)
-        return names_[size_t(k)].Name;
-    TName name{written.toByteArray(), QString::fromLatin1(written).toUpper()};
-    if (k >= kKept)
-        return name.Name;
-    if (k >= qsizetype(names_.size()))
-        names_.resize(size_t(k) + 1);
-    names_[size_t(k)] = std::move(name);
-    return names_[size_t(k)].Name;
+    return kept.size() == written.size() && std::memcmp(kept.constData(), written.data(), size_t(written.size())) == 0;
+}
+
+}  // namespace
+
+void TAdifReader::NameField(qsizetype k, QByteArrayView written, QString& name)
+{
+    if (k < qsizetype(names_.size()) && WrittenAlike(names_[size_t(k)].Written, written)) {
+        const QString& kept = names_[size_t(k)].Text;
+        if (!name.isSharedWith(kept))
+            name = kept;
+        return;
+    }
+    name = QString::fromLatin1(written).toUpper();
+    if (k < kKeptByPosition)
+        Keep(names_, k, written, name);
+}
+
+void TAdifReader::ValueField(qsizetype k, QByteArrayView written, QString& value)
+{
+    if (k < qsizetype(values_.size()) && WrittenAlike(values_[size_t(k)].Written, written)) {
+        const QString& kept = values_[size_t(k)].Text;
+        if (!value.isSharedWith(kept))
+            value = kept;
+        return;
+    }
+    value = DecodeValue(written);
+    if (k < kKeptByPosition && written.size() <= kKeptValueBytes)
+        Keep(values_, k, written, value);
+}
+
+void TAdifReader::Keep(std::vector<TKept>& kept, qsizetype k, QByteArrayView written, const QString& text)
+{
+    if (k >= qsizetype(kept.size()))
+        kept.resize(size_t(k) + 1);
+    TKept& slot = kept[size_t(k)];
+    // The bytes go into the room the slot has (a value that changes with every record, like a call,
+    // costs no allocation).
+    slot.Written.resize(written.size());
+    if (!written.isEmpty())
+        std::memcpy(slot.Written.data(), written.data(), size_t(written.size()));
+    slot.Text = text;
 }
 
 bool TAdifReader::ReadFields(qsizetype begin, qsizetype stop, qsizetype end, TAdifRecord& record)
 {
-    record.Fields.clear();
+    // The record's fields are written over those of the record before, which it mostly has alike; the
+    // list is cut to this record's fields at the end.
+    qsizetype count = 0;
     qsizetype textStart = begin;
     bool anyField = false;
     qsizetype i = begin;
     const char* data = buffer_.constData();
     while (i < stop) {
-        const qsizetype lt = FindLt(data, i, stop);
+        // The next tag mostly starts where the data of the field before ends.
+        const qsizetype lt = data[i] == '<' ? i : FindLt(data, i, stop);
         if (lt < 0)
             break;
-        qsizetype searched = 0;
-        const qsizetype gt = FindGt(data, lt, stop, searched);
-        if (gt < 0) {
-            i = lt + 1;
-            continue;
-        }
-        const QByteArrayView inner(data + lt + 1, gt - lt - 1);
-        if (IsTag(inner, "EOH")) {
-            // A second header (two files joined): what stood before it belongs to no record.
-            record.Fields.clear();
-            anyField = false;
-            textStart = i = gt + 1;
-            continue;
-        }
         TFieldTag tag;
-        if (!ParseFieldTag(inner, tag)) {
-            i = lt + 1;
-            continue;
+        qsizetype gt = -1;
+        if (!ReadPlainFieldTag(data, lt, stop, tag, gt)) {
+            qsizetype searched = 0;
+            gt = FindGt(data, lt, stop, searched);
+            if (gt < 0) {
+                i = lt + 1;
+                continue;
+            }
+            const QByteArrayView inner(data + lt + 1, gt - lt - 1);
+            if (IsTag(inner, "EOH")) {
+                // A second header (two files joined): what stood before it belongs to no record.
+                count = 0;
+                anyField = false;
+                textStart = i = gt + 1;
+                continue;
+            }
+            if (!ParseFieldTag(inner, tag)) {
+                i = lt + 1;
+                continue;
+            }
         }
         anyField = true;
         const qsizetype dataStart = gt + 1;
@@ -323,27 +410,35 @@ bool TAdifReader::ReadFields(qsizetype begin, qsizetype stop, qsizetype end, TAd
             break;
         }
         if (keepFields_) {
-            TAdifField field;
-            field.Name = FieldName(record.Fields.size(), tag.Name);
-            if (!tag.Type.isEmpty())
+            if (count == record.Fields.size())
+                record.Fields.emplace_back();
+            TAdifField& field = record.Fields[count];
+            NameField(count, tag.Name, field.Name);
+            if (tag.Type.isEmpty())
+                field.Type.clear();
+            else
                 field.Type = tag.Type.toByteArray();
-            field.Value = DecodeValue(QByteArrayView(data + dataStart, qsizetype(tag.Length)));
+            ValueField(count, QByteArrayView(data + dataStart, qsizetype(tag.Length)), field.Value);
             field.Offset = dataStart - textStart;
             field.Size = qsizetype(tag.Length);
-            record.Fields.append(std::move(field));
+            ++count;
         }
         i = dataStart + qsizetype(tag.Length);
     }
-    record.Text = buffer_.mid(textStart, end - textStart);
+    record.Fields.resize(count);
+    // Into the room the text of the record before left (unless a copy of that record still holds it).
+    const qsizetype size = end - textStart;
+    record.Text.resize(size);
+    if (size > 0)
+        std::memcpy(record.Text.data(), data + textStart, size_t(size));
     return anyField;
 }
 
 bool TAdifReader::Next(TAdifRecord& record)
 {
     for (;;) {
-        // Emptied in place: the field list keeps its room for the next record.
-        record.Fields.clear();
-        record.Text.clear();
+        // The fields and text are written over in place by ReadFields (their room is used again), or
+        // replaced as a whole.
         record.Error.clear();
         qsizetype lt = 0;
         qsizetype gt = 0;
@@ -366,6 +461,7 @@ bool TAdifReader::Next(TAdifRecord& record)
             }
             if (pos_ - begin > MaxRecordBytes) {
                 // Found in one read, but longer than any record is allowed to be.
+                record.Fields.clear();
                 record.Text = buffer_.mid(begin, BrokenHeadBytes);
                 record.Error = QStringLiteral("RECORD TOO LONG: ");
                 start_ = pos_;

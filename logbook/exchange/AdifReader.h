@@ -85,9 +85,11 @@ private:
     // Reads the fields of buffer_[begin, stop) into record, whose text runs to end; false when there is
     // no field at all.
     bool ReadFields(qsizetype begin, qsizetype stop, qsizetype end, TAdifRecord& record);
-    // The upper-case name of field k of a record as written: the name of field k of the records before
-    // when it is the same (records mostly list their fields alike), so it costs no new text.
-    QString FieldName(qsizetype k, QByteArrayView written);
+    // The upper-case name and the decoded value of field k of a record as written, into the field's
+    // texts: those of field k of the record before when written alike (records mostly list their
+    // fields alike, and repeat many of their values), so they cost no new text.
+    void NameField(qsizetype k, QByteArrayView written, QString& name);
+    void ValueField(qsizetype k, QByteArrayView written, QString& value);
 
     QIODevice* device_ = nullptr;
     QByteArray buffer_;
@@ -100,11 +102,17 @@ private:
     bool inHeader_ = true;  // no <EOR> or <EOH> seen yet: an <EOH> may still end the header
     bool skipping_ = false; // inside a record too long to hold
     TAdifRecord tooLong_;   // that record's head
-    struct TName {
+    // Names and values kept by position; a record with more fields reads the rest anew. Only short
+    // values are kept (those that repeat: bands, modes, reports), so what is kept stays small.
+    static constexpr qsizetype kKeptByPosition = 64;
+    static constexpr qsizetype kKeptValueBytes = 256;
+    struct TKept {
         QByteArray Written;
-        QString Name;
+        QString Text;
     };
-    std::vector<TName> names_;  // by position in the record
+    static void Keep(std::vector<TKept>& kept, qsizetype k, QByteArrayView written, const QString& text);
+    std::vector<TKept> names_;   // by position in the record
+    std::vector<TKept> values_;
 };
 
 }  // namespace vexta

@@ -358,84 +358,163 @@ QStringList IndexesOf(const QString& path)
     return names;
 }
 
+// Each line of a statement's result over the file (its columns joined by "|"), read through a
+// connection of its own.
+QStringList LinesOf(const QString& path, const QByteArray& sql)
+{
+    sqlite3* db = nullptr;
+    QStringList lines;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr);
+        while (s && sqlite3_step(s) == SQLITE_ROW) {
+            QStringList columns;
+            for (int i = 0; i < sqlite3_column_count(s); ++i)
+                columns << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i)));
+            lines << columns.join(QLatin1Char('|'));
+        }
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return lines;
+}
+
+// The file's tables and indexes in the order they stand (their pages left aside).
+QStringList SchemaOf(const QString& path)
+{
+    return LinesOf(path, "SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY rowid");
+}
+
+// The file's records, and the entries of its index on Date (named dateIndex) and of ixorder where it
+// has one, each in its index's order.
+QStringList RowsOf(const QString& path, const QByteArray& dateIndex)
+{
+    return LinesOf(path, "SELECT * FROM data ORDER BY id")
+        + LinesOf(path, "SELECT id FROM data INDEXED BY ixorder ORDER BY id")
+        + LinesOf(path, "SELECT Date, id FROM data INDEXED BY " + dateIndex + " ORDER BY Date, id");
+}
+
 }  // namespace
 
 TEST(TableFaults, DeferredIndexesAreBuiltAtTheCommitAndKeptByEveryOtherWayOut)
 {
-    // A key on Call (kept up to date at every post) and an index on Date (deferred to the commit).
-    auto make = [](const QString& name) {
+    // A key on Call (kept up to date at every post) and an index on Date (deferred to the commit), over
+    // ten records; and an empty table without key whose record order (ixorder) is deferred too.
+    struct Kind {
+        const char* name;
+        bool keyed;
+        int records;
+    } kinds[] = {{"keyed", true, 10}, {"empty, the record order too", false, 0}};
+    auto make = [](const Kind& kind, const QString& name) {
         TTable t;
         t.SetTableName(name);
         t.SetFieldDefs(Fields());
-        t.SetIndexDefs({{"", "Call", true}, {"DateIndex", "Date", false}});
+        if (kind.keyed)
+            t.SetIndexDefs({{"", "Call", true}, {"DateIndex", "Date", false}});
+        else
+            t.SetIndexDefs({{"DateIndex", "Date", false}});
         t.CreateTable();
         t.Open();
-        for (int i = 0; i < 10; ++i)
+        for (int i = 0; i < kind.records; ++i)
             Add(t, i);
         return t.FilePath();
+    };
+    // 3000 records in, and the first of the view out: the ids left are no longer 1..n, so the view is
+    // read anew through the record order (without its index while that is deferred).
+    auto fill = [](TTable& t) {
+        for (int i = 0; i < 3000; ++i)
+            Add(t, 100 + i, QString(400, QChar('n')));
+        t.First();
+        t.Delete();
+        t.Refresh();
     };
     enum TEnd { Committed, RolledBack, Killed, DiskFullAtCommit };
     struct Case {
         const char* name;
         TEnd end;
-        int expected;
+        int added;
     } cases[] = {
-        {"committed", Committed, 10 + 3000},
-        {"rolled back", RolledBack, 10},
-        {"killed", Killed, 10},
-        {"disk full at the commit", DiskFullAtCommit, 10},
+        {"committed", Committed, 2999},
+        {"rolled back", RolledBack, 0},
+        {"killed", Killed, 0},
+        {"disk full at the commit", DiskFullAtCommit, 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString path = make(QStringLiteral("Deferred%1.db").arg(int(c.end)));
-        const QStringList indexes = IndexesOf(path);
-        ASSERT_EQ(indexes.size(), 2) << indexes.join(QLatin1Char(',')).toStdString();  // the key, Date
-        QString said;
-        const int rc = InChild([&](int fd) {
+    for (const Kind& kind : kinds) {
+        // What the same posts make with every index kept up at each of them.
+        const QString reference = make(kind, QStringLiteral("Reference%1.db").arg(kind.keyed));
+        {
             TTable t;
-            t.SetTableName(path);
+            t.SetTableName(reference);
             t.Open();
             TTableTransaction walk(t);
-            t.DeferIndexes();
-            for (int i = 0; i < 3000; ++i)
-                Add(t, 100 + i, QString(400, QChar('n')));
-            // The key still refuses a repeat at its post, and the walk goes on.
-            t.Append();
-            t.FieldByName("Call").SetAsString("K100AB");
-            if (t.TryPost() || t.State() != dsInsert)
-                return 2;
-            t.Cancel();
-            // Another connection sees the file as it was, with every index.
-            if (IndexesOf(path) != indexes || CountOf(path) != 10)
-                return 3;
-            switch (c.end) {
-            case Committed: walk.Commit(); break;
-            case RolledBack: walk.Rollback(); break;
-            case Killed: Say(fd, "k"); pause(); break;
-            case DiskFullAtCommit: {
-                signal(SIGXFSZ, SIG_IGN);
-                const rlimit rl{64 * 1024, 64 * 1024};
-                setrlimit(RLIMIT_FSIZE, &rl);
-                QString why;
-                try {
-                    walk.Commit();
-                    return 4;
-                } catch (const ETableError& e) {
-                    why = e.Message();
-                }
-                if (t.InTransaction() || t.RecordCount() != 10)
-                    return 5;
-                Say(fd, why);
-                break;
-            }
-            }
-            return 0;
-        }, &said, c.end == Killed);
-        ASSERT_EQ(rc, c.end == Killed ? -1 : 0) << said.toStdString();
-        if (c.end == DiskFullAtCommit) {
-            EXPECT_TRUE(said.contains("rolled back")) << said.toStdString();
+            fill(t);
+            walk.Commit();
         }
-        EXPECT_EQ(IndexesOf(path), indexes);
-        EXPECT_EQ(CountOf(path), c.expected);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + c.name);
+            const QString path = make(kind, QStringLiteral("Deferred%1%2.db").arg(kind.keyed).arg(int(c.end)));
+            const QStringList indexes = IndexesOf(path);
+            const QStringList schema = SchemaOf(path);
+            ASSERT_EQ(indexes.size(), 2) << indexes.join(QLatin1Char(',')).toStdString();
+            QString said;
+            const int rc = InChild([&](int fd) {
+                TTable t;
+                t.SetTableName(path);
+                t.Open();
+                TTableTransaction walk(t);
+                t.DeferIndexes(!kind.keyed);
+                fill(t);
+                if (kind.keyed) {
+                    // The key still refuses a repeat at its post, and the walk goes on.
+                    t.Append();
+                    t.FieldByName("Call").SetAsString("K100AB");
+                    if (t.TryPost() || t.State() != dsInsert)
+                        return 2;
+                    t.Cancel();
+                }
+                // Another connection sees the file as it was, with every index.
+                if (IndexesOf(path) != indexes || CountOf(path) != kind.records)
+                    return 3;
+                switch (c.end) {
+                case Committed: walk.Commit(); break;
+                case RolledBack: walk.Rollback(); break;
+                case Killed: Say(fd, "k"); pause(); break;
+                case DiskFullAtCommit: {
+                    signal(SIGXFSZ, SIG_IGN);
+                    const rlimit rl{64 * 1024, 64 * 1024};
+                    setrlimit(RLIMIT_FSIZE, &rl);
+                    QString why;
+                    try {
+                        walk.Commit();
+                        return 4;
+                    } catch (const ETableError& e) {
+                        why = e.Message();
+                    }
+                    if (t.InTransaction() || t.RecordCount() != kind.records)
+                        return 5;
+                    Say(fd, why);
+                    break;
+                }
+                }
+                // The view reads as it did before the walk or with what it added, and so does a rebuild.
+                t.Refresh();
+                return t.RecordCount() == kind.records + c.added ? 0 : 6;
+            }, &said, c.end == Killed);
+            ASSERT_EQ(rc, c.end == Killed ? -1 : 0) << said.toStdString();
+            if (c.end == DiskFullAtCommit) {
+                EXPECT_TRUE(said.contains("rolled back")) << said.toStdString();
+            }
+            EXPECT_EQ(IndexesOf(path), indexes);
+            EXPECT_EQ(CountOf(path), kind.records + c.added);
+            if (c.end == Committed) {
+                // The indexes built at the commit are those the posts would have built.
+                EXPECT_EQ(SchemaOf(path), SchemaOf(reference));
+                const QByteArray dateIndex = kind.keyed ? "ix1" : "ix0";
+                EXPECT_EQ(RowsOf(path, dateIndex), RowsOf(reference, dateIndex));
+                EXPECT_EQ(RowsOf(path, dateIndex).size(), (kind.keyed ? 2 : 3) * (kind.records + c.added));
+            } else {
+                EXPECT_EQ(SchemaOf(path), schema);
+            }
+        }
     }
 }

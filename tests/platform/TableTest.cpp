@@ -121,6 +121,96 @@ TEST(Table, StoresEveryTypeExactlyAndCutsTexts)
     EXPECT_EQ(t.RecordCount(), 1);
 }
 
+TEST(Table, EveryPostWritesItsOwnValuesWhateverTheRecordBeforeHeld)
+{
+    // The writing statements keep their values bound from one post to the next: a value that repeats,
+    // changes, becomes empty or comes back must still be written as this record has it.
+    struct Row {
+        const char* call;  // nullptr: empty
+        int band;          // 0: empty
+        double lat;        // 0: empty
+        const char* notes;
+    };
+    const Row rows[] = {
+        {"K1ABC", 20, 0.5, "first"},  {"K1ABC", 20, 0.5, "first"},   {nullptr, 0, 0, nullptr},
+        {"K1ABC", 20, 0.5, "first"},  {"DL1XYZ", 40, -0.25, "zweite Zeile"}, {"DL1XY", 40, -0.25, nullptr},
+        {"Jürgen", 15, 1e-300, "Jürgen"}, {"JURGEN", 15, 1e-300, "Jürgen "}, {nullptr, 15, 0, ""},
+    };
+    auto set = [](TTable& t, const Row& r) {
+        auto text = [&](const char* name, const char* value) {
+            if (value)
+                t.FieldByName(name).SetAsString(QString::fromUtf8(value));
+            else
+                t.FieldByName(name).Clear();
+        };
+        text("Call", r.call);
+        text("Notes", r.notes);
+        if (r.band)
+            t.FieldByName("Band").SetAsInteger(r.band);
+        else
+            t.FieldByName("Band").Clear();
+        if (r.lat != 0)
+            t.FieldByName("Lat").SetAsFloat(r.lat);
+        else
+            t.FieldByName("Lat").Clear();
+    };
+    auto expectRow = [](TTable& t, const Row& r) {
+        const QString call = r.call ? QString::fromUtf8(r.call).left(6) : QString();
+        EXPECT_EQ(t.FieldByName("Call").IsNull(), !r.call);
+        EXPECT_EQ(t.FieldByName("Call").AsString(), call);
+        EXPECT_EQ(t.FieldByName("Notes").IsNull(), !r.notes || !*r.notes);
+        EXPECT_EQ(t.FieldByName("Notes").AsString(), QString::fromUtf8(r.notes ? r.notes : ""));
+        EXPECT_EQ(t.FieldByName("Band").IsNull(), r.band == 0);
+        EXPECT_EQ(t.FieldByName("Band").AsInteger(), r.band);
+        EXPECT_EQ(t.FieldByName("Lat").IsNull(), r.lat == 0);
+        EXPECT_EQ(t.FieldByName("Lat").AsFloat(), r.lat);
+    };
+    constexpr int kRows = int(std::size(rows));
+
+    TTable t;
+    t.SetTableName("Rebind.db");
+    t.SetFieldDefs(LogFields());
+    t.CreateTable();
+    t.Open();
+    {
+        TTableTransaction walk(t);  // appended within a walk, and then each committed on its own
+        for (const Row& r : rows) {
+            t.Append();
+            set(t, r);
+            t.Post();
+        }
+        walk.Commit();
+    }
+    for (const Row& r : rows) {
+        t.Append();
+        set(t, r);
+        t.Post();
+    }
+    t.Close();
+    t.Open();
+    ASSERT_EQ(t.RecordCount(), 2 * kRows);
+    for (int i = 0; i < 2 * kRows; ++i) {
+        SCOPED_TRACE(i);
+        t.SetRecNo(i + 1);
+        expectRow(t, rows[i % kRows]);
+    }
+    // Edited in the other order, so that each record takes the values of another.
+    for (int i = 0; i < 2 * kRows; ++i) {
+        t.EditAt(i + 1);
+        set(t, rows[kRows - 1 - i % kRows]);
+        t.Post();
+    }
+    t.Close();
+
+    t.Open();
+    ASSERT_EQ(t.RecordCount(), 2 * kRows);
+    for (int i = 0; i < 2 * kRows; ++i) {
+        SCOPED_TRACE(i);
+        t.SetRecNo(i + 1);
+        expectRow(t, rows[kRows - 1 - i % kRows]);
+    }
+}
+
 TEST(Table, ConversionErrorsAreRefusedAndKeepTheValue)
 {
     TTable t;

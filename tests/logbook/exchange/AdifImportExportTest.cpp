@@ -7,6 +7,7 @@
 #include "platform/SafeFile.h"
 
 #include "tests/logbook/exchange/ExchangeTestSupport.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/LogRows.h"
 #include "tests/support/TestHome.h"
 
@@ -14,6 +15,8 @@
 
 #include <QDir>
 #include <QFile>
+
+#include <sqlite3.h>
 
 #include <cerrno>
 
@@ -35,6 +38,26 @@ QStringList ReadLines(const QString& path)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+// The indexes of a table file and its own check, read through a connection of its own: what another
+// program opening the file finds.
+QString IndexesAndCheck(const QString& path)
+{
+    sqlite3* db = nullptr;
+    QString found;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, "SELECT (SELECT group_concat(name || ' ' || sql, '; ') FROM (SELECT name, sql "
+                               "FROM sqlite_master WHERE type = 'index' ORDER BY rowid)), "
+                               "(SELECT integrity_check FROM pragma_integrity_check)", -1, &s, nullptr);
+        if (s && sqlite3_step(s) == SQLITE_ROW)
+            found = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))) + " | "
+                + QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)));
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return found;
 }
 
 QByteArray ReadBytes(const QString& path)
@@ -250,6 +273,33 @@ TEST_F(AdifImportExport, ImportFailuresAndCancelsAreReported)
     EXPECT_EQ(ReadLines(TAdifImport::ErrorFileName()),
               QStringList({"INCOMPLETE RECORD: <CALL:4>W1AW<QSO_DATE:8>20240101"}));
     noEor.remove();
+}
+
+TEST_F(AdifImportExport, AnImportIntoANewLogEndsWithItsIndexesWholeOrLeavesTheLogAsItWas)
+{
+    // Into an empty log the indexes are built at the end of the import: a failure there (the disk
+    // full as the import commits) leaves the log empty and with its indexes, a success with them too.
+    const QString path = frame.Log().FilePath();
+    const QString before = IndexesAndCheck(path);
+    ASSERT_TRUE(before.startsWith("ixorder CREATE INDEX ixorder ON data(id) | ok")) << before.toStdString();
+    {
+        test::TFullDisk full;
+        messages.Answer(mrOk);
+        const TAdifImportResult r = Import(Fixture("lower_one_per_line.adi"));
+        EXPECT_TRUE(r.Failed);
+    }
+    EXPECT_TRUE(messages.LastText().contains("the changes were rolled back")) << messages.LastText().toStdString();
+    EXPECT_EQ(frame.Log().RecordCount(), 0);
+    EXPECT_EQ(IndexesAndCheck(path), before);
+    EXPECT_EQ(frame.CallIndex().Count(), 0);
+
+    messages.Answer(mrOk);
+    const TAdifImportResult r = Import(Fixture("lower_one_per_line.adi"));
+    EXPECT_FALSE(r.Failed);
+    EXPECT_EQ(r.Imported, 3);
+    EXPECT_EQ(frame.Log().RecordCount(), 3);
+    EXPECT_EQ(IndexesAndCheck(path), before);
+    EXPECT_EQ(frame.CallIndex().Count(), 3);
 }
 
 TEST_F(AdifImportExport, ALengthPastItsRecordsEndCostsThatRecordOnly)

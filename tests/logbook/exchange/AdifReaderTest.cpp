@@ -221,6 +221,47 @@ TEST(AdifReader, SplitsRecordsAtEveryEorInTheStylesLoggersWrite)
     EXPECT_EQ(oneLine[2].Value("CALL"), "ZL2AB");
 }
 
+TEST(AdifReader, ARecordReadOverTheRecordBeforeReadsAsItDoesAlone)
+{
+    // One record object read again and again, as the import reads: each record must come out as it does
+    // read on its own, whatever fields, types and values the record before left in the object.
+    const QByteArray pieces[] = {
+        "<CALL:4:S>W1AW<NAME:5>Jos\xc3\xa9<MODE:2>CW<EOR>",
+        "\r\n<CALL:4>K1AB<MODE:2>CW<EOR>",                         // fewer fields, no type
+        "\r\n<CALL:4>K1AB<NAME:4>Jose<MODE:3>SSB<RST_SENT:3>599<EOR>",
+        "\r\n<CALL:4>K1AB<NAME:4>Jos\xe9<MODE:3>SSB<RST_SENT:3>599<EOR>",  // Latin-1, same length
+        "\r\n<CALL:4>K1AB<NAME:4>Jose<MODE:9>SSB<EOR>",           // broken after two fields
+        "\r\n<ADIF_VER:5>3.1.0<EOH><CALL:4>W1AW<EOR>",            // a second header before it
+        "\r\n<call:4>W1AW<EOR>",
+        "\r\n<CALL:4>W1AW<NAME:4>Jose",                            // cut short
+    };
+    QByteArray text;
+    for (const QByteArray& piece : pieces)
+        text += piece;
+    QBuffer buffer(&text);
+    buffer.open(QIODevice::ReadOnly);
+    TAdifReader reader(buffer);
+    TAdifRecord r;
+    for (const QByteArray& piece : pieces) {
+        SCOPED_TRACE(piece.toStdString());
+        ASSERT_TRUE(reader.Next(r));
+        const auto alone = TAdifReader::ReadAll(piece);
+        ASSERT_EQ(alone.size(), 1);
+        const TAdifRecord& expected = alone[0];
+        EXPECT_EQ(r.Text, expected.Text);
+        EXPECT_EQ(r.Error, expected.Error);
+        ASSERT_EQ(r.Fields.size(), expected.Fields.size());
+        for (qsizetype k = 0; k < r.Fields.size(); ++k) {
+            EXPECT_EQ(r.Fields[k].Name, expected.Fields[k].Name) << k;
+            EXPECT_EQ(r.Fields[k].Value, expected.Fields[k].Value) << k;
+            EXPECT_EQ(r.Fields[k].Type, expected.Fields[k].Type) << k;
+            EXPECT_EQ(r.Fields[k].Offset, expected.Fields[k].Offset) << k;
+            EXPECT_EQ(r.Fields[k].Size, expected.Fields[k].Size) << k;
+        }
+    }
+    EXPECT_FALSE(reader.Next(r));
+}
+
 TEST(AdifReader, DecodesUtf8ElseLatin1WithByteLengths)
 {
     const auto records = ReadFixture("utf8_names.adi");
