@@ -7,10 +7,12 @@
 // for the user.
 //
 // The view of the table (its records in order, after the filter) is kept in memory as a list of row
-// ids, so RecNo, RecordCount and moving are constant time; records are read from the file on demand.
+// ids (platform/TableRowIds.h: runs of consecutive ids where they pay), so RecNo, RecordCount and moving
+// are quick; records are read from the file on demand.
 #pragma once
 
 #include "platform/TableField.h"
+#include "platform/TableRowIds.h"
 #include "platform/TableTypes.h"
 
 #include <QObject>
@@ -297,7 +299,7 @@ private:
     std::vector<QVariant> editSaved_;
     const std::vector<QVariant>* active_ = &current_;
 
-    std::vector<std::int64_t> view_;
+    TTableRowIds view_;
     int pos_ = -1;  // index into view_, -1 when empty
     bool eof_ = true;
     bool bof_ = true;
