@@ -291,41 +291,51 @@ bool TCallIndex::Load(const QString& fileName, int maxLines)
     return true;
 }
 
-QByteArray TCallIndex::FileBytes(int first) const
+bool TCallIndex::WriteFileLines(int first, const std::function<bool(const QByteArray& piece)>& write) const
 {
-    QByteArray data;
+    constexpr qsizetype kPiece = 64 * 1024;
     const char* const text = text_.constData();
     const qsizetype from = Start(first);
     const size_t size = size_t(text_.size() - from);
-    const qsizetype lines = Count() - first;
-    if (!memchr(text + from, '\n', size) && !memchr(text + from, '\r', size) && !memchr(text + from, '\\', size)) {
-        // Nothing to escape (every log but a damaged one): the lines go out as they are held, each
-        // copied once, with no growing of the buffer.
-        data.resize(qsizetype(size) + lines);
-        char* out = data.data();
-        qsizetype start = from;
-        for (size_t k = size_t(first); k < ends_.size(); ++k) {
-            memcpy(out, text + start, size_t(End(qsizetype(k)) - start));
-            out += End(qsizetype(k)) - start;
-            *out++ = '\n';
-            start = End(qsizetype(k));
-        }
-    } else {
-        data.reserve(qsizetype(size) + lines + 64);
-        for (int k = first; k < Count(); ++k) {
-            const qsizetype start = Start(k);
-            AppendEscaped(data, text + start, End(k) - start);
-            data += '\n';
+    // Nothing to escape (every log but a damaged one): the lines go out as they are held.
+    const bool plain = !memchr(text + from, '\n', size) && !memchr(text + from, '\r', size) && !memchr(text + from, '\\', size);
+    QByteArray piece;
+    piece.reserve(kPiece + 2 * MaxLineBytes + 2);
+    for (qsizetype k = first; k < Count(); ++k) {
+        const qsizetype start = Start(k);
+        if (plain)
+            piece.append(text + start, End(k) - start);
+        else
+            AppendEscaped(piece, text + start, End(k) - start);
+        piece += '\n';
+        if (piece.size() >= kPiece) {
+            if (!write(piece))
+                return false;
+            piece.resize(0);
         }
     }
+    return piece.isEmpty() || write(piece);
+}
+
+QByteArray TCallIndex::FileBytes(int first) const
+{
+    QByteArray data;
+    WriteFileLines(first, [&](const QByteArray& piece) {
+        data += piece;
+        return true;
+    });
     return data;
 }
 
 bool TCallIndex::Save(const QString& fileName)
 {
     ForgetSavedFile();
-    if (!WriteFileSafely(fileName, FileBytes(0), &error_))
+    // Through the temporary a piece at a time: a large index is not copied whole to be written.
+    TSafeFile file(fileName);
+    if (!file.Open() || !WriteFileLines(0, [&](const QByteArray& piece) { return file.Write(piece); }) || !file.Commit()) {
+        error_ = file.ErrorString();
         return false;
+    }
     savedFile_ = fileName;
     savedStamp_ = TFileStamp::Of(fileName);
     if (savedStamp_.Known())

@@ -85,7 +85,9 @@ private:
     bool LineIs(qsizetype k, const char* utf8, qsizetype size) const;
     // The end of a line at this place in text_, as the four bytes ends_ keeps.
     static std::uint32_t EndOffset(qsizetype end);
-    // Lines first..Count()-1 as the file holds them, each with its line break.
+    // Lines first..Count()-1 as the file holds them, each with its line break: handed to write in pieces
+    // of about 64 KiB (false from write ends it, false), or as one array.
+    bool WriteFileLines(int first, const std::function<bool(const QByteArray& piece)>& write) const;
     QByteArray FileBytes(int first) const;
     // An edit or a removal: the file no longer starts with the lines held.
     void ForgetSavedFile() { savedLines_ = -1; }
