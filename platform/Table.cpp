@@ -44,6 +44,27 @@ struct TMapReleaseAfter {
     ~TMapReleaseAfter() { ReleaseTableMap(db); }
 };
 
+// A read past the memory map, through a page cache of this size (a PRAGMA cache_size) instead, for the
+// life of the guard: each page is read once and none stays resident after.
+class TReadPastMap {
+public:
+    TReadPastMap(sqlite3* db, const char* cacheSize) : db_(db)
+    {
+        sqlite3_exec(db_, "PRAGMA mmap_size=0", nullptr, nullptr, nullptr);
+        sqlite3_exec(db_, cacheSize, nullptr, nullptr, nullptr);
+    }
+    ~TReadPastMap()
+    {
+        sqlite3_exec(db_, kTableCacheSize, nullptr, nullptr, nullptr);
+        sqlite3_exec(db_, kTableMmapOn, nullptr, nullptr, nullptr);
+    }
+    TReadPastMap(const TReadPastMap&) = delete;
+    TReadPastMap& operator=(const TReadPastMap&) = delete;
+
+private:
+    sqlite3* db_;
+};
+
 }  // namespace
 
 struct TTable::Statements {
@@ -537,7 +558,10 @@ QString TTable::ViewOrder() const
 
 bool TTable::DenseIds()
 {
-    // Without a key, filter or deletions the ids are 1..count: no need to read them one by one.
+    // Without a key, filter or deletions the ids are 1..count: no need to read them one by one. Counting
+    // reads every page of the id index, spread over the file: through the memory map each would bring
+    // its neighbours into the process with it.
+    const TReadPastMap pastMap(db_, "PRAGMA cache_size=-256");
     TTableSql stmt(db_, QStringLiteral("SELECT (SELECT count(*) FROM data), (SELECT min(id) FROM data), (SELECT max(id) FROM data)"));
     if (!stmt || sqlite3_step(stmt.get()) != SQLITE_ROW)
         return false;
@@ -552,8 +576,6 @@ bool TTable::DenseIds()
 
 void TTable::RebuildView(std::int64_t keepRowId)
 {
-    // Reading every id (or counting them) touches pages all over the file: they are not kept mapped.
-    const TMapReleaseAfter release{db_};
     view_.clear();
     const bool useFilter = filtered_ && filter_ && !filter_->IsEmpty();
     const bool useCallback = filtered_ && bool(onFilterRecord_);
@@ -561,6 +583,8 @@ void TTable::RebuildView(std::int64_t keepRowId)
         PlaceAfterRebuild(keepRowId);
         return;
     }
+    // Reading every id touches pages all over the file: they are not kept mapped.
+    const TMapReleaseAfter release{db_};
     QString sql = QStringLiteral("SELECT id");
     if (useCallback)
         for (size_t i = 0; i < layout_.size(); ++i)
@@ -806,16 +830,7 @@ void TTable::ReadEachRecord(const std::vector<int>& read, const std::function<bo
         sql += QLatin1Char(',') + Col(i);
     // Read through the memory map, every page of the file would stay resident to the end of the pass:
     // this pass reads through SQLite's page cache instead, a small one (each page is read once).
-    sqlite3_exec(db_, "PRAGMA mmap_size=0", nullptr, nullptr, nullptr);
-    sqlite3_exec(db_, "PRAGMA cache_size=-2048", nullptr, nullptr, nullptr);
-    struct MapAgain {
-        sqlite3* db;
-        ~MapAgain()
-        {
-            sqlite3_exec(db, kTableCacheSize, nullptr, nullptr, nullptr);
-            sqlite3_exec(db, kTableMmapOn, nullptr, nullptr, nullptr);
-        }
-    } mapAgain{db_};
+    const TReadPastMap pastMap(db_, "PRAGMA cache_size=-2048");
     TTableSql stmt(db_, sql + QStringLiteral(" FROM data") + ViewOrder());
     if (!stmt)
         Fail(QStringLiteral("Cannot read %1: %2").arg(FilePath(), SqliteError()));
