@@ -17,6 +17,7 @@
 #include <cstring>
 #include <limits>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,13 +37,6 @@ void ReleaseTableMap(sqlite3* db)
     sqlite3_exec(db, "PRAGMA mmap_size=0", nullptr, nullptr, nullptr);
     sqlite3_exec(db, kTableMmapOn, nullptr, nullptr, nullptr);
 }
-
-// The map let go as a pass through it ends: made before the pass's statement, so that it runs once the
-// statement is finalized.
-struct TMapReleaseAfter {
-    sqlite3* db;
-    ~TMapReleaseAfter() { ReleaseTableMap(db); }
-};
 
 // A read past the memory map, through a page cache of this size (a PRAGMA cache_size) instead, for the
 // life of the guard: each page is read once and none stays resident after.
@@ -375,7 +369,7 @@ void TTable::OpenChecked(TTableFile& c, std::unique_ptr<TTableCheck>& check, std
     try {
         if (filtered_)
             ApplyFilter();
-        RebuildView(0);
+        RebuildView(0, true);
     } catch (const ETableError&) {
         // A filter that does not fit this file (or a file that cannot be read) leaves it closed.
         Close();
@@ -558,10 +552,7 @@ QString TTable::ViewOrder() const
 
 bool TTable::DenseIds()
 {
-    // Without a key, filter or deletions the ids are 1..count: no need to read them one by one. Counting
-    // reads every page of the id index, spread over the file: through the memory map each would bring
-    // its neighbours into the process with it.
-    const TReadPastMap pastMap(db_, "PRAGMA cache_size=-256");
+    // Without a key, filter or deletions the ids are 1..count: no need to read them one by one.
     TTableSql stmt(db_, QStringLiteral("SELECT (SELECT count(*) FROM data), (SELECT min(id) FROM data), (SELECT max(id) FROM data)"));
     if (!stmt || sqlite3_step(stmt.get()) != SQLITE_ROW)
         return false;
@@ -574,17 +565,21 @@ bool TTable::DenseIds()
     return true;
 }
 
-void TTable::RebuildView(std::int64_t keepRowId)
+void TTable::RebuildView(std::int64_t keepRowId, bool pastMap)
 {
     view_.clear();
     const bool useFilter = filtered_ && filter_ && !filter_->IsEmpty();
     const bool useCallback = filtered_ && bool(onFilterRecord_);
+    // Counting the ids, or reading them from an index (the key's, the record order's), touches the
+    // index's pages all over the file; through the map each would bring its neighbours into the process
+    // with it. A filter reads the records themselves, through the map, the quickest way.
+    std::optional<TReadPastMap> past;
+    if (pastMap && !useFilter && !useCallback && (!keyFields_.empty() || hasOrderIndex_))
+        past.emplace(db_, "PRAGMA cache_size=-256");
     if (!useFilter && !useCallback && keyFields_.empty() && DenseIds()) {
         PlaceAfterRebuild(keepRowId);
         return;
     }
-    // Reading every id touches pages all over the file: they are not kept mapped.
-    const TMapReleaseAfter release{db_};
     QString sql = QStringLiteral("SELECT id");
     if (useCallback)
         for (size_t i = 0; i < layout_.size(); ++i)

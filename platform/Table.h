@@ -252,7 +252,9 @@ private:
 
     QString Col(int layoutIndex) const;  // the quoted column of a field of the layout
     QString ViewOrder() const;
-    void RebuildView(std::int64_t keepRowId);
+    // pastMap (the open, while nothing of the file is mapped): the ids are read through a small page
+    // cache, not the memory map, so that reading them leaves none of the file resident.
+    void RebuildView(std::int64_t keepRowId, bool pastMap = false);
     void RebuildKeepingPosition();
     bool DenseIds();
     void PlaceAfterRebuild(std::int64_t keepRowId);

@@ -126,7 +126,7 @@ TEST(TablePass, ReadsOneStateOfTheFileWhileAnotherConnectionWrites)
 }
 
 // Pages read through the memory map count in the process's memory until the map lets go of them: an
-// open, a pass over a column or a filter's read of the whole file keeps none of them.
+// open (its view read whole, without gaps in the ids or with), or a pass over a column, keeps none.
 TEST(TablePass, LeavesNoPartOfTheFileResident)
 {
     for (bool keyed : {false, true}) {
@@ -144,13 +144,15 @@ TEST(TablePass, LeavesNoPartOfTheFileResident)
         EXPECT_LT(MappedResidentKB(path), fileKB / 8) << keyed << ": after the open";
         EXPECT_EQ(TextsOf(t, "Notes").size(), kRecords);
         EXPECT_LT(MappedResidentKB(path), fileKB / 8) << keyed << ": after a pass";
-        t.SetFilter("Band = 20");
-        t.SetFiltered(true);
-        EXPECT_EQ(t.RecordCount(), (kRecords + 2) / 3);
-        EXPECT_LT(MappedResidentKB(path), fileKB / 8) << keyed << ": after a filter";
+        t.SetRecNo(kRecords / 2);
+        t.Delete();
+        t.Close();
+        t.Open();
+        EXPECT_EQ(t.RecordCount(), kRecords - 1);
+        EXPECT_LT(MappedResidentKB(path), fileKB / 8) << keyed << ": after the open of a view with a gap";
         // Records are still read through the map.
         t.Last();
-        EXPECT_EQ(t.FieldByName("Call").AsString(), keyed ? CallOf(9999) : CallOf(19998));
+        EXPECT_EQ(t.FieldByName("Call").AsString(), keyed ? CallOf(9999) : CallOf(kRecords - 1));
     }
 }
 
