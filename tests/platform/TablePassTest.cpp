@@ -18,15 +18,15 @@ using namespace vexta;
 
 namespace {
 
-constexpr int kRecords = 20000;  // more than one block of the pass, and a file of a few MB
+constexpr int kPassRecords = 20000;  // more than one block of the pass, and a file of a few MB
 
-QString CallOf(int i)
+QString PassCall(int i)
 {
     return QStringLiteral("K%1").arg(i);
 }
 
-// A table of kRecords records with a long text each; keyed on Call, or in append order.
-void MakeTable(TTable& t, const QString& name, bool keyed)
+// A table of kPassRecords records with a long text each; keyed on Call, or in append order.
+void MakeLargeTable(TTable& t, const QString& name, bool keyed)
 {
     t.SetTableName(name);
     t.SetFieldDefs({{"Call", ftString, 12}, {"Notes", ftMemo, 200}, {"Band", ftSmallint, 0}});
@@ -36,9 +36,9 @@ void MakeTable(TTable& t, const QString& name, bool keyed)
     t.Open();
     TTableTransaction walk(t);
     const QString notes(150, QLatin1Char('n'));
-    for (int i = 0; i < kRecords; ++i) {
+    for (int i = 0; i < kPassRecords; ++i) {
         t.Append();
-        t.FieldByName("Call").SetAsString(CallOf(i));
+        t.FieldByName("Call").SetAsString(PassCall(i));
         t.FieldByName("Notes").SetAsString(notes);
         t.FieldByName("Band").SetAsInteger(i % 3 == 0 ? 20 : 40);
         t.Post();
@@ -63,7 +63,7 @@ long MappedResidentKB(const QString& path)
     return kb;
 }
 
-QStringList TextsOf(TTable& t, const QString& field)
+QStringList PassTexts(TTable& t, const QString& field)
 {
     QStringList texts;
     t.ForEachFieldText(field, [&](const char* utf8, qsizetype size) { texts << QString::fromUtf8(utf8, size); });
@@ -75,16 +75,16 @@ QStringList TextsOf(TTable& t, const QString& field)
 TEST(TablePass, ReadsEveryRecordOfTheViewInOrder)
 {
     TTable t;
-    MakeTable(t, "PassGaps.db", false);
+    MakeLargeTable(t, "PassGaps.db", false);
     QStringList expected;
-    for (int i = 0; i < kRecords; ++i)
-        expected << CallOf(i);
-    for (int recNo : {kRecords, 16386, 16385, 16384, 1}) {
+    for (int i = 0; i < kPassRecords; ++i)
+        expected << PassCall(i);
+    for (int recNo : {kPassRecords, 16386, 16385, 16384, 1}) {
         t.SetRecNo(recNo);
         t.Delete();
         expected.removeAt(recNo - 1);
     }
-    EXPECT_EQ(TextsOf(t, "Call"), expected);
+    EXPECT_EQ(PassTexts(t, "Call"), expected);
     EXPECT_EQ(t.FieldTexts("Band").size(), expected.size()) << "a number field reads as its text";
 
     t.SetFilter("Band = 20");
@@ -93,7 +93,7 @@ TEST(TablePass, ReadsEveryRecordOfTheViewInOrder)
     for (const QString& call : expected)
         if (call.mid(1).toInt() % 3 == 0)
             filtered << call;
-    EXPECT_EQ(TextsOf(t, "Call"), filtered);
+    EXPECT_EQ(PassTexts(t, "Call"), filtered);
 }
 
 // Another connection deletes the last record and adds one while the pass is at its first record: the
@@ -102,7 +102,7 @@ TEST(TablePass, ReadsOneStateOfTheFileWhileAnotherConnectionWrites)
 {
     for (bool keyed : {false, true}) {
         TTable t;
-        MakeTable(t, keyed ? "PassKeyed.db" : "PassOrder.db", keyed);
+        MakeLargeTable(t, keyed ? "PassKeyed.db" : "PassOrder.db", keyed);
         TTable other;
         other.SetTableName(t.TableName());
         other.Open();
@@ -117,11 +117,11 @@ TEST(TablePass, ReadsOneStateOfTheFileWhileAnotherConnectionWrites)
             }
             texts << QString::fromUtf8(utf8, size);
         });
-        ASSERT_EQ(texts.size(), kRecords) << keyed;
+        ASSERT_EQ(texts.size(), kPassRecords) << keyed;
         EXPECT_FALSE(texts.contains("ZZ9NEW")) << keyed;
         t.Refresh();
-        EXPECT_EQ(TextsOf(t, "Call").size(), kRecords) << keyed << ": the next pass sees the change";
-        EXPECT_TRUE(TextsOf(t, "Call").contains("ZZ9NEW")) << keyed;
+        EXPECT_EQ(PassTexts(t, "Call").size(), kPassRecords) << keyed << ": the next pass sees the change";
+        EXPECT_TRUE(PassTexts(t, "Call").contains("ZZ9NEW")) << keyed;
     }
 }
 
@@ -133,7 +133,7 @@ TEST(TablePass, LeavesNoPartOfTheFileResident)
         const QString name = keyed ? "PassMemKeyed.db" : "PassMem.db";
         {
             TTable made;
-            MakeTable(made, name, keyed);
+            MakeLargeTable(made, name, keyed);
         }
         const QString path = ResolveInProgramDir(name);
         const long fileKB = QFileInfo(path).size() / 1024;
@@ -142,17 +142,17 @@ TEST(TablePass, LeavesNoPartOfTheFileResident)
         t.SetTableName(name);
         t.Open();
         EXPECT_LT(MappedResidentKB(path), fileKB / 8) << keyed << ": after the open";
-        EXPECT_EQ(TextsOf(t, "Notes").size(), kRecords);
+        EXPECT_EQ(PassTexts(t, "Notes").size(), kPassRecords);
         EXPECT_LT(MappedResidentKB(path), fileKB / 8) << keyed << ": after a pass";
-        t.SetRecNo(kRecords / 2);
+        t.SetRecNo(kPassRecords / 2);
         t.Delete();
         t.Close();
         t.Open();
-        EXPECT_EQ(t.RecordCount(), kRecords - 1);
+        EXPECT_EQ(t.RecordCount(), kPassRecords - 1);
         EXPECT_LT(MappedResidentKB(path), fileKB / 8) << keyed << ": after the open of a view with a gap";
         // Records are still read through the map.
         t.Last();
-        EXPECT_EQ(t.FieldByName("Call").AsString(), keyed ? CallOf(9999) : CallOf(kRecords - 1));
+        EXPECT_EQ(t.FieldByName("Call").AsString(), keyed ? PassCall(9999) : PassCall(kPassRecords - 1));
     }
 }
 
