@@ -120,8 +120,12 @@ void BM_ExportLogOfSize(benchmark::State& state)
     if (made.insert(qsos).second)
         MakeGeneratedLog(name, qsos);
     TLogInterface frame;
+    // The peak of the open itself: the whole-file check of a log changed since its last check (here:
+    // just made) reads the file beside it.
+    vexta::bench::ResetPeakMemory();
     if (!frame.OpenLog(ResolveInProgramDir(name)))
         state.SkipWithError("the generated log did not open");
+    const double openPeak = vexta::bench::PeakMemoryMB();
     int n = 0;
     vexta::bench::ResetPeakMemory();
     // What the process holds with the log open (its call index, the table's view), before the export.
@@ -136,6 +140,7 @@ void BM_ExportLogOfSize(benchmark::State& state)
     state.counters["qsos"] = n;
     state.counters["peak_MB"] = vexta::bench::PeakMemoryMB();
     state.counters["open_log_MB"] = before;
+    state.counters["open_peak_MB"] = openPeak;
 }
 BENCHMARK(BM_ExportLogOfSize)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 

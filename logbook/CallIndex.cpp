@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <stdexcept>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -110,33 +112,57 @@ QStringList TCallIndex::Lines() const
 QString TCallIndex::Line(int k) const
 {
     const qsizetype start = Start(k);
-    return QString::fromUtf8(text_.constData() + start, ends_[size_t(k)] - start);
+    return QString::fromUtf8(text_.constData() + start, End(k) - start);
+}
+
+std::uint32_t TCallIndex::EndOffset(qsizetype end)
+{
+    if (end > qsizetype(UINT32_MAX))
+        throw std::length_error("a call index of more than 4 GiB");
+    return std::uint32_t(end);
 }
 
 void TCallIndex::Clear()
 {
-    text_.clear();
-    ends_.clear();
+    text_ = QByteArray();
+    ends_ = {};
     ForgetSavedFile();
+}
+
+void TCallIndex::Reserve(int lines)
+{
+    if (lines > 0)
+        ends_.reserve(size_t(lines));
+}
+
+void TCallIndex::Squeeze()
+{
+    // Only when worth a copy: more than an eighth held beyond the need.
+    if (ends_.capacity() - ends_.size() > ends_.size() / 8 + 16)
+        ends_.shrink_to_fit();
+    if (text_.capacity() - text_.size() > text_.size() / 8 + 64)
+        text_.squeeze();
 }
 
 void TCallIndex::Assign(const QStringList& lines)
 {
     Clear();
+    Reserve(int(lines.size()));
     for (const QString& line : lines)
         Append(line);
+    Squeeze();
 }
 
 void TCallIndex::Append(const QString& call)
 {
     text_.append(TextOf(call));
-    ends_.push_back(text_.size());
+    ends_.push_back(EndOffset(text_.size()));
 }
 
 void TCallIndex::AppendUtf8(const char* utf8, qsizetype size)
 {
     AppendText(text_, utf8, size);
-    ends_.push_back(text_.size());
+    ends_.push_back(EndOffset(text_.size()));
 }
 
 void TCallIndex::Replace(int k, const QString& call)
@@ -145,10 +171,11 @@ void TCallIndex::Replace(int k, const QString& call)
         return;
     const QByteArray bytes = TextOf(call);
     const qsizetype start = Start(k);
-    const qsizetype delta = bytes.size() - (ends_[size_t(k)] - start);
-    text_.replace(start, ends_[size_t(k)] - start, bytes);
+    const qsizetype delta = bytes.size() - (End(k) - start);
+    EndOffset(text_.size() + delta);
+    text_.replace(start, End(k) - start, bytes);
     for (size_t i = size_t(k); i < ends_.size(); ++i)
-        ends_[i] += delta;
+        ends_[i] = std::uint32_t(qsizetype(ends_[i]) + delta);
     ForgetSavedFile();
 }
 
@@ -157,11 +184,11 @@ void TCallIndex::Remove(int k)
     if (k < 0 || k >= Count())
         return;
     const qsizetype start = Start(k);
-    const qsizetype length = ends_[size_t(k)] - start;
+    const qsizetype length = End(k) - start;
     text_.remove(start, length);
     ends_.erase(ends_.begin() + k);
     for (size_t i = size_t(k); i < ends_.size(); ++i)
-        ends_[i] -= length;
+        ends_[i] -= std::uint32_t(length);
     ForgetSavedFile();
 }
 
@@ -253,48 +280,62 @@ bool TCallIndex::Load(const QString& fileName, int maxLines)
             length = fixed.size();
         }
         used += length;
-        ends_.push_back(used);
+        if (used > qsizetype(UINT32_MAX))
+            return fail(QStringLiteral("larger than the index of any log"));
+        ends_.push_back(std::uint32_t(used));
         at = next;
     }
     text_.resize(used);
+    // The line breaks read are not kept.
+    Squeeze();
     return true;
+}
+
+bool TCallIndex::WriteFileLines(int first, const std::function<bool(const QByteArray& piece)>& write) const
+{
+    constexpr qsizetype kPiece = 64 * 1024;
+    const char* const text = text_.constData();
+    const qsizetype from = Start(first);
+    const size_t size = size_t(text_.size() - from);
+    // Nothing to escape (every log but a damaged one): the lines go out as they are held.
+    const bool plain = !memchr(text + from, '\n', size) && !memchr(text + from, '\r', size) && !memchr(text + from, '\\', size);
+    QByteArray piece;
+    piece.reserve(kPiece + 2 * MaxLineBytes + 2);
+    for (qsizetype k = first; k < Count(); ++k) {
+        const qsizetype start = Start(k);
+        if (plain)
+            piece.append(text + start, End(k) - start);
+        else
+            AppendEscaped(piece, text + start, End(k) - start);
+        piece += '\n';
+        if (piece.size() >= kPiece) {
+            if (!write(piece))
+                return false;
+            piece.resize(0);
+        }
+    }
+    return piece.isEmpty() || write(piece);
 }
 
 QByteArray TCallIndex::FileBytes(int first) const
 {
     QByteArray data;
-    const char* const text = text_.constData();
-    const qsizetype from = Start(first);
-    const size_t size = size_t(text_.size() - from);
-    const qsizetype lines = Count() - first;
-    if (!memchr(text + from, '\n', size) && !memchr(text + from, '\r', size) && !memchr(text + from, '\\', size)) {
-        // Nothing to escape (every log but a damaged one): the lines go out as they are held, each
-        // copied once, with no growing of the buffer.
-        data.resize(qsizetype(size) + lines);
-        char* out = data.data();
-        qsizetype start = from;
-        for (size_t k = size_t(first); k < ends_.size(); ++k) {
-            memcpy(out, text + start, size_t(ends_[k] - start));
-            out += ends_[k] - start;
-            *out++ = '\n';
-            start = ends_[k];
-        }
-    } else {
-        data.reserve(qsizetype(size) + lines + 64);
-        for (int k = first; k < Count(); ++k) {
-            const qsizetype start = Start(k);
-            AppendEscaped(data, text + start, ends_[size_t(k)] - start);
-            data += '\n';
-        }
-    }
+    WriteFileLines(first, [&](const QByteArray& piece) {
+        data += piece;
+        return true;
+    });
     return data;
 }
 
 bool TCallIndex::Save(const QString& fileName)
 {
     ForgetSavedFile();
-    if (!WriteFileSafely(fileName, FileBytes(0), &error_))
+    // Through the temporary a piece at a time: a large index is not copied whole to be written.
+    TSafeFile file(fileName);
+    if (!file.Open() || !WriteFileLines(0, [&](const QByteArray& piece) { return file.Write(piece); }) || !file.Commit()) {
+        error_ = file.ErrorString();
         return false;
+    }
     savedFile_ = fileName;
     savedStamp_ = TFileStamp::Of(fileName);
     if (savedStamp_.Known())
@@ -324,6 +365,53 @@ int TCallIndex::FirstMismatch(const QStringList& calls) const
     return calls.size() == Count() ? -1 : int(common);
 }
 
+bool TCallIndex::LineIs(qsizetype k, const char* utf8, qsizetype size) const
+{
+    const qsizetype start = Start(k);
+    if (End(k) - start == size && memcmp(text_.constData() + start, utf8, size_t(size)) == 0)
+        return true;
+    // A text that is not valid UTF-8 is held as its string reads.
+    if (IsAscii(utf8, size) || QByteArrayView(utf8, size).isValidUtf8())
+        return false;
+    const QByteArray fixed = QString::fromUtf8(utf8, size).toUtf8();
+    return End(k) - start == fixed.size() && memcmp(text_.constData() + start, fixed.constData(), size_t(fixed.size())) == 0;
+}
+
+bool TCallIndex::MatchCalls(const TCallReader& read)
+{
+    // Compared line by line while the calls agree; at the first that differs, the index being made
+    // takes the lines before it and every call read from there on.
+    std::unique_ptr<TCallIndex> calls;
+    qsizetype k = 0;
+    read([&](const char* utf8, qsizetype size) {
+        if (!calls) {
+            if (k < Count() && LineIs(k, utf8, size)) {
+                ++k;
+                return;
+            }
+            calls = std::make_unique<TCallIndex>();
+            calls->Reserve(Count());
+            calls->text_.reserve(text_.size());
+            calls->text_.append(text_.constData(), Start(k));
+            calls->ends_.assign(ends_.begin(), ends_.begin() + k);
+        }
+        calls->AppendUtf8(utf8, size);
+    });
+    if (!calls) {
+        if (k == Count())
+            return false;
+        // The table ends before the index: its calls are the lines so far.
+        text_.truncate(Start(k));
+        ends_.resize(size_t(k));
+        Squeeze();
+        ForgetSavedFile();
+        return true;
+    }
+    calls->Squeeze();
+    *this = std::move(*calls);
+    return true;
+}
+
 QVector<int> TCallIndex::Find(const QString& call, bool partial) const
 {
     QVector<int> hits;
@@ -334,7 +422,7 @@ QVector<int> TCallIndex::Find(const QString& call, bool partial) const
     const size_t size = size_t(wanted.size());
     qsizetype start = 0;
     for (size_t k = 0; k < ends_.size(); ++k) {
-        const qsizetype end = ends_[k];
+        const qsizetype end = End(qsizetype(k));
         const size_t length = size_t(end - start);
         const bool hit = partial ? length >= size && memmem(text + start, length, wanted.constData(), size) != nullptr
                                  : length == size && memcmp(text + start, wanted.constData(), size) == 0;

@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace vexta {
@@ -26,6 +28,10 @@ public:
     QString Line(int k) const;
 
     void Clear();
+    // Room for this many lines at once: a build that knows the table's record count takes no more.
+    void Reserve(int lines);
+    // Gives back what the buffers hold beyond the lines (after a build).
+    void Squeeze();
     void Assign(const QStringList& lines);
     void Append(const QString& call);
     // A call as UTF-8 (the table's stored text); text that is not valid UTF-8 is kept as a string
@@ -59,21 +65,38 @@ public:
     // a difference in length counts from the first line past the shorter list.
     int FirstMismatch(const QStringList& calls) const;
 
+    // Hands each call of a table (UTF-8, valid until the function returns) to the function it is given,
+    // in record order: TTable::ForEachFieldText.
+    using TCallReader = std::function<void(const std::function<void(const char* utf8, qsizetype size)>& each)>;
+    // The open-time comparison of every line with the table's calls as read hands them: true when they
+    // differed (in a line or in number), and the lines are then those calls. Only the calls from the
+    // first difference on are kept while reading, so an index in step is never held twice. When read
+    // throws, the index stays as it was.
+    bool MatchCalls(const TCallReader& read);
+
     // Line numbers (0-based, ascending) equal to call, or containing it when partial. An empty call
     // finds nothing.
     QVector<int> Find(const QString& call, bool partial) const;
 
 private:
-    qsizetype Start(qsizetype k) const { return k == 0 ? 0 : ends_[size_t(k - 1)]; }
-    // Lines first..Count()-1 as the file holds them, each with its line break.
+    qsizetype Start(qsizetype k) const { return k == 0 ? 0 : qsizetype(ends_[size_t(k - 1)]); }
+    qsizetype End(qsizetype k) const { return qsizetype(ends_[size_t(k)]); }
+    // Line k's bytes are these (the call read from a table, made valid UTF-8 as AppendUtf8 does).
+    bool LineIs(qsizetype k, const char* utf8, qsizetype size) const;
+    // The end of a line at this place in text_, as the four bytes ends_ keeps.
+    static std::uint32_t EndOffset(qsizetype end);
+    // Lines first..Count()-1 as the file holds them, each with its line break: handed to write in pieces
+    // of about 64 KiB (false from write ends it, false), or as one array.
+    bool WriteFileLines(int first, const std::function<bool(const QByteArray& piece)>& write) const;
     QByteArray FileBytes(int first) const;
     // An edit or a removal: the file no longer starts with the lines held.
     void ForgetSavedFile() { savedLines_ = -1; }
 
-    // The lines as UTF-8 one after another, and where each ends: no string per line, so a large log's
-    // index loads, compares and searches without allocating for each call.
+    // The lines as UTF-8 one after another, and where each ends (four bytes: the calls of a log are far
+    // from 4 GiB): no string per line, so a large log's index loads, compares and searches without
+    // allocating for each call.
     QByteArray text_;
-    std::vector<qsizetype> ends_;
+    std::vector<std::uint32_t> ends_;
     QString error_;
     // The file this index last wrote, as it left it, and how many of the lines held it has.
     QString savedFile_;

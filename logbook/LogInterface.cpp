@@ -775,7 +775,9 @@ TCallIndex TLogInterface::ReadCalls()
 {
     // The one column in one pass over the file: no record is read whole, no string made per call.
     TCallIndex calls;
+    calls.Reserve(log_->RecordCount());
     log_->ForEachFieldText(QStringLiteral("Call"), [&](const char* utf8, qsizetype size) { calls.AppendUtf8(utf8, size); });
+    calls.Squeeze();
     return calls;
 }
 
@@ -843,11 +845,7 @@ void TLogInterface::EnsureCallIndex()
     try {
         THandlersOff off(*this);
         WithoutFilter([&] {
-            TCallIndex calls = ReadCalls();
-            if (!index_.SameLines(calls)) {
-                index_ = std::move(calls);
-                changed = true;
-            }
+            changed = index_.MatchCalls([&](const auto& each) { log_->ForEachFieldText(QStringLiteral("Call"), each); });
         });
     } catch (const ETableError&) {
         // An unreadable record ends the check; the lookups skip what they cannot read.

@@ -16,7 +16,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <limits>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +28,37 @@ namespace {
 
 const char* const kTableMmapOn = "PRAGMA mmap_size=1073741824";
 const char* const kTableCacheSize = "PRAGMA cache_size=-16384";
+// Records of a pass through the memory map between two lettings go of it: a few MB of a log's file.
+constexpr int kTableMappedBlock = 16384;
+
+// Lets go of the file's memory map and of every page a read made resident in it (the next read maps
+// the file afresh); nothing while a statement still holds a page of it.
+void ReleaseTableMap(sqlite3* db)
+{
+    sqlite3_exec(db, "PRAGMA mmap_size=0", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, kTableMmapOn, nullptr, nullptr, nullptr);
+}
+
+// A read past the memory map, through a page cache of this size (a PRAGMA cache_size) instead, for the
+// life of the guard: each page is read once and none stays resident after.
+class TReadPastMap {
+public:
+    TReadPastMap(sqlite3* db, const char* cacheSize) : db_(db)
+    {
+        sqlite3_exec(db_, "PRAGMA mmap_size=0", nullptr, nullptr, nullptr);
+        sqlite3_exec(db_, cacheSize, nullptr, nullptr, nullptr);
+    }
+    ~TReadPastMap()
+    {
+        sqlite3_exec(db_, kTableCacheSize, nullptr, nullptr, nullptr);
+        sqlite3_exec(db_, kTableMmapOn, nullptr, nullptr, nullptr);
+    }
+    TReadPastMap(const TReadPastMap&) = delete;
+    TReadPastMap& operator=(const TReadPastMap&) = delete;
+
+private:
+    sqlite3* db_;
+};
 
 }  // namespace
 
@@ -338,7 +371,7 @@ void TTable::OpenChecked(TTableFile& c, std::unique_ptr<TTableCheck>& check, std
     try {
         if (filtered_)
             ApplyFilter();
-        RebuildView(0);
+        RebuildView(0, true);
     } catch (const ETableError&) {
         // A filter that does not fit this file (or a file that cannot be read) leaves it closed.
         Close();
@@ -526,17 +559,21 @@ bool TTable::DenseIds()
         return true;
     if (sqlite3_column_int64(stmt.get(), 1) != 1 || sqlite3_column_int64(stmt.get(), 2) != count)
         return false;
-    view_.resize(size_t(count));
-    for (std::int64_t i = 0; i < count; ++i)
-        view_[size_t(i)] = i + 1;
+    view_.AssignRange(1, size_t(count));
     return true;
 }
 
-void TTable::RebuildView(std::int64_t keepRowId)
+void TTable::RebuildView(std::int64_t keepRowId, bool pastMap)
 {
     view_.clear();
     const bool useFilter = filtered_ && filter_ && !filter_->IsEmpty();
     const bool useCallback = filtered_ && bool(onFilterRecord_);
+    // Counting the ids, or reading them from an index (the key's, the record order's), touches the
+    // index's pages all over the file; through the map each would bring its neighbours into the process
+    // with it. A filter reads the records themselves, through the map, the quickest way.
+    std::optional<TReadPastMap> past;
+    if (pastMap && !useFilter && !useCallback && (!keyFields_.empty() || hasOrderIndex_))
+        past.emplace(db_, "PRAGMA cache_size=-256");
     if (!useFilter && !useCallback && keyFields_.empty() && DenseIds()) {
         PlaceAfterRebuild(keepRowId);
         return;
@@ -575,6 +612,7 @@ void TTable::RebuildView(std::int64_t keepRowId)
         }
         view_.push_back(id);
     }
+    view_.Squeeze();
     if (rc != SQLITE_DONE)
         Fail(QStringLiteral("Cannot read %1: %2").arg(FilePath(), SqliteError()));
     PlaceAfterRebuild(keepRowId);
@@ -583,11 +621,8 @@ void TTable::RebuildView(std::int64_t keepRowId)
 void TTable::PlaceAfterRebuild(std::int64_t keepRowId)
 {
     pos_ = -1;
-    if (keepRowId != 0) {
-        const auto it = std::find(view_.begin(), view_.end(), keepRowId);
-        if (it != view_.end())
-            pos_ = int(it - view_.begin());
-    }
+    if (keepRowId != 0)
+        pos_ = int(view_.Find(keepRowId));
     if (pos_ < 0 && !view_.empty())
         pos_ = 0;
     eof_ = view_.empty();
@@ -694,8 +729,30 @@ void TTable::ForEachFieldText(const QString& fieldName, const std::function<void
     RequireActive();
     TField& field = FieldByName(fieldName);
     const int index = field.Index();
-    TTableSql stmt(db_, QStringLiteral("SELECT id,") + Col(index) + QStringLiteral(" FROM data") +
-                            ViewOrder());
+    // Read through the memory map, the quickest way through the file; but every page read through it
+    // stays resident until the map is let go, and a pass over a large log would keep the whole file.
+    // In record order the file is read a block of records at a time and the map let go after each (all
+    // in one read transaction, so the pass sees one state of the file); in key order, once at the end.
+    const bool inBlocks = keyFields_.empty();
+    QString sql = QStringLiteral("SELECT id,") + Col(index) + QStringLiteral(" FROM data");
+    if (inBlocks)
+        sql += QStringLiteral(" WHERE id >= ?1");
+    sql += ViewOrder();
+    if (inBlocks)
+        sql += QStringLiteral(" LIMIT ?2");
+    struct ReadTransaction {
+        sqlite3* db;
+        bool own;
+        ~ReadTransaction()
+        {
+            if (own)
+                sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            ReleaseTableMap(db);
+        }
+    } transaction{db_, inBlocks && sqlite3_get_autocommit(db_) != 0};
+    if (transaction.own)
+        Exec("BEGIN");
+    TTableSql stmt(db_, sql);
     if (!stmt)
         Fail(QStringLiteral("Cannot read %1: %2").arg(FilePath(), SqliteError()));
     // The view is the file's records in this same order, less those a filter leaves out.
@@ -708,18 +765,38 @@ void TTable::ForEachFieldText(const QString& fieldName, const std::function<void
     active_ = &row;
     // A text column's text is its stored value: no conversion needed.
     const bool text = field.DataType() == ftString || field.DataType() == ftMemo;
+    sqlite3_stmt* s = stmt.get();
     size_t next = 0;
-    while (next < view_.size() && sqlite3_step(stmt.get()) == SQLITE_ROW) {
-        if (sqlite3_column_int64(stmt.get(), 0) != view_[next])
-            continue;
-        if (text && sqlite3_column_type(stmt.get(), 1) == SQLITE_TEXT) {
-            each(reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 1)), sqlite3_column_bytes(stmt.get(), 1));
-        } else {
-            TTableSql::ReadColumn(stmt.get(), 1, row[size_t(index)]);
-            const QByteArray utf8 = field.AsString().toUtf8();
-            each(utf8.constData(), utf8.size());
+    std::int64_t from = std::numeric_limits<std::int64_t>::min();
+    for (;;) {
+        if (inBlocks) {
+            sqlite3_bind_int64(s, 1, from);
+            sqlite3_bind_int(s, 2, kTableMappedBlock);
         }
-        ++next;
+        int rows = 0;
+        std::int64_t id = 0;
+        int rc = SQLITE_ROW;
+        while (next < view_.size() && (rc = sqlite3_step(s)) == SQLITE_ROW) {
+            ++rows;
+            id = sqlite3_column_int64(s, 0);
+            if (id != view_[next])
+                continue;
+            if (text && sqlite3_column_type(s, 1) == SQLITE_TEXT) {
+                each(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)), sqlite3_column_bytes(s, 1));
+            } else {
+                TTableSql::ReadColumn(s, 1, row[size_t(index)]);
+                const QByteArray utf8 = field.AsString().toUtf8();
+                each(utf8.constData(), utf8.size());
+            }
+            ++next;
+        }
+        sqlite3_reset(s);
+        // A block read whole, with records after it: the next block, after its pages are let go.
+        if (!inBlocks || rc != SQLITE_DONE || rows < kTableMappedBlock || next == view_.size()
+            || id == std::numeric_limits<std::int64_t>::max())
+            break;
+        ReleaseTableMap(db_);
+        from = id + 1;
     }
     if (next < view_.size())
         Fail(QStringLiteral("Cannot read %1: a record has gone from the file").arg(FilePath()));
@@ -750,16 +827,7 @@ void TTable::ReadEachRecord(const std::vector<int>& read, const std::function<bo
         sql += QLatin1Char(',') + Col(i);
     // Read through the memory map, every page of the file would stay resident to the end of the pass:
     // this pass reads through SQLite's page cache instead, a small one (each page is read once).
-    sqlite3_exec(db_, "PRAGMA mmap_size=0", nullptr, nullptr, nullptr);
-    sqlite3_exec(db_, "PRAGMA cache_size=-2048", nullptr, nullptr, nullptr);
-    struct MapAgain {
-        sqlite3* db;
-        ~MapAgain()
-        {
-            sqlite3_exec(db, kTableCacheSize, nullptr, nullptr, nullptr);
-            sqlite3_exec(db, kTableMmapOn, nullptr, nullptr, nullptr);
-        }
-    } mapAgain{db_};
+    const TReadPastMap pastMap(db_, "PRAGMA cache_size=-2048");
     TTableSql stmt(db_, sql + QStringLiteral(" FROM data") + ViewOrder());
     if (!stmt)
         Fail(QStringLiteral("Cannot read %1: %2").arg(FilePath(), SqliteError()));
@@ -1103,16 +1171,7 @@ bool TTable::Locate(const QString& keyFields, const QVariantList& values, TLocat
     const bool sortedById = keyFields_.empty();
     while (sqlite3_step(stmt.get()) == SQLITE_ROW) {
         const std::int64_t id = sqlite3_column_int64(stmt.get(), 0);
-        int index = -1;
-        if (sortedById) {
-            const auto it = std::lower_bound(view_.begin(), view_.end(), id);
-            if (it != view_.end() && *it == id)
-                index = int(it - view_.begin());
-        } else {
-            const auto it = std::find(view_.begin(), view_.end(), id);
-            if (it != view_.end())
-                index = int(it - view_.begin());
-        }
+        const int index = int(sortedById ? view_.FindAscending(id) : view_.Find(id));
         if (index < 0)
             continue;  // left out by the record callback
         eof_ = bof_ = false;
@@ -1422,7 +1481,7 @@ void TTable::PlaceAfterPost(std::int64_t rowId, bool isNew, bool keyKept)
         return;
     }
     if (inView)
-        view_.erase(view_.begin() + pos_);
+        view_.erase(size_t(pos_));
     if (passes) {
         int at;
         if (!keyFields_.empty())
@@ -1431,7 +1490,7 @@ void TTable::PlaceAfterPost(std::int64_t rowId, bool isNew, bool keyKept)
             at = int(view_.size());
         else
             at = std::clamp(oldIndex, 0, int(view_.size()));
-        view_.insert(view_.begin() + at, rowId);
+        view_.insert(size_t(at), rowId);
         pos_ = at;
     } else {
         pos_ = view_.empty() ? -1 : std::clamp(oldIndex, 0, int(view_.size()) - 1);
@@ -1459,7 +1518,7 @@ void TTable::Delete()
     sqlite3_reset(s);
     if (rc != SQLITE_DONE)
         Fail(QStringLiteral("Cannot write to %1: %2").arg(FilePath(), SqliteError()));
-    view_.erase(view_.begin() + pos_);
+    view_.erase(size_t(pos_));
     if (view_.empty())
         pos_ = -1;
     else if (pos_ >= int(view_.size()))

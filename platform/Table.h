@@ -7,11 +7,13 @@
 // for the user.
 //
 // The view of the table (its records in order, after the filter) is kept in memory as a list of row
-// ids, so RecNo, RecordCount and moving are constant time; records are read from the file on demand.
+// ids (platform/TableRowIds.h: runs of consecutive ids where they pay), so RecNo, RecordCount and moving
+// are quick; records are read from the file on demand.
 #pragma once
 
 #include "platform/StoredValue.h"
 #include "platform/TableField.h"
+#include "platform/TableRowIds.h"
 #include "platform/TableTypes.h"
 
 #include <QObject>
@@ -312,7 +314,9 @@ private:
 
     QString Col(int layoutIndex) const;  // the quoted column of a field of the layout
     QString ViewOrder() const;
-    void RebuildView(std::int64_t keepRowId);
+    // pastMap (the open, while nothing of the file is mapped): the ids are read through a small page
+    // cache, not the memory map, so that reading them leaves none of the file resident.
+    void RebuildView(std::int64_t keepRowId, bool pastMap = false);
     void RebuildKeepingPosition();
     bool DenseIds();
     void PlaceAfterRebuild(std::int64_t keepRowId);
@@ -364,7 +368,7 @@ private:
     std::vector<TStoredValue> editSaved_;
     const std::vector<TStoredValue>* active_ = &current_;
 
-    std::vector<std::int64_t> view_;
+    TTableRowIds view_;
     int pos_ = -1;  // index into view_, -1 when empty
     bool eof_ = true;
     bool bof_ = true;

@@ -109,7 +109,7 @@ void TTableFieldWriter::Write(std::int64_t rowId)
     if (sqlite3_changes(db_) == 0)
         throw ETableError(QStringLiteral("Cannot write to %1: the record was deleted meanwhile").arg(table_.FilePath()));
     if (table_.filtered_) {
-        const bool inView = std::find(table_.view_.begin(), table_.view_.end(), rowId) != table_.view_.end();
+        const bool inView = table_.view_.Find(rowId) >= 0;
         if (table_.RowPassesFilter(rowId) != inView)
             table_.RebuildKeepingPosition();
     }

@@ -6,6 +6,7 @@
 
 #include "platform/MessageService.h"
 #include "platform/SafeFile.h"
+#include "platform/TableTypes.h"
 
 #include "tests/logbook/LogTestSupport.h"
 
@@ -132,6 +133,56 @@ TEST(CallIndexFile, TextThatIsNotUtf8ReadsAsItsString)
     ASSERT_TRUE(fromTable.Save(path));
     ASSERT_TRUE(fromFile.Load(path));
     EXPECT_TRUE(fromTable.SameLines(fromFile));
+}
+
+// The open-time comparison with a table's calls as they are read: an index in step stays as it is;
+// one that differs anywhere (a line, the number of lines) becomes the calls; a read that fails leaves it.
+TEST(CallIndexFile, MatchesTheTableCallsOrBecomesThem)
+{
+    const QByteArray odd("K1\xff" "AB", 5);
+    const QStringList lines = {"K1AB", QString::fromUtf8(odd), "W1AW", "DL1XX"};
+    struct Case {
+        const char* name;
+        QList<QByteArray> calls;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"the same calls", {"K1AB", odd, "W1AW", "DL1XX"}, false},
+        {"the first differs", {"K1AC", odd, "W1AW", "DL1XX"}, true},
+        {"one in the middle differs", {"K1AB", odd, "W1AX", "DL1XX"}, true},
+        {"the last differs in length", {"K1AB", odd, "W1AW", "DL1XXX"}, true},
+        {"a record fewer", {"K1AB", odd, "W1AW"}, true},
+        {"a record more", {"K1AB", odd, "W1AW", "DL1XX", "G4AAA"}, true},
+        {"no records", {}, true},
+    };
+    for (const Case& c : cases) {
+        TCallIndex index;
+        index.Assign(lines);
+        const bool changed = index.MatchCalls([&](const auto& each) {
+            for (const QByteArray& call : c.calls)
+                each(call.constData(), call.size());
+        });
+        EXPECT_EQ(changed, c.changed) << c.name;
+        QStringList expected;
+        for (const QByteArray& call : c.calls)
+            expected << QString::fromUtf8(call);
+        EXPECT_EQ(index.Lines(), expected) << c.name;
+        EXPECT_EQ(index.Find("W1AW", false).size(), expected.count("W1AW")) << c.name;
+    }
+
+    TCallIndex empty;
+    EXPECT_FALSE(empty.MatchCalls([](const auto&) {}));
+
+    // A record that cannot be read ends the comparison: the index stays, also past a difference.
+    TCallIndex index;
+    index.Assign(lines);
+    EXPECT_THROW(index.MatchCalls([](const auto& each) {
+        each("G4AAA", 5);
+        each("W9ZZ", 4);
+        throw ETableError(QStringLiteral("unreadable"));
+    }),
+                 ETableError);
+    EXPECT_EQ(index.Lines(), lines);
 }
 
 // The list and the file stay equal to the table's calls in physical order, whatever the filter shows.
