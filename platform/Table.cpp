@@ -553,6 +553,7 @@ void TTable::RebuildView(std::int64_t keepRowId)
     if (useFilter)
         sql += QStringLiteral(" WHERE ") + filter_->Sql();
     sql += ViewOrder();
+    const TPageCacheRead pass(db_);  // the key's index, or the whole table for a filter
     TTableSql stmt(db_, sql);
     if (!stmt)
         Fail(QStringLiteral("Cannot read %1: %2").arg(FilePath(), SqliteError()));
@@ -746,18 +747,7 @@ void TTable::ReadEachRecord(const std::vector<int>& read, const std::function<bo
     QString sql = QStringLiteral("SELECT id");
     for (int i : read)
         sql += QLatin1Char(',') + Col(i);
-    // Read through the memory map, every page of the file would stay resident to the end of the pass:
-    // this pass reads through SQLite's page cache instead, a small one (each page is read once).
-    sqlite3_exec(db_, "PRAGMA mmap_size=0", nullptr, nullptr, nullptr);
-    sqlite3_exec(db_, "PRAGMA cache_size=-2048", nullptr, nullptr, nullptr);
-    struct MapAgain {
-        sqlite3* db;
-        ~MapAgain()
-        {
-            sqlite3_exec(db, kTableCacheSize, nullptr, nullptr, nullptr);
-            sqlite3_exec(db, kTableMmapOn, nullptr, nullptr, nullptr);
-        }
-    } mapAgain{db_};
+    const TPageCacheRead pass(db_);  // each page is read once
     TTableSql stmt(db_, sql + QStringLiteral(" FROM data") + ViewOrder());
     if (!stmt)
         Fail(QStringLiteral("Cannot read %1: %2").arg(FilePath(), SqliteError()));

@@ -251,8 +251,9 @@ bool TTableFile::NeedsCheck(const QString& path)
 bool TTableFile::QuickCheck(sqlite3* db, QString& problem)
 {
     problem.clear();
-    // Read through the memory map: a third of the time of reading page by page into the cache.
-    sqlite3_exec(db, "PRAGMA mmap_size=1073741824", nullptr, nullptr, nullptr);
+    // Through the memory map the whole file would stay resident until the check's connection closes, on
+    // top of what the open reads meanwhile: the page cache costs a fifth more time, on the check's thread.
+    const TPageCacheRead pass(db);
     // Every page and record is read once (no index is compared with its table): damage that would
     // otherwise show as blank records, or break on the first write, is found before anything is shown.
     TTableSql check(db, QStringLiteral("PRAGMA quick_check(1)"));

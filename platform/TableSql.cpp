@@ -73,6 +73,36 @@ void TTableSql::BindHeld(sqlite3_stmt* stmt, int index, const QVariant& value, Q
     sqlite3_bind_text(stmt, index, hold.constData(), int(hold.size()), SQLITE_STATIC);
 }
 
+namespace {
+
+QByteArray PragmaValue(sqlite3* db, const char* pragma)
+{
+    TTableSql read(db, QStringLiteral("PRAGMA ") + QLatin1String(pragma));
+    return read && sqlite3_step(read.get()) == SQLITE_ROW ? QByteArray::number(sqlite3_column_int64(read.get(), 0))
+                                                         : QByteArray();
+}
+
+void SetPragma(sqlite3* db, const char* pragma, const QByteArray& value)
+{
+    if (!value.isEmpty())
+        sqlite3_exec(db, (QByteArray("PRAGMA ") + pragma + '=' + value).constData(), nullptr, nullptr, nullptr);
+}
+
+}  // namespace
+
+TPageCacheRead::TPageCacheRead(sqlite3* db)
+    : db_(db), mmapSize_(PragmaValue(db, "mmap_size")), cacheSize_(PragmaValue(db, "cache_size"))
+{
+    SetPragma(db_, "mmap_size", "0");
+    SetPragma(db_, "cache_size", "-2048");
+}
+
+TPageCacheRead::~TPageCacheRead()
+{
+    SetPragma(db_, "cache_size", cacheSize_);
+    SetPragma(db_, "mmap_size", mmapSize_);
+}
+
 QVariant TTableSql::Column(sqlite3_stmt* stmt, int column)
 {
     switch (sqlite3_column_type(stmt, column)) {

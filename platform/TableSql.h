@@ -1,7 +1,9 @@
-// A prepared SQLite statement of the table layer, finalized with its owner, and the conversions of
-// the layer's stored values (null, 64-bit integer, double, text) to and from SQLite.
+// A prepared SQLite statement of the table layer, finalized with its owner, the conversions of the
+// layer's stored values (null, 64-bit integer, double, text) to and from SQLite, and the scope of a pass
+// over a whole file.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
 
@@ -34,6 +36,23 @@ public:
 
 private:
     sqlite3_stmt* stmt_ = nullptr;
+};
+
+// For its life the connection reads through a small page cache instead of its memory map, and then as it
+// did before. Read through the map, a pass over a whole file (the view, a load, the whole-file check)
+// leaves every page it touched resident until the map goes, and the kernel maps the pages around each
+// one with it: a 120 MB file read for its 27 MB index came to 116 MB of the process. The small cache
+// holds 2 MB whatever the file's size, and a page read once costs hardly more.
+class TPageCacheRead {
+public:
+    explicit TPageCacheRead(sqlite3* db);
+    ~TPageCacheRead();
+    TPageCacheRead(const TPageCacheRead&) = delete;
+    TPageCacheRead& operator=(const TPageCacheRead&) = delete;
+
+private:
+    sqlite3* db_;
+    QByteArray mmapSize_, cacheSize_;  // the connection's own, restored at the end
 };
 
 }  // namespace vexta
