@@ -108,7 +108,7 @@ void TContestLogIndex::SetRow(int pos, const TIndexRow& row)
     for (int slot = 0; slot < kPooledKinds; ++slot)
         r.text[size_t(slot)] = Intern(*texts[slot]);
     SetSync(r, row.Sync);
-    r.rowId = row.RowId;
+    r.SetRowId(row.RowId);
     r.bandCode = row.BandCode;
     r.qso = row.Qso;
     times_[size_t(pos)] = row.Time;
@@ -247,14 +247,14 @@ int TContestLogIndex::Find(int kind, const QString& text) const
 
 std::int64_t TContestLogIndex::RowId(int pos) const
 {
-    return pos >= 0 && pos < Count() ? rows_[size_t(pos)].rowId : 0;
+    return pos >= 0 && pos < Count() ? rows_[size_t(pos)].RowId() : 0;
 }
 
 int TContestLogIndex::PositionOfRowId(std::int64_t rowId, int hint) const
 {
-    if (hint >= 0 && hint < Count() && rows_[size_t(hint)].rowId == rowId)
+    if (hint >= 0 && hint < Count() && rows_[size_t(hint)].RowId() == rowId)
         return hint;
-    const auto it = std::find_if(rows_.begin(), rows_.end(), [rowId](const TRow& r) { return r.rowId == rowId; });
+    const auto it = std::find_if(rows_.begin(), rows_.end(), [rowId](const TRow& r) { return r.RowId() == rowId; });
     return it == rows_.end() ? -1 : int(it - rows_.begin());
 }
 
