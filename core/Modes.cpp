@@ -1,5 +1,7 @@
 #include "core/Modes.h"
 
+#include <QStringView>
+
 #include <array>
 #include <cstdint>
 
@@ -90,8 +92,9 @@ bool InSet(uint64_t set, int code)
 
 int ModeTextToCode(const QString& text)
 {
+    // Compared in place: a load reads the mode of every QSO through here.
     for (const TModeText& m : ReadOrder) {
-        const QString t = QString::fromUtf16(m.text);
+        const QStringView t(m.text);
         if (m.code == ContainsRuleCode ? text.contains(t) : text == t)
             return m.code;
     }
