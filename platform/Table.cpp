@@ -769,14 +769,16 @@ void TTable::ReadEachRecord(const std::vector<int>& read, const std::function<bo
             continue;
         for (size_t c = 0; c < read.size(); ++c) {
             const size_t i = size_t(read[c]);
-            const int column = int(c) + 1;
-            if (sqlite3_column_type(s, column) != SQLITE_TEXT) {
-                row[i] = TTableSql::Column(s, column);
+            // The column's value once, its type and bytes from it: each sqlite3_column_ call of its own
+            // costs a turn of the connection's lock, three a column were a tenth of a contest log's load.
+            sqlite3_value* value = sqlite3_column_value(s, int(c) + 1);
+            if (sqlite3_value_type(value) != SQLITE_TEXT) {
+                row[i] = TTableSql::Value(value);
                 lastText[i].clear();
                 continue;
             }
-            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
-            const std::string_view bytes(text, size_t(sqlite3_column_bytes(s, column)));
+            const char* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+            const std::string_view bytes(text, size_t(sqlite3_value_bytes(value)));
             if (bytes.empty() || bytes != lastText[i] || row[i].typeId() != QMetaType::QString) {
                 row[i] = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
                 lastText[i].assign(bytes);

@@ -9,6 +9,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace vexta {
 
@@ -33,6 +34,9 @@ public:
     // (until the statement is reset and its bindings cleared).
     static void BindHeld(sqlite3_stmt* stmt, int index, const QVariant& value, QByteArray& hold);
     static QVariant Column(sqlite3_stmt* stmt, int column);
+    // The same of a column's value as sqlite3_column_value gives it (the statement's, valid until its
+    // next step, and for the thread that steps it, as every connection of the layer is).
+    static QVariant Value(sqlite3_value* value);
 
 private:
     sqlite3_stmt* stmt_ = nullptr;
