@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace vexta {
 
@@ -106,8 +107,10 @@ QString ModeCodeToText(int code)
     code &= 0x7F;
     if (code == 0)
         return QString();
+    // The table's own text, not a copy: the log and the contest log write a mode with every QSO.
     const char16_t* text = ModeText(code);
-    return text ? QString::fromUtf16(text) : QStringLiteral("UNK");
+    return text ? QString::fromRawData(reinterpret_cast<const QChar*>(text), qsizetype(std::char_traits<char16_t>::length(text)))
+                : QStringLiteral("UNK");
 }
 
 bool IsPhoneMode(int modeCode)
