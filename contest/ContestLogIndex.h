@@ -142,6 +142,7 @@ private:
     std::vector<int> callCounts_;  // -1 while never logged
     // Calls in the order first logged; a call stays when its count drops to 0 and is skipped then.
     std::vector<int> distinctCalls_;
+    std::array<int, kPooledKinds> lastIds_{};  // per list, the number its last row set took
 };
 
 }  // namespace vexta
