@@ -32,8 +32,8 @@ constexpr int IndexKindCount = 7;
 // One row as the index keeps it.
 struct TIndexRow {
     QString Call, Band, Mode, Sync, Points, Mult1, Mult2;  // the texts of the seven lists
-    double Time = 0;          // date plus time as a day number
-    std::int64_t RowId = 0;   // the table's row id
+    double Time = 0;            // date plus time as a day number
+    std::int64_t RowId = 0;     // the table's row id
     std::uint8_t BandCode = 0;  // the row's band, also for a voided row
     int Qso = 0;
 };
