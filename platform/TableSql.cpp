@@ -1,5 +1,6 @@
 #include "platform/TableSql.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include <sqlite3.h>
@@ -90,10 +91,10 @@ void SetPragma(sqlite3* db, const char* pragma, const QByteArray& value)
 
 }  // namespace
 
-TPageCacheRead::TPageCacheRead(sqlite3* db)
+TPageCacheRead::TPageCacheRead(sqlite3* db, qint64 mappedBytes)
     : db_(db), mmapSize_(PragmaValue(db, "mmap_size")), cacheSize_(PragmaValue(db, "cache_size"))
 {
-    SetPragma(db_, "mmap_size", "0");
+    SetPragma(db_, "mmap_size", QByteArray::number(std::max<qint64>(mappedBytes, 0)));
     SetPragma(db_, "cache_size", "-2048");
 }
 

@@ -543,10 +543,11 @@ bool ResetPeakResident()
 
 TEST(TableFiles, AReadOfTheWholeFileLeavesLittleOfItResident)
 {
-    // A keyed table whose key index is half its file. The open's view reads the whole index, the check
-    // of a changed file and a walk of every record the whole file: pages read through the memory map
-    // would count as the process's own until the table closes, all of them at once.
-    constexpr int kRecords = 60000;
+    // A keyed table whose key index is a third of its file. The open's view reads the whole index, the
+    // check of a changed file and a walk of every record the whole file: pages read through the memory
+    // map would count as the process's own until the table closes, all of them at once. The check may
+    // keep the first 16 MB mapped.
+    constexpr int kRecords = 100000;
     {
         TTable t;
         t.SetTableName("Resident.db");
@@ -581,12 +582,13 @@ TEST(TableFiles, AReadOfTheWholeFileLeavesLittleOfItResident)
         const char* what;
         int changedMinutesAgo;  // 0: unchanged since its last check
         std::function<void(TTable&)> then;
+        qint64 mostKiB;
     };
     const Case cases[] = {
-        {"the open of an unchanged file (its view)", 0, {}},
-        {"the open of a changed file (its check)", 30, {}},
-        {"a refresh", 0, [](TTable& t) { t.Refresh(); }},
-        {"a walk of every record", 0, [](TTable& t) { t.ForEachRecord([](int) { return true; }); }},
+        {"the open of an unchanged file (its view)", 0, {}, fileKiB / 4},
+        {"the open of a changed file (its check)", 30, {}, fileKiB / 2},
+        {"a refresh", 0, [](TTable& t) { t.Refresh(); }, fileKiB / 4},
+        {"a walk of every record", 0, [](TTable& t) { t.ForEachRecord([](int) { return true; }); }, fileKiB / 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -601,7 +603,7 @@ TEST(TableFiles, AReadOfTheWholeFileLeavesLittleOfItResident)
         t.Open();
         if (c.then)
             c.then(t);
-        EXPECT_LT(StatusKiB("VmHWM:") - before, fileKiB / 4) << "of a file of " << fileKiB << " KiB";
+        EXPECT_LT(StatusKiB("VmHWM:") - before, c.mostKiB) << "of a file of " << fileKiB << " KiB";
         EXPECT_EQ(t.RecordCount(), kRecords);
     }
 }
