@@ -769,8 +769,9 @@ void TTable::ReadEachRecord(const std::vector<int>& read, const std::function<bo
             continue;
         for (size_t c = 0; c < read.size(); ++c) {
             const size_t i = size_t(read[c]);
-            // The column's value once, its type and bytes from it: each sqlite3_column_ call takes the
-            // connection's lock, and three a column came to a tenth of a contest log's load.
+            // The column's value once, its type and bytes from it: three sqlite3_column_ calls a column,
+            // each finding the column and checking the statement anew, came to a tenth of a contest
+            // log's load.
             sqlite3_value* value = sqlite3_column_value(s, int(c) + 1);
             if (sqlite3_value_type(value) != SQLITE_TEXT) {
                 row[i] = TTableSql::Value(value);

@@ -35,7 +35,7 @@ public:
     static void BindHeld(sqlite3_stmt* stmt, int index, const QVariant& value, QByteArray& hold);
     static QVariant Column(sqlite3_stmt* stmt, int column);
     // The same of a column's value as sqlite3_column_value gives it (the statement's, valid until its
-    // next step, and for the thread that steps it, as every connection of the layer is).
+    // next step).
     static QVariant Value(sqlite3_value* value);
 
 private:
