@@ -45,6 +45,7 @@ void TContestLogIndex::Clear()
     callCounts_.clear();
     distinctCalls_.clear();
     Intern(IndexBlank);  // number 0: BlankId
+    lastIds_.fill(BlankId());
 }
 
 void TContestLogIndex::Reserve(int rows)
@@ -86,7 +87,13 @@ std::string_view TContestLogIndex::SyncOf(const TRow& row) const
 
 void TContestLogIndex::SetSync(TRow& row, const QString& sync)
 {
-    const QByteArray utf8 = sync.toUtf8();
+    // The program's syncs are ASCII and short: their bytes are taken as they are, without a UTF-8 copy.
+    char ascii[32];
+    const qsizetype n = sync.size();
+    qsizetype i = 0;
+    for (; i < n && n <= qsizetype(sizeof ascii) && sync[i].unicode() < 0x80; ++i)
+        ascii[i] = char(sync[i].unicode());
+    const QByteArray utf8 = i < n ? sync.toUtf8() : QByteArray::fromRawData(ascii, n);
     // A sync is 20 characters at most; a longer text from a foreign file is kept as far as a block goes.
     const std::string_view text(utf8.constData(), std::min(size_t(utf8.size()), size_t(kSyncBlock)));
     if (SyncOf(row) == text)
@@ -105,10 +112,15 @@ void TContestLogIndex::SetRow(int pos, const TIndexRow& row)
 {
     TRow& r = rows_[size_t(pos)];
     const QString* texts[kPooledKinds] = {&row.Call, &row.Band, &row.Mode, &row.Points, &row.Mult1, &row.Mult2};
-    for (int slot = 0; slot < kPooledKinds; ++slot)
-        r.text[size_t(slot)] = Intern(*texts[slot]);
+    for (int slot = 0; slot < kPooledKinds; ++slot) {
+        // A list repeats its text row after row (a band, a mode, the points): compared before looked up.
+        int& last = lastIds_[size_t(slot)];
+        if (texts_[size_t(last)] != *texts[slot])
+            last = Intern(*texts[slot]);
+        r.text[size_t(slot)] = last;
+    }
     SetSync(r, row.Sync);
-    r.rowId = row.RowId;
+    r.SetRowId(row.RowId);
     r.bandCode = row.BandCode;
     r.qso = row.Qso;
     times_[size_t(pos)] = row.Time;
@@ -247,14 +259,14 @@ int TContestLogIndex::Find(int kind, const QString& text) const
 
 std::int64_t TContestLogIndex::RowId(int pos) const
 {
-    return pos >= 0 && pos < Count() ? rows_[size_t(pos)].rowId : 0;
+    return pos >= 0 && pos < Count() ? rows_[size_t(pos)].RowId() : 0;
 }
 
 int TContestLogIndex::PositionOfRowId(std::int64_t rowId, int hint) const
 {
-    if (hint >= 0 && hint < Count() && rows_[size_t(hint)].rowId == rowId)
+    if (hint >= 0 && hint < Count() && rows_[size_t(hint)].RowId() == rowId)
         return hint;
-    const auto it = std::find_if(rows_.begin(), rows_.end(), [rowId](const TRow& r) { return r.rowId == rowId; });
+    const auto it = std::find_if(rows_.begin(), rows_.end(), [rowId](const TRow& r) { return r.RowId() == rowId; });
     return it == rows_.end() ? -1 : int(it - rows_.begin());
 }
 

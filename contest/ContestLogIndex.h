@@ -5,8 +5,9 @@
 // table's row id, band code and QSO number. A voided row keeps its sync and points and has " " in the
 // other five lists, so it never matches a call, band or mode. Beside the lists: each call cut at its
 // suffix with its rows, and the distinct calls in the order they were first logged, so the dupe test
-// looks at one call's rows and the partial search at each call once. A row takes some 60 bytes: the
-// texts of six lists are kept once each, the syncs side by side in one buffer.
+// looks at one call's rows and the partial search at each call once. A row takes some 65 bytes: 44 of
+// its own (the texts of six lists are kept once each, as numbers), its time, its sync's bytes (the syncs
+// side by side in blocks) and its place among its call's rows.
 #pragma once
 
 #include <QHash>
@@ -31,9 +32,9 @@ constexpr int IndexKindCount = 7;
 // One row as the index keeps it.
 struct TIndexRow {
     QString Call, Band, Mode, Sync, Points, Mult1, Mult2;  // the texts of the seven lists
-    double Time = 0;          // date plus time as a day number
-    std::int64_t RowId = 0;   // the table's row id
-    int BandCode = 0;         // the row's band, also for a voided row
+    double Time = 0;            // date plus time as a day number
+    std::int64_t RowId = 0;     // the table's row id
+    std::uint8_t BandCode = 0;  // the row's band, also for a voided row
     int Qso = 0;
 };
 
@@ -95,12 +96,23 @@ public:
 private:
     // Pool numbers of call, band, mode, points, mult1 and mult2 (the kinds but the syncs, in order).
     static constexpr int kPooledKinds = IndexKindCount - 1;
+    // Every member is 4-byte aligned (the row id in two halves), so a row is 44 bytes, with no padding.
     struct TRow {
         std::array<std::int32_t, kPooledKinds> text{};
-        std::uint32_t syncAt = 0, syncSize = 0;  // the sync: block number and offset in it, its length
-        std::int64_t rowId = 0;
-        std::int32_t bandCode = 0, qso = 0;
+        std::uint32_t syncAt = 0;         // the sync: block number and offset in it
+        std::uint32_t syncSize : 24 = 0;  // its length (at most a block)
+        std::uint32_t bandCode : 8 = 0;
+        std::int32_t qso = 0;
+        std::uint32_t rowIdLow = 0, rowIdHigh = 0;
+
+        std::int64_t RowId() const { return std::int64_t(std::uint64_t(rowIdHigh) << 32 | rowIdLow); }
+        void SetRowId(std::int64_t id)
+        {
+            rowIdLow = std::uint32_t(std::uint64_t(id));
+            rowIdHigh = std::uint32_t(std::uint64_t(id) >> 32);
+        }
     };
+    static_assert(sizeof(TRow) == 44);
     static int Slot(int kind) { return kind < ikSyncs ? kind : kind - 1; }
 
     int Intern(const QString& text);
@@ -117,6 +129,7 @@ private:
     // Every row's sync as UTF-8, one after the other in blocks of kSyncBlock bytes (a sync never spans
     // two): the store grows without copying what it holds.
     static constexpr std::uint32_t kSyncBlockBits = 20, kSyncBlock = 1u << kSyncBlockBits;
+    static_assert(kSyncBlock < 1u << 24, "a sync's length fits its row");
     std::vector<std::unique_ptr<char[]>> syncBlocks_;
     std::uint32_t syncUsed_ = kSyncBlock;  // bytes used of the last block
 
@@ -129,6 +142,7 @@ private:
     std::vector<int> callCounts_;  // -1 while never logged
     // Calls in the order first logged; a call stays when its count drops to 0 and is skipped then.
     std::vector<int> distinctCalls_;
+    std::array<int, kPooledKinds> lastIds_{};  // per list, the number its last row set took
 };
 
 }  // namespace vexta

@@ -1,7 +1,10 @@
 #include "core/Modes.h"
 
+#include <QStringView>
+
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace vexta {
 
@@ -90,6 +93,7 @@ bool InSet(uint64_t set, int code)
 
 int ModeTextToCode(const QString& text)
 {
+    // Compared in place: a load reads the mode of every QSO through here.
     for (const TModeText& m : ReadOrder) {
         const QStringView t(m.text);  // no text made for each entry
         if (m.code == ContainsRuleCode ? text.contains(t) : text == t)
@@ -103,6 +107,7 @@ QString ModeCodeToText(int code)
     code &= 0x7F;
     if (code == 0)
         return QString();
+    // The table's own text, not a copy: the log and the contest log write a mode with every QSO.
     const char16_t* text = ModeText(code);
     // The names are the program's own constants: the text reads them where they are.
     return text ? QString::fromRawData(reinterpret_cast<const QChar*>(text), QStringView(text).size())

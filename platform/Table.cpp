@@ -39,27 +39,6 @@ void ReleaseTableMap(sqlite3* db)
     sqlite3_exec(db, kTableMmapOn, nullptr, nullptr, nullptr);
 }
 
-// A read past the memory map, through a page cache of this size (a PRAGMA cache_size) instead, for the
-// life of the guard: each page is read once and none stays resident after.
-class TReadPastMap {
-public:
-    TReadPastMap(sqlite3* db, const char* cacheSize) : db_(db)
-    {
-        sqlite3_exec(db_, "PRAGMA mmap_size=0", nullptr, nullptr, nullptr);
-        sqlite3_exec(db_, cacheSize, nullptr, nullptr, nullptr);
-    }
-    ~TReadPastMap()
-    {
-        sqlite3_exec(db_, kTableCacheSize, nullptr, nullptr, nullptr);
-        sqlite3_exec(db_, kTableMmapOn, nullptr, nullptr, nullptr);
-    }
-    TReadPastMap(const TReadPastMap&) = delete;
-    TReadPastMap& operator=(const TReadPastMap&) = delete;
-
-private:
-    sqlite3* db_;
-};
-
 }  // namespace
 
 struct TTable::Statements {
@@ -371,7 +350,7 @@ void TTable::OpenChecked(TTableFile& c, std::unique_ptr<TTableCheck>& check, std
     try {
         if (filtered_)
             ApplyFilter();
-        RebuildView(0, true);
+        RebuildView(0);
     } catch (const ETableError&) {
         // A filter that does not fit this file (or a file that cannot be read) leaves it closed.
         Close();
@@ -563,7 +542,7 @@ bool TTable::DenseIds()
     return true;
 }
 
-void TTable::RebuildView(std::int64_t keepRowId, bool pastMap)
+void TTable::RebuildView(std::int64_t keepRowId)
 {
     view_.clear();
     const bool useFilter = filtered_ && filter_ && !filter_->IsEmpty();
@@ -571,9 +550,9 @@ void TTable::RebuildView(std::int64_t keepRowId, bool pastMap)
     // Counting the ids, or reading them from an index (the key's, the record order's), touches the
     // index's pages all over the file; through the map each would bring its neighbours into the process
     // with it. A filter reads the records themselves, through the map, the quickest way.
-    std::optional<TReadPastMap> past;
-    if (pastMap && !useFilter && !useCallback && (!keyFields_.empty() || hasOrderIndex_))
-        past.emplace(db_, "PRAGMA cache_size=-256");
+    std::optional<TPageCacheRead> past;
+    if (!useFilter && !useCallback && (!keyFields_.empty() || hasOrderIndex_))
+        past.emplace(db_);
     if (!useFilter && !useCallback && keyFields_.empty() && DenseIds()) {
         PlaceAfterRebuild(keepRowId);
         return;
@@ -825,9 +804,7 @@ void TTable::ReadEachRecord(const std::vector<int>& read, const std::function<bo
     QString sql = QStringLiteral("SELECT id");
     for (int i : read)
         sql += QLatin1Char(',') + Col(i);
-    // Read through the memory map, every page of the file would stay resident to the end of the pass:
-    // this pass reads through SQLite's page cache instead, a small one (each page is read once).
-    const TReadPastMap pastMap(db_, "PRAGMA cache_size=-2048");
+    const TPageCacheRead pass(db_);  // each page is read once
     TTableSql stmt(db_, sql + QStringLiteral(" FROM data") + ViewOrder());
     if (!stmt)
         Fail(QStringLiteral("Cannot read %1: %2").arg(FilePath(), SqliteError()));
@@ -849,14 +826,17 @@ void TTable::ReadEachRecord(const std::vector<int>& read, const std::function<bo
             continue;
         for (size_t c = 0; c < read.size(); ++c) {
             const size_t i = size_t(read[c]);
-            const int column = int(c) + 1;
-            if (sqlite3_column_type(s, column) != SQLITE_TEXT) {
-                TTableSql::ReadColumn(s, column, row[i]);
+            // The column's value once, its type and bytes from it: three sqlite3_column_ calls a column,
+            // each finding the column and checking the statement anew, came to a tenth of a contest
+            // log's load.
+            sqlite3_value* value = sqlite3_column_value(s, int(c) + 1);
+            if (sqlite3_value_type(value) != SQLITE_TEXT) {
+                TTableSql::ReadValue(value, row[i]);
                 lastText[i].clear();
                 continue;
             }
-            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
-            const std::string_view bytes(text, size_t(sqlite3_column_bytes(s, column)));
+            const char* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+            const std::string_view bytes(text, size_t(sqlite3_value_bytes(value)));
             if (bytes.empty() || bytes != lastText[i] || row[i].Kind() != TStoredValue::Text) {
                 row[i] = TStoredValue(QString::fromUtf8(bytes.data(), qsizetype(bytes.size())));
                 lastText[i].assign(bytes);
@@ -884,16 +864,7 @@ void TTable::ForEachRecordValues(const QStringList& fieldNames, const std::funct
     for (int i : values.read_)
         sql += QLatin1Char(',') + Col(i);
     // Through SQLite's small page cache, as ReadEachRecord reads: the file's pages do not stay resident.
-    sqlite3_exec(db_, "PRAGMA mmap_size=0", nullptr, nullptr, nullptr);
-    sqlite3_exec(db_, "PRAGMA cache_size=-2048", nullptr, nullptr, nullptr);
-    struct MapAgain {
-        sqlite3* db;
-        ~MapAgain()
-        {
-            sqlite3_exec(db, kTableCacheSize, nullptr, nullptr, nullptr);
-            sqlite3_exec(db, kTableMmapOn, nullptr, nullptr, nullptr);
-        }
-    } mapAgain{db_};
+    const TPageCacheRead pass(db_);
     TTableSql stmt(db_, sql + QStringLiteral(" FROM data") + ViewOrder());
     if (!stmt)
         Fail(QStringLiteral("Cannot read %1: %2").arg(FilePath(), SqliteError()));

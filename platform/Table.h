@@ -314,9 +314,9 @@ private:
 
     QString Col(int layoutIndex) const;  // the quoted column of a field of the layout
     QString ViewOrder() const;
-    // pastMap (the open, while nothing of the file is mapped): the ids are read through a small page
-    // cache, not the memory map, so that reading them leaves none of the file resident.
-    void RebuildView(std::int64_t keepRowId, bool pastMap = false);
+    // Without a filter the ids are read through a small page cache, not the memory map, so that reading
+    // them leaves none of the file resident.
+    void RebuildView(std::int64_t keepRowId);
     void RebuildKeepingPosition();
     bool DenseIds();
     void PlaceAfterRebuild(std::int64_t keepRowId);

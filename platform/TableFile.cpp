@@ -38,6 +38,7 @@ constexpr const char* kFormatVersion = "2";
 // within the same tick of the file system's clock cannot hide behind it.
 constexpr char kCheckedAttribute[] = "user.vexta.checked";
 constexpr std::time_t kSettledSeconds = 2;
+constexpr qint64 kCheckMappedBytes = 16 << 20;
 
 // Empty when the file cannot be trusted to a stamp now.
 QByteArray CheckStamp(const QByteArray& name)
@@ -251,8 +252,10 @@ bool TTableFile::NeedsCheck(const QString& path)
 bool TTableFile::QuickCheck(sqlite3* db, QString& problem)
 {
     problem.clear();
-    // Read through the memory map: a third of the time of reading page by page into the cache.
-    sqlite3_exec(db, "PRAGMA mmap_size=1073741824", nullptr, nullptr, nullptr);
+    // Through the memory map the whole file would stay resident until the check's connection closes, on
+    // top of what the open reads meanwhile. Its first 16 MB are (a contest log of 100,000 QSOs whole):
+    // through the page cache a file costs a fifth more time, which the open of a small file waits for.
+    const TPageCacheRead pass(db, kCheckMappedBytes);
     // Every page and record is read once (no index is compared with its table): damage that would
     // otherwise show as blank records, or break on the first write, is found before anything is shown.
     TTableSql check(db, QStringLiteral("PRAGMA quick_check(1)"));

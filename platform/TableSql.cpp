@@ -1,5 +1,6 @@
 #include "platform/TableSql.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include <sqlite3.h>
@@ -81,26 +82,65 @@ void TTableSql::HoldUtf8(QStringView text, QByteArray& hold)
         hold = text.toUtf8();
 }
 
+namespace {
+
+QByteArray PragmaValue(sqlite3* db, const char* pragma)
+{
+    TTableSql read(db, QStringLiteral("PRAGMA ") + QLatin1String(pragma));
+    return read && sqlite3_step(read.get()) == SQLITE_ROW ? QByteArray::number(sqlite3_column_int64(read.get(), 0))
+                                                         : QByteArray();
+}
+
+void SetPragma(sqlite3* db, const char* pragma, const QByteArray& value)
+{
+    if (!value.isEmpty())
+        sqlite3_exec(db, (QByteArray("PRAGMA ") + pragma + '=' + value).constData(), nullptr, nullptr, nullptr);
+}
+
+}  // namespace
+
+TPageCacheRead::TPageCacheRead(sqlite3* db, qint64 mappedBytes)
+    : db_(db), mmapSize_(PragmaValue(db, "mmap_size")), cacheSize_(PragmaValue(db, "cache_size"))
+{
+    SetPragma(db_, "mmap_size", QByteArray::number(std::max<qint64>(mappedBytes, 0)));
+    SetPragma(db_, "cache_size", "-2048");
+}
+
+TPageCacheRead::~TPageCacheRead()
+{
+    SetPragma(db_, "cache_size", cacheSize_);
+    SetPragma(db_, "mmap_size", mmapSize_);
+}
+
 QVariant TTableSql::Column(sqlite3_stmt* stmt, int column)
 {
-    switch (sqlite3_column_type(stmt, column)) {
-    case SQLITE_INTEGER: return qint64(sqlite3_column_int64(stmt, column));
-    case SQLITE_FLOAT: return sqlite3_column_double(stmt, column);
+    return Value(sqlite3_column_value(stmt, column));
+}
+
+QVariant TTableSql::Value(sqlite3_value* value)
+{
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_INTEGER: return qint64(sqlite3_value_int64(value));
+    case SQLITE_FLOAT: return sqlite3_value_double(value);
     case SQLITE_TEXT:
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
-                                 sqlite3_column_bytes(stmt, column));
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(value)), sqlite3_value_bytes(value));
     default: return QVariant();
     }
 }
 
 void TTableSql::ReadColumn(sqlite3_stmt* stmt, int column, TStoredValue& into)
 {
-    switch (sqlite3_column_type(stmt, column)) {
-    case SQLITE_INTEGER: into = TStoredValue(qint64(sqlite3_column_int64(stmt, column))); return;
-    case SQLITE_FLOAT: into = TStoredValue(sqlite3_column_double(stmt, column)); return;
+    ReadValue(sqlite3_column_value(stmt, column), into);
+}
+
+void TTableSql::ReadValue(sqlite3_value* value, TStoredValue& into)
+{
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_INTEGER: into = TStoredValue(qint64(sqlite3_value_int64(value))); return;
+    case SQLITE_FLOAT: into = TStoredValue(sqlite3_value_double(value)); return;
     case SQLITE_TEXT:
-        into = TStoredValue(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
-                                              sqlite3_column_bytes(stmt, column)));
+        into = TStoredValue(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(value)),
+                                              sqlite3_value_bytes(value)));
         return;
     default: into.Clear(); return;
     }

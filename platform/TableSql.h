@@ -1,5 +1,6 @@
-// A prepared SQLite statement of the table layer, finalized with its owner, and the conversions of
-// the layer's stored values (null, 64-bit integer, double, text) to and from SQLite.
+// A prepared SQLite statement of the table layer, finalized with its owner, the conversions of the
+// layer's stored values (null, 64-bit integer, double, text) to and from SQLite, and the scope of a pass
+// over a whole file.
 #pragma once
 
 #include "platform/StoredValue.h"
@@ -13,6 +14,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace vexta {
 
@@ -39,6 +41,11 @@ public:
     static QVariant Column(sqlite3_stmt* stmt, int column);
     // The column's value into a slot of a record buffer.
     static void ReadColumn(sqlite3_stmt* stmt, int column, TStoredValue& into);
+    // The same of a column's value as sqlite3_column_value gives it (the statement's, valid until its
+    // next step).
+    static QVariant Value(sqlite3_value* value);
+    // The same into a slot of a record buffer.
+    static void ReadValue(sqlite3_value* value, TStoredValue& into);
 
 private:
     sqlite3_stmt* stmt_ = nullptr;
@@ -56,6 +63,24 @@ public:
 private:
     std::vector<TStoredValue> bound_;  // what each parameter holds
     std::vector<QByteArray> text_;     // the bytes of each bound text
+};
+
+// For its life the connection reads through a small page cache instead of its memory map (but for the
+// first mappedBytes of the file, when given), and then as it did before. Read through the map, a pass
+// over a whole file (the view, a load, the whole-file check) leaves every page it touched resident until
+// the map goes, and the kernel maps the pages around each one with it: a 120 MB file read for its 27 MB
+// index came to 116 MB of the process. The small cache holds 2 MB whatever the file's size, and a page
+// read once costs hardly more.
+class TPageCacheRead {
+public:
+    explicit TPageCacheRead(sqlite3* db, qint64 mappedBytes = 0);
+    ~TPageCacheRead();
+    TPageCacheRead(const TPageCacheRead&) = delete;
+    TPageCacheRead& operator=(const TPageCacheRead&) = delete;
+
+private:
+    sqlite3* db_;
+    QByteArray mmapSize_, cacheSize_;  // the connection's own, restored at the end
 };
 
 }  // namespace vexta

@@ -11,6 +11,8 @@
 
 #include <QFile>
 
+#include <sqlite3.h>
+
 namespace vexta::test {
 namespace {
 
@@ -87,6 +89,41 @@ TEST_F(ContestLog, AQsoThatSortsBeforeTheLastLandsAtItsPlace)
     EXPECT_EQ(List(ikSyncs)[3], early.Sync) << "an edit never changes the sync";
 
     // The rebuilt index agrees with the one kept in step.
+    const auto kept = frame.GetIndexLists();
+    ASSERT_TRUE(frame.LoadContestLog());
+    EXPECT_EQ(frame.GetIndexLists(), kept);
+}
+
+TEST_F(ContestLog, EditsFindTheirEntryWhateverTheRowIdsOfTheFile)
+{
+    // Row ids beyond 32 bits, as another program may leave them, all alike in their lower 32 bits.
+    Create();
+    Add(Qso("K1AAA", bc20m, mdCW, T(12, 0)));
+    Add(Qso("K2BBB", bc40m, mdCW, T(12, 10)));
+    Add(Qso("K3CCC", bc20m, mdSSB, T(12, 20)));
+    frame.CloseContestLog();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(LogPath()).constData(), &db), SQLITE_OK);
+    const int rc = sqlite3_exec(db, "UPDATE data SET id = id * 4294967296 + 7", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK);
+    ASSERT_TRUE(frame.OpenLogTable(LogPath(), QString()));
+    ASSERT_TRUE(frame.LoadContestLog());
+    EXPECT_EQ(frame.Log().RowIdAt(2), 2 * 4294967296LL + 7);
+
+    // Kept in place, then moved to the front.
+    TContestData second;
+    ASSERT_TRUE(frame.ReadContestRecord(2, second));
+    second.Band = bc15m;
+    ASSERT_TRUE(frame.WriteContestRecord(2, TContestLogFrame::waEdit, second)) << frame.LastError().toStdString();
+    TContestData third;
+    ASSERT_TRUE(frame.ReadContestRecord(3, third));
+    third.Time = T(11, 0);
+    ASSERT_TRUE(frame.WriteContestRecord(3, TContestLogFrame::waEdit, third)) << frame.LastError().toStdString();
+    EXPECT_EQ(frame.GetQsoCount(), 3);
+    EXPECT_EQ(List(ikCalls), (QStringList{"K3CCC", "K1AAA", "K2BBB"}));
+    EXPECT_TRUE(frame.IsDupe("K2BBB", bc15m, true, mdCW));
+    EXPECT_FALSE(frame.IsDupe("K2BBB", bc40m, true, mdCW));
     const auto kept = frame.GetIndexLists();
     ASSERT_TRUE(frame.LoadContestLog());
     EXPECT_EQ(frame.GetIndexLists(), kept);

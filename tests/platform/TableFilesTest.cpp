@@ -4,16 +4,19 @@
 #include "platform/Table.h"
 #include "platform/TableFile.h"
 #include "platform/TableReplacement.h"
+#include "platform/TableTransaction.h"
 
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <ctime>
 
@@ -517,6 +520,92 @@ TEST(TableFiles, AReplacementWaitsForEveryConnectionOfTheTarget)
     TTableReplacement foreign("Notes.db", Fields());
     EXPECT_THROW(foreign.Commit(), ETableError);
     EXPECT_EQ(Digest(ProgramDir() + "/Notes.db"), QCryptographicHash::hash(QByteArray(4096, 'n'), QCryptographicHash::Sha256));
+}
+
+// A figure of /proc/self/status ("VmRSS:", "VmHWM:"), KiB; -1 where Linux does not tell.
+qint64 StatusKiB(const char* key)
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(qsizetype(std::strlen(key))).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// The peak resident size starts again from the resident size now.
+bool ResetPeakResident()
+{
+    QFile clear("/proc/self/clear_refs");
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
+TEST(TableFiles, AReadOfTheWholeFileLeavesLittleOfItResident)
+{
+    // A keyed table whose key index is a third of its file. The open's view reads the whole index, the
+    // check of a changed file and a walk of every record the whole file: pages read through the memory
+    // map would count as the process's own until the table closes, all of them at once. The check may
+    // keep the first 16 MB mapped.
+    constexpr int kRecords = 100000;
+    {
+        TTable t;
+        t.SetTableName("Resident.db");
+        t.SetFieldDefs({{"Date", ftDate, 0}, {"Call", ftString, 250}, {"Notes", ftMemo, 50}});
+        t.SetIndexDefs({{"", "Date;Call", true}});
+        t.CreateTable();
+        t.Open();
+        TTableTransaction walk(t);
+        for (int i = 0; i < kRecords; ++i) {
+            t.Append();
+            t.FieldByName("Date").SetAsDate(QDate(2026, 3, 1).addDays(i / 1000));
+            t.FieldByName("Call").SetAsString(QString::number(i).rightJustified(200, QChar('K')));
+            t.FieldByName("Notes").SetAsString(QString(200, QChar('a' + i % 26)));
+            t.Post();
+        }
+        walk.Commit();
+    }
+    const QString path = ResolveInProgramDir("Resident.db");
+    const qint64 fileKiB = QFileInfo(path).size() / 1024;
+    auto lastWritten = [&path](int minutesAgo) {
+        const std::time_t then = std::time(nullptr) - 60 * minutesAgo;
+        const timespec times[2] = {{then, 0}, {then, 0}};
+        return utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+    };
+    ASSERT_TRUE(lastWritten(60));
+    {
+        TTable first;  // its check leaves the stamp that spares the next opens
+        first.SetTableName(path);
+        first.Open();
+    }
+    struct Case {
+        const char* what;
+        int changedMinutesAgo;  // 0: unchanged since its last check
+        std::function<void(TTable&)> then;
+        qint64 mostKiB;
+    };
+    const Case cases[] = {
+        {"the open of an unchanged file (its view)", 0, {}, fileKiB / 4},
+        {"the open of a changed file (its check)", 30, {}, fileKiB / 2},
+        {"a refresh", 0, [](TTable& t) { t.Refresh(); }, fileKiB / 4},
+        {"a walk of every record", 0, [](TTable& t) { t.ForEachRecord([](int) { return true; }); }, fileKiB / 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.changedMinutesAgo == 0 || lastWritten(c.changedMinutesAgo));
+        ASSERT_EQ(TTableFile::NeedsCheck(path), c.changedMinutesAgo != 0);
+        TTable t;
+        t.SetTableName(path);
+        if (!ResetPeakResident()) {
+            GTEST_SKIP() << "no peak resident size to measure";
+        }
+        const qint64 before = StatusKiB("VmRSS:");
+        t.Open();
+        if (c.then)
+            c.then(t);
+        EXPECT_LT(StatusKiB("VmHWM:") - before, c.mostKiB) << "of a file of " << fileKiB << " KiB";
+        EXPECT_EQ(t.RecordCount(), kRecords);
+    }
 }
 
 }  // namespace
