@@ -72,13 +72,14 @@ TEST(PortAssignments, ShowsOwnersAndKeepsTheAddressInForceOnABadEntry)
     EXPECT_EQ(PortRegistry().DevicePath(5), "/dev/ttyUSB1");
 }
 
-// Saved before it was ever shown (its boxes not filled yet), the window writes what is in force.
+// Saved before it was ever shown (its controls not made yet), the window writes what is in force.
 TEST(PortAssignments, ASaveBeforeAnyShowingKeepsTheDevices)
 {
     ScriptedMessages messages;
     TIniFile(SettingsFileName()).WriteString("ComPorts", "Device7", "/dev/ttyACM0");
     PortRegistry().LoadAddresses();
     TComPortAssign window;
+    EXPECT_EQ(window.findChild<QTableWidget*>(), nullptr) << "its controls wait for its showing";
     EXPECT_TRUE(window.Save()) << messages.LastText().toStdString();
     EXPECT_EQ(PortRegistry().DevicePath(7), "/dev/ttyACM0");
     EXPECT_EQ(PortRegistry().LptBase(1), 0x378);
