@@ -26,6 +26,7 @@
 #include "logbook/LotwCommands.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramDir.h"
+#include "platform/TableHeader.h"
 #include "platform/TableModel.h"
 #include "platform/WinColor.h"
 
@@ -162,6 +163,7 @@ void TLogbook2::FormCreate()
     for (int n = 1; n <= TLogbook2Pages::PageCount; ++n)
         tabs_->addTab(QString());
     grid_ = new QTableView(this);
+    TTableHeader::InstallOn(grid_);  // the captions are measured once, not at every reset of the log's view
     grid_->setObjectName(QStringLiteral("LogGrid"));
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
