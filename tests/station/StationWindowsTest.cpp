@@ -120,7 +120,11 @@ TEST(RadioControl, ATypedFrequencyTunesTheRadioAndItsReadingReachesTheLogbook)
     // The link polls after its 5 s hold; its reading shows in the logbook and in the window.
     ASSERT_TRUE(WaitUntil([&] { return logbook->radio == "7025.5 CW"; }, 10000));
     EXPECT_EQ(control.findChild<QLabel*>("Freq1")->text(), "7025.5");
+    // A radio's settings window, never shown, makes its controls when asked and shows the reading then.
+    EXPECT_EQ(control.RadioForm(1)->findChild<QComboBox*>(), nullptr);
     EXPECT_EQ(control.RadioForm(1)->FreqDisplay()->text(), "7025.5");
+    EXPECT_EQ(control.RadioForm(1)->PortList()->currentIndex(), 1);
+    EXPECT_EQ(control.RadioForm(1)->ModelList()->currentIndex(), 2);
     // The lamp speaks for a radio with a port; radio 2 has none, so its lamp is greyed, not red.
     EXPECT_TRUE(control.RadioForm(1)->Lamp()->isEnabled());
     EXPECT_EQ(control.RadioForm(1)->Lamp()->palette().color(QPalette::Window), QColor(0, 255, 0));
