@@ -200,8 +200,6 @@ void TLogbook2::FormCreate()
     BuildMenus();
     BuildToolBar();
     BuildPopup();
-    columnEditor_ = new TColumnEditor(this);
-    enterDate_ = new TEnterDate(this);
 
     // Step 2 and 3: the settings, the frames and their logs.
     pages_->ReadSettings();
@@ -236,6 +234,20 @@ void TLogbook2::FormCreate()
     SendMsg(Cmd::cmdSelectRadio1);
 }
 
+
+TColumnEditor* TLogbook2::ColumnEditor() const
+{
+    if (!columnEditor_)
+        columnEditor_ = new TColumnEditor(const_cast<TLogbook2*>(this));
+    return columnEditor_;
+}
+
+TEnterDate* TLogbook2::EnterDate() const
+{
+    if (!enterDate_)
+        enterDate_ = new TEnterDate(const_cast<TLogbook2*>(this));
+    return enterDate_;
+}
 
 QAction* TLogbook2::MakeAction(const TLogbookCommand& command)
 {
@@ -517,7 +529,7 @@ bool TLogbook2::ExecuteCode(int code)
         LoadPins(code);
         break;
     case Cmd::cmdColumnEditor:
-        columnEditor_->EditColumns(*columns_);
+        ColumnEditor()->EditColumns(*columns_);
         break;
     case 20605:
         entry_->LoadIotaList(ResolveInProgramDir(QStringLiteral("Iota.lst")));
@@ -964,10 +976,11 @@ std::optional<ILogSearchHost::TDateAnswer> TLogbook2::AskDateRange(const QString
     if (dateAsker_)
         return dateAsker_(dateFormat);
     TDateAnswer answer;
-    answer.Result = enterDate_->exec();
+    TEnterDate* dates = EnterDate();
+    answer.Result = dates->exec();
     if (answer.Result == QDialog::Accepted) {
         TEnterDate::TDateRange range;
-        if (!enterDate_->GetDateRange(range))
+        if (!dates->GetDateRange(range))
             return std::nullopt;
         answer.Start = range.Start.toString(dateFormat);
         answer.End = range.End.toString(dateFormat);
