@@ -7,6 +7,7 @@
 #include "platform/MessageService.h"
 #include "platform/ProgramDir.h"
 #include "station/ComPortAssign.h"
+#include "station/Keyer.h"
 #include "station/PortRegistry.h"
 #include "station/RadioControl.h"
 #include "station/RadioForm.h"
@@ -18,6 +19,7 @@
 #include "tests/station/StationTestSupport.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QDialog>
 #include <QTimer>
@@ -83,6 +85,31 @@ TEST(PortAssignments, ASaveBeforeAnyShowingKeepsTheDevices)
     EXPECT_TRUE(window.Save()) << messages.LastText().toStdString();
     EXPECT_EQ(PortRegistry().DevicePath(7), "/dev/ttyACM0");
     EXPECT_EQ(PortRegistry().LptBase(1), 0x378);
+}
+
+// The keyer runs from its core at once; its configuration window makes its controls when first shown and
+// shows the settings and the speed the core has then.
+TEST(Keyer, TheConfigurationWindowMakesItsControlsAtItsFirstShowing)
+{
+    ScriptedMessages messages;
+    TWindowRegistry windows;
+    TKeyer keyer(windows, nullptr, false);
+    EXPECT_EQ(keyer.findChild<QLabel*>(), nullptr);
+    const int speed = keyer.CwSpeed();
+    keyer.StepSpeed(0);
+    keyer.show();
+    ASSERT_NE(keyer.findChild<QLabel*>(), nullptr);
+    bool shown = false;
+    for (QLabel* label : keyer.findChildren<QLabel*>())
+        shown = shown || label->text() == QString::number(keyer.CwSpeed()) + " WPM";
+    EXPECT_TRUE(shown) << "the speed stepped before the showing";
+    EXPECT_NE(keyer.CwSpeed(), speed);
+    const TKeyerSettings controls = keyer.ControlSettings();
+    EXPECT_EQ(controls.Weighting, keyer.Core().Settings().Weighting);
+    EXPECT_EQ(controls.Repeat, keyer.Core().Settings().Repeat);
+    EXPECT_EQ(controls.Config(1).Port, keyer.Core().Settings().Config(1).Port);
+    keyer.close();
+    keyer.Shutdown();
 }
 
 // The logbook's side of the radio: what the tool bar shows.
