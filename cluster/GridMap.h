@@ -44,15 +44,20 @@ public:
     // The block one field further in that direction; the same block at the edge (A or R).
     static QString MovedBlock(const QString& block, TMove move);
 
-    QLineEdit* BlockEdit() const { return block_; }
-    QLabel* BlockName() const { return blockName_; }
-    QComboBox* BandChoice() const { return band_; }
-    QComboBox* ModeChoice() const { return mode_; }
-    QPushButton* Square(int n) const { return squares_[size_t(n)]; }
+    // The controls, made as the window first shows (or on the first ask).
+    QLineEdit* BlockEdit() const { return Built().block_; }
+    QLabel* BlockName() const { return Built().blockName_; }
+    QComboBox* BandChoice() const { return Built().band_; }
+    QComboBox* ModeChoice() const { return Built().mode_; }
+    QPushButton* Square(int n) const { return Built().squares_[size_t(n)]; }
     // The letter a square shows (empty before any drawing).
     QString SquareLetter(int n) const;
 
+    void setVisible(bool visible) override;
+
 private:
+    const TGridMap& Built() const;
+    void Build();
     TTrackers* Trackers() const;
     void PaintSquare(int n, QChar letter);
 

@@ -36,30 +36,48 @@ QLineEdit* Edit(QWidget* parent, int maxLength = 80)
 
 }  // namespace
 
-TPortSettings::TPortSettings(QWidget* parent)
-    : QDialog(parent),
-      type_(List(this, {"TelNet", "COM 1", "COM 2", "COM 3", "COM 4", "COM 5", "COM 6", "COM 7", "COM 8", "Disable"})),
-      baud_(List(this, {"300", "1200", "2400", "4800", "9600"})),
-      dataBits_(List(this, {"7 bits", "8 bits"})),
-      stopBits_(List(this, {"1 bit", "2 bits"})),
-      parity_(List(this, {"None", "Odd", "Even"})),
-      port_(List(this, {"23"})),
-      host_(Edit(this)),
-      connect_(Edit(this)),
-      name_(Edit(this)),
-      rcvd1_(Edit(this)),
-      send1_(Edit(this)),
-      rcvd2_(Edit(this)),
-      send2_(Edit(this)),
-      echo_(new QCheckBox("Local Echo", this)),
-      tickle_(new QCheckBox("Keep Alive Every", this)),
-      spotting_(new QCheckBox("Use For Spotting", this)),
-      autoLogin_(new QCheckBox("Auto Login", this)),
-      autoConnect_(new QCheckBox("Auto Connect", this)),
-      autoReconnect_(new QCheckBox("Auto Reconnect", this)),
-      tickleInt_(new QSpinBox(this))
+TPortSettings::TPortSettings(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle("Connection Configuration");
+}
+
+void TPortSettings::setVisible(bool visible)
+{
+    if (visible)
+        Build();
+    QDialog::setVisible(visible);
+}
+
+const TPortSettings& TPortSettings::Built() const
+{
+    const_cast<TPortSettings*>(this)->Build();
+    return *this;
+}
+
+void TPortSettings::Build()
+{
+    if (type_)
+        return;
+    type_ = List(this, {"TelNet", "COM 1", "COM 2", "COM 3", "COM 4", "COM 5", "COM 6", "COM 7", "COM 8", "Disable"});
+    baud_ = List(this, {"300", "1200", "2400", "4800", "9600"});
+    dataBits_ = List(this, {"7 bits", "8 bits"});
+    stopBits_ = List(this, {"1 bit", "2 bits"});
+    parity_ = List(this, {"None", "Odd", "Even"});
+    port_ = List(this, {"23"});
+    host_ = Edit(this);
+    connect_ = Edit(this);
+    name_ = Edit(this);
+    rcvd1_ = Edit(this);
+    send1_ = Edit(this);
+    rcvd2_ = Edit(this);
+    send2_ = Edit(this);
+    echo_ = new QCheckBox("Local Echo", this);
+    tickle_ = new QCheckBox("Keep Alive Every", this);
+    spotting_ = new QCheckBox("Use For Spotting", this);
+    autoLogin_ = new QCheckBox("Auto Login", this);
+    autoConnect_ = new QCheckBox("Auto Connect", this);
+    autoReconnect_ = new QCheckBox("Auto Reconnect", this);
+    tickleInt_ = new QSpinBox(this);
     port_->setEditable(true);
     send2_->setEchoMode(QLineEdit::Password);  // the node password is never shown
     tickleInt_->setRange(0, 30);
@@ -126,6 +144,7 @@ void TPortSettings::TypeChanged()
 
 void TPortSettings::LoadSettings(const TComSettings& s)
 {
+    Build();
     type_->setCurrentIndex(s.ComPort >= 0 && s.ComPort <= 8 ? s.ComPort : kComDisabled);
     int baud = -1;
     for (int i = 0; i < int(std::size(kBauds)); ++i)
@@ -155,6 +174,7 @@ void TPortSettings::LoadSettings(const TComSettings& s)
 
 TComSettings TPortSettings::StoreSettings() const
 {
+    Built();
     TComSettings s;
     s.ComPort = std::max(0, type_->currentIndex());
     s.BaudRate = baud_->currentIndex() >= 0 ? kBauds[baud_->currentIndex()] : 0;

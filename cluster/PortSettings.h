@@ -1,7 +1,7 @@
 // "Connection Configuration": edits one cluster connection's settings record. The connection type list
 // reads "TelNet", "COM 1" .. "COM 8", "Disable"; the host only applies to TelNet, the serial fields and the
 // connect command only to COM 1..8. A stored value that matches no entry shows no selection, and no
-// selection stores 0.
+// selection stores 0. Its controls are made when first needed (shown, loaded or asked for).
 #pragma once
 
 #include "cluster/ClusterSettings.h"
@@ -27,25 +27,32 @@ public:
     void LoadSettings(const TComSettings& settings);
     TComSettings StoreSettings() const;
 
-    QComboBox* TypeList() const { return type_; }
-    QComboBox* BaudList() const { return baud_; }
-    QComboBox* DataBitsList() const { return dataBits_; }
-    QComboBox* StopBitsList() const { return stopBits_; }
-    QComboBox* ParityList() const { return parity_; }
-    QComboBox* PortBox() const { return port_; }
-    QLineEdit* HostEdit() const { return host_; }
-    QLineEdit* ConnectEdit() const { return connect_; }
-    QLineEdit* NameEdit() const { return name_; }
-    QLineEdit* PasswordEdit() const { return send2_; }
-    QSpinBox* KeepAliveMinutes() const { return tickleInt_; }
+    QComboBox* TypeList() const { return Built().type_; }
+    QComboBox* BaudList() const { return Built().baud_; }
+    QComboBox* DataBitsList() const { return Built().dataBits_; }
+    QComboBox* StopBitsList() const { return Built().stopBits_; }
+    QComboBox* ParityList() const { return Built().parity_; }
+    QComboBox* PortBox() const { return Built().port_; }
+    QLineEdit* HostEdit() const { return Built().host_; }
+    QLineEdit* ConnectEdit() const { return Built().connect_; }
+    QLineEdit* NameEdit() const { return Built().name_; }
+    QLineEdit* PasswordEdit() const { return Built().send2_; }
+    QSpinBox* KeepAliveMinutes() const { return Built().tickleInt_; }
+
+    void setVisible(bool visible) override;
 
 private:
+    const TPortSettings& Built() const;
+    void Build();
     void TypeChanged();
 
-    QComboBox *type_, *baud_, *dataBits_, *stopBits_, *parity_, *port_;
-    QLineEdit *host_, *connect_, *name_, *rcvd1_, *send1_, *rcvd2_, *send2_;
-    QCheckBox *echo_, *tickle_, *spotting_, *autoLogin_, *autoConnect_, *autoReconnect_;
-    QSpinBox* tickleInt_;
+    QComboBox *type_ = nullptr, *baud_ = nullptr, *dataBits_ = nullptr, *stopBits_ = nullptr, *parity_ = nullptr,
+              *port_ = nullptr;
+    QLineEdit *host_ = nullptr, *connect_ = nullptr, *name_ = nullptr, *rcvd1_ = nullptr, *send1_ = nullptr,
+              *rcvd2_ = nullptr, *send2_ = nullptr;
+    QCheckBox *echo_ = nullptr, *tickle_ = nullptr, *spotting_ = nullptr, *autoLogin_ = nullptr,
+              *autoConnect_ = nullptr, *autoReconnect_ = nullptr;
+    QSpinBox* tickleInt_ = nullptr;
 };
 
 }  // namespace vexta

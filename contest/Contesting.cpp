@@ -31,6 +31,26 @@ TContesting::TContesting(TContestDefaults::TCountryLookup lookup, QWidget* paren
 {
     setObjectName("Contesting");
     setWindowTitle("Contest Defaults");
+    LoadDefaults();
+}
+
+void TContesting::setVisible(bool visible)
+{
+    if (visible)
+        Build();
+    QDialog::setVisible(visible);
+}
+
+const TContesting& TContesting::Built() const
+{
+    const_cast<TContesting*>(this)->Build();
+    return *this;
+}
+
+void TContesting::Build()
+{
+    if (mode_)
+        return;
     auto* layout = new QVBoxLayout(this);
 
     auto* station = new QGroupBox("Own Station", this);
@@ -100,13 +120,14 @@ TContesting::TContesting(TContestDefaults::TCountryLookup lookup, QWidget* paren
     connect(position_, &QSpinBox::valueChanged, this, &TContesting::OnPositionChanged);
     connect(count_, &QSpinBox::valueChanged, this, &TContesting::OnCountChanged);
     RouteFocusColouring(this);
-    LoadDefaults();
+    BoxesFromDefaults();
 }
 
 void TContesting::LoadDefaults()
 {
     defaults_.Load();
-    BoxesFromDefaults();
+    if (mode_)
+        BoxesFromDefaults();
 }
 
 void TContesting::BoxesFromDefaults()
@@ -166,6 +187,7 @@ void TContesting::MarkBoxes(const QSet<int>& failed)
 
 TContestDefaults::TValidation TContesting::Check()
 {
+    Build();
     DefaultsFromBoxes();
     const TContestDefaults::TValidation result = defaults_.Validate();
     if (!result.Error.isEmpty()) {
@@ -205,7 +227,8 @@ void TContesting::accept()
 
 void TContesting::reject()
 {
-    MarkBoxes({});
+    if (mode_)
+        MarkBoxes({});
     LoadDefaults();
     QDialog::reject();
 }

@@ -46,21 +46,26 @@ public:
 
     void accept() override;
     void reject() override;
+    void setVisible(bool visible) override;
 
-    // Widgets, for the tests.
-    QLineEdit* Box(TContestDefaults::TBox box) const { return boxes_[size_t(box)]; }
-    QLineEdit* NameEdit() const { return name_; }
-    QLineEdit* AddressEdit() const { return address_; }
-    QLineEdit* ClubEdit() const { return club_; }
-    QLineEdit* ServerAddressEdit() const { return server_; }
-    QLineEdit* ListenAddressEdit() const { return listen_; }
-    QComboBox* NetworkModeBox() const { return mode_; }
-    QSpinBox* PositionNumberBox() const { return position_; }
-    QSpinBox* PositionCountBox() const { return count_; }
-    QPushButton* SetCountryButton() const { return setCountry_; }
+    // Widgets, for the tests (made on the first ask).
+    QLineEdit* Box(TContestDefaults::TBox box) const { return Built().boxes_[size_t(box)]; }
+    QLineEdit* NameEdit() const { return Built().name_; }
+    QLineEdit* AddressEdit() const { return Built().address_; }
+    QLineEdit* ClubEdit() const { return Built().club_; }
+    QLineEdit* ServerAddressEdit() const { return Built().server_; }
+    QLineEdit* ListenAddressEdit() const { return Built().listen_; }
+    QComboBox* NetworkModeBox() const { return Built().mode_; }
+    QSpinBox* PositionNumberBox() const { return Built().position_; }
+    QSpinBox* PositionCountBox() const { return Built().count_; }
+    QPushButton* SetCountryButton() const { return Built().setCountry_; }
     static bool IsMarked(const QLineEdit* box);
 
 private:
+    // The boxes are made as the dialog first shows (or a check or a test needs them), and filled from the
+    // defaults then.
+    const TContesting& Built() const;
+    void Build();
     TContestDefaults::TValidation Check();
     void BoxesFromDefaults();
     void DefaultsFromBoxes();

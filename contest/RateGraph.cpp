@@ -1,15 +1,9 @@
 #include "contest/RateGraph.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QScrollArea>
-#include <QValueAxis>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -69,21 +63,8 @@ TRateGraph::TRateGraph(QWidget* parent) : QWidget(parent, Qt::Window)
     setWindowTitle("Contest Rate Graph");
     resize(800, 560);
     auto* layout = new QVBoxLayout(this);
-    chart_ = new QChart;
-    chart_->setTitle("Rates per Hour");
-    chart_->setAnimationOptions(QChart::NoAnimation);
-    bars_ = new QBarSeries;
-    chart_->addSeries(bars_);
-    auto* hours = new QBarCategoryAxis;
-    hours->setTitleText("Hour");
-    chart_->addAxis(hours, Qt::AlignBottom);
-    bars_->attachAxis(hours);
-    auto* counts = new QValueAxis;
-    counts->setLabelFormat("%d");
-    chart_->addAxis(counts, Qt::AlignLeft);
-    bars_->attachAxis(counts);
-    view_ = new QChartView(chart_);
-    view_->setRenderHint(QPainter::Antialiasing);
+    chart_ = MakeBarChart("Rates per Hour", "Hour", this);
+    view_ = chart_->View();
     view_->setMinimumHeight(380);
     scroll_ = new QScrollArea(this);
     scroll_->setWidget(view_);
@@ -132,8 +113,8 @@ void TRateGraph::FitChartWidth()
 QStringList TRateGraph::ActiveSeries() const
 {
     QStringList names;
-    for (QBarSet* set : bars_->barSets())
-        names << set->label();
+    for (const TBarSet& set : chart_->Sets())
+        names << set.Label;
     return names;
 }
 
@@ -147,26 +128,20 @@ void TRateGraph::SetSeries(int first, int last, bool on)
 
 void TRateGraph::Redraw()
 {
-    bars_->clear();
+    std::vector<TBarSet> sets;
     int top = 0;
     for (int s = 0; s < SeriesCount; ++s) {
         if (!active_[size_t(s)])
             continue;
-        auto* set = new QBarSet(SeriesNames()[s]);
+        TBarSet set{SeriesNames()[s], {}};
         for (const TRateHour& row : rows_) {
             const int value = SeriesValue(row, s);
             top = std::max(top, value);
-            *set << value;
+            set.Values.push_back(value);
         }
-        bars_->append(set);
+        sets.push_back(std::move(set));
     }
-    auto* hours = qobject_cast<QBarCategoryAxis*>(chart_->axes(Qt::Horizontal).value(0));
-    hours->clear();
-    hours->append(RateChartCategories(rows_));
-    if (auto* counts = qobject_cast<QValueAxis*>(chart_->axes(Qt::Vertical).value(0))) {
-        counts->setRange(0, std::max(1, top));
-        counts->applyNiceNumbers();
-    }
+    chart_->SetBars(RateChartCategories(rows_), sets, top);
 }
 
 void TRateGraph::CWQsosClick() { SetSeries(0, 0, boxes_[bxCw]->isChecked()); }

@@ -1,20 +1,19 @@
 // The "Contest Rate Graph" window: the rate analysis of the contest log as bar charts per hour, drawn
-// from the chart table with Qt Charts. Sixteen series (CW, SSB, TOTAL, POINTS, six continents, six
+// from the chart table with Qt Charts (platform/BarChart, opened with the first graph). Sixteen series (CW, SSB, TOTAL, POINTS, six continents, six
 // bands) are switched on and off in groups by the "Chart Options" boxes; the chart widens with every
 // series and row so that a bar keeps its width, and scrolls.
 #pragma once
 
 #include "contest/RateChartTable.h"
+#include "platform/BarChart.h"
 
 #include <QStringList>
 #include <QWidget>
 
 #include <array>
+#include <memory>
 #include <vector>
 
-class QBarSeries;
-class QChart;
-class QChartView;
 class QCheckBox;
 class QScrollArea;
 
@@ -60,9 +59,8 @@ public:
 
     // For the tests.
     QCheckBox* Box(TBox box) const { return boxes_[size_t(box)]; }
-    QChart* Chart() const { return chart_; }
-    QBarSeries* Bars() const { return bars_; }
-    QChartView* View() const { return view_; }
+    const IBarChart& Chart() const { return *chart_; }
+    QWidget* View() const { return view_; }
     const std::vector<TRateHour>& Rows() const { return rows_; }
     QStringList ActiveSeries() const;
 
@@ -75,9 +73,8 @@ private:
     std::array<bool, SeriesCount> active_{};
     std::array<QCheckBox*, 6> boxes_{};
     QScrollArea* scroll_ = nullptr;
-    QChartView* view_ = nullptr;
-    QChart* chart_ = nullptr;
-    QBarSeries* bars_ = nullptr;
+    std::unique_ptr<IBarChart> chart_;
+    QWidget* view_ = nullptr;
 };
 
 }  // namespace vexta

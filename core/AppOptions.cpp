@@ -32,19 +32,39 @@ constexpr int kDefaultHighlight = 15843520;
 
 }  // namespace
 
-TAppOptions::TAppOptions(QWidget* parent)
-    : QDialog(parent),
-      sample_(new QPushButton("Highlight Color", this)),
-      doHighlighting_(new QCheckBox("Highlight Active Field", this)),
-      dualMonitors_(new QCheckBox("Dual Monitors", this)),
-      stayOnTop_(new QCheckBox("Keep Control Panel On Top", this)),
-      useSkins_(new QCheckBox("Enable Skins", this)),
-      dateFormats_(new QButtonGroup(this)),
-      drives_(new QComboBox(this)),
-      folders_(new QListWidget(this)),
-      files_(new QListWidget(this))
+TAppOptions::TAppOptions(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle("Vexta Options");
+    LoadOptions();
+}
+
+void TAppOptions::setVisible(bool visible)
+{
+    // The controls are made as the dialog first shows, before it is laid out and sized.
+    if (visible)
+        Build();
+    QDialog::setVisible(visible);
+}
+
+const TAppOptions& TAppOptions::Built() const
+{
+    const_cast<TAppOptions*>(this)->Build();
+    return *this;
+}
+
+void TAppOptions::Build()
+{
+    if (sample_)
+        return;
+    sample_ = new QPushButton("Highlight Color", this);
+    doHighlighting_ = new QCheckBox("Highlight Active Field", this);
+    dualMonitors_ = new QCheckBox("Dual Monitors", this);
+    stayOnTop_ = new QCheckBox("Keep Control Panel On Top", this);
+    useSkins_ = new QCheckBox("Enable Skins", this);
+    dateFormats_ = new QButtonGroup(this);
+    drives_ = new QComboBox(this);
+    folders_ = new QListWidget(this);
+    files_ = new QListWidget(this);
     auto* layout = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
     left->addWidget(sample_);
@@ -90,11 +110,12 @@ TAppOptions::TAppOptions(QWidget* parent)
 
     ShowSkinFolder(ProgramDir());
     RouteFocusColouring(this);
-    LoadOptions();
+    ShowValues();
 }
 
 void TAppOptions::ShowSkinFolder(const QString& folder)
 {
+    Build();
     QDir dir(folder);
     if (!dir.exists())
         return;
@@ -111,29 +132,48 @@ void TAppOptions::LoadOptions()
 {
     TIniFile ini(SettingsFileName());
     highlight_ = WinColorToQColor(ini.ReadInteger("Options", "Highlight", kDefaultHighlight));
-    doHighlighting_->setChecked(ini.ReadBool("Options", "DoHighlighting", true));
-    dualMonitors_->setChecked(ini.ReadBool("Options", "DualMonitors", false));
-    useSkins_->setChecked(ini.ReadBool("Options", "UseSkins", false));
-    stayOnTop_->setChecked(ini.ReadBool("Options", "StayOnTop", false));
+    TValues& v = values_;
+    v.DoHighlighting = ini.ReadBool("Options", "DoHighlighting", true);
+    v.DualMonitors = ini.ReadBool("Options", "DualMonitors", false);
+    v.UseSkins = ini.ReadBool("Options", "UseSkins", false);
+    v.StayOnTop = ini.ReadBool("Options", "StayOnTop", false);
     const int format = ini.ReadInteger("Options", "DateFormat", 0);
-    if (QAbstractButton* b = dateFormats_->button(format)) {
+    v.DateFormat = format >= 0 && format < int(DateFormatPatterns().size()) ? format : -1;
+    if (sample_)
+        ShowValues();
+    HighlightColor = highlight_;
+    DoHighlighting = v.DoHighlighting;
+    DualMonitors = v.DualMonitors;
+    SendMsg(v.StayOnTop ? 22005 : 22006);
+    SendMsg(v.UseSkins ? 22007 : 22008);
+}
+
+void TAppOptions::ShowValues()
+{
+    const TValues& v = values_;
+    doHighlighting_->setChecked(v.DoHighlighting);
+    dualMonitors_->setChecked(v.DualMonitors);
+    useSkins_->setChecked(v.UseSkins);
+    stayOnTop_->setChecked(v.StayOnTop);
+    if (QAbstractButton* b = dateFormats_->button(v.DateFormat)) {
         b->setChecked(true);
     } else if (QAbstractButton* checked = dateFormats_->checkedButton()) {
         dateFormats_->setExclusive(false);
         checked->setChecked(false);
         dateFormats_->setExclusive(true);
     }
-    HighlightColor = highlight_;
-    DoHighlighting = doHighlighting_->isChecked();
-    DualMonitors = dualMonitors_->isChecked();
     ShowSample();
-    SendMsg(stayOnTop_->isChecked() ? 22005 : 22006);
-    SendMsg(useSkins_->isChecked() ? 22007 : 22008);
+}
+
+bool TAppOptions::UseSkins() const
+{
+    return useSkins_ ? useSkins_->isChecked() : values_.UseSkins;
 }
 
 QString TAppOptions::GetDateFormat() const
 {
-    const int id = dateFormats_->checkedId();
+    // Once made, the controls hold the answer (with a change in an open dialog).
+    const int id = dateFormats_ ? dateFormats_->checkedId() : values_.DateFormat;
     return DateFormatPattern(id < 0 ? 0 : id);
 }
 
@@ -160,6 +200,7 @@ bool TAppOptions::ExecuteAction(TCommandAction&)
 
 void TAppOptions::ShowSample()
 {
+    Build();
     QPalette p = sample_->palette();
     p.setColor(QPalette::Button, highlight_);
     sample_->setPalette(p);
@@ -178,7 +219,7 @@ void TAppOptions::PickHighlight()
 
 void TAppOptions::SkinSwitch()
 {
-    SendMsg(useSkins_->isChecked() ? 22007 : 22008);
+    SendMsg(UseSkins() ? 22007 : 22008);
 }
 
 void TAppOptions::SkinPicked(QListWidgetItem* item)
@@ -193,6 +234,7 @@ void TAppOptions::SkinPicked(QListWidgetItem* item)
 
 void TAppOptions::accept()
 {
+    Build();
     if (dateFormats_->checkedId() < 0)
         dateFormats_->button(0)->setChecked(true);
     TIniFile ini(SettingsFileName());

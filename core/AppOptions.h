@@ -24,6 +24,9 @@ namespace vexta {
 // dates in. The options write it before they broadcast a change (21229).
 QString StoredQtDateFormat();
 
+// The program options dialog (command 20026). Its controls, the list of drives and the skin folder's
+// files are made as it first shows (or a test asks for a control); until then it answers from the
+// settings it read.
 class TAppOptions : public QDialog, public IBusWindow, public IAppOptionsFacade {
     Q_OBJECT
 public:
@@ -45,30 +48,44 @@ public:
     // The skin folder shown in the file list.
     void ShowSkinFolder(const QString& folder);
 
-    QPushButton* HighlightSample() const { return sample_; }
-    QCheckBox* DoHighlightingBox() const { return doHighlighting_; }
-    QCheckBox* DualMonitorsBox() const { return dualMonitors_; }
-    QCheckBox* StayOnTopBox() const { return stayOnTop_; }
-    QCheckBox* UseSkinsBox() const { return useSkins_; }
-    QButtonGroup* DateFormats() const { return dateFormats_; }
-    QComboBox* Drives() const { return drives_; }
-    QListWidget* Folders() const { return folders_; }
-    QListWidget* SkinFiles() const { return files_; }
+    // Controls, for the tests (made on the first ask).
+    QPushButton* HighlightSample() const { return Built().sample_; }
+    QCheckBox* DoHighlightingBox() const { return Built().doHighlighting_; }
+    QCheckBox* DualMonitorsBox() const { return Built().dualMonitors_; }
+    QCheckBox* StayOnTopBox() const { return Built().stayOnTop_; }
+    QCheckBox* UseSkinsBox() const { return Built().useSkins_; }
+    QButtonGroup* DateFormats() const { return Built().dateFormats_; }
+    QComboBox* Drives() const { return Built().drives_; }
+    QListWidget* Folders() const { return Built().folders_; }
+    QListWidget* SkinFiles() const { return Built().files_; }
 
     void accept() override;
     void reject() override;
+    void setVisible(bool visible) override;
 
 private:
+    // What the settings hold, read by LoadOptions: the answers until the controls are made.
+    struct TValues {
+        bool DoHighlighting = true, DualMonitors = false, UseSkins = false, StayOnTop = false;
+        int DateFormat = -1;  // the ticked format; -1 for none
+    };
+
+    // Makes the controls (once) and shows the values in them.
+    const TAppOptions& Built() const;
+    void Build();
+    void ShowValues();
+    bool UseSkins() const;
     void ShowSample();
     void PickHighlight();
     void SkinSwitch();
     void SkinPicked(QListWidgetItem* item);
 
-    QPushButton* sample_;
-    QCheckBox *doHighlighting_, *dualMonitors_, *stayOnTop_, *useSkins_;
-    QButtonGroup* dateFormats_;
-    QComboBox* drives_;
-    QListWidget *folders_, *files_;
+    TValues values_;
+    QPushButton* sample_ = nullptr;
+    QCheckBox *doHighlighting_ = nullptr, *dualMonitors_ = nullptr, *stayOnTop_ = nullptr, *useSkins_ = nullptr;
+    QButtonGroup* dateFormats_ = nullptr;
+    QComboBox* drives_ = nullptr;
+    QListWidget *folders_ = nullptr, *files_ = nullptr;
     QString folder_;
     QString skinFileName_;
     QColor highlight_;

@@ -78,10 +78,10 @@ void TCountryInfo::WriteConfiguredFileName(const QString& fileName)
 bool TCountryInfo::OpenTable(const QString& fileName)
 {
     table_.Close();
-    const bool ok = table_.Open(fileName);
+    const bool ok = table_.Open(fileName, HoldingUntilFirstPaint());
     if (ok && HoldingUntilFirstPaint()) {
-        // At start-up the index is built after the control panel's first paint, or by the first reader
-        // before it.
+        // At start-up the records are read and the index built after the control panel's first paint, or
+        // by the first reader before it.
         indexPending_ = true;
         RunAfterFirstPaint(this, [this] { EnsureIndex(); });
         return ok;

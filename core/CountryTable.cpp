@@ -83,17 +83,24 @@ std::vector<TFieldDef> TCountryTable::Layout()
     };
 }
 
-bool TCountryTable::Open(const QString& fileName)
+bool TCountryTable::Open(const QString& fileName, bool readLater)
 {
     Close();
     fileName_ = fileName;
+    int count = 0;
     try {
         table_ = std::make_unique<TTable>();
         table_->SetTableName(fileName);
         table_->Open(Layout());
-        if (!ReadAll()) {
-            Close();
-            return false;
+        if (readLater) {
+            unread_ = true;
+            count = table_->RecordCount();
+        } else {
+            if (!ReadAll()) {
+                Close();
+                return false;
+            }
+            count = int(records_.size());
         }
     } catch (const ETableError& e) {
         error_ = e.Message();
@@ -102,8 +109,27 @@ bool TCountryTable::Open(const QString& fileName)
     }
     open_ = true;
     error_.clear();
-    recNo_ = records_.empty() ? 0 : 1;
+    recNo_ = count == 0 ? 0 : 1;
     return true;
+}
+
+const std::vector<TCountryRecord>& TCountryTable::Loaded() const
+{
+    if (unread_) {
+        // Every TCountryTable is made as a mutable object: its records are its own, read late.
+        auto* self = const_cast<TCountryTable*>(this);
+        self->unread_ = false;
+        try {
+            self->ReadAll();
+        } catch (const ETableError& e) {
+            // The file passed its check at the open; a read that fails now leaves the table empty.
+            self->error_ = e.Message();
+            self->records_.clear();
+            self->firstByName_.clear();
+            self->recNo_ = 0;
+        }
+    }
+    return records_;
 }
 
 bool TCountryTable::ReadAll()
@@ -131,6 +157,7 @@ void TCountryTable::Close()
         table_.reset();
     }
     open_ = false;
+    unread_ = false;
     records_.clear();
     firstByName_.clear();
     recNo_ = 0;
@@ -146,24 +173,27 @@ void TCountryTable::IndexNames()
 
 void TCountryTable::SetRecNo(int recNo)
 {
-    recNo_ = records_.empty() ? 0 : std::clamp(recNo, 1, int(records_.size()));
+    const std::vector<TCountryRecord>& records = Loaded();
+    recNo_ = records.empty() ? 0 : std::clamp(recNo, 1, int(records.size()));
 }
 
 const TCountryRecord* TCountryTable::Current() const
 {
-    return recNo_ > 0 && recNo_ <= int(records_.size()) ? &records_[size_t(recNo_ - 1)] : nullptr;
+    const std::vector<TCountryRecord>& records = Loaded();
+    return recNo_ > 0 && recNo_ <= int(records.size()) ? &records[size_t(recNo_ - 1)] : nullptr;
 }
 
 int TCountryTable::FindCountry(const QString& name) const
 {
     if (!open_)
         return -1;
+    Loaded();
     return firstByName_.value(name.toUpper(), -1);
 }
 
 bool TCountryTable::Post(int index, const TCountryRecord& record)
 {
-    if (!open_ || !table_ || index < 0 || index > int(records_.size())) {
+    if (!open_ || !table_ || index < 0 || index > int(Loaded().size())) {
         error_ = "The country table is not open";
         return false;
     }

@@ -47,15 +47,17 @@ public:
     TCountryTable& operator=(const TCountryTable&) = delete;
 
     // Opens and reads the table; false with Error() set when the file is missing or not a country table.
-    bool Open(const QString& fileName);
+    // With readLater (a start-up open) the file is opened and checked at once and its records are read
+    // by the first reader of them.
+    bool Open(const QString& fileName, bool readLater = false);
     void Close();
     bool IsOpen() const { return open_; }
     const QString& FileName() const { return fileName_; }
     const QString& Error() const { return error_; }
 
-    int RecordCount() const { return int(records_.size()); }
-    const TCountryRecord& Record(int index) const { return records_[size_t(index)]; }  // 0-based
-    const std::vector<TCountryRecord>& Records() const { return records_; }
+    int RecordCount() const { return int(Loaded().size()); }
+    const TCountryRecord& Record(int index) const { return Loaded()[size_t(index)]; }  // 0-based
+    const std::vector<TCountryRecord>& Records() const { return Loaded(); }
 
     // The current record, 1-based like the table layer (0 when the table is empty or closed).
     int RecNo() const { return recNo_; }
@@ -78,6 +80,8 @@ public:
 private:
     void IndexNames();
     bool ReadAll();
+    // The records, read first if the open left them for later.
+    const std::vector<TCountryRecord>& Loaded() const;
 
     std::unique_ptr<TTable> table_;
     bool open_ = false;
@@ -86,6 +90,7 @@ private:
     std::vector<TCountryRecord> records_;
     QHash<QString, int> firstByName_;  // upper-cased COUNTRY -> first index
     int recNo_ = 0;
+    bool unread_ = false;  // opened with readLater, the records not read yet
 };
 
 }  // namespace vexta

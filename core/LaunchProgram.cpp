@@ -9,6 +9,7 @@
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramDir.h"
+#include "platform/ProgramStyle.h"
 #include "platform/SingleInstance.h"
 
 #include <QApplication>
@@ -117,6 +118,7 @@ void TLaunchProgram::InstanceMessage()
 int RunProgram(QApplication& app, const TWindowWiring& wiring)
 {
     CommandAction();
+    InstallProgramStyle();
     MakeProgramDir();  // first, so that the folder is known by its real path
     TSingleInstance instance("Vexta", ProgramDir());
     if (!instance.Acquire()) {

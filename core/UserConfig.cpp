@@ -31,6 +31,10 @@ namespace vexta {
 namespace {
 
 const QString kSection = "UserConfig";
+// The longest texts the edits take (what the settings hold beyond is cut off, as the edit cuts it).
+constexpr int kGroupCaptionLength = 12;
+constexpr int kUserBandLength = 7;
+constexpr int kUserModeLength = 5;
 
 QLineEdit* Edit(QWidget* parent, int maxLength = 0)
 {
@@ -74,17 +78,37 @@ QString TUserConfig::ListFileName(int g)
     return ResolveInProgramDir("UserGroup" + QString::number(g) + ".lst");
 }
 
-TUserConfig::TUserConfig(QWidget* parent)
-    : QDialog(parent),
-      pages_(new QTabWidget(this)),
-      power_(Edit(this)),
-      operator_(Edit(this)),
-      netName_(new QCheckBox("Use Net Name from Net List", this)),
-      qslNote_(new QComboBox(this)),
-      searchLog_(new QRadioButton("Show in Log Window (default)", this)),
-      searchResults_(new QRadioButton("Show in Results Window (fast)", this))
+TUserConfig::TUserConfig(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle("Custom Log Options Configuration");
+    LoadConfig();
+}
+
+void TUserConfig::setVisible(bool visible)
+{
+    // The controls are made as the dialog first shows, before it is laid out and sized.
+    if (visible)
+        Build();
+    QDialog::setVisible(visible);
+}
+
+const TUserConfig& TUserConfig::Built() const
+{
+    const_cast<TUserConfig*>(this)->Build();
+    return *this;
+}
+
+void TUserConfig::Build()
+{
+    if (pages_)
+        return;
+    pages_ = new QTabWidget(this);
+    power_ = Edit(this);
+    operator_ = Edit(this);
+    netName_ = new QCheckBox("Use Net Name from Net List", this);
+    qslNote_ = new QComboBox(this);
+    searchLog_ = new QRadioButton("Show in Log Window (default)", this);
+    searchResults_ = new QRadioButton("Show in Results Window (fast)", this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pages_);
 
@@ -105,9 +129,9 @@ TUserConfig::TUserConfig(QWidget* parent)
     fieldGrid->addWidget(new QLabel("User Fields", fieldPage), 0, 2);
     fieldGrid->addWidget(new QLabel("User Modes", fieldPage), 0, 3);
     for (int n = 1; n <= 5; ++n) {
-        bands_[size_t(n - 1)] = Edit(fieldPage, 7);
+        bands_[size_t(n - 1)] = Edit(fieldPage, kUserBandLength);
         fields_[size_t(n - 1)] = Edit(fieldPage);
-        modes_[size_t(n - 1)] = Edit(fieldPage, 5);
+        modes_[size_t(n - 1)] = Edit(fieldPage, kUserModeLength);
         fieldGrid->addWidget(new QLabel(QString::number(n), fieldPage), n, 0);
         fieldGrid->addWidget(bands_[size_t(n - 1)], n, 1);
         fieldGrid->addWidget(fields_[size_t(n - 1)], n, 2);
@@ -141,7 +165,7 @@ TUserConfig::TUserConfig(QWidget* parent)
     layout->addWidget(buttons);
 
     RouteFocusColouring(this);
-    LoadConfig();
+    ShowValues();
 }
 
 QWidget* TUserConfig::MakeListPage(int g)
@@ -149,7 +173,7 @@ QWidget* TUserConfig::MakeListPage(int g)
     auto* page = new QWidget(pages_);
     auto* layout = new QVBoxLayout(page);
     auto* caption = new QHBoxLayout;
-    groups_[size_t(g - 1)] = Edit(page, 12);
+    groups_[size_t(g - 1)] = Edit(page, kGroupCaptionLength);
     caption->addWidget(new QLabel("Group Caption", page));
     caption->addWidget(groups_[size_t(g - 1)]);
     layout->addLayout(caption);
@@ -178,51 +202,76 @@ QWidget* TUserConfig::MakeListPage(int g)
 void TUserConfig::LoadConfig()
 {
     TIniFile ini(SettingsFileName());
+    TValues& v = values_;
     for (auto& list : items_)
         list.clear();
-    power_->setText(ini.ReadString(kSection, "Power", "100"));
-    operator_->setText(ini.ReadString(kSection, "Operator", ""));
-    netName_->setChecked(ini.ReadBool(kSection, "NetNameOnQsl", false));
+    v.Power = ini.ReadString(kSection, "Power", "100");
+    v.Operator = ini.ReadString(kSection, "Operator", "");
+    v.NetName = ini.ReadBool(kSection, "NetNameOnQsl", false);
     for (int n = 1; n <= 16; ++n)
-        boxes_[size_t(n - 1)]->setText(ini.ReadString(kSection, "Box" + QString::number(n), "User Box " + QString::number(n)));
+        v.Boxes[size_t(n - 1)] = ini.ReadString(kSection, "Box" + QString::number(n), "User Box " + QString::number(n));
     for (int g = 1; g <= 3; ++g) {
         const QString k = QString::number(g);
-        groups_[size_t(g - 1)]->setText(ini.ReadString(kSection, "Group" + k, "User Group " + k));
+        v.Groups[size_t(g - 1)] = ini.ReadString(kSection, "Group" + k, "User Group " + k).left(kGroupCaptionLength);
         QStringList& items = items_[size_t(g - 1)];
         if (!QFile::exists(ListFileName(g)) || !ReadListFile(ListFileName(g), items)) {
             items.clear();
             for (int i = 0; i <= 9; ++i)
                 items << ini.ReadString(kSection, "Group" + k + QString::number(i), "Item " + QString::number(i + 1));
         }
-        lists_[size_t(g - 1)]->clear();
-        lists_[size_t(g - 1)]->addItems(items);
     }
     for (int n = 1; n <= 5; ++n) {
         const QString k = QString::number(n);
-        bands_[size_t(n - 1)]->setText(ini.ReadString(kSection, "UserBand" + k, "USER" + k));
-        fields_[size_t(n - 1)]->setText(ini.ReadString(kSection, "UserField" + k, "User Field " + k));
-        modes_[size_t(n - 1)]->setText(ini.ReadString(kSection, "UserMode" + k, "USER" + k));
+        v.UserBands[size_t(n - 1)] = ini.ReadString(kSection, "UserBand" + k, "USER" + k).left(kUserBandLength);
+        v.UserFields[size_t(n - 1)] = ini.ReadString(kSection, "UserField" + k, "User Field " + k);
+        v.UserModes[size_t(n - 1)] = ini.ReadString(kSection, "UserMode" + k, "USER" + k).left(kUserModeLength);
     }
     qslNoteField_ = ini.ReadInteger(kSection, "QslNoteField", 0);
-    qslNote_->setCurrentIndex(qslNoteField_ >= 0 && qslNoteField_ < qslNote_->count() ? qslNoteField_ : 0);
-    const int callSearch = ini.ReadInteger(kSection, "CallSearch", 0);
-    (callSearch == 1 ? searchResults_ : searchLog_)->setChecked(true);
+    // The box's choices: None, User Field 1..5, Add to QSO Notes.
+    v.QslNote = qslNoteField_ >= 0 && qslNoteField_ < 7 ? qslNoteField_ : 0;
+    v.SearchInResults = ini.ReadInteger(kSection, "CallSearch", 0) == 1;
+    if (pages_)
+        ShowValues();
     SendMsg(22012);
+}
+
+void TUserConfig::ShowValues()
+{
+    const TValues& v = values_;
+    power_->setText(v.Power);
+    operator_->setText(v.Operator);
+    netName_->setChecked(v.NetName);
+    for (size_t i = 0; i < 16; ++i)
+        boxes_[i]->setText(v.Boxes[i]);
+    for (size_t i = 0; i < 3; ++i) {
+        groups_[i]->setText(v.Groups[i]);
+        lists_[i]->clear();
+        lists_[i]->addItems(items_[i]);
+    }
+    for (size_t i = 0; i < 5; ++i) {
+        bands_[i]->setText(v.UserBands[i]);
+        fields_[i]->setText(v.UserFields[i]);
+        modes_[i]->setText(v.UserModes[i]);
+    }
+    qslNote_->setCurrentIndex(v.QslNote);
+    (v.SearchInResults ? searchResults_ : searchLog_)->setChecked(true);
 }
 
 TConfigList TUserConfig::GetConfigList() const
 {
+    // Once made, the controls hold the answers (with any edit of an open dialog), as before they were
+    // made the values read hold them.
     TConfigList c;
     for (size_t i = 0; i < 16; ++i)
-        c.Boxes[i] = boxes_[i]->text();
+        c.Boxes[i] = pages_ ? boxes_[i]->text() : values_.Boxes[i];
     for (size_t i = 0; i < 3; ++i) {
-        c.Groups[i] = groups_[i]->text();
+        c.Groups[i] = pages_ ? groups_[i]->text() : values_.Groups[i];
         c.GroupItems[i] = &items_[i];
     }
     for (size_t i = 0; i < 5; ++i) {
-        c.UserBands[i] = bands_[i]->text();
-        c.UserFields[i] = fields_[i]->text();
-        c.UserModes[i] = modes_[i]->text();
+        c.UserBands[i] = UserBandName(30 + int(i));
+        c.UserFields[i] = pages_ ? fields_[i]->text() : values_.UserFields[i];
+        c.UserModes[i] = pages_ ? modes_[i]->text() : values_.UserModes[i];
     }
     c.QslNoteField = qslNoteField_;
     return c;
@@ -230,27 +279,27 @@ TConfigList TUserConfig::GetConfigList() const
 
 QString TUserConfig::GetPower() const
 {
-    return power_->text();
+    return pages_ ? power_->text() : values_.Power;
 }
 
 QString TUserConfig::GetOperator() const
 {
-    return operator_->text();
+    return pages_ ? operator_->text() : values_.Operator;
 }
 
 bool TUserConfig::GetNetNameOnQsl() const
 {
-    return netName_->isChecked();
+    return pages_ ? netName_->isChecked() : values_.NetName;
 }
 
 int TUserConfig::GetQslNoteField() const
 {
-    return qslNote_->currentIndex();
+    return pages_ ? qslNote_->currentIndex() : values_.QslNote;
 }
 
 bool TUserConfig::SearchInResults() const
 {
-    return searchResults_->isChecked();
+    return pages_ ? searchResults_->isChecked() : values_.SearchInResults;
 }
 
 int TUserConfig::UserBandCode(const QString& name) const
@@ -258,14 +307,17 @@ int TUserConfig::UserBandCode(const QString& name) const
     if (!AppRunning)
         return 0;
     for (int n = 0; n < 5; ++n)
-        if (bands_[size_t(n)]->text() == name)
+        if (UserBandName(30 + n) == name)
             return 30 + n;
     return 0;
 }
 
 QString TUserConfig::UserBandName(int code) const
 {
-    return code >= 30 && code <= 34 ? bands_[size_t(code - 30)]->text() : QString();
+    if (code < 30 || code > 34)
+        return QString();
+    const size_t i = size_t(code - 30);
+    return pages_ ? bands_[i]->text() : values_.UserBands[i];
 }
 
 void TUserConfig::SendMsg(int code)
@@ -277,6 +329,7 @@ void TUserConfig::AddItem(int tag)
 {
     if (tag < 1 || tag > 3)
         return;
+    Build();
     QString answer;
     if (InputQuery("Add Group Item", "Enter Item", answer) && !answer.isEmpty())
         lists_[size_t(tag - 1)]->addItem(answer);
@@ -286,7 +339,7 @@ QListWidget* TUserConfig::SelectedList(int tag) const
 {
     if (tag < 1 || tag > 3)
         return nullptr;
-    QListWidget* list = lists_[size_t(tag - 1)];
+    QListWidget* list = Built().lists_[size_t(tag - 1)];
     if (list->currentRow() < 0 || !list->currentItem()->isSelected()) {
         ShowError("No item selected");
         return nullptr;
@@ -312,6 +365,7 @@ void TUserConfig::RenameItem(int tag)
 
 void TUserConfig::accept()
 {
+    Build();
     for (int g = 1; g <= 3; ++g) {
         QString why;
         if (!WriteListFile(ListFileName(g), ItemsOf(lists_[size_t(g - 1)]), &why)) {

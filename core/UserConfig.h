@@ -1,6 +1,7 @@
 // The user configuration, "Custom Log Options Configuration": captions of the logbook's option boxes
 // and lists, the lists' items, the names of the user bands, fields and modes, the QSO defaults and the
-// QSL note choice. Created at start, shown modally on command 20027.
+// QSL note choice. Created at start, shown modally on command 20027; its controls are made as it first
+// shows (or a test asks for one), and until then its answers come from the settings it read.
 #pragma once
 
 #include "core/CommandBusSender.h"
@@ -44,19 +45,19 @@ public:
     // The list file of option list g (1..3) in the program folder.
     static QString ListFileName(int g);
 
-    // Widgets, for the tests.
-    QTabWidget* Pages() const { return pages_; }
-    QLineEdit* BoxEdit(int n) const { return boxes_[size_t(n - 1)]; }
-    QLineEdit* GroupEdit(int g) const { return groups_[size_t(g - 1)]; }
-    QListWidget* GroupList(int g) const { return lists_[size_t(g - 1)]; }
-    QLineEdit* UserBandEdit(int n) const { return bands_[size_t(n - 1)]; }
-    QLineEdit* UserFieldEdit(int n) const { return fields_[size_t(n - 1)]; }
-    QLineEdit* UserModeEdit(int n) const { return modes_[size_t(n - 1)]; }
-    QLineEdit* PowerEdit() const { return power_; }
-    QLineEdit* OperatorEdit() const { return operator_; }
-    QComboBox* QslNoteBox() const { return qslNote_; }
-    QCheckBox* NetNameBox() const { return netName_; }
-    QRadioButton* SearchInResultsButton() const { return searchResults_; }
+    // Widgets, for the tests (made on the first ask).
+    QTabWidget* Pages() const { return Built().pages_; }
+    QLineEdit* BoxEdit(int n) const { return Built().boxes_[size_t(n - 1)]; }
+    QLineEdit* GroupEdit(int g) const { return Built().groups_[size_t(g - 1)]; }
+    QListWidget* GroupList(int g) const { return Built().lists_[size_t(g - 1)]; }
+    QLineEdit* UserBandEdit(int n) const { return Built().bands_[size_t(n - 1)]; }
+    QLineEdit* UserFieldEdit(int n) const { return Built().fields_[size_t(n - 1)]; }
+    QLineEdit* UserModeEdit(int n) const { return Built().modes_[size_t(n - 1)]; }
+    QLineEdit* PowerEdit() const { return Built().power_; }
+    QLineEdit* OperatorEdit() const { return Built().operator_; }
+    QComboBox* QslNoteBox() const { return Built().qslNote_; }
+    QCheckBox* NetNameBox() const { return Built().netName_; }
+    QRadioButton* SearchInResultsButton() const { return Built().searchResults_; }
 
     // The list page buttons; tag 1..3 selects the list.
     void AddItem(int tag);
@@ -67,19 +68,36 @@ public:
 
     void accept() override;
     void reject() override;
+    void setVisible(bool visible) override;
 
 private:
+    // What the settings hold, read by LoadConfig: the answers until the controls are made.
+    struct TValues {
+        std::array<QString, 16> Boxes;
+        std::array<QString, 3> Groups;
+        std::array<QString, 5> UserBands, UserFields, UserModes;
+        QString Power, Operator;
+        bool NetName = false;
+        int QslNote = 0;  // the QSL note box's choice
+        bool SearchInResults = false;
+    };
+
+    // Makes the controls (once) and shows the values in them.
+    const TUserConfig& Built() const;
+    void Build();
+    void ShowValues();
     QWidget* MakeListPage(int g);
 
-    QTabWidget* pages_;
+    TValues values_;
+    QTabWidget* pages_ = nullptr;
     std::array<QLineEdit*, 16> boxes_{};
     std::array<QLineEdit*, 3> groups_{};
     std::array<QListWidget*, 3> lists_{};
     std::array<QLineEdit*, 5> bands_{}, fields_{}, modes_{};
-    QLineEdit *power_, *operator_;
-    QCheckBox* netName_;
-    QComboBox* qslNote_;
-    QRadioButton *searchLog_, *searchResults_;
+    QLineEdit *power_ = nullptr, *operator_ = nullptr;
+    QCheckBox* netName_ = nullptr;
+    QComboBox* qslNote_ = nullptr;
+    QRadioButton *searchLog_ = nullptr, *searchResults_ = nullptr;
     std::array<QStringList, 3> items_;
     int qslNoteField_ = 0;
     TWindowSender sender_{TSenderKind::Forwarding};

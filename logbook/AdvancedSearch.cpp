@@ -161,6 +161,26 @@ TAdvancedSearch::TAdvancedSearch(QWidget* parent) : QDialog(parent), sender_(TSe
 {
     setObjectName(QStringLiteral("AdvancedSearch"));
     setWindowTitle(QStringLiteral("Advanced Search Parameters"));
+    SetPickers({}, {});
+}
+
+void TAdvancedSearch::setVisible(bool visible)
+{
+    if (visible)
+        Build();
+    QDialog::setVisible(visible);
+}
+
+const TAdvancedSearch& TAdvancedSearch::Built() const
+{
+    const_cast<TAdvancedSearch*>(this)->Build();
+    return *this;
+}
+
+void TAdvancedSearch::Build()
+{
+    if (search_)
+        return;
     auto* layout = new QVBoxLayout(this);
 
     newBandModes_ = new QCheckBox(QStringLiteral("New Band/Modes Only"), this);
@@ -255,9 +275,8 @@ TAdvancedSearch::TAdvancedSearch(QWidget* parent) : QDialog(parent), sender_(TSe
     connect(cancel, &QPushButton::clicked, this, &QDialog::close);
     connect(help, &QPushButton::clicked, this, [] { ShowHelpTopic(QStringLiteral("LogSearch")); });
 
-    SetPickers({}, {});
-    LoadUserConfig();
     RouteFocusColouring(this);
+    LoadUserConfig();
 }
 
 void TAdvancedSearch::SetPickers(TStatePicker state, TCountryPicker country)
@@ -295,6 +314,8 @@ void TAdvancedSearch::SendMsg(int code)
 
 void TAdvancedSearch::LoadUserConfig()
 {
+    if (!search_)
+        return;  // the controls read the configuration when they are made
     TConfigList config;
     if (config_)
         config = config_();
@@ -334,6 +355,7 @@ bool TAdvancedSearch::eventFilter(QObject* watched, QEvent* event)
 
 void TAdvancedSearch::PickState()
 {
+    Build();
     const std::optional<QString> name = statePicker_();
     if (!name)
         return;
@@ -343,6 +365,7 @@ void TAdvancedSearch::PickState()
 
 void TAdvancedSearch::PickCountry()
 {
+    Build();
     const std::optional<TPickedCountry> country = countryPicker_();
     if (!country)
         return;
@@ -353,6 +376,7 @@ void TAdvancedSearch::PickCountry()
 
 TAdvancedCriteria TAdvancedSearch::Criteria() const
 {
+    Built();
     TAdvancedCriteria c;
     c.NewBandModes = newBandModes_->isChecked();
     auto text = [this](int n) { return TAdvancedCriteria::TText{edits_[size_t(n)]->text(), applies_[size_t(n)]->isChecked()}; };
@@ -385,6 +409,7 @@ TAdvancedCriteria TAdvancedSearch::Criteria() const
 
 int TAdvancedSearch::SearchBtnClick()
 {
+    Build();
     TAdvancedCriteria criteria = Criteria();
     const QString expression = AdvancedSearchExpression(criteria);
     for (int n : {eCall, eState, eCountry, eGrid, eCounty}) {

@@ -86,19 +86,21 @@ public:
     int SearchBtnClick();
 
     // Controls, for the tests.
-    QCheckBox* NewBandModesBox() const { return newBandModes_; }
-    QLineEdit* TextEdit(int n) const { return edits_[size_t(n)]; }
-    QCheckBox* ApplyBox(int n) const { return applies_[size_t(n)]; }
-    QLabel* UserLabel(int n) const { return userLabels_[size_t(n)]; }
-    QListWidget* GroupList(int n) const { return groups_[size_t(n)]; }
-    QGroupBox* GroupFrame(int n) const { return groupFrames_[size_t(n)]; }
-    QCheckBox* GroupApply(int n) const { return groupApplies_[size_t(n)]; }
-    QCheckBox* OptionBox(int n) const { return boxes_[size_t(n)]; }
-    QCheckBox* BoxesApply() const { return boxesApply_; }
-    QComboBox* BandList() const { return band_; }
-    QComboBox* ModeList() const { return mode_; }
-    QComboBox* QslList(int n) const { return qsl_[size_t(n)]; }  // 0 QSL sent, 1 QSL rcvd, 2 LoTW sent, 3 LoTW rcvd
-    QPushButton* SearchButton() const { return search_; }
+    QCheckBox* NewBandModesBox() const { return Built().newBandModes_; }
+    QLineEdit* TextEdit(int n) const { return Built().edits_[size_t(n)]; }
+    QCheckBox* ApplyBox(int n) const { return Built().applies_[size_t(n)]; }
+    QLabel* UserLabel(int n) const { return Built().userLabels_[size_t(n)]; }
+    QListWidget* GroupList(int n) const { return Built().groups_[size_t(n)]; }
+    QGroupBox* GroupFrame(int n) const { return Built().groupFrames_[size_t(n)]; }
+    QCheckBox* GroupApply(int n) const { return Built().groupApplies_[size_t(n)]; }
+    QCheckBox* OptionBox(int n) const { return Built().boxes_[size_t(n)]; }
+    QCheckBox* BoxesApply() const { return Built().boxesApply_; }
+    QComboBox* BandList() const { return Built().band_; }
+    QComboBox* ModeList() const { return Built().mode_; }
+    QComboBox* QslList(int n) const { return Built().qsl_[size_t(n)]; }  // 0 QSL sent, 1 QSL rcvd, 2 LoTW sent, 3 LoTW rcvd
+    QPushButton* SearchButton() const { return Built().search_; }
+
+    void setVisible(bool visible) override;
 
     // The text edits and their Apply boxes, in this order.
     enum TEdit { eCall, eState, eCountry, eGrid, eCounty, eUser1, eUser5 = eUser1 + 4, ePower, EditCount };
@@ -107,26 +109,29 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The controls are made as the dialog first shows (or a search or a test needs them).
+    const TAdvancedSearch& Built() const;
+    void Build();
     TWindowSender sender_;
     std::function<TConfigList()> config_;
     TStatePicker statePicker_;
     TCountryPicker countryPicker_;
     int countryDxcc_ = 0;
 
-    QCheckBox* newBandModes_;
+    QCheckBox* newBandModes_ = nullptr;
     std::array<QLineEdit*, EditCount> edits_{};
     std::array<QCheckBox*, EditCount> applies_{};
     std::array<QLabel*, 5> userLabels_{};
     std::array<QGroupBox*, 3> groupFrames_{};
     std::array<QListWidget*, 3> groups_{};
     std::array<QCheckBox*, 3> groupApplies_{};
-    QGroupBox* boxesFrame_;
+    QGroupBox* boxesFrame_ = nullptr;
     std::array<QCheckBox*, 16> boxes_{};
-    QCheckBox* boxesApply_;
-    QComboBox* band_;
-    QComboBox* mode_;
+    QCheckBox* boxesApply_ = nullptr;
+    QComboBox* band_ = nullptr;
+    QComboBox* mode_ = nullptr;
     std::array<QComboBox*, 4> qsl_{};
-    QPushButton* search_;
+    QPushButton* search_ = nullptr;
 };
 
 }  // namespace vexta

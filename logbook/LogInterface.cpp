@@ -74,8 +74,29 @@ void TLogInterface::SetupFrame(int frameNo)
 {
     frameNo_ = frameNo;
     history_->Close();
-    if (!ReuseHistory("History" + QString::number(frameNo) + ".db")
-        && !CreateTableFile(*history_, "History" + QString::number(frameNo) + ".db"))
+    historyUnready_ = false;
+    if (HoldingUntilFirstPaint()) {
+        // The history of a QSO's call is read only when a call is looked up: at start-up its table is
+        // put in place after the control panel's first paint (or by the first lookup before it).
+        historyUnready_ = true;
+        RunAfterFirstPaint(this, [this] { EnsureHistory(); });
+        return;
+    }
+    SetupHistory();
+}
+
+void TLogInterface::EnsureHistory()
+{
+    if (!historyUnready_)
+        return;
+    historyUnready_ = false;
+    SetupHistory();
+}
+
+void TLogInterface::SetupHistory()
+{
+    if (!ReuseHistory("History" + QString::number(frameNo_) + ".db")
+        && !CreateTableFile(*history_, "History" + QString::number(frameNo_) + ".db"))
         return;
     try {
         history_->Open();

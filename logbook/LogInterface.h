@@ -38,7 +38,8 @@ public:
     void SetServices(const TLogServices& services) { services_ = services; }
     const TLogServices& Services() const { return services_; }
 
-    // Frame number 1..6: creates "History" + n + ".db" afresh in the program folder and opens it.
+    // Frame number 1..6: opens "History" + n + ".db" of the program folder emptied, or makes it afresh
+    // (at start-up after the control panel's first paint, or at the first lookup before it).
     void SetupFrame(int frameNo);
     int FrameNumber() const { return frameNo_; }
 
@@ -143,7 +144,10 @@ public:
     // --- Tables and state ---------------------------------------------------------------------------
     TTable& Log() { return *log_; }
     const TTable& Log() const { return *log_; }
+    // At start-up the history table opens after the control panel's first paint (its grids follow it
+    // then); EnsureHistory opens it at once.
     TTable& HistoryTable() { return *history_; }
+    void EnsureHistory();
     const QString& LastError() const { return lastError_; }
 
     // The 250 ms tick: the Station Info window follows the record where scrolling stopped.
@@ -180,6 +184,7 @@ private:
     // The `Call` of every record in physical order (the log's view must be unfiltered).
     TCallIndex ReadCalls();
     bool ReuseHistory(const QString& tableName);  // the history file of the last run, emptied
+    void SetupHistory();  // the frame's history table opened, reused or made
 
     TLogServices services_;
     int frameNo_ = 0;
@@ -192,6 +197,7 @@ private:
     bool indexWriteFailed_ = false;  // the last save of the index failed (and was reported)
     bool indexUnchecked_ = false;   // read from its file, not yet compared with the table
     bool indexUnread_ = false;      // a start-up open's: its file not read yet
+    bool historyUnready_ = false;   // a start-up frame's: its history table not opened yet
     int countdown_ = 0;
     QString pendingCall_;
     QString partialCallText_;

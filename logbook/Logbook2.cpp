@@ -26,6 +26,7 @@
 #include "logbook/LotwCommands.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramDir.h"
+#include "platform/TableHeader.h"
 #include "platform/TableModel.h"
 #include "platform/WinColor.h"
 
@@ -162,6 +163,7 @@ void TLogbook2::FormCreate()
     for (int n = 1; n <= TLogbook2Pages::PageCount; ++n)
         tabs_->addTab(QString());
     grid_ = new QTableView(this);
+    TTableHeader::InstallOn(grid_);  // the captions are measured once, not at every reset of the log's view
     grid_->setObjectName(QStringLiteral("LogGrid"));
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -198,8 +200,6 @@ void TLogbook2::FormCreate()
     BuildMenus();
     BuildToolBar();
     BuildPopup();
-    columnEditor_ = new TColumnEditor(this);
-    enterDate_ = new TEnterDate(this);
 
     // Step 2 and 3: the settings, the frames and their logs.
     pages_->ReadSettings();
@@ -234,6 +234,20 @@ void TLogbook2::FormCreate()
     SendMsg(Cmd::cmdSelectRadio1);
 }
 
+
+TColumnEditor* TLogbook2::ColumnEditor() const
+{
+    if (!columnEditor_)
+        columnEditor_ = new TColumnEditor(const_cast<TLogbook2*>(this));
+    return columnEditor_;
+}
+
+TEnterDate* TLogbook2::EnterDate() const
+{
+    if (!enterDate_)
+        enterDate_ = new TEnterDate(const_cast<TLogbook2*>(this));
+    return enterDate_;
+}
 
 QAction* TLogbook2::MakeAction(const TLogbookCommand& command)
 {
@@ -515,7 +529,7 @@ bool TLogbook2::ExecuteCode(int code)
         LoadPins(code);
         break;
     case Cmd::cmdColumnEditor:
-        columnEditor_->EditColumns(*columns_);
+        ColumnEditor()->EditColumns(*columns_);
         break;
     case 20605:
         entry_->LoadIotaList(ResolveInProgramDir(QStringLiteral("Iota.lst")));
@@ -962,10 +976,11 @@ std::optional<ILogSearchHost::TDateAnswer> TLogbook2::AskDateRange(const QString
     if (dateAsker_)
         return dateAsker_(dateFormat);
     TDateAnswer answer;
-    answer.Result = enterDate_->exec();
+    TEnterDate* dates = EnterDate();
+    answer.Result = dates->exec();
     if (answer.Result == QDialog::Accepted) {
         TEnterDate::TDateRange range;
-        if (!enterDate_->GetDateRange(range))
+        if (!dates->GetDateRange(range))
             return std::nullopt;
         answer.Start = range.Start.toString(dateFormat);
         answer.End = range.End.toString(dateFormat);

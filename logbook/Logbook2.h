@@ -158,8 +158,9 @@ public:
     void ShowGridLog();
     void ShowGridHistory();
     TLogbook2Status* Status() const { return status_; }
-    TColumnEditor* ColumnEditor() const { return columnEditor_; }
-    TEnterDate* EnterDate() const { return enterDate_; }
+    // The column editor and the date range dialog, made at their first use.
+    TColumnEditor* ColumnEditor() const;
+    TEnterDate* EnterDate() const;
     QAction* Action(int code) const;
     QAction* OptionAction(int option) const { return optionActions_[size_t(option)]; }
     QAction* AssignTrackersAction() const { return assignAction_; }
@@ -240,8 +241,8 @@ private:
     TQsoEntry* qsoEntry_ = nullptr;
     TEntryHelpers* helpers_ = nullptr;
     TEntryLinks entryLinks_;
-    TColumnEditor* columnEditor_ = nullptr;
-    TEnterDate* enterDate_ = nullptr;
+    mutable TColumnEditor* columnEditor_ = nullptr;
+    mutable TEnterDate* enterDate_ = nullptr;
     TDateAsker dateAsker_;
 
     ILogbookTrackers* trackers_ = nullptr;

@@ -64,23 +64,9 @@ QTableView* MakeGrid(QWidget* parent, TTableModel* model)
 
 }  // namespace
 
-TQSLing::TQSLing(QWidget* parent)
-    : QMainWindow(parent),
-      sender_(TSenderKind::Forwarding),
-      comment_(new QLineEdit(this)),
-      notesLine_(new QCheckBox(QStringLiteral("Use Line 1 of Qso Notes for Comment"), this)),
-      pages_(new QTabWidget(this)),
-      qslGrid_(nullptr),
-      addressGrid_(nullptr),
-      imagePanel_(new QLabel(this)),
-      imageStatus_(new QLabel(this)),
-      totalStatus_(new QLabel(this)),
-      clear_(new QPushButton(QStringLiteral("Clear List"), this)),
-      delete_(new QPushButton(QStringLiteral("Delete QSO"), this)),
-      lookupButton_(new QPushButton(QStringLiteral("Lookup Addresses"), this))
+TQSLing::TQSLing(QWidget* parent) : QMainWindow(parent), sender_(TSenderKind::Forwarding)
 {
     setWindowTitle(QStringLiteral("QSLing"));
-    comment_->setMaxLength(40);
 
     QString error;
     if (!list_.Open(TQslList::DefaultFileName(), &error))
@@ -96,6 +82,44 @@ TQSLing::TQSLing(QWidget* parent)
                           {"Call", "Date", "Time", "Band", "Mode", "Sent", "Rcvd", "Comment"});
     addressModel_ = new TTableModel(&table, this);
     addressModel_->SetColumns({"Call", "Addr1", "Addr2", "Addr3", "Addr4"});
+
+    LoadSettings();
+    resize(640, 420);
+    move(WorkAreaLeft + (WorkAreaWidth - width()) / 2, WorkAreaTop + WorkAreaHeight / 2 - height() / 2 + 100);
+    const TIniFile ini(SettingsFileName());
+    move(ini.ReadInteger(kQslingSection, "Left", x()), ini.ReadInteger(kQslingSection, "Top", y()));
+    FitFormToWorkArea(this);
+}
+
+void TQSLing::setVisible(bool visible)
+{
+    // The controls are made as the window first shows, before it is laid out.
+    if (visible)
+        Build();
+    QMainWindow::setVisible(visible);
+}
+
+const TQSLing& TQSLing::Built() const
+{
+    const_cast<TQSLing*>(this)->Build();
+    return *this;
+}
+
+void TQSLing::Build()
+{
+    if (pages_)
+        return;
+    comment_ = new QLineEdit(this);
+    notesLine_ = new QCheckBox(QStringLiteral("Use Line 1 of Qso Notes for Comment"), this);
+    pages_ = new QTabWidget(this);
+    imagePanel_ = new QLabel(this);
+    imageStatus_ = new QLabel(this);
+    totalStatus_ = new QLabel(this);
+    clear_ = new QPushButton(QStringLiteral("Clear List"), this);
+    delete_ = new QPushButton(QStringLiteral("Delete QSO"), this);
+    lookupButton_ = new QPushButton(QStringLiteral("Lookup Addresses"), this);
+    comment_->setMaxLength(40);
+
     qslGrid_ = MakeGrid(pages_, qslModel_);
     addressGrid_ = MakeGrid(pages_, addressModel_);
     qslGrid_->installEventFilter(this);
@@ -136,15 +160,28 @@ TQSLing::TQSLing(QWidget* parent)
     statusBar()->addWidget(totalStatus_);
 
     BuildMenus();
-    LoadSettings();
+    notesLine_->setChecked(notesLineRead_);
+    includeRcvd_->setChecked(includeRcvdRead_);
+    includePseTnx_->setChecked(includePseTnxRead_);
+    ShowPicture();
     RouteFocusColouring(this);
-    resize(640, 420);
-    move(WorkAreaLeft + (WorkAreaWidth - width()) / 2, WorkAreaTop + WorkAreaHeight / 2 - height() / 2 + 100);
-    const TIniFile ini(SettingsFileName());
-    move(ini.ReadInteger(kQslingSection, "Left", x()), ini.ReadInteger(kQslingSection, "Top", y()));
-    FitFormToWorkArea(this);
     ShowTotal();
     PageChanged();
+}
+
+bool TQSLing::NotesLine() const
+{
+    return notesLine_ ? notesLine_->isChecked() : notesLineRead_;
+}
+
+bool TQSLing::IncludeRcvd() const
+{
+    return includeRcvd_ ? includeRcvd_->isChecked() : includeRcvdRead_;
+}
+
+bool TQSLing::IncludePseTnx() const
+{
+    return includePseTnx_ ? includePseTnx_->isChecked() : includePseTnxRead_;
 }
 
 TQSLing::~TQSLing() = default;
@@ -186,10 +223,15 @@ void TQSLing::BuildMenus()
 void TQSLing::LoadSettings()
 {
     const TIniFile ini(SettingsFileName());
-    notesLine_->setChecked(ini.ReadBool(kQslingSection, "Line1", false));
-    includeRcvd_->setChecked(ini.ReadBool(kQslingSection, "Rcvd", false));
-    includePseTnx_->setChecked(ini.ReadBool(kQslingSection, "PseTnx", true));
+    notesLineRead_ = ini.ReadBool(kQslingSection, "Line1", false);
+    includeRcvdRead_ = ini.ReadBool(kQslingSection, "Rcvd", false);
+    includePseTnxRead_ = ini.ReadBool(kQslingSection, "PseTnx", true);
     imageFile_ = ini.ReadString(kQslingSection, "Image", "");
+    if (!pages_)
+        return;  // the controls show them when they are made
+    notesLine_->setChecked(notesLineRead_);
+    includeRcvd_->setChecked(includeRcvdRead_);
+    includePseTnx_->setChecked(includePseTnxRead_);
     ShowPicture();
 }
 
@@ -199,9 +241,9 @@ void TQSLing::SaveSettings()
     ini.BeginUpdate();
     ini.WriteInteger(kQslingSection, "Top", y());
     ini.WriteInteger(kQslingSection, "Left", x());
-    ini.WriteBool(kQslingSection, "Line1", notesLine_->isChecked());
-    ini.WriteBool(kQslingSection, "Rcvd", includeRcvd_->isChecked());
-    ini.WriteBool(kQslingSection, "PseTnx", includePseTnx_->isChecked());
+    ini.WriteBool(kQslingSection, "Line1", NotesLine());
+    ini.WriteBool(kQslingSection, "Rcvd", IncludeRcvd());
+    ini.WriteBool(kQslingSection, "PseTnx", IncludePseTnx());
     ini.Commit();
 }
 
@@ -244,11 +286,15 @@ void TQSLing::ApplyDateFormat(const QString& classicPattern)
 
 void TQSLing::ShowTotal()
 {
+    if (!totalStatus_)
+        return;
     totalStatus_->setText(QStringLiteral("Total QSLs: ") + QString::number(list_.Count()));
 }
 
 void TQSLing::PageChanged()
 {
+    if (!pages_)
+        return;
     const int page = pages_->currentIndex();
     clear_->setEnabled(page == 0);
     delete_->setEnabled(page == 0);
@@ -257,6 +303,8 @@ void TQSLing::PageChanged()
 
 void TQSLing::ShowPicture()
 {
+    if (!imagePanel_)
+        return;  // read and shown when the controls are made
     QString why;
     picture_ = imageFile_.isEmpty() ? QImage() : LoadPicture(imageFile_, &why);
     imagePanel_->setPixmap(picture_.isNull() ? QPixmap()
@@ -269,7 +317,7 @@ bool TQSLing::UpdateQslList(const TQSLData& data, int action, QString* error)
 {
     bool ok = true;
     if (action == kAdd)
-        ok = list_.Add(data, notesLine_->isChecked(), error);
+        ok = list_.Add(data, NotesLine(), error);
     else if (action == kRemove)
         ok = list_.Remove(data, error);
     ShowTotal();
@@ -296,6 +344,7 @@ void TQSLing::SetControlsEnabled(bool enabled)
 
 void TQSLing::ClearList()
 {
+    Build();
     if (!AskYesNo(QStringLiteral("Are you sure you want to delete all QSL entries?")))
         return;
     QString error;
@@ -306,6 +355,7 @@ void TQSLing::ClearList()
 
 void TQSLing::DeleteQso()
 {
+    Build();
     if (list_.Count() == 0)
         return;
     QString error;
@@ -338,6 +388,7 @@ void TQSLing::AddCardImage()
 
 bool TQSLing::AddCardImage(const QString& fileName)
 {
+    Build();
     QString why;
     const QImage image = LoadPicture(fileName, &why);
     if (image.isNull()) {
@@ -354,6 +405,7 @@ bool TQSLing::AddCardImage(const QString& fileName)
 
 void TQSLing::RemoveCardImage()
 {
+    Build();
     imageFile_.clear();
     ShowPicture();
     TIniFile ini(SettingsFileName());
@@ -362,6 +414,7 @@ void TQSLing::RemoveCardImage()
 
 TQslPrintOptions TQSLing::PrintOptions() const
 {
+    Built();
     TQslPrintOptions o;
     o.IncludeRcvd = includeRcvd_->isChecked();
     o.IncludePseTnx = includePseTnx_->isChecked();
@@ -379,6 +432,7 @@ TQslPrintOptions TQSLing::PrintOptions() const
 
 void TQSLing::PrintQslReport(TPrintCommand command)
 {
+    Build();
     if (!list_.Active())
         return;
     const bool labels = command == prQslLabels || command == prAddressLabels;
@@ -452,6 +506,7 @@ TAddressLookup* TQSLing::AddressLookup() const
 
 void TQSLing::LookupAddresses()
 {
+    Build();
     if (lookupRow_ > 0 || !list_.Active() || list_.Count() == 0 || !AddressLookup())
         return;
     pages_->setCurrentIndex(1);

@@ -1,6 +1,7 @@
 // The "QSLing" window: the work list of QSOs to send a QSL card for (the QSL list, QSL.db), filled by the
 // logbook when a QSO is marked QSL sent, printed as QSL labels, address labels or picture cards, and given
-// addresses from the address lookup.
+// addresses from the address lookup. The list is open from the start; the window's controls, menus and
+// card picture are made as it first shows (or a caller needs them).
 #pragma once
 
 #include "core/CommandBusSender.h"
@@ -65,26 +66,34 @@ public:
     // The address lookup used by "Lookup Addresses"; the registry's unless set.
     void SetAddressLookup(TAddressLookup* lookup) { lookup_ = lookup; }
 
-    QLineEdit* CommentEdit() const { return comment_; }
-    QCheckBox* NotesLineBox() const { return notesLine_; }
-    QTabWidget* Pages() const { return pages_; }
-    QTableView* QslGrid() const { return qslGrid_; }
-    QTableView* AddressGrid() const { return addressGrid_; }
-    QLabel* ImagePanel() const { return imagePanel_; }
-    QLabel* ImageStatus() const { return imageStatus_; }
-    QLabel* TotalStatus() const { return totalStatus_; }
-    QPushButton* ClearButton() const { return clear_; }
-    QPushButton* DeleteButton() const { return delete_; }
-    QPushButton* LookupButton() const { return lookupButton_; }
-    QAction* IncludeRcvdAction() const { return includeRcvd_; }
-    QAction* IncludePseTnxAction() const { return includePseTnx_; }
+    QLineEdit* CommentEdit() const { return Built().comment_; }
+    QCheckBox* NotesLineBox() const { return Built().notesLine_; }
+    QTabWidget* Pages() const { return Built().pages_; }
+    QTableView* QslGrid() const { return Built().qslGrid_; }
+    QTableView* AddressGrid() const { return Built().addressGrid_; }
+    QLabel* ImagePanel() const { return Built().imagePanel_; }
+    QLabel* ImageStatus() const { return Built().imageStatus_; }
+    QLabel* TotalStatus() const { return Built().totalStatus_; }
+    QPushButton* ClearButton() const { return Built().clear_; }
+    QPushButton* DeleteButton() const { return Built().delete_; }
+    QPushButton* LookupButton() const { return Built().lookupButton_; }
+    QAction* IncludeRcvdAction() const { return Built().includeRcvd_; }
+    QAction* IncludePseTnxAction() const { return Built().includePseTnx_; }
     bool LookupRunning() const { return lookupRow_ > 0; }
+
+    void setVisible(bool visible) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    const TQSLing& Built() const;
+    void Build();
+    // The ticks as the controls show them once made, else as read from the settings.
+    bool NotesLine() const;
+    bool IncludeRcvd() const;
+    bool IncludePseTnx() const;
     void BuildMenus();
     void LoadSettings();
     void SaveSettings();
@@ -99,19 +108,20 @@ private:
     TWindowSender sender_;
     TTableModel* qslModel_ = nullptr;
     TTableModel* addressModel_ = nullptr;
-    QLineEdit* comment_;
-    QCheckBox* notesLine_;
-    QTabWidget* pages_;
-    QTableView* qslGrid_;
-    QTableView* addressGrid_;
-    QLabel* imagePanel_;
-    QLabel* imageStatus_;
-    QLabel* totalStatus_;
-    QPushButton* clear_;
-    QPushButton* delete_;
-    QPushButton* lookupButton_;
+    QLineEdit* comment_ = nullptr;
+    QCheckBox* notesLine_ = nullptr;
+    QTabWidget* pages_ = nullptr;
+    QTableView* qslGrid_ = nullptr;
+    QTableView* addressGrid_ = nullptr;
+    QLabel* imagePanel_ = nullptr;
+    QLabel* imageStatus_ = nullptr;
+    QLabel* totalStatus_ = nullptr;
+    QPushButton* clear_ = nullptr;
+    QPushButton* delete_ = nullptr;
+    QPushButton* lookupButton_ = nullptr;
     QAction* includeRcvd_ = nullptr;
     QAction* includePseTnx_ = nullptr;
+    bool notesLineRead_ = false, includeRcvdRead_ = false, includePseTnxRead_ = true;  // from the settings
     QString imageFile_;
     QImage picture_;
     QString datePattern_;  // classic pattern of the program options; empty: the layouts' own

@@ -9,6 +9,7 @@ namespace vexta {
 std::unique_ptr<TTableTransaction> TLogInterface::RestartHistory()
 {
     // A scratch table: emptied and refilled in one transaction, so a lookup costs one commit.
+    EnsureHistory();
     try {
         if (!history_->Active())
             history_->Open();

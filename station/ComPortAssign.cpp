@@ -34,6 +34,31 @@ bool HexAddress(const QString& text, uint& value)
 TComPortAssign::TComPortAssign(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle("Port Assignments");
+    PortRegistry().LoadAddresses();
+    // Looking for serial devices reads all of sysfs: done when the window shows and every 5 s while it
+    // is open, not at start-up for a window that is hidden. The controls and the table's 32 device boxes
+    // are made when it shows, too: they show what holds at that moment.
+    listTimer_.setInterval(5000);
+    connect(&listTimer_, &QTimer::timeout, this, &TComPortAssign::ListComPorts);
+}
+
+void TComPortAssign::setVisible(bool visible)
+{
+    if (visible)
+        Build();
+    QDialog::setVisible(visible);
+}
+
+const TComPortAssign& TComPortAssign::Built() const
+{
+    const_cast<TComPortAssign*>(this)->Build();
+    return *this;
+}
+
+void TComPortAssign::Build()
+{
+    if (table_)
+        return;
     auto* layout = new QHBoxLayout(this);
     table_ = new QTableWidget(TPortRegistry::kComCount, 2, this);
     table_->setHorizontalHeaderLabels({"Device", "In use by"});
@@ -86,13 +111,6 @@ TComPortAssign::TComPortAssign(QWidget* parent) : QDialog(parent)
     connect(buttons, &QDialogButtonBox::helpRequested, this, [] { ShowHelpTopic("ComPortAssignments"); });
     right->addWidget(buttons);
     layout->addLayout(right);
-
-    PortRegistry().LoadAddresses();
-    // Looking for serial devices reads all of sysfs: done when the window shows and every 5 s while it
-    // is open, not at start-up for a window that is hidden. The table's 32 device boxes are filled when
-    // it shows, too: they show what holds at that moment.
-    listTimer_.setInterval(5000);
-    connect(&listTimer_, &QTimer::timeout, this, &TComPortAssign::ListComPorts);
     RouteFocusColouring(this);
 }
 
@@ -112,6 +130,7 @@ void TComPortAssign::hideEvent(QHideEvent* event)
 
 void TComPortAssign::ListComPorts()
 {
+    Build();
     devices_ = TPortRegistry::AvailableDevices();
     const QStringList& devices = devices_;
     QStringList shown;
@@ -142,6 +161,7 @@ void TComPortAssign::ListComPorts()
 
 void TComPortAssign::ShowAssignments()
 {
+    Build();
     const QStringList& devices = devices_;
     for (int n = 1; n <= TPortRegistry::kComCount; ++n) {
         auto* box = qobject_cast<QComboBox*>(table_->cellWidget(n - 1, 0));
@@ -174,6 +194,7 @@ void TComPortAssign::ShowAssignments()
 
 bool TComPortAssign::Save()
 {
+    Build();
     if (!table_->cellWidget(0, 0))
         ShowAssignments();  // never shown: what is in force is what there is to save
     uint value = 0;

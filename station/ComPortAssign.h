@@ -1,6 +1,6 @@
 // The "Port Assignments" window: which part of the program holds each serial port, the device each
 // "Com n" stands for, the serial devices the system reports, the two printer-port addresses and the
-// addresses of the LAN units.
+// addresses of the LAN units. Its controls are made as it first shows (or a caller asks for them).
 #pragma once
 
 #include "core/WindowRegistry.h"
@@ -30,19 +30,24 @@ public:
     // "OK": addresses and devices written; false (nothing lost, the window stays) on a bad entry.
     bool Save();
 
-    QTableWidget* Table() const { return table_; }
-    QLineEdit* Lpt1Edit() const { return lpt1_; }
-    QLineEdit* Lpt2Edit() const { return lpt2_; }
+    QTableWidget* Table() const { return Built().table_; }
+    QLineEdit* Lpt1Edit() const { return Built().lpt1_; }
+    QLineEdit* Lpt2Edit() const { return Built().lpt2_; }
+
+    void setVisible(bool visible) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
-    QTableWidget* table_;
-    QListWidget* available_;
-    QLineEdit *lpt1_, *lpt2_, *radioBase_, *rotorBase_;
-    QLineEdit *radioPort_, *keyerPort_, *rotorPort_;
+    const TComPortAssign& Built() const;
+    void Build();
+
+    QTableWidget* table_ = nullptr;
+    QListWidget* available_ = nullptr;
+    QLineEdit *lpt1_ = nullptr, *lpt2_ = nullptr, *radioBase_ = nullptr, *rotorBase_ = nullptr;
+    QLineEdit *radioPort_ = nullptr, *keyerPort_ = nullptr, *rotorPort_ = nullptr;
     QTimer listTimer_;
     QStringList devices_;  // from the last look, made when the window shows
 };

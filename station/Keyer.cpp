@@ -26,7 +26,6 @@ TKeyer::TKeyer(TWindowRegistry& windows, QWidget* parent, bool realTime) : QWidg
 {
     setWindowTitle("CW Keyer Configuration");
     setWindowFlag(Qt::Tool);
-    Build();
     connect(&core_, &TKeyerCore::Message, this, [](const QString& text, bool warning) {
         if (warning)
             ShowMessageBox(text, mtWarning, mbOK);
@@ -36,7 +35,23 @@ TKeyer::TKeyer(TWindowRegistry& windows, QWidget* parent, bool realTime) : QWidg
     connect(&core_, &TKeyerCore::SettingsChanged, this, &TKeyer::LoadControls);
     connect(&core_, &TKeyerCore::SpeedChanged, this, &TKeyer::ShowSpeed);
     core_.Init(realTime);
+}
+
+void TKeyer::setVisible(bool visible)
+{
+    if (visible)
+        MakeControls();
+    QWidget::setVisible(visible);
+}
+
+void TKeyer::MakeControls()
+{
+    if (speed_)
+        return;
+    Build();
     LoadControls();
+    if (shownSpeed_ >= 0)
+        ShowSpeed(shownSpeed_);
 }
 
 TKeyer::~TKeyer() = default;
@@ -149,6 +164,8 @@ void TKeyer::Build()
 
 void TKeyer::LoadControls()
 {
+    if (!speed_)
+        return;  // the controls load the settings when they are made
     loading_ = true;
     const TKeyerSettings& s = core_.Settings();
     for (int radio = 1; radio <= 2; ++radio) {
@@ -171,6 +188,7 @@ void TKeyer::LoadControls()
 
 TKeyerSettings TKeyer::ControlSettings() const
 {
+    const_cast<TKeyer*>(this)->MakeControls();
     TKeyerSettings s = core_.Settings();
     for (int radio = 1; radio <= 2; ++radio) {
         TKeyerConfig& c = s.Config(radio);
@@ -208,13 +226,16 @@ void TKeyer::UpdateRules()
 
 void TKeyer::ApplyControls()
 {
+    MakeControls();
     core_.Apply(ControlSettings());
     LoadControls();
 }
 
 void TKeyer::ShowSpeed(int wpm)
 {
-    speed_->setText(QString::number(wpm) + " WPM");
+    shownSpeed_ = wpm;
+    if (speed_)
+        speed_->setText(QString::number(wpm) + " WPM");
 }
 
 void TKeyer::SendCw(QObject*, const QString& text)

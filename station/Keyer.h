@@ -57,9 +57,12 @@ public:
     void RadioRtsTaken(int radio) override { core_.RadioRtsTaken(radio); }
 
     TKeyerCore& Core() { return core_; }
-    // "Apply" with what the controls show.
+    // "Apply" with what the controls show. The controls are made as the window first shows (or one of
+    // these needs them): the keyer runs from its core without them.
     void ApplyControls();
     TKeyerSettings ControlSettings() const;
+
+    void setVisible(bool visible) override;
 
 private:
     struct TConfigControls {
@@ -72,6 +75,7 @@ private:
     };
     void Build();
     QGroupBox* BuildConfig(int radio);
+    void MakeControls();
     void LoadControls();
     void UpdateRules();
     void ShowSpeed(int wpm);
@@ -83,6 +87,7 @@ private:
     QComboBox* paddles_ = nullptr;
     QSpinBox* repeat_ = nullptr;
     bool loading_ = false;
+    int shownSpeed_ = -1;  // the speed the label shows once made; -1 for none yet
 };
 
 }  // namespace vexta

@@ -45,6 +45,40 @@ QComboBox* Combo(const QStringList& items, QWidget* parent)
 TRadioForm::TRadioForm(int number, QWidget* parent) : QWidget(parent, Qt::Window), link_(number)
 {
     setObjectName("Radio" + QString::number(number));
+    connect(&link_, &TRadioLink::LampChanged, this, &TRadioForm::ShowLamp);
+    connect(&link_, &TRadioLink::DisplayChanged, this, [this](const QString& f, const QString& m, const QString& b) {
+        freqText_ = f;
+        modeText_ = m;
+        bandText_ = b;
+        ShowDisplay();
+    });
+    connect(&link_, &TRadioLink::Message, this, [](const QString& text) { ShowError(text); });
+    connect(&link_, &TRadioLink::SettingsSaved, this, [this] {
+        if (apply_)
+            LoadControls();
+    });
+    CloseOnEscape(this);
+    FitFormToWorkArea(this);
+}
+
+void TRadioForm::setVisible(bool visible)
+{
+    // The controls are made as the window first shows, before it is laid out and sized.
+    if (visible)
+        Build();
+    QWidget::setVisible(visible);
+}
+
+const TRadioForm& TRadioForm::Built() const
+{
+    const_cast<TRadioForm*>(this)->Build();
+    return *this;
+}
+
+void TRadioForm::Build()
+{
+    if (apply_)
+        return;
     auto* top = new QVBoxLayout(this);
 
     portGroup_ = new QGroupBox("Radio Port", this);
@@ -153,30 +187,32 @@ TRadioForm::TRadioForm(int number, QWidget* parent) : QWidget(parent, Qt::Window
         if (link_.Settings().Port != 0)
             link_.PollRadio();
     });
-    connect(&link_, &TRadioLink::LampChanged, this, &TRadioForm::ShowLamp);
-    connect(&link_, &TRadioLink::DisplayChanged, this, [this](const QString& f, const QString& m, const QString& b) {
-        freq_->setText(f);
-        mode_->setText(m);
-        band_->setText(b);
-    });
-    connect(&link_, &TRadioLink::Message, this, [](const QString& text) { ShowError(text); });
-    connect(&link_, &TRadioLink::SettingsSaved, this, &TRadioForm::LoadControls);
     RouteFocusColouring(this);
-    ShowLamp(TLamp::Red);
-    CloseOnEscape(this);
-    FitFormToWorkArea(this);
+    ShowDisplay();
+    LoadControls();
+}
+
+void TRadioForm::ShowDisplay()
+{
+    if (!freq_)
+        return;
+    freq_->setText(freqText_);
+    mode_->setText(modeText_);
+    band_->setText(bandText_);
 }
 
 void TRadioForm::InitRadio()
 {
     setWindowTitle("Radio " + QString::number(link_.Number()));
-    LoadControls();
+    if (apply_)
+        LoadControls();
     link_.Init();
     ShowLamp(lampState_);
 }
 
 void TRadioForm::LoadControls()
 {
+    Build();
     loading_ = true;
     const TRadioSettings s = TRadioSettings::Load(link_.Number());
     port_->setCurrentIndex(std::clamp(s.Port, 0, 33));
@@ -227,6 +263,7 @@ void TRadioForm::EnableApply()
 
 void TRadioForm::Apply()
 {
+    Build();
     TRadioSettings s = TRadioSettings::Load(link_.Number());
     s.Port = port_->currentIndex();
     s.Unit = unit_->value();
@@ -263,6 +300,8 @@ void TRadioForm::Apply()
 void TRadioForm::ShowLamp(TLamp lamp)
 {
     lampState_ = lamp;
+    if (!lamp_)
+        return;
     static const QColor colors[] = {Qt::red, Qt::yellow, QColor(0, 255, 0), Qt::cyan};
     // With no radio port there is nothing to be connected to: the lamp is greyed, not a red alarm.
     const bool inUse = link_.Settings().Port != 0;

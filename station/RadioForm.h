@@ -1,5 +1,6 @@
 // The settings window of one radio link, captioned "Radio " + number: radio port, link port, model and
-// the radio's status (frequency, band, mode, the "Connected" lamp). It owns the link.
+// the radio's status (frequency, band, mode, the "Connected" lamp). It owns the link. Its controls are
+// made as it first shows (or a caller asks for one); until then it keeps the status it would show.
 #pragma once
 
 #include "station/RadioLink.h"
@@ -29,26 +30,34 @@ public:
     // "Apply": the controls' settings are saved and the link reopened.
     void Apply();
 
-    QComboBox* PortList() const { return port_; }
-    QComboBox* ModelList() const { return model_; }
-    QLabel* FreqDisplay() const { return freq_; }
-    QLabel* Lamp() const { return lamp_; }
-    QPushButton* ApplyButton() const { return apply_; }
+    QComboBox* PortList() const { return Built().port_; }
+    QComboBox* ModelList() const { return Built().model_; }
+    QLabel* FreqDisplay() const { return Built().freq_; }
+    QLabel* Lamp() const { return Built().lamp_; }
+    QPushButton* ApplyButton() const { return Built().apply_; }
+
+    void setVisible(bool visible) override;
 
 private:
+    const TRadioForm& Built() const;
+    void Build();
+    void ShowDisplay();
     void ModelChanged();
     void EnableApply();
     void ShowLamp(TLamp lamp);
 
     TRadioLink link_;
-    QComboBox *port_, *baud_, *dtr_, *rts_, *vport_, *vbaud_, *model_;
-    QSpinBox *unit_, *poll_;
-    QLineEdit *address_, *path_, *rigHost_;
-    QSpinBox* rigPort_;
-    QLabel *baudLabel_, *addressLabel_, *freq_, *band_, *mode_, *lamp_;
-    QCheckBox* lsbForRtty_;
-    QGroupBox *portGroup_, *pathGroup_, *rigGroup_;
-    QPushButton* apply_;
+    QComboBox *port_ = nullptr, *baud_ = nullptr, *dtr_ = nullptr, *rts_ = nullptr, *vport_ = nullptr,
+              *vbaud_ = nullptr, *model_ = nullptr;
+    QSpinBox *unit_ = nullptr, *poll_ = nullptr;
+    QLineEdit *address_ = nullptr, *path_ = nullptr, *rigHost_ = nullptr;
+    QSpinBox* rigPort_ = nullptr;
+    QLabel *baudLabel_ = nullptr, *addressLabel_ = nullptr, *freq_ = nullptr, *band_ = nullptr, *mode_ = nullptr,
+           *lamp_ = nullptr;
+    QCheckBox* lsbForRtty_ = nullptr;
+    QGroupBox *portGroup_ = nullptr, *pathGroup_ = nullptr, *rigGroup_ = nullptr;
+    QPushButton* apply_ = nullptr;
+    QString freqText_, modeText_, bandText_;  // the status the display shows
     bool loading_ = false;
     TLamp lampState_ = TLamp::Red;
 };

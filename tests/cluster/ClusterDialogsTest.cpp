@@ -146,6 +146,7 @@ TEST(ClusterSettings, TheRecordSurvivesASaveWithThePasswordSealedAndAnOldClearOn
 TEST(PortSettings, StoredValuesWithoutAnEntryShowNoSelectionAndStoreZero)
 {
     TPortSettings dialog;
+    EXPECT_EQ(dialog.findChild<QComboBox*>(), nullptr) << "its controls wait until they are needed";
     TComSettings s;
     s.ComPort = 12;  // outside 0..8
     s.BaudRate = 1;  // the missing key's default

@@ -33,6 +33,8 @@ TEST_F(GridMap, SquarePositionsAndBlockMoves)
     for (const auto& m : moves)
         EXPECT_EQ(TGridMap::MovedBlock(m.block, m.move), m.moved) << m.block << " " << m.move;
     TGridMap map;
+    EXPECT_EQ(map.findChild<QPushButton*>(), nullptr) << "its squares wait for its showing";
+    EXPECT_EQ(map.size(), QSize(520, 290));
     EXPECT_EQ(map.BlockEdit()->text(), "EM");
     EXPECT_EQ(map.BandChoice()->currentText(), "50");
     EXPECT_EQ(map.ModeChoice()->currentText(), "ALL");

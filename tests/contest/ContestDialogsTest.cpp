@@ -72,6 +72,8 @@ TEST_F(ContestDialogs, ContestDefaultsRefuseBlueFieldsAndSaveGoodOnes)
 {
     ScriptedMessages messages;
     TContesting dialog(Lookup);
+    EXPECT_EQ(dialog.findChild<QLineEdit*>(), nullptr) << "its boxes wait until they are needed";
+    EXPECT_EQ(dialog.GetMyDxccNumber(), 291);  // the defaults are read at once
     using B = TContestDefaults;
     EXPECT_EQ(dialog.Box(B::bxCall)->text(), "W1AW");
     EXPECT_EQ(dialog.Box(B::bxCountry)->text(), "United States");

@@ -11,8 +11,6 @@
 #include "platform/IniFile.h"
 #include "platform/TableModel.h"
 
-#include <QBarSeries>
-#include <QBarSet>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
@@ -340,10 +338,12 @@ TEST_F(ContestOperating, RateGraphAnalysesTheOpenLog)
     EXPECT_EQ(graph->Rows()[0].Hour, 9);
     EXPECT_EQ(graph->Rows()[0].Continents[2], 5) << "EU";
     EXPECT_EQ(graph->Rows()[1].Continents[3], 1) << "NA";
-    ASSERT_EQ(graph->Bars()->count(), 1);
-    EXPECT_EQ(graph->Bars()->barSets()[0]->label(), "TOTAL");
-    EXPECT_EQ(graph->Bars()->barSets()[0]->at(0), 5);
-    EXPECT_EQ(graph->Bars()->barSets()[0]->at(1), 1);
+    const std::vector<TBarSet> sets = graph->Chart().Sets();
+    ASSERT_EQ(sets.size(), 1u);
+    EXPECT_EQ(sets[0].Label, "TOTAL");
+    ASSERT_GE(sets[0].Values.size(), 2u);
+    EXPECT_EQ(sets[0].Values[0], 5);
+    EXPECT_EQ(sets[0].Values[1], 1);
 
     // Cancel ends the walk without a graph.
     graph->hide();

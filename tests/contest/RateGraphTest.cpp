@@ -8,11 +8,6 @@
 #include "core/Bands.h"
 #include "core/Modes.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QSet>
@@ -83,18 +78,17 @@ TEST_F(RateGraph, AFortyEightHourLogGivesARowForEveryHourAndTheChartKeepsThemApa
     table.Close();
     TRateGraph graph;
     graph.ShowGraph();
-    auto* axis = qobject_cast<QBarCategoryAxis*>(graph.Chart()->axes(Qt::Horizontal).value(0));
-    ASSERT_NE(axis, nullptr);
-    EXPECT_EQ(axis->count(), 48) << "no hour dropped";
-    EXPECT_EQ(axis->titleText(), "Hour");
-    EXPECT_EQ(graph.Chart()->title(), "Rates per Hour");
+    EXPECT_EQ(graph.Chart().Categories(), categories) << "no hour dropped";
+    EXPECT_EQ(graph.Chart().CategoryTitle(), "Hour");
+    EXPECT_EQ(graph.Chart().Title(), "Rates per Hour");
     EXPECT_EQ(graph.ActiveSeries(), QStringList{"TOTAL"});
     EXPECT_TRUE(graph.Box(TRateGraph::bxTotal)->isChecked());
-    QBarSet* bars = graph.Bars()->barSets().value(0);
-    ASSERT_NE(bars, nullptr);
-    ASSERT_EQ(bars->count(), 48);
+    ASSERT_EQ(graph.Chart().Sets().size(), 1u);
+    const std::vector<int> bars = graph.Chart().Sets()[0].Values;
+    ASSERT_EQ(bars.size(), 48u);
     for (int n = 0; n < 48; ++n)
-        EXPECT_EQ(bars->at(n), n % 5 + 1) << n;
+        EXPECT_EQ(bars[size_t(n)], n % 5 + 1) << n;
+    EXPECT_STREQ(graph.View()->metaObject()->className(), "QChartView") << "the chart module is built beside the tests";
     EXPECT_EQ(graph.View()->width(), 1 * 48 * 10 + 600);
 
     // Ticking "Continents" adds six series and widens the chart by 6 x rows x 10 pixels.

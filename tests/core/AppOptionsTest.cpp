@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
@@ -64,6 +65,36 @@ TEST_F(AppOptionsTest, StoredOptionsAreInForceOnceCreated)
     options.LoadOptions();
     EXPECT_EQ(options.DateFormats()->checkedId(), -1);
     EXPECT_EQ(options.GetDateFormat(), "mm/dd/yy");
+}
+
+TEST_F(AppOptionsTest, TheControlsAreMadeAtTheFirstShowingAndShowWhatWasRead)
+{
+    TIniFile ini(SettingsFileName());
+    ini.WriteBool("Options", "UseSkins", true);
+    ini.WriteBool("Options", "DoHighlighting", false);
+    ini.WriteInteger("Options", "DateFormat", 9);
+    TAppOptions options;
+    EXPECT_EQ(options.findChild<QCheckBox*>(), nullptr) << "made before the dialog shows";
+    EXPECT_EQ(options.GetDateFormat(), "dd-mmm-yyyy");
+    sent.clear();
+    options.show();
+    ASSERT_NE(options.findChild<QCheckBox*>(), nullptr);
+    EXPECT_TRUE(options.UseSkinsBox()->isChecked());
+    EXPECT_FALSE(options.DoHighlightingBox()->isChecked());
+    EXPECT_EQ(options.DateFormats()->checkedId(), 9);
+    EXPECT_GT(options.Drives()->count(), 0);
+    EXPECT_EQ(options.GetDateFormat(), "dd-mmm-yyyy");
+    EXPECT_TRUE(sent.empty()) << "showing announces nothing";
+    options.DateFormats()->button(0)->click();
+    EXPECT_EQ(options.GetDateFormat(), "mm/dd/yy");  // an open dialog answers with its choice
+    options.reject();
+    EXPECT_EQ(options.GetDateFormat(), "dd-mmm-yyyy");
+
+    // A stored format with no button ticks none, and reads as the first.
+    ini.WriteInteger("Options", "DateFormat", 99);
+    TAppOptions unknown;
+    EXPECT_EQ(unknown.GetDateFormat(), "mm/dd/yy");
+    EXPECT_EQ(unknown.DateFormats()->checkedId(), -1);
 }
 
 TEST_F(AppOptionsTest, ClicksSendAtOnceAndOkWritesTheSixKeys)

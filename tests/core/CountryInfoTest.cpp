@@ -447,6 +447,45 @@ TEST(CountryInfo, AStartUpOpenBuildsTheIndexAfterTheFirstPaintOrAtTheFirstReader
     EXPECT_EQ(d.Country, "Fed. Rep. of Germany");
 }
 
+// A start-up open checks the file at once and reads its records at the first reader of them.
+TEST(CountryInfo, AStartUpOpenOfTheTableReadsItsRecordsAtTheirFirstReader)
+{
+    QString error;
+    ASSERT_TRUE(TCountryTable::Create("CountryLate.db", {Rec("AA", "Alpha", 1, "AA"), Rec("BB", "Bravo", 2, "BB")},
+                                      &error))
+        << qPrintable(error);
+    TCountryTable late;
+    ASSERT_TRUE(late.Open("CountryLate.db", true));
+    EXPECT_EQ(late.RecNo(), 1);
+    {
+        TCountryTable writer;
+        ASSERT_TRUE(writer.Open("CountryLate.db"));
+        ASSERT_TRUE(writer.Post(1, Rec("BB", "Bravo Islands", 2, "BB")));
+    }
+    EXPECT_EQ(late.FindCountry("bravo islands"), 1) << "read when first asked, not at the open";
+    EXPECT_EQ(late.FindCountry("bravo"), -1);
+    EXPECT_EQ(late.RecordCount(), 2);
+    ASSERT_NE(late.Current(), nullptr);
+    EXPECT_EQ(late.Current()->Country, "Alpha");
+
+    TCountryTable empty;
+    ASSERT_TRUE(TCountryTable::Create("CountryNone.db", {}, &error)) << qPrintable(error);
+    ASSERT_TRUE(empty.Open("CountryNone.db", true));
+    EXPECT_EQ(empty.RecNo(), 0);
+    EXPECT_EQ(empty.Current(), nullptr);
+
+    // What is not a country table is refused at the open as before.
+    QFile junk("CountryJunk.db");
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'j'));
+    junk.close();
+    TCountryTable refused;
+    EXPECT_FALSE(refused.Open("CountryJunk.db", true));
+    EXPECT_FALSE(refused.IsOpen());
+    EXPECT_FALSE(refused.Error().isEmpty());
+    EXPECT_FALSE(refused.Open("CountryMissing.db", true));
+}
+
 TEST(CountryInfo, ContinentCodesAreExact)
 {
     const std::pair<const char*, int> cases[] = {{"AF", 0}, {"AN", 1}, {"AS", 2}, {"EU", 3}, {"NA", 4},

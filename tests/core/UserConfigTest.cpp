@@ -113,6 +113,44 @@ TEST_F(UserConfigTest, ListsComeFromTheirFilesElseFromTheKeys)
     EXPECT_TRUE(config.SearchInResults());
 }
 
+TEST_F(UserConfigTest, TheControlsAreMadeAtTheFirstShowingAndAnswerAsTheSettingsDid)
+{
+    TIniFile ini(SettingsFileName());
+    ini.WriteString("UserConfig", "Power", "400");
+    ini.WriteString("UserConfig", "Operator", "K1ZZ");
+    ini.WriteBool("UserConfig", "NetNameOnQsl", true);
+    ini.WriteString("UserConfig", "Box7", "Sked");
+    ini.WriteString("UserConfig", "UserField2", "Rig");
+    ini.WriteInteger("UserConfig", "QslNoteField", 9);  // no such choice: None
+    TUserConfig config;
+    EXPECT_EQ(config.findChild<QLineEdit*>(), nullptr) << "made before the dialog shows";
+    const TConfigList before = config.GetConfigList();
+    EXPECT_EQ(before.Boxes[6], "Sked");
+    EXPECT_EQ(before.UserFields[1], "Rig");
+    EXPECT_EQ(config.GetPower(), "400");
+    EXPECT_EQ(config.GetOperator(), "K1ZZ");
+    EXPECT_TRUE(config.GetNetNameOnQsl());
+    EXPECT_EQ(config.GetQslNoteField(), 0);
+
+    config.show();
+    ASSERT_NE(config.findChild<QLineEdit*>(), nullptr);
+    EXPECT_EQ(config.PowerEdit()->text(), "400");
+    EXPECT_EQ(config.BoxEdit(7)->text(), "Sked");
+    EXPECT_TRUE(config.NetNameBox()->isChecked());
+    EXPECT_EQ(config.QslNoteBox()->currentIndex(), 0);
+    const TConfigList after = config.GetConfigList();
+    EXPECT_EQ(after.Boxes, before.Boxes);
+    EXPECT_EQ(after.Groups, before.Groups);
+    EXPECT_EQ(after.UserBands, before.UserBands);
+    EXPECT_EQ(after.UserFields, before.UserFields);
+    EXPECT_EQ(after.UserModes, before.UserModes);
+    // An open dialog answers with what is typed into it.
+    config.PowerEdit()->setText("5");
+    EXPECT_EQ(config.GetPower(), "5");
+    config.reject();
+    EXPECT_EQ(config.GetPower(), "400");
+}
+
 TEST_F(UserConfigTest, UserBandsByNameAndCode)
 {
     TIniFile ini(SettingsFileName());

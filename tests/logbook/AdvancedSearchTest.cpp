@@ -190,6 +190,19 @@ TEST_F(AdvancedSearchTest, UserConfigurationFillsCaptionsAndGroups)
     EXPECT_EQ(search->UserLabel(2)->text(), "Member #");
     EXPECT_EQ(search->BandList()->currentIndex(), 0);
 
+    // A dialog whose controls are not made yet takes the configuration as it makes them.
+    TAdvancedSearch later;
+    later.SetConfigSource([&] {
+        TConfigList config;
+        config.Boxes[0] = "Club";
+        return config;
+    });
+    later.ExecuteAction(changed);
+    EXPECT_EQ(later.findChild<QCheckBox*>(), nullptr);
+    later.show();
+    EXPECT_EQ(later.OptionBox(0)->text(), "Club");
+    later.close();
+
     TQsoData qso = MakeQso("N1NET", QDate(2024, 3, 2));
     qso.OptionButtons[1] = 2;
     ASSERT_TRUE(logbook->AddQsoRecord(qso));

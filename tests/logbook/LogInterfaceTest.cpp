@@ -2,13 +2,16 @@
 // display that follows scrolling.
 #include "logbook/LogInterface.h"
 
+#include "core/AfterFirstPaint.h"
 #include "core/AppState.h"
 #include "logbook/CallIndex.h"
 #include "logbook/LogFields.h"
 #include "logbook/LogInterfaceProgress.h"
 #include "platform/MessageService.h"
+#include "platform/TableModel.h"
 #include "tests/logbook/LogTestSupport.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 
@@ -418,6 +421,47 @@ TEST(LogFrame, AHistoryTableCutShortIsMadeAgainAndAForeignOneSaysWhy)
     ASSERT_GE(script.Count(), 1);
     EXPECT_TRUE(script.Texts().front().startsWith("Error creating History1.db\n")) << script.Texts().front().toStdString();
     EXPECT_TRUE(script.Texts().front().contains("not a Vexta table")) << script.Texts().front().toStdString();
+}
+
+TEST(LogFrame, AtStartUpTheHistoryOpensAfterTheFirstPaintOrAtTheFirstLookupBeforeIt)
+{
+    const QString log = InterfaceHome("Log10_Late.db");
+    {
+        test::TFrameFixture f;
+        ASSERT_TRUE(f->CreateLog(log));
+        test::AddQso(*f, test::Qso("K1AB"));
+        test::AddQso(*f, test::Qso("K1AB"));
+        ASSERT_EQ(f->FastCallSearch("K1AB", false), 2);  // the last run's history holds two records
+    }
+
+    // After the paint the last run's history is emptied, and a grid over it follows its opening.
+    HoldUntilFirstPaint();
+    {
+        test::TFrameFixture f;
+        TTableModel grid(&f->HistoryTable());
+        EXPECT_FALSE(f->HistoryTable().Active());
+        EXPECT_EQ(grid.columnCount(), 0);
+        ReleaseAfterFirstPaint();
+        QCoreApplication::sendPostedEvents();
+        ASSERT_TRUE(f->HistoryTable().Active());
+        EXPECT_EQ(f->HistoryTable().RecordCount(), 0);
+        EXPECT_EQ(grid.rowCount(), 0);
+        EXPECT_EQ(grid.columnCount(), f->HistoryTable().FieldCount());
+        EXPECT_GT(grid.columnCount(), 0);
+    }
+
+    // A lookup before the paint opens it itself and fills it; the held opening then leaves it alone.
+    HoldUntilFirstPaint();
+    {
+        test::TFrameFixture f;
+        ASSERT_TRUE(f->OpenLog(log));
+        ASSERT_EQ(f->FastCallSearch("K1AB", false), 2);
+        EXPECT_EQ(f->HistoryTable().RecordCount(), 2);
+        ReleaseAfterFirstPaint();
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(f->HistoryTable().RecordCount(), 2);
+    }
+    DropAfterFirstPaint();
 }
 
 TEST(LogFrame, TheHistoryOfTheLastRunIsEmptiedAndOneOfAnotherLayoutMadeAgain)

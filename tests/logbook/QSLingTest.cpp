@@ -152,10 +152,17 @@ TEST_F(QSLing, RefusesMarginsThatAreNoNumbersAndKeepsItsSettings)
         EXPECT_FALSE(window.CommentEdit()->isEnabled());
         window.close();
     }
+    {
+        // Never shown, a window makes no controls and its close writes the ticks it read back.
+        TQSLing hidden;
+        hidden.close();
+        EXPECT_EQ(hidden.findChild<QCheckBox*>(), nullptr);
+    }
     TQSLing again;
     EXPECT_TRUE(again.IncludeRcvdAction()->isChecked());
     EXPECT_FALSE(again.IncludePseTnxAction()->isChecked());
     EXPECT_TRUE(again.NotesLineBox()->isChecked());
+    EXPECT_FALSE(again.CommentEdit()->isEnabled());
 }
 
 TEST(PickLabel, LaysItsButtonsOutBySheet)

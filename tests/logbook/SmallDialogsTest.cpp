@@ -125,10 +125,12 @@ class ColumnEditorTest : public LogbookFixture {};
 TEST_F(ColumnEditorTest, ChangesApplyAtOnceToTheLiveGrid)
 {
     TLogbook2& lb = Make();
+    EXPECT_EQ(lb.findChild<TColumnEditor*>(), nullptr) << "made at its first use";
     NewLog("COLS");
     AddThree();
     lb.ExecuteCode(20028);
     TColumnEditor* editor = lb.ColumnEditor();
+    EXPECT_EQ(lb.findChildren<TColumnEditor*>().size(), 1);
     ASSERT_TRUE(editor->isVisible());
     EXPECT_FALSE(editor->isModal());
     ASSERT_EQ(editor->FieldList()->count(), 39);

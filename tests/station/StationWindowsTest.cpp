@@ -7,6 +7,7 @@
 #include "platform/MessageService.h"
 #include "platform/ProgramDir.h"
 #include "station/ComPortAssign.h"
+#include "station/Keyer.h"
 #include "station/PortRegistry.h"
 #include "station/RadioControl.h"
 #include "station/RadioForm.h"
@@ -18,6 +19,7 @@
 #include "tests/station/StationTestSupport.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QDialog>
 #include <QTimer>
@@ -72,16 +74,42 @@ TEST(PortAssignments, ShowsOwnersAndKeepsTheAddressInForceOnABadEntry)
     EXPECT_EQ(PortRegistry().DevicePath(5), "/dev/ttyUSB1");
 }
 
-// Saved before it was ever shown (its boxes not filled yet), the window writes what is in force.
+// Saved before it was ever shown (its controls not made yet), the window writes what is in force.
 TEST(PortAssignments, ASaveBeforeAnyShowingKeepsTheDevices)
 {
     ScriptedMessages messages;
     TIniFile(SettingsFileName()).WriteString("ComPorts", "Device7", "/dev/ttyACM0");
     PortRegistry().LoadAddresses();
     TComPortAssign window;
+    EXPECT_EQ(window.findChild<QTableWidget*>(), nullptr) << "its controls wait for its showing";
     EXPECT_TRUE(window.Save()) << messages.LastText().toStdString();
     EXPECT_EQ(PortRegistry().DevicePath(7), "/dev/ttyACM0");
     EXPECT_EQ(PortRegistry().LptBase(1), 0x378);
+}
+
+// The keyer runs from its core at once; its configuration window makes its controls when first shown and
+// shows the settings and the speed the core has then.
+TEST(Keyer, TheConfigurationWindowMakesItsControlsAtItsFirstShowing)
+{
+    ScriptedMessages messages;
+    TWindowRegistry windows;
+    TKeyer keyer(windows, nullptr, false);
+    EXPECT_EQ(keyer.findChild<QLabel*>(), nullptr);
+    const int speed = keyer.CwSpeed();
+    keyer.StepSpeed(0);
+    keyer.show();
+    ASSERT_NE(keyer.findChild<QLabel*>(), nullptr);
+    bool shown = false;
+    for (QLabel* label : keyer.findChildren<QLabel*>())
+        shown = shown || label->text() == QString::number(keyer.CwSpeed()) + " WPM";
+    EXPECT_TRUE(shown) << "the speed stepped before the showing";
+    EXPECT_NE(keyer.CwSpeed(), speed);
+    const TKeyerSettings controls = keyer.ControlSettings();
+    EXPECT_EQ(controls.Weighting, keyer.Core().Settings().Weighting);
+    EXPECT_EQ(controls.Repeat, keyer.Core().Settings().Repeat);
+    EXPECT_EQ(controls.Config(1).Port, keyer.Core().Settings().Config(1).Port);
+    keyer.close();
+    keyer.Shutdown();
 }
 
 // The logbook's side of the radio: what the tool bar shows.
@@ -119,7 +147,11 @@ TEST(RadioControl, ATypedFrequencyTunesTheRadioAndItsReadingReachesTheLogbook)
     // The link polls after its 5 s hold; its reading shows in the logbook and in the window.
     ASSERT_TRUE(WaitUntil([&] { return logbook->radio == "7025.5 CW"; }, 10000));
     EXPECT_EQ(control.findChild<QLabel*>("Freq1")->text(), "7025.5");
+    // A radio's settings window, never shown, makes its controls when asked and shows the reading then.
+    EXPECT_EQ(control.RadioForm(1)->findChild<QComboBox*>(), nullptr);
     EXPECT_EQ(control.RadioForm(1)->FreqDisplay()->text(), "7025.5");
+    EXPECT_EQ(control.RadioForm(1)->PortList()->currentIndex(), 1);
+    EXPECT_EQ(control.RadioForm(1)->ModelList()->currentIndex(), 2);
     // The lamp speaks for a radio with a port; radio 2 has none, so its lamp is greyed, not red.
     EXPECT_TRUE(control.RadioForm(1)->Lamp()->isEnabled());
     EXPECT_EQ(control.RadioForm(1)->Lamp()->palette().color(QPalette::Window), QColor(0, 255, 0));
