@@ -170,15 +170,21 @@ void TTableRowIds::erase(std::size_t pos)
     --size_;
 }
 
+std::ptrdiff_t TTableRowIds::PositionInRun(std::size_t r, std::int64_t id) const
+{
+    std::uint64_t distance = 0;
+    if (IdAtOrPast(id, runs_[r].First, distance) && distance < RunEnd(r) - runs_[r].Start)
+        return std::ptrdiff_t(runs_[r].Start + distance);
+    return -1;
+}
+
 std::ptrdiff_t TTableRowIds::Find(std::int64_t id) const
 {
     switch (form_) {
     case TForm::Runs:
-        for (std::size_t r = 0; r < runs_.size(); ++r) {
-            std::uint64_t distance = 0;
-            if (IdAtOrPast(id, runs_[r].First, distance) && distance < RunEnd(r) - runs_[r].Start)
-                return std::ptrdiff_t(runs_[r].Start + distance);
-        }
+        for (std::size_t r = 0; r < runs_.size(); ++r)
+            if (const std::ptrdiff_t pos = PositionInRun(r, id); pos >= 0)
+                return pos;
         return -1;
     case TForm::Narrow: {
         if (!FitsFourBytes(id))
@@ -201,11 +207,7 @@ std::ptrdiff_t TTableRowIds::FindAscending(std::int64_t id) const
                                             [](std::int64_t value, const TRun& run) { return value < run.First; });
         if (after == runs_.begin())
             return -1;
-        const std::size_t r = std::size_t(after - runs_.begin()) - 1;
-        std::uint64_t distance = 0;
-        if (IdAtOrPast(id, runs_[r].First, distance) && distance < RunEnd(r) - runs_[r].Start)
-            return std::ptrdiff_t(runs_[r].Start + distance);
-        return -1;
+        return PositionInRun(std::size_t(after - runs_.begin()) - 1, id);
     }
     case TForm::Narrow: {
         if (!FitsFourBytes(id))

@@ -48,6 +48,7 @@ private:
     };
     std::size_t RunEnd(std::size_t r) const { return r + 1 < runs_.size() ? runs_[r + 1].Start : size_; }
     std::size_t RunAt(std::size_t pos) const;  // the run that holds pos
+    std::ptrdiff_t PositionInRun(std::size_t r, std::int64_t id) const;  // of id in run r, or -1
     // Joins run r with the run after it when its ids go on there.
     void JoinRuns(std::size_t r);
     void ShiftStarts(std::size_t from, std::ptrdiff_t by);

@@ -157,20 +157,8 @@ void TBoundRecord::Bind(sqlite3_stmt* stmt, const std::vector<TStoredValue>& val
             continue;
         const int index = int(i) + 1;
         if (value.Kind() == TStoredValue::Text) {
-            const QString& text = value.TextValue();
             QByteArray& hold = text_[i];
-            // ASCII (the most of any table) goes into the room the held bytes already have.
-            const qsizetype n = text.size();
-            hold.resize(n);
-            char* out = hold.data();
-            const QChar* in = text.constData();
-            qsizetype k = 0;
-            while (k < n && in[k].unicode() < 0x80) {
-                out[k] = char(in[k].unicode());
-                ++k;
-            }
-            if (k < n)
-                hold = text.toUtf8();
+            TTableSql::HoldUtf8(value.TextValue(), hold);
             sqlite3_bind_text(stmt, index, hold.constData(), int(hold.size()), SQLITE_STATIC);
         } else {
             TTableSql::Bind(stmt, index, value);
