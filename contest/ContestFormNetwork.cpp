@@ -336,8 +336,8 @@ bool TContestForm::ApplyNetworkQso(const QString& line)
     if (data.Points < 0 && written >= 0)
         log_.VoidIndexEntry(written);
     if (replace)
-        RecountScope({before.Multiplier1, before.Multiplier2}, before.Zone, before.Band, before.Mode);
-    RecountScope({data.Multiplier1, data.Multiplier2}, data.Zone, data.Band, data.Mode);
+        RecountScope({before.Multiplier1, before.Multiplier2}, before.Zone, before.Band, before.Mode, true);
+    RecountScope({data.Multiplier1, data.Multiplier2}, data.Zone, data.Band, data.Mode, true);
     // A QSO of another position with the station being entered shows at once.
     status_->Refresh(log_.Index());
     if (Ticked(1408) && written >= 0) {

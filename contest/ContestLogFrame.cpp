@@ -440,6 +440,9 @@ TIndexRow TContestLogFrame::IndexRowOf(const TContestData& data, std::int64_t ro
     row.RowId = rowId;
     row.BandCode = data.Band;
     row.Qso = data.Qso;
+    row.Zone = data.Zone;
+    row.NewMult = data.NewMult;
+    row.NewZone = data.NewZone;
     // Loading blanks voided rows; an edit that leaves a QSO without points takes it out at once.
     const bool blank = voidedOnly ? data.Points < 0 : data.Points <= 0;
     if (blank) {

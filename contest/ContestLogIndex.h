@@ -2,11 +2,13 @@
 // checks of every keystroke (dupe, partials, last QSO of a call) never touch the table.
 //
 // Seven lists (calls, bands, modes, syncs, points, mult1s, mult2s), the QSO times, and per row the
-// table's row id, band code and QSO number. A voided row keeps its sync and points and has " " in the
-// other five lists, so it never matches a call, band or mode. Beside the lists: each call cut at its
-// suffix with its rows, and the distinct calls in the order they were first logged, so the dupe test
-// looks at one call's rows and the partial search at each call once. A row takes some 60 bytes: the
-// texts of six lists are kept once each, the syncs side by side in one buffer.
+// table's row id, band code, QSO number, zone text and NewMult / NewZone flags as stored. A voided row
+// keeps its sync and points and has " " in the other five lists, so it never matches a call, band or
+// mode. Beside the lists: each call cut at its suffix with its rows, and the distinct calls in the order
+// they were first logged, so the dupe test looks at one call's rows and the partial search at each call
+// once; the recount of a multiplier or zone reads the flags and zones here, not the table's rows. A row
+// takes some 70 bytes: the texts of six lists and the zones are kept once each, the syncs side by side
+// in one buffer.
 #pragma once
 
 #include <QHash>
@@ -35,6 +37,8 @@ struct TIndexRow {
     std::int64_t RowId = 0;   // the table's row id
     int BandCode = 0;         // the row's band, also for a voided row
     int Qso = 0;
+    QString Zone;             // the zone as the row holds it (empty for none)
+    bool NewMult = false, NewZone = false;  // the row's flags as stored
 };
 
 // The blank of a voided row's call, band, mode and multiplier entries.
@@ -75,6 +79,11 @@ public:
     int FindTextId(const QString& text) const;
     const QString& PooledText(int id) const { return texts_[size_t(id)]; }
     int BlankId() const { return 0; }
+    int PoolSize() const { return int(texts_.size()); }  // pool numbers are below it
+    // The row's zone text, by its number in the pool (-1 outside the list), and its flags as stored.
+    int ZoneId(int pos) const;
+    bool NewMult(int pos) const;
+    bool NewZone(int pos) const;
     // The rows whose call, cut at its suffix, is cutCall, ascending.
     const std::vector<int>& RowsOfCutCall(const QString& cutCall) const;
 
@@ -100,6 +109,8 @@ private:
         std::uint32_t syncAt = 0, syncSize = 0;  // the sync: block number and offset in it, its length
         std::int64_t rowId = 0;
         std::int32_t bandCode = 0, qso = 0;
+        std::int32_t zone = 0;  // pool number of the zone text
+        bool newMult = false, newZone = false;
     };
     static int Slot(int kind) { return kind < ikSyncs ? kind : kind - 1; }
 
