@@ -325,6 +325,8 @@ bool TContestForm::ApplyNetworkQso(const QString& line)
     const int row = log_.FindIndexEntry(ikSyncs, data.Sync);
     TContestData before;
     const bool replace = row >= 0 && log_.ReadContestRecord(row + 1, before);
+    if (!replace)
+        PresetFlagsOfLastRow(data);
     if (!log_.WriteContestRecord(replace ? row + 1 : 0, replace ? TContestLogFrame::waEdit : TContestLogFrame::waInsert,
                                  data)) {
         if (log_.IsBusy())

@@ -418,6 +418,12 @@ bool TContestLogFrame::WriteContestRecord(int recordNumber, int action, const TC
     return true;
 }
 
+bool TContestLogFrame::KeepsMultipliers(const TContestData& data) const
+{
+    auto fits = [](const TField& field, const QString& text) { return field.Size() <= 0 || text.size() <= field.Size(); };
+    return fits(*fields_[fMult1], data.Multiplier1) && fits(*fields_[fMult2], data.Multiplier2);
+}
+
 QString TContestLogFrame::ContestRecordText()
 {
     TContestData data;

@@ -28,6 +28,9 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <algorithm>
+#include <optional>
+
 namespace vexta {
 
 void TContestForm::EnterBtnClick()
@@ -261,7 +264,7 @@ bool TContestForm::AddContestQso(TContestData& data)
     return true;
 }
 
-void TContestForm::RecountScope(const QStringList& mults, const QString& zone, int band, int mode, bool afterWrite)
+std::vector<int> TContestForm::RecountRows(int band, int mode) const
 {
     const TContestLogIndex& index = log_.Index();
     const bool bandFilter = !(config_.IsSingleBand() || config_.MultRule == 1);
@@ -279,6 +282,45 @@ void TContestForm::RecountScope(const QStringList& mults, const QString& zone, i
             continue;
         scope.push_back(i);
     }
+    return scope;
+}
+
+void TContestForm::PresetFlagsOfLastRow(TContestData& data) const
+{
+    if (data.Points < 0 || !data.Date.isValid() || !data.Time.isValid())
+        return;
+    const TContestLogIndex& index = log_.Index();
+    // The log keeps the time to the second: a QSO of the last row's second may sort before it by its call.
+    const QTime stored(data.Time.hour(), data.Time.minute(), data.Time.second());
+    if (index.Count() > 0 && QsoDayNumber(data.Date, stored) <= index.Times().back())
+        return;
+    const std::vector<int> scope = RecountRows(data.Band, data.Mode);
+    // The recount rewrites the flag of every row holding a multiplier it counts: the new row is the first
+    // (and so new) where no row before it holds that multiplier. A text cut to its field is another text
+    // in the index than the one counted: such a row keeps the flag it came with.
+    auto counted = [](const QString& mult) { return !mult.isEmpty() && mult != IndexBlank; };
+    auto held = [&](const QString& mult) {
+        const int id = index.FindTextId(mult);
+        return id >= 0 && std::any_of(scope.begin(), scope.end(), [&](int i) {
+                   return index.TextId(ikMult1s, i) == id || index.TextId(ikMult2s, i) == id;
+               });
+    };
+    if ((counted(data.Multiplier1) || counted(data.Multiplier2)) && log_.KeepsMultipliers(data))
+        data.NewMult = (counted(data.Multiplier1) && !held(data.Multiplier1)) ||
+                       (counted(data.Multiplier2) && !held(data.Multiplier2));
+    // A zone as the log keeps it ("7", not "07"): the new row is one of its holders, the first if no row
+    // before it holds that zone.
+    const auto number = config_.ZoneCount > 0 ? mults_.ZoneNumber(data.Zone) : std::nullopt;
+    if (number && data.Zone == QString::number(*number))
+        data.NewZone = std::none_of(scope.begin(), scope.end(), [&](int i) {
+            return mults_.ZoneNumber(index.PooledText(index.ZoneId(i))) == number;
+        });
+}
+
+void TContestForm::RecountScope(const QStringList& mults, const QString& zone, int band, int mode, bool afterWrite)
+{
+    const TContestLogIndex& index = log_.Index();
+    const std::vector<int> scope = RecountRows(band, mode);
     // Each multiplier's first row in the scope, by the multiplier's number in the index's pool (-1: none).
     std::vector<int> first(size_t(index.PoolSize()), -1);
     for (int i : scope) {
