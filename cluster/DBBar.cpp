@@ -35,6 +35,7 @@ void TDBBar::SetDataSource(TTable* table)
     table_ = table;
     if (table_) {
         connect(table_, &TTable::DataSetChanged, this, &TDBBar::UpdateColor);
+        connect(table_, &TTable::RecordInserted, this, &TDBBar::UpdateColor);
         connect(table_, &TTable::RecordChanged, this, &TDBBar::UpdateColor);
         connect(table_, &TTable::Scrolled, this, &TDBBar::UpdateColor);
         connect(table_, &TTable::StateChanged, this, &TDBBar::UpdateColor);

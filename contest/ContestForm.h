@@ -442,8 +442,15 @@ private:
     void SetGridColumns();
     bool IsGridFocused() const;
     // Rebuilds the bookings and the NewMult / NewZone flags of the named multipliers and zone in the
-    // scope of a QSO (band, mode) from the live rows of the log.
-    void RecountScope(const QStringList& mults, const QString& zone, int band, int mode);
+    // scope of a QSO (band, mode) from the live rows of the log (as the index holds them); only rows
+    // whose flag changes are written. Right after a write of the log (afterWrite), whose post brought
+    // the grid up to date, a recount that changes no row leaves the grid as it is.
+    void RecountScope(const QStringList& mults, const QString& zone, int band, int mode, bool afterWrite = false);
+    // The index rows a recount of a band and mode weighs (live rows of the multiplier scope).
+    std::vector<int> RecountRows(int band, int mode) const;
+    // A new QSO later than every row of the log becomes its last row: its NewMult / NewZone flags are
+    // set as the recount after its write sets them, so that the write is its only one.
+    void PresetFlagsOfLastRow(TContestData& data) const;
     // The scope of a QSO's multipliers and zone, then what the module books of it beyond them.
     void RecountQso(const TContestData& data);
     QString BackupFileName() const;

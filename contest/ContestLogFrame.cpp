@@ -418,6 +418,12 @@ bool TContestLogFrame::WriteContestRecord(int recordNumber, int action, const TC
     return true;
 }
 
+bool TContestLogFrame::KeepsMultipliers(const TContestData& data) const
+{
+    auto fits = [](const TField& field, const QString& text) { return field.Size() <= 0 || text.size() <= field.Size(); };
+    return fits(*fields_[fMult1], data.Multiplier1) && fits(*fields_[fMult2], data.Multiplier2);
+}
+
 QString TContestLogFrame::ContestRecordText()
 {
     TContestData data;
@@ -440,6 +446,9 @@ TIndexRow TContestLogFrame::IndexRowOf(const TContestData& data, std::int64_t ro
     row.RowId = rowId;
     row.BandCode = data.Band;
     row.Qso = data.Qso;
+    row.Zone = data.Zone;
+    row.NewMult = data.NewMult;
+    row.NewZone = data.NewZone;
     // Loading blanks voided rows; an edit that leaves a QSO without points takes it out at once.
     const bool blank = voidedOnly ? data.Points < 0 : data.Points <= 0;
     if (blank) {

@@ -87,6 +87,8 @@ public:
     const QString& LastError() const { return lastError_; }
     // The network text of the current row.
     QString ContestRecordText();
+    // Whether a write keeps the QSO's multiplier texts as they are (none is cut to its field).
+    bool KeepsMultipliers(const TContestData& data) const;
     static void ClearContestData(TContestData& data) { vexta::ClearContestData(data); }
     void CancelEdit();
 

@@ -123,6 +123,9 @@ void TContestLogIndex::SetRow(int pos, const TIndexRow& row)
     r.SetRowId(row.RowId);
     r.bandCode = row.BandCode;
     r.qso = row.Qso;
+    r.zone = Intern(row.Zone);
+    r.newMult = row.NewMult;
+    r.newZone = row.NewZone;
     times_[size_t(pos)] = row.Time;
 }
 
@@ -203,6 +206,21 @@ int TContestLogIndex::TextId(int kind, int pos) const
     if (kind < 0 || kind >= IndexKindCount || kind == ikSyncs || pos < 0 || pos >= Count())
         return -1;
     return rows_[size_t(pos)].text[size_t(Slot(kind))];
+}
+
+int TContestLogIndex::ZoneId(int pos) const
+{
+    return pos >= 0 && pos < Count() ? rows_[size_t(pos)].zone : -1;
+}
+
+bool TContestLogIndex::NewMult(int pos) const
+{
+    return pos >= 0 && pos < Count() && rows_[size_t(pos)].newMult;
+}
+
+bool TContestLogIndex::NewZone(int pos) const
+{
+    return pos >= 0 && pos < Count() && rows_[size_t(pos)].newZone;
 }
 
 int TContestLogIndex::FindTextId(const QString& text) const

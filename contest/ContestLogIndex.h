@@ -2,12 +2,13 @@
 // checks of every keystroke (dupe, partials, last QSO of a call) never touch the table.
 //
 // Seven lists (calls, bands, modes, syncs, points, mult1s, mult2s), the QSO times, and per row the
-// table's row id, band code and QSO number. A voided row keeps its sync and points and has " " in the
-// other five lists, so it never matches a call, band or mode. Beside the lists: each call cut at its
-// suffix with its rows, and the distinct calls in the order they were first logged, so the dupe test
-// looks at one call's rows and the partial search at each call once. A row takes some 65 bytes: 44 of
-// its own (the texts of six lists are kept once each, as numbers), its time, its sync's bytes (the syncs
-// side by side in blocks) and its place among its call's rows.
+// table's row id, band code, QSO number, zone text and NewMult / NewZone flags as stored. A voided row
+// keeps its sync and points and has " " in the other five lists, so it never matches a call, band or
+// mode. Beside the lists: each call cut at its suffix with its rows, and the distinct calls in the order
+// they were first logged, so the dupe test looks at one call's rows and the partial search at each call
+// once; the recount of a multiplier or zone reads the flags and zones here, not the table's rows. A row
+// takes some 70 bytes: the texts of six lists and the zones are kept once each, the syncs side by side
+// in one buffer; 48 bytes of them its own (the row id in two halves).
 #pragma once
 
 #include <QHash>
@@ -36,6 +37,8 @@ struct TIndexRow {
     std::int64_t RowId = 0;     // the table's row id
     std::uint8_t BandCode = 0;  // the row's band, also for a voided row
     int Qso = 0;
+    QString Zone;             // the zone as the row holds it (empty for none)
+    bool NewMult = false, NewZone = false;  // the row's flags as stored
 };
 
 // The blank of a voided row's call, band, mode and multiplier entries.
@@ -76,6 +79,11 @@ public:
     int FindTextId(const QString& text) const;
     const QString& PooledText(int id) const { return texts_[size_t(id)]; }
     int BlankId() const { return 0; }
+    int PoolSize() const { return int(texts_.size()); }  // pool numbers are below it
+    // The row's zone text, by its number in the pool (-1 outside the list), and its flags as stored.
+    int ZoneId(int pos) const;
+    bool NewMult(int pos) const;
+    bool NewZone(int pos) const;
     // The rows whose call, cut at its suffix, is cutCall, ascending.
     const std::vector<int>& RowsOfCutCall(const QString& cutCall) const;
 
@@ -96,13 +104,15 @@ public:
 private:
     // Pool numbers of call, band, mode, points, mult1 and mult2 (the kinds but the syncs, in order).
     static constexpr int kPooledKinds = IndexKindCount - 1;
-    // Every member is 4-byte aligned (the row id in two halves), so a row is 44 bytes, with no padding.
+    // Every member is 4-byte aligned (the row id in two halves), so a row is 48 bytes, with no padding.
     struct TRow {
         std::array<std::int32_t, kPooledKinds> text{};
         std::uint32_t syncAt = 0;         // the sync: block number and offset in it
-        std::uint32_t syncSize : 24 = 0;  // its length (at most a block)
+        std::uint32_t syncSize : 22 = 0;  // its length (at most a block)
+        std::uint32_t newMult : 1 = 0, newZone : 1 = 0;  // the row's flags as stored
         std::uint32_t bandCode : 8 = 0;
         std::int32_t qso = 0;
+        std::int32_t zone = 0;  // pool number of the zone text
         std::uint32_t rowIdLow = 0, rowIdHigh = 0;
 
         std::int64_t RowId() const { return std::int64_t(std::uint64_t(rowIdHigh) << 32 | rowIdLow); }
@@ -112,7 +122,7 @@ private:
             rowIdHigh = std::uint32_t(std::uint64_t(id) >> 32);
         }
     };
-    static_assert(sizeof(TRow) == 44);
+    static_assert(sizeof(TRow) == 48);
     static int Slot(int kind) { return kind < ikSyncs ? kind : kind - 1; }
 
     int Intern(const QString& text);

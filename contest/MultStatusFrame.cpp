@@ -156,16 +156,15 @@ void TMultStatusFrame::Configure(const TBandSet& bandSet, const QString& multTit
 
 void TMultStatusFrame::UpdateStatus(const QString& call, const QString& multiplier, const TContestLogIndex& index)
 {
-    ClearMult();
-    ClearStation();
-    auto mark = [&](TBox box, int row) { Mark(box, index.Entry(ikBands, row), index.Entry(ikModes, row)); };
+    // The marks are worked out first and shown once: a cell or caption that stays as it was is not
+    // painted again (a network QSO refreshes the frame while the operator types).
+    TWorked worked{};
+    auto mark = [&](TBox box, int row) { Mark(worked[box], index.Entry(ikBands, row), index.Entry(ikModes, row)); };
+    const QString cut = call.isEmpty() ? QString() : StripCallSuffix(call);
     if (!call.isEmpty()) {
-        const QString cut = StripCallSuffix(call);
-        SetCaption(bxStation, cut);
         for (int row : index.RowsOfCutCall(cut))
             mark(bxStation, row);
     }
-    SetCaption(bxMult, multiplier);
     // A multiplier no row ever held has no number in the index's pool.
     const int multId = multiplier.isEmpty() ? -1 : index.FindTextId(multiplier);
     if (multId >= 0) {
@@ -174,6 +173,9 @@ void TMultStatusFrame::UpdateStatus(const QString& call, const QString& multipli
                 mark(bxMult, row);
         }
     }
+    SetCaption(bxStation, cut);
+    SetCaption(bxMult, multiplier);
+    worked_ = worked;
     Paint(bxStation);
     Paint(bxMult);
     call_ = call;
@@ -187,12 +189,12 @@ void TMultStatusFrame::Refresh(const TContestLogIndex& index)
         UpdateStatus(call, multiplier, index);
 }
 
-void TMultStatusFrame::Mark(TBox box, const QString& band, const QString& mode)
+void TMultStatusFrame::Mark(TBoxMarks& marks, const QString& band, const QString& mode) const
 {
     const int column = int(bands_.indexOf(band));
     const int row = RowOfMode(mode);
     if (column >= 0 && row >= 0)
-        worked_[box][size_t(row)][size_t(column)] = true;
+        marks[size_t(row)][size_t(column)] = true;
 }
 
 void TMultStatusFrame::Paint(TBox box)
@@ -221,6 +223,8 @@ void TMultStatusFrame::ClearMult() { Clear(bxMult); }
 
 void TMultStatusFrame::SetCaption(TBox box, const QString& text)
 {
+    if (captions_[box] == text)
+        return;  // the box shows it already
     captions_[box] = text;
     boxes_[box].box->setTitle(CaptionText(text));
 }

@@ -51,13 +51,16 @@ private:
         std::array<QLabel*, ColumnCount> columnLabels{};
         std::array<std::array<QLabel*, ColumnCount>, 3> cells{};
     };
-    void Mark(TBox box, const QString& band, const QString& mode);
+    using TBoxMarks = std::array<std::array<bool, ColumnCount>, 3>;  // per row of modes, per band column
+    using TWorked = std::array<TBoxMarks, 2>;
+    void Mark(TBoxMarks& marks, const QString& band, const QString& mode) const;
+    // Sets each cell's colour from worked_; a cell whose colour stays is not painted again.
     void Paint(TBox box);
     void Clear(TBox box);
     void SetCaption(TBox box, const QString& text);
 
     std::array<TBoxWidgets, 2> boxes_;
-    std::array<std::array<std::array<bool, ColumnCount>, 3>, 2> worked_{};
+    TWorked worked_{};
     std::array<bool, 3> rows_{};
     QStringList bands_;
     std::array<QString, 2> captions_;

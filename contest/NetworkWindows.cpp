@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 namespace vexta {
 
@@ -322,20 +323,64 @@ void TMessenger::closeEvent(QCloseEvent* event)
     QDialog::closeEvent(event);
 }
 
+// --- The traces ---------------------------------------------------------------------------------------
+
+// A read-only trace of lines, as many as its block count keeps. Lines that come while it is hidden wait
+// and go in once it shows or its text is asked for: a trace nobody looks at lays out no text (a master
+// traces every line of every position).
+class TTraceMemo : public QPlainTextEdit {
+public:
+    TTraceMemo(int lines, QWidget* parent) : QPlainTextEdit(parent)
+    {
+        setReadOnly(true);
+        setMaximumBlockCount(lines);
+    }
+    void AddLine(const QString& text)
+    {
+        if (isVisible()) {
+            appendPlainText(text);
+            return;
+        }
+        held_ << text;
+        // The older ones would leave the text again as these go in.
+        if (held_.size() > maximumBlockCount())
+            held_.removeFirst();
+    }
+    void AddHeldLines()
+    {
+        for (const QString& line : std::exchange(held_, {}))
+            appendPlainText(line);
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        AddHeldLines();
+        QPlainTextEdit::showEvent(event);
+    }
+
+private:
+    QStringList held_;
+};
+
 // --- NetMonitor ---------------------------------------------------------------------------------------
 
 TNetMonitor::TNetMonitor(QWidget* parent) : QMainWindow(parent, Qt::Tool)
 {
     setObjectName("NetMonitor");
     setWindowTitle("NetMonitor");
-    memo_ = new QPlainTextEdit(this);
-    memo_->setReadOnly(true);
-    memo_->setMaximumBlockCount(2000);
+    memo_ = new TTraceMemo(2000, this);
     setCentralWidget(memo_);
     resize(520, 300);
 }
 
-void TNetMonitor::AddLine(const QString& text) { memo_->appendPlainText(text); }
+void TNetMonitor::AddLine(const QString& text) { memo_->AddLine(text); }
+
+QPlainTextEdit* TNetMonitor::Memo() const
+{
+    memo_->AddHeldLines();
+    return memo_;
+}
 
 // --- Contest Server n ---------------------------------------------------------------------------------
 
@@ -354,21 +399,32 @@ TServerWindow::TServerWindow(TNetworkServer& server, QWidget* parent) : QMainWin
     row->addWidget(limit_);
     row->addStretch(1);
     column->addLayout(row);
-    memo_ = new QPlainTextEdit(central);
-    memo_->setReadOnly(true);
-    memo_->setMaximumBlockCount(1000);
+    memo_ = new TTraceMemo(1000, central);
     for (const QString& line : server.Memo())
-        memo_->appendPlainText(line);
+        memo_->AddLine(line);
     column->addWidget(memo_);
     setCentralWidget(central);
     server.OnMemo = [this](const QString& text) {
-        memo_->appendPlainText(text);
-        Refresh();
+        memo_->AddLine(text);
+        if (isVisible())
+            Refresh();
     };
     resize(420, 260);
 }
 
 TServerWindow::~TServerWindow() { server_.OnMemo = nullptr; }
+
+QPlainTextEdit* TServerWindow::Memo() const
+{
+    memo_->AddHeldLines();
+    return memo_;
+}
+
+void TServerWindow::showEvent(QShowEvent* event)
+{
+    Refresh();
+    QMainWindow::showEvent(event);
+}
 
 void TServerWindow::Refresh() { waiting_->setText(QString::number(server_.BytesWaiting())); }
 

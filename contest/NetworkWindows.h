@@ -22,6 +22,7 @@ class QAction;
 namespace vexta {
 
 class TNetworkServer;
+class TTraceMemo;
 
 // "Position Data": a box per position with its frequency and mode; lime while it calls CQ, else
 // yellow. A position silent for 30 seconds goes blank, the own never does. [Positions] Top, Left,
@@ -107,10 +108,10 @@ class TNetMonitor : public QMainWindow {
 public:
     explicit TNetMonitor(QWidget* parent = nullptr);
     void AddLine(const QString& text);
-    QPlainTextEdit* Memo() const { return memo_; }
+    QPlainTextEdit* Memo() const;  // with every line added so far
 
 private:
-    QPlainTextEdit* memo_ = nullptr;
+    TTraceMemo* memo_ = nullptr;
 };
 
 // "Contest Server <n>": the trace of one position's server and the bytes waiting for it; closing
@@ -120,15 +121,16 @@ class TServerWindow : public QMainWindow {
 public:
     TServerWindow(TNetworkServer& server, QWidget* parent = nullptr);
     ~TServerWindow() override;
-    QPlainTextEdit* Memo() const { return memo_; }
+    QPlainTextEdit* Memo() const;  // with every line of the trace so far
     void Refresh();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     TNetworkServer& server_;
-    QPlainTextEdit* memo_ = nullptr;
+    TTraceMemo* memo_ = nullptr;
     QLabel *waiting_ = nullptr, *limit_ = nullptr;
 };
 

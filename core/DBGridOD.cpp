@@ -8,7 +8,9 @@
 #include <QItemSelectionModel>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace vexta {
 
@@ -72,7 +74,13 @@ void TDBGridOD::SetTableModel(TTableModel* model)
 
 void TDBGridOD::setModel(QAbstractItemModel* shown)
 {
+    for (const QMetaObject::Connection& watch : std::exchange(shownWatches_, {}))
+        disconnect(watch);
     QTableView::setModel(shown);
+    reshaped_ = true;
+    insertedFrom_ = -1;
+    if (shown)
+        WatchShownModel(shown);
     if (!shown || !selectionModel())
         return;
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
@@ -86,12 +94,59 @@ void TDBGridOD::setModel(QAbstractItemModel* shown)
     });
 }
 
+void TDBGridOD::WatchShownModel(QAbstractItemModel* shown)
+{
+    shownWatches_.push_back(
+        connect(shown, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent, int first) {
+            if (parent.isValid())
+                return;
+            insertedFrom_ = insertedFrom_ < 0 ? first : std::min(insertedFrom_, first);
+            homeColumn_ = true;
+        }));
+    auto reshaped = [this] { reshaped_ = true; };
+    for (auto signal : {&QAbstractItemModel::rowsRemoved, &QAbstractItemModel::columnsInserted,
+                        &QAbstractItemModel::columnsRemoved})
+        shownWatches_.push_back(connect(shown, signal, this, reshaped));
+    for (auto signal : {&QAbstractItemModel::rowsMoved, &QAbstractItemModel::columnsMoved})
+        shownWatches_.push_back(connect(shown, signal, this, reshaped));
+    shownWatches_.push_back(connect(shown, &QAbstractItemModel::modelReset, this, reshaped));
+    shownWatches_.push_back(connect(shown, &QAbstractItemModel::layoutChanged, this, reshaped));
+}
+
+void TDBGridOD::doItemsLayout()
+{
+    const int from = insertedFrom_;
+    const bool insertedOnly = from >= 0 && !reshaped_;
+    insertedFrom_ = -1;
+    reshaped_ = false;
+    if (!insertedOnly) {
+        QTableView::doItemsLayout();
+        return;
+    }
+    // The view's offsets and the viewport stay in the common case: a view scrolled to its end whose
+    // height holds whole rows. Otherwise (the last row aligned at the bottom leaves the top row cut, the
+    // scroll bar appears, the record numbers grow a digit) every row shows elsewhere now.
+    const int verticalOffset = verticalHeader()->offset(), horizontalOffset = horizontalHeader()->offset();
+    const QRect viewportBefore = viewport()->geometry();
+    updateGeometries();
+    const QRect area = viewport()->rect();
+    if (verticalHeader()->offset() != verticalOffset || horizontalHeader()->offset() != horizontalOffset ||
+        viewport()->geometry() != viewportBefore) {
+        viewport()->update();
+        return;
+    }
+    const int top = std::max(area.top(), rowViewportPosition(from));
+    if (top <= area.bottom())
+        viewport()->update(QRect(area.left(), top, area.width(), area.bottom() - top + 1));
+}
+
 void TDBGridOD::FollowTable(int row)
 {
+    const bool home = std::exchange(homeColumn_, false);
     if (!model_ || row < 0 || row >= model_->rowCount())
         return;
     following_ = true;
-    const int column = std::max(0, currentIndex().column());
+    const int column = home ? 0 : std::max(0, currentIndex().column());
     if (!model())
         return;
     const QModelIndex index = model()->index(row, column);

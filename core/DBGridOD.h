@@ -6,6 +6,7 @@
 #include <QTableView>
 
 #include <functional>
+#include <vector>
 
 namespace vexta {
 
@@ -35,14 +36,24 @@ public:
 
 protected:
     void wheelEvent(QWheelEvent* event) override;
+    // After rows were only inserted, the rows above the first of them are painted as they are: the grid
+    // paints from that row down (and what a scroll uncovers), not the whole view, for each new record.
+    void doItemsLayout() override;
 
 private:
     void MoveTable(int distance);
     void FollowTable(int row);
+    void WatchShownModel(QAbstractItemModel* shown);
 
     TTableModel* model_ = nullptr;
     TWheelHandler wheelDown_, wheelUp_;
     bool following_ = false;
+    // Since the last layout: the first row inserted (-1: none), and whether the rows changed otherwise.
+    int insertedFrom_ = -1;
+    bool reshaped_ = false;
+    // A new record comes into the first column, as the grid did when it read every row anew for it.
+    bool homeColumn_ = false;
+    std::vector<QMetaObject::Connection> shownWatches_;
 };
 
 }  // namespace vexta

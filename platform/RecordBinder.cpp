@@ -12,6 +12,7 @@ namespace vexta {
 TRecordBinder::TRecordBinder(TTable* table, QObject* parent) : QObject(parent), table_(table)
 {
     connect(table_, &TTable::DataSetChanged, this, &TRecordBinder::ShowRecord);
+    connect(table_, &TTable::RecordInserted, this, &TRecordBinder::ShowRecord);
     connect(table_, &TTable::Scrolled, this, &TRecordBinder::ShowRecord);
     connect(table_, &TTable::RecordChanged, this, &TRecordBinder::ShowRecord);
     connect(table_, &TTable::StateChanged, this, &TRecordBinder::ShowRecord);

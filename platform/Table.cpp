@@ -1360,10 +1360,16 @@ void TTable::WriteRecord()
     modified_ = false;
     editSaved_.clear();
     PlaceAfterPost(id, isNew, keyKept);
-    if (CurrentRowId() != id)
+    const bool inView = CurrentRowId() == id;
+    if (!inView)
         LoadCurrent();  // the posted record left the view; current_ already holds what was written
+    const int insertedAt = pos_ + 1;
     NotifyState();
-    NotifyDataSet();
+    // A new record in the view is all that changed: a grid adds its row instead of reading every row anew.
+    if (isNew && inView && disableCount_ == 0)
+        emit RecordInserted(insertedAt);
+    else
+        NotifyDataSet();
 }
 
 int TTable::CompareRowKey(std::int64_t rowId, const std::vector<TStoredValue>& values, std::int64_t valuesId) const

@@ -250,6 +250,9 @@ public:
 signals:
     // For data-aware controls; none of these is sent while the controls are disabled.
     void DataSetChanged();   // the view changed as a whole (open, close, refresh, filter, enable)
+    // A post added one record to the view, at recNo, and made it the current one; the other records
+    // kept their order. (While the controls are disabled it counts as a change of the whole view.)
+    void RecordInserted(int recNo);
     void RecordChanged();    // the current record's values changed (edit, post, cancel)
     void Scrolled();         // the cursor moved to another record
     void StateChanged();     // browse/edit/insert/inactive

@@ -7,6 +7,7 @@ namespace vexta {
 TTableModel::TTableModel(TTable* table, QObject* parent) : QAbstractTableModel(parent), table_(table)
 {
     connect(table_, &TTable::DataSetChanged, this, &TTableModel::Reset);
+    connect(table_, &TTable::RecordInserted, this, &TTableModel::OnRecordInserted);
     connect(table_, &TTable::RecordChanged, this, &TTableModel::OnRecordChanged);
     connect(table_, &TTable::Scrolled, this, &TTableModel::OnScrolled);
     count_ = table_->RecordCount();
@@ -178,6 +179,21 @@ void TTableModel::Reset()
     cacheOrder_.clear();
     count_ = table_->RecordCount();
     endResetModel();
+    emit CurrentRowChanged(CurrentRow());
+}
+
+void TTableModel::OnRecordInserted(int recNo)
+{
+    const int row = recNo - 1;
+    // Anything but one more record where the table says (the model missed a change) is read anew.
+    if (row < 0 || row > count_ || table_->RecordCount() != count_ + 1) {
+        Reset();
+        return;
+    }
+    beginInsertRows(QModelIndex(), row, row);
+    cache_.erase(table_->RowIdAt(recNo));
+    ++count_;
+    endInsertRows();
     emit CurrentRowChanged(CurrentRow());
 }
 

@@ -2,9 +2,10 @@
 // field (or the chosen fields), the fields' display texts. Rows are read from the file when the view
 // asks for them (a small cache), so a grid over a large table never holds it in memory.
 //
-// The model follows the table: it resets when the view changes, refreshes the current row when the
-// record changes and tells its grid the current row (CurrentRowChanged); a grid that selects a row moves
-// the table there (SetCurrentRow). While the table's controls are disabled the model stands still.
+// The model follows the table: it resets when the view changes, adds the one row a post inserted (the
+// rows kept stay as they are), refreshes the current row when the record changes and tells its grid the
+// current row (CurrentRowChanged); a grid that selects a row moves the table there (SetCurrentRow).
+// While the table's controls are disabled the model stands still.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -53,6 +54,7 @@ signals:
 
 private:
     void Reset();
+    void OnRecordInserted(int recNo);
     void OnRecordChanged();
     void OnScrolled();
     const std::vector<QString>* RowTexts(int row) const;

@@ -19,7 +19,9 @@
 #include <QLabel>
 #include <QLCDNumber>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QSpinBox>
+#include <QTextBlock>
 
 namespace vexta::test {
 namespace {
@@ -592,6 +594,71 @@ TEST_F(ContestNetworkMaster, AnswersASlaveAndPassesItsQsosToTheOtherPositions)
     form->VoidContestQso(true);
     EXPECT_EQ(NextNonRadio(*slave), kContest + " DELETE QSO <" + second.Sync + ">");
     EXPECT_EQ(NextNonRadio(*late), kContest + " DELETE QSO <" + second.Sync + ">");
+}
+
+// A slave's QSO on a log the grid shows scrolled to its end: the grid gains that one row and follows it,
+// the rows it showed already are not read anew, and a multiplier the slave sent as not new is booked
+// as the master counts it (the first QSO of that multiplier in the log).
+TEST_F(ContestNetworkMaster, ASlavesQsoIsOneMoreGridRowThatTheGridFollows)
+{
+    for (int i = 0; i < 12; ++i)
+        Insert("DL" + QString::number(i) + "AA", QTime(8, 0).addSecs(60 * i));
+    form->LogFrame().LastQso();
+    std::vector<std::unique_ptr<QTcpSocket>> sockets;
+    auto slave = Connect(2, sockets);
+    ASSERT_TRUE(slave);
+    EXPECT_EQ(NextNonRadio(*slave), "HERE");
+    QSignalSpy inserted(form->QsoModel(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy resets(form->QsoModel(), &QAbstractItemModel::modelReset);
+
+    TContestData qso = OtherPositionQso("OK1ABC", "2-46000.5", 13, "OK");
+    qso.Date = QDate::currentDate().addDays(-1);
+    qso.Time = QTime(9, 0);
+    const QString add = kContest + " ADD QSO " + ContestQsoText(qso);
+    slave->Send(add);
+    EXPECT_EQ(NextNonRadio(*slave), "RX OK*" + NetworkLineId(add));
+    ASSERT_EQ(RowsOfSync(*form, qso.Sync), 1);
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_EQ(resets.count(), 0);
+    TDBGridOD& grid = *form->QsoGrid();
+    EXPECT_EQ(grid.currentIndex().row(), 12);
+    EXPECT_TRUE(grid.viewport()->rect().contains(grid.visualRect(grid.currentIndex())));
+    EXPECT_TRUE(Row(13).NewMult);
+    EXPECT_FALSE(form->Mults().IsNewMult("OK", bc20m, mdCW));
+}
+
+// A master traces every line of every position into its server windows, which nobody looks at for most
+// of a contest: a hidden trace lays out no text, and shows the same last 1000 lines once it is opened.
+TEST_F(ContestNetworkMaster, AHiddenServerTraceHoldsItsLinesUntilItIsOpened)
+{
+    std::vector<std::unique_ptr<QTcpSocket>> sockets;
+    auto slave = Connect(2, sockets);
+    ASSERT_TRUE(slave);
+    EXPECT_EQ(NextNonRadio(*slave), "HERE");
+    TServerWindow* window = nullptr;
+    for (TServerWindow* w : form->ServerWindows())
+        if (w->objectName() == "ContestServer2")
+            window = w;
+    ASSERT_TRUE(window);
+    ASSERT_FALSE(window->isVisible());
+    const QPlainTextEdit* text = window->findChild<QPlainTextEdit*>();
+    ASSERT_TRUE(text);
+    const int blocks = text->document()->blockCount();
+    TNetworkServer& server = *form->NetworkMaster()->Server(2);
+    auto line = [](int n) { return kContest + "TALKMSG<2*1*" + QString::number(n) + ">"; };
+    for (int n = 0; n < 1100; ++n)
+        server.SendLine(line(n));
+    EXPECT_EQ(text->document()->blockCount(), blocks) << "nothing laid out while hidden";
+
+    const QStringList shown = window->Memo()->toPlainText().split(u'\n');
+    ASSERT_EQ(shown.size(), 1000);
+    EXPECT_EQ(shown.front(), "> " + line(100));
+    EXPECT_EQ(shown.back(), "> " + line(1099));
+    window->show();
+    EXPECT_EQ(window->Memo()->toPlainText().split(u'\n'), shown);
+    server.SendLine(line(1100));
+    EXPECT_EQ(text->document()->lastBlock().text(), "> " + line(1100)) << "an open trace shows a line at once";
+    window->hide();
 }
 
 // The disk under the queues hangs: the master goes on answering, applies the QSO, hands it on to the

@@ -6,6 +6,10 @@
 #include "core/Bands.h"
 #include "core/Modes.h"
 
+#include <QTest>
+
+#include <set>
+
 namespace vexta::test {
 namespace {
 
@@ -80,6 +84,53 @@ TEST_F(MultStatus, MarksWhereTheStationAndItsMultiplierWereWorked)
         }
     frame_.ClearStation();
     EXPECT_TRUE(frame_.Caption(F::bxStation).isEmpty());
+}
+
+
+// The widgets of the frame painted since the count was cleared.
+struct TPaintCount : QObject {
+    std::set<QObject*> painted;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted.insert(watched);
+        return false;
+    }
+};
+
+// The frame is refreshed for every QSO of the network while the operator types: a refresh that changes
+// no mark paints nothing, one that marks a new band paints the cells of that band.
+TEST_F(MultStatus, ARefreshPaintsOnlyTheCellsThatChange)
+{
+    Create();
+    Add(Qso("K1ABC", bc20m, mdCW, QTime(10, 0), 1, "MA"));
+    Configure();
+    frame_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame_));
+    frame_.UpdateStatus("K1ABC", "MA", frame.Index());
+    TPaintCount count;
+    for (QWidget* w : frame_.findChildren<QWidget*>())
+        w->installEventFilter(&count);
+    frame_.installEventFilter(&count);
+    auto settle = [] {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    };
+    settle();
+    count.painted.clear();
+
+    frame_.Refresh(frame.Index());
+    settle();
+    EXPECT_TRUE(count.painted.empty()) << count.painted.size() << " widgets painted";
+
+    using F = TMultStatusFrame;
+    Add(Qso("W1XYZ", bc40m, mdCW, QTime(10, 1), 1, "MA"));
+    frame_.Refresh(frame.Index());
+    settle();
+    EXPECT_TRUE(frame_.IsWorked(F::bxMult, F::rwCw, Column("40")));
+    EXPECT_FALSE(frame_.IsWorked(F::bxStation, F::rwCw, Column("40")));
+    EXPECT_EQ(count.painted.size(), 1u) << "the multiplier's 40 m CW cell";
+    EXPECT_EQ(frame_.Caption(F::bxStation), "K1ABC");
 }
 
 }  // namespace

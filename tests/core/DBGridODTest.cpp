@@ -6,9 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QPaintEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWheelEvent>
+#include <QWindow>
 
 namespace vexta {
 namespace {
@@ -97,6 +102,89 @@ TEST_F(DBGridODTest, AWindowsOwnHandlerTakesTheWheel)
     // Selecting a row in the grid moves the table there.
     grid.setCurrentIndex(model->index(5, 0));
     EXPECT_EQ(table.RecNo(), 6);
+}
+
+
+// The regions the viewport is painted in.
+struct TPaintedRegions : QObject {
+    QRegion painted;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+// A record posted into a keyed table in a window: the grid follows it to its row in the first column and
+// paints only what moved, yet what the window shows is what painting it all anew shows, wherever the
+// record sorts and whether or not the view holds whole rows.
+TEST(DBGridODInsert, ANewRecordPaintsWhatMovedAndShowsAsAFullRepaint)
+{
+    ScriptedMessages script;
+    TTable table;
+    table.SetTableName("GridInsert.db");
+    table.SetFieldDefs({{"Call", ftString, 12}, {"Band", ftSmallint, 0}});
+    table.SetIndexDefs({{"", "Call", true}});
+    table.CreateTable();
+    table.Open();
+    int added = 0;
+    auto add = [&](const QString& call) {
+        table.Append();
+        table.FieldByName("Call").SetAsString(call);
+        table.FieldByName("Band").SetAsInteger(++added);
+        table.Post();
+    };
+    for (int i = 100; i < 140; ++i)
+        add("K" + QString::number(i));
+    table.Last();
+    TTableModel model(&table);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* grid = new TDBGridOD(&window);
+    layout->addWidget(grid);
+    grid->SetTableModel(&model);
+    window.resize(320, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const int rowHeight = grid->verticalHeader()->defaultSectionSize();
+    auto settle = [] {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    };
+    auto shown = [&] { return window.windowHandle()->screen()->grabWindow(window.windowHandle()->winId()).toImage(); };
+    TPaintedRegions viewport;
+    grid->viewport()->installEventFilter(&viewport);
+
+    const struct {
+        const char* call;
+        bool wholeRows;  // the viewport holds whole rows
+    } cases[] = {{"K200", true}, {"K201", true}, {"K138A", true}, {"K000", true},
+                 {"K202", false}, {"K139A", false}, {"K001", false}};
+    for (const auto& c : cases) {
+        const int frame = grid->height() - grid->viewport()->height();
+        grid->setFixedHeight(frame + 8 * rowHeight + (c.wholeRows ? 0 : rowHeight / 2));
+        settle();
+        grid->setCurrentIndex(model.index(model.CurrentRow(), 1));
+        settle();
+        viewport.painted = QRegion();
+        add(c.call);
+        settle();
+        EXPECT_EQ(grid->currentIndex().row(), table.RecNo() - 1) << c.call;
+        EXPECT_EQ(grid->currentIndex().column(), 0) << c.call << ": a new record comes into the first column";
+        EXPECT_TRUE(grid->viewport()->rect().contains(grid->visualRect(grid->currentIndex()))) << c.call;
+        if (c.wholeRows && QString(c.call) == "K201") {
+            EXPECT_LE(viewport.painted.boundingRect().height(), 2 * rowHeight) << "a record after the last one";
+        }
+        const QImage painted = shown();
+        grid->viewport()->update();
+        grid->verticalHeader()->viewport()->update();
+        settle();
+        EXPECT_TRUE(painted == shown()) << c.call << (c.wholeRows ? " (whole rows)" : " (the top row cut)");
+    }
+    grid->SetTableModel(nullptr);
+    table.Close();
+    TTable::DeleteTable("GridInsert.db");
 }
 
 }  // namespace

@@ -100,6 +100,71 @@ TEST(TableModel, GridFollowsTheTableAndReadsRowsLazily)
     EXPECT_EQ(model.rowCount(), 0);
 }
 
+// A post that adds a record is one more row where the table sorts it: the grid keeps the rows it read and
+// every row reads as the table has it. Only a change it did not see (the controls were disabled) reads
+// all rows anew.
+TEST(TableModel, ANewRecordIsOneRowInsertedWhereTheTableSortsIt)
+{
+    TTable t;
+    t.SetTableName("Keyed.db");
+    t.SetFieldDefs({{"Call", ftString, 12}, {"Band", ftSmallint, 0}});
+    t.SetIndexDefs({{"", "Call", true}});
+    t.CreateTable();
+    t.Open();
+    auto add = [&t](const QString& call) {
+        t.Append();
+        t.FieldByName("Call").SetAsString(call);
+        t.FieldByName("Band").SetAsInteger(20);
+        t.Post();
+    };
+    for (int i = 1; i <= 20; ++i)
+        add(QStringLiteral("K%1").arg(i * 2, 2, 10, QLatin1Char('0')));
+    TTableModel model(&t);
+    QTableView view;
+    view.setModel(&model);
+    view.resize(300, 200);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    for (int row = 0; row < model.rowCount(); ++row)
+        view.scrollTo(model.index(row, 0));  // every row read once, so a stale text would show
+    QCoreApplication::processEvents();
+    auto expectRowsAsTheTable = [&](const char* when) {
+        ASSERT_EQ(model.rowCount(), t.RecordCount()) << when;
+        for (int row = 0; row < model.rowCount(); ++row) {
+            QString call;
+            ASSERT_TRUE(t.WithRecord(row + 1, [&] { call = t.FieldByName("Call").AsString(); }));
+            ASSERT_EQ(model.data(model.index(row, 0)).toString(), call) << when << " row " << row;
+        }
+    };
+
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy current(&model, &TTableModel::CurrentRowChanged);
+    const struct {
+        const char* call;
+        int row;
+    } cases[] = {{"K05", 2}, {"K99", 21}, {"A00", 0}};
+    for (const auto& c : cases) {
+        add(c.call);
+        ASSERT_EQ(inserted.count(), 1) << c.call;
+        EXPECT_EQ(inserted.takeFirst().at(1).toInt(), c.row) << c.call;
+        ASSERT_FALSE(current.isEmpty()) << c.call;
+        EXPECT_EQ(current.takeLast().at(0).toInt(), c.row) << "the grid follows the new record";
+        expectRowsAsTheTable(c.call);
+    }
+    EXPECT_EQ(resets.count(), 0);
+
+    t.DisableControls();
+    add("B00");
+    EXPECT_EQ(inserted.count(), 0);
+    EXPECT_EQ(model.rowCount(), 23) << "standing still";
+    t.EnableControls();
+    EXPECT_EQ(resets.count(), 1);
+    expectRowsAsTheTable("after the controls came back");
+    t.Close();
+    TTable::DeleteTable("Keyed.db");
+}
+
 TEST(RecordBinder, ControlsShowTheRecordAndEditOnChange)
 {
     TTable t;

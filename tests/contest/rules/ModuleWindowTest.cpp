@@ -5,6 +5,7 @@
 #include "contest/MultStatusFrame.h"
 #include "contest/Contest.h"
 #include "contest/PickContest.h"
+#include "contest/ContestQsoText.h"
 #include "contest/rules/ContestModules.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
@@ -102,6 +103,69 @@ TEST_F(ModuleWindow, CqwwQsosAreScoredAndTheScoreSurvivesReopening)
     EXPECT_FALSE(Line().BandBox()->currentText().isEmpty()) << "no radio: the band of the last QSO";
     EXPECT_EQ((QStringList{Cell(6, 0), Cell(6, 1), Cell(6, 2), Cell(6, 3)}), (QStringList{"5", "5", "4", "8"}));
     EXPECT_EQ(form->ScoreLabel()->text(), "Score: 72");
+}
+
+// QSOs of other positions in a zone contest: each country and zone is booked on the first of its QSOs in
+// the log, in whatever order they come (a position with a slow clock sends an earlier QSO later) and
+// whatever flags a position sent; a void hands them to the next QSO, and the reopened log agrees.
+TEST_F(ModuleWindow, NetworkQsosBookEachCountryAndZoneOnItsFirstQsoInTheLog)
+{
+    Open("CQ Worldwide");
+    ASSERT_TRUE(form->NewContestLog(QDir(Folders.ContestLogsDir).filePath("CQWW_CW_2024_C8.db")))
+        << messages.LastText().toStdString();
+    auto apply = [this](const QString& call, const QTime& time, const QString& country, const QString& zone,
+                        bool sentFlags, int band = bc20m) {
+        TContestData d;
+        ClearContestData(d);
+        d.Date = QDate::currentDate().addDays(-1);
+        d.Time = time;
+        d.Call = call;
+        d.Band = std::uint8_t(band);
+        d.Mode = mdCW;
+        d.Sent = d.Rcvd = "599";
+        d.Points = 1;
+        d.Field1 = d.Zone = zone;
+        d.Multiplier1 = country;
+        d.NewMult = d.NewZone = sentFlags;
+        d.Sync = "2-" + call;
+        return form->ApplyNetworkQso(ContestQsoText(d));
+    };
+    auto flags = [this](const QString& call) {
+        const TContestData d = Row(call);
+        return std::make_pair(d.NewMult, d.NewZone);
+    };
+    using F = std::pair<bool, bool>;
+    ASSERT_TRUE(apply("G3AAA", QTime(10, 0), "England", "14", false));
+    ASSERT_TRUE(apply("G3BBB", QTime(10, 5), "England", "14", true));
+    ASSERT_TRUE(apply("F5CCC", QTime(10, 6), "France", "14", false));
+    ASSERT_TRUE(apply("DL1DDD", QTime(10, 7), "Fed. Rep. of Germany", "14", false, bc40m));
+    ASSERT_TRUE(apply("JA1EEE", QTime(10, 8), "Japan", "07", false));
+    EXPECT_EQ(flags("G3AAA"), F(true, true));
+    EXPECT_EQ(flags("G3BBB"), F(false, false)) << "what the position sent does not count";
+    EXPECT_EQ(flags("F5CCC"), F(true, false));
+    EXPECT_EQ(flags("DL1DDD"), F(true, true)) << "another band";
+    EXPECT_EQ(flags("JA1EEE"), F(true, true)) << "zone 07 is zone 7";
+    EXPECT_EQ(Row("JA1EEE").Zone, "7");
+
+    ASSERT_TRUE(apply("G3FFF", QTime(9, 55), "England", "14", false));
+    EXPECT_EQ(flags("G3FFF"), F(true, true)) << "the first in the log now";
+    EXPECT_EQ(flags("G3AAA"), F(false, false));
+    ASSERT_TRUE(form->RemoveNetworkQso("2-G3FFF"));
+    EXPECT_EQ(flags("G3AAA"), F(true, true)) << "the void handed them back";
+
+    const QStringList calls{"G3AAA", "G3BBB", "F5CCC", "DL1DDD", "JA1EEE"};
+    std::vector<F> booked;
+    for (const QString& call : calls)
+        booked.push_back(flags(call));
+    ASSERT_TRUE(form->LogFrame().LoadContestLog());
+    for (int i = 0; i < calls.size(); ++i)
+        EXPECT_EQ(flags(calls[i]), booked[size_t(i)]) << calls[i].toStdString() << " as the load books it";
+    ASSERT_TRUE(apply("G3GGG", QTime(9, 50), "England", "14", true));
+    EXPECT_EQ(flags("G3GGG"), F(true, true));
+    EXPECT_EQ(flags("G3AAA"), F(false, false));
+    ASSERT_TRUE(apply("G3HHH", QTime(10, 9), "England", "14", true));
+    EXPECT_EQ(flags("G3HHH"), F(false, false));
+    EXPECT_TRUE(messages.Texts().empty()) << messages.LastText().toStdString();
 }
 
 // The zone box colours a zone as a new multiplier only while it is not yet worked on the band: once
