@@ -78,8 +78,15 @@ void TRadioLink::Open(bool atStart)
         portless_ = std::make_unique<TRigctldRadio>(settings_.RigHost, quint16(settings_.RigPort));
     else if (protocol_ == rpPegasus)
         portless_ = std::make_unique<TPegasusRadio>(settings_.Path);
-    if (portless_)
-        portless_->Attach(&data_, [this] { reportReady_ = true; });
+    if (portless_) {
+        portless_->Attach(&data_, [this] { reportReady_ = true; }, [this](const TPortlessRadio::TLinkState& state) {
+            emit LinkStateChanged(state.Text, state.Up);
+            // A program that went away leaves no stale frequency behind.
+            if (!state.Up && data_.Connected)
+                GoSilent();
+        });
+        emit LinkStateChanged(portless_->LinkState().Text, portless_->LinkState().Up);
+    }
 
     PortRegistry().ReleasePort(RadioOwner(number_));
     retryOpen_ = false;
@@ -342,23 +349,23 @@ void TRadioLink::Tick()
         retryOpen_ = false;
         OpenSerial(TOpenMode::Retry);
     }
-    const int period = std::max(1, interval_ * 4);
     if (reportReady_) {
         reportReady_ = false;
         if (report_)
             report_(data_);
-        pollCount_ = period;
         SetLamp(holdCount_ > 0 ? TLamp::Aqua : TLamp::Lime);
         emit DisplayChanged(data_.DisplayFreq, ModeCodeToText(data_.Mode), BandCodeToNumberText(data_.Band));
         silenceCount_ = kSilenceTicks;
     }
-    if (pollCount_ > 0) {
+    // Polls keep their own beat, one every PollPeriod ticks from the last: a reading in between does not
+    // put the next one off.
+    if (pollCount_ > 0)
         --pollCount_;
-    } else if ((portChosen_ != 0 || protocol_ == rpPegasus || protocol_ == rpHrd) && holdCount_ == 0) {
+    if (pollCount_ == 0 && (portChosen_ != 0 || protocol_ == rpPegasus || protocol_ == rpHrd) && holdCount_ == 0) {
         PollRadio();
         if (lamp_ != TLamp::Red)
             SetLamp(TLamp::Yellow);
-        pollCount_ = period;
+        pollCount_ = PollPeriod();
     }
     if (silenceCount_ > 0)
         --silenceCount_;

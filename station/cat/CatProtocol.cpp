@@ -23,7 +23,7 @@ const QStringList& RadioModelNames()
 {
     static const QStringList names = {"Disable (None)", "Icom", "Kenwood", "Orion", "Peagsus", "FT-840",
                                       "FT-847", "FT-890", "FT-897", "FT-920", "FT-990", "FT-1000D",
-                                      "FT-1000MP", "FT-2000", "HRD"};
+                                      "FT-1000MP", "FT-2000", "rigctld"};
     return names;
 }
 

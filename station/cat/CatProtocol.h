@@ -19,7 +19,8 @@ enum TRadioProtocol : int {
     rpHrd = 14,
 };
 
-// The model list of the radio window, index -> protocol code (0 for any other index).
+// The model list of the radio window, index -> protocol code (0 for any other index). The settings keep
+// the index: entry 14, hamlib's rigctld, is the one older settings files name the radio-control program.
 int ProtocolOfModel(int modelIndex);
 const QStringList& RadioModelNames();
 
