@@ -32,6 +32,12 @@ TRadioLink::TRadioLink(int number, QObject* parent)
     data_.RadioNumber = number;
     timer_.setInterval(250);
     connect(&timer_, &QTimer::timeout, this, &TRadioLink::Tick);
+    quiet_.setSingleShot(true);
+    quiet_.setInterval(kFrameGapMs);
+    connect(&quiet_, &QTimer::timeout, this, [this] {
+        if (cat_ && !outOfStep_ && cat_->CompleteWhenQuiet(buffer_))
+            TakeFrame();
+    });
     connect(radioPort_.get(), &TSerialDevice::Received, this, &TRadioLink::OnRadioBytes);
     connect(radioPort_.get(), &TSerialDevice::Lost, this, &TRadioLink::OnPortLost);
     connect(linkPort_.get(), &TSerialDevice::Received, this, &TRadioLink::OnLinkBytes);
@@ -279,22 +285,32 @@ void TRadioLink::OnRadioBytes(const QByteArray& bytes)
     for (char byte : bytes) {
         buffer_.append(byte);
         if (cat_->FrameComplete(buffer_)) {
-            const QByteArray frame = buffer_;
-            buffer_.clear();
-            const TCatResult result = cat_->ParseReply(frame, data_);
-            if (result.OutOfStep) {
-                // Where the next frame begins is unknown: nothing more is read until the radio falls
-                // quiet or is polled again.
-                outOfStep_ = true;
+            if (!TakeFrame())
                 return;
-            }
-            Write(result.Answer);
-            if (result.ReportReady)
-                reportReady_ = true;
         } else if (buffer_.size() >= std::min(cat_->MaxFrame(), kMaxBuffer)) {
             buffer_.clear();  // no frame of this family is that long: noise, dropped
         }
     }
+    if (cat_->CompleteWhenQuiet(buffer_))
+        quiet_.start();
+}
+
+bool TRadioLink::TakeFrame()
+{
+    quiet_.stop();
+    const QByteArray frame = buffer_;
+    buffer_.clear();
+    const TCatResult result = cat_->ParseReply(frame, data_);
+    if (result.OutOfStep) {
+        // Where the next frame begins is unknown: nothing more is read until the radio falls quiet or
+        // is polled again.
+        outOfStep_ = true;
+        return false;
+    }
+    Write(result.Answer);
+    if (result.ReportReady)
+        reportReady_ = true;
+    return true;
 }
 
 void TRadioLink::OnLinkBytes(const QByteArray& bytes)

@@ -105,6 +105,9 @@ private:
     void StartTimer();
     void StopTimer();
     void OnRadioBytes(const QByteArray& bytes);
+    // The receive buffer is a frame: parsed, and what it asks of the link done. False when the frame
+    // came out of step (nothing more is read until the radio falls quiet or is polled).
+    bool TakeFrame();
     void OnLinkBytes(const QByteArray& bytes);
     void OnPortLost(const QString& reason);
     void Write(const QByteArray& bytes);
@@ -128,6 +131,7 @@ private:
     std::unique_ptr<QTcpSocket> radioSocket_;
     std::unique_ptr<QTcpSocket> keyerSocket_;
     QTimer timer_;
+    QTimer quiet_;  // a reply complete once the radio falls quiet
     bool manualTicks_ = false;
     bool timerOn_ = false;
     TReport report_;

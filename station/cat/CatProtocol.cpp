@@ -1,6 +1,7 @@
 #include "station/cat/CatProtocol.h"
 
 #include "core/Bands.h"
+#include "core/Modes.h"
 #include "core/TextUtils.h"
 #include "station/cat/Ft2000.h"
 #include "station/cat/Icom.h"
@@ -74,6 +75,11 @@ bool CompleteReading(const QString& freq, TRadioData& data)
     data.BandName = BandNameOf(data.Band);
     data.Connected = true;
     return true;
+}
+
+bool IsDataMode(int mode)
+{
+    return mode != mdRTTY && IsDigitalMode(mode);
 }
 
 QString PadDigits(const QString& digits, int len)
