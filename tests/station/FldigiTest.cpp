@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -101,6 +102,17 @@ TEST_F(RunningFldigiTest, TheRttyWindowSetsFldigisModemSendsALineAndShowsWhatFld
     QLabel* label = window.EngineRttyLabel();
     EXPECT_TRUE(WaitUntil([&] { return label->text().startsWith("fldigi: "); }, kFldigiWaitMs));
     EXPECT_EQ(label->text(), "fldigi: 45 /170  (shift and baud are set in fldigi)");
+    // The mark is the lower tone, the Mark box's: fldigi takes the higher one as mark on its upper
+    // sideband unless reversed, so its RTTY modem is on the lower sideband, not reversed.
+    EXPECT_EQ(FldigiSays(fldigi, "main.get_wf_sideband", "LSB").toString(), "LSB");
+    EXPECT_FALSE(fldigi.Call("main.get_reverse").Value.toBool());
+    // A shift this fldigi does not take moves nothing (the receiver stays on the signal), and the window
+    // says where the shift is set.
+    window.ShiftBox()->setCurrentIndex(9);  // 850 Hz
+    Settle(1500);
+    EXPECT_EQ(fldigi.Call("modem.get_carrier").Value.toInt(), 1275 + 170 / 2);
+    EXPECT_EQ(window.EngineStatus()->text(), "This fldigi keeps its own shift and baud: set them in fldigi (Configure > Modems > RTTY)");
+    window.ShiftBox()->setCurrentIndex(3);  // 170 Hz again
     // The squelch level fldigi holds is the window's.
     EXPECT_EQ(FldigiSays(fldigi, "main.get_squelch_level", 25.0).toDouble(), 25.0);
 
@@ -142,6 +154,7 @@ TEST_F(RunningFldigiTest, ThePskWindowSetsFldigisModemAndFrequencyAndSendsALine)
     EXPECT_EQ(FldigiSays(fldigi, "modem.get_name", "BPSK63").toString(), "BPSK63");
     psk.FrequencyClicked(1200);
     EXPECT_EQ(FldigiSays(fldigi, "modem.get_carrier", 1200).toInt(), 1200);
+    EXPECT_EQ(FldigiSays(fldigi, "main.get_wf_sideband", "USB").toString(), "USB");
     EXPECT_EQ(FldigiSays(fldigi, "main.get_squelch_level", 25.0).toDouble(), 25.0);
 
     SendLineThrough(window, fldigi, "CQ PSK DE VX1ABC");
@@ -215,6 +228,63 @@ TEST_F(FldigiFixture, TheRttyWindowStartsFldigiSetsItUpAndStopsItAtExit)
     window.Shutdown();
     EXPECT_FALSE(TRealFldigi::CallOn(quint16(config.Port), "fldigi.name_version").Ok);
     EXPECT_FALSE(engine->Running());
+}
+
+// An fldigi the program starts for the PSK window: its XML-RPC port (which keys the transmitter) on
+// loopback only, the own call in its settings, a transmission with "Append Cw ID" that ends in receive
+// with PTT released, and a new own call taken by starting fldigi again.
+TEST_F(FldigiFixture, AnFldigiWeStartListensOnLoopbackOnlyIdentifiesWithTheOwnCallAndReturnsToReceive)
+{
+    TXvfb display;
+    QString why;
+    ASSERT_TRUE(display.Start(&why)) << why.toStdString();
+    const QByteArray oldDisplay = qgetenv("DISPLAY");
+    qputenv("DISPLAY", display.Display().toLocal8Bit());
+    struct TRestore {
+        QByteArray value;
+        ~TRestore() { qputenv("DISPLAY", value); }
+    } restore{oldDisplay};
+    TIniFile(SettingsFileName()).WriteString("RTTY", "MyCall", "VX1ABC");
+    auto engine = std::make_shared<TFldigiEngine>();
+    TFldigiEngine::TConfig config;
+    config.Port = TRealFldigi::FreePort();
+    config.AudioIO = 3;
+    engine->SetConfig(config);
+    TPSK window(engine, windows);
+    window.ShowTerminal();
+    ASSERT_TRUE(WaitUntil([&] { return engine->Running(); }, TRealFldigi::kStartWaitMs))
+        << window.EngineStatus()->text().toStdString();
+    ASSERT_TRUE(engine->StartedByUs());
+    EXPECT_EQ(TRealFldigi::ListeningAddresses(quint16(config.Port)), QStringList{"127.0.0.1"});
+    EXPECT_TRUE(window.EngineStatus()->text().isEmpty()) << window.EngineStatus()->text().toStdString();
+    EXPECT_EQ(engine->StartedCall(), "VX1ABC");
+
+    // A line with the CW identification: fldigi sends it, identifies, and is back in receive, and so is
+    // the window, with the digital PTT reason released.
+    window.CwIdToggle()->setChecked(true);
+    window.TransmitText("CQ PSK DE VX1ABC");
+    auto pane = [&] { return TRealFldigi::ReceivePaneOn(quint16(config.Port)); };
+    auto trx = [&] { return TRealFldigi::CallOn(quint16(config.Port), "main.get_trx_state").Value.toString(); };
+    EXPECT_TRUE(WaitUntil([&] { return pane().contains("CQ PSK DE VX1ABC"); }, kFldigiWaitMs)) << pane().toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return window.Terminal().State() == TDigitalTerminal::Receive; }, kFldigiWaitMs))
+        << "the transmission never ended; fldigi is in " << trx().toStdString();
+    EXPECT_EQ(trx(), "RX");
+    EXPECT_EQ(keyer->reasons, 0);
+    EXPECT_FALSE(window.CwIdToggle()->isChecked()) << "released at the end of the transmission";
+
+    // Another own call: fldigi is started again with it.
+    window.Terminal().SetMyCall("VX2XYZ");
+    EXPECT_TRUE(WaitUntil([&] { return engine->Running() && engine->StartedCall() == "VX2XYZ"; }, TRealFldigi::kStartWaitMs));
+    EXPECT_EQ(TRealFldigi::ListeningAddresses(quint16(config.Port)), QStringList{"127.0.0.1"});
+
+    // fldigi writes back the settings it holds as it ends: the call is among them.
+    window.Shutdown();
+    EXPECT_FALSE(engine->Running());
+    QFile settings(TFldigiEngine::SettingsFolder() + "/fldigi_def.xml");
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    const QByteArray xml = settings.readAll();
+    EXPECT_TRUE(xml.contains("<MYCALL>VX2XYZ</MYCALL>"));
+    EXPECT_TRUE(xml.contains("<XMLRPC_PORT>")) << "fldigi did not write its settings: " << xml.left(300).toStdString();
 }
 
 }  // namespace

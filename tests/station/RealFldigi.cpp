@@ -3,11 +3,14 @@
 #include "tests/station/StationTestSupport.h"
 
 #include <QFile>
+#include <QHostAddress>
+#include <QtEndian>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTcpSocket>
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 
@@ -85,6 +88,32 @@ void TRealFldigi::SeedSettings(const QString& folder)
         return;
     file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<FLDIGI_DEFS>\n<AUDIOIO>3</AUDIOIO>\n"
                "<CONFIRMEXIT>0</CONFIRMEXIT>\n</FLDIGI_DEFS>\n");
+}
+
+QStringList TRealFldigi::ListeningAddresses(quint16 port)
+{
+    QStringList addresses;
+    for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        QFile file(table);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        file.readLine();  // the heading
+        while (!file.atEnd()) {
+            const QList<QByteArray> f = file.readLine().simplified().split(' ');
+            if (f.size() < 4 || f[3] != "0A")  // 0A: listening
+                continue;
+            const QList<QByteArray> local = f[1].split(':');
+            if (local.size() != 2 || local[1].toUInt(nullptr, 16) != port)
+                continue;
+            // The address in the kernel's byte order, four bytes at a time.
+            QByteArray raw = QByteArray::fromHex(local[0]);
+            for (qsizetype i = 0; i + 4 <= raw.size(); i += 4)
+                std::reverse(raw.begin() + i, raw.begin() + i + 4);
+            addresses << (raw.size() == 4 ? QHostAddress(qFromBigEndian<quint32>(raw.constData())).toString()
+                                          : QHostAddress(reinterpret_cast<const quint8*>(raw.constData())).toString());
+        }
+    }
+    return addresses;
 }
 
 quint16 TRealFldigi::FreePort()

@@ -41,6 +41,9 @@ public:
     static void SeedSettings(const QString& folder);
     // A TCP port nothing listens on now.
     static quint16 FreePort();
+    // The addresses this machine listens on at a TCP port, as the kernel lists them ("127.0.0.1",
+    // "0.0.0.0", "::1", "::"): what `ss -ltn` shows.
+    static QStringList ListeningAddresses(quint16 port);
     // Starts the display and fldigi; true once fldigi answers on its port.
     bool Start(QString* why);
     void Stop();

@@ -1,0 +1,54 @@
+// Preloaded (LD_PRELOAD) into a program we start whose servers listen on every interface whatever
+// address they are given (fldigi 4.1 binds its XML-RPC port, which keys the transmitter, to 0.0.0.0):
+// a TCP socket bound to the wildcard address on a port of its own is bound to loopback instead. Outgoing
+// sockets (no port of their own) and UDP are left alone.
+#include <arpa/inet.h>
+#include <dlfcn.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <cstring>
+
+namespace {
+
+using TBind = int (*)(int, const sockaddr*, socklen_t);
+
+TBind RealBind()
+{
+    static TBind real = reinterpret_cast<TBind>(dlsym(RTLD_NEXT, "bind"));
+    return real;
+}
+
+bool IsStream(int fd)
+{
+    int type = 0;
+    socklen_t size = sizeof type;
+    return getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &size) == 0 && type == SOCK_STREAM;
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) int bind(int fd, const sockaddr* address, socklen_t length)
+{
+    const TBind real = RealBind();
+    if (!real)
+        return -1;
+    if (address && IsStream(fd)) {
+        if (address->sa_family == AF_INET && length >= socklen_t(sizeof(sockaddr_in))) {
+            sockaddr_in in;
+            std::memcpy(&in, address, sizeof in);
+            if (in.sin_addr.s_addr == htonl(INADDR_ANY) && in.sin_port != 0) {
+                in.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+                return real(fd, reinterpret_cast<const sockaddr*>(&in), sizeof in);
+            }
+        } else if (address->sa_family == AF_INET6 && length >= socklen_t(sizeof(sockaddr_in6))) {
+            sockaddr_in6 in6;
+            std::memcpy(&in6, address, sizeof in6);
+            if (std::memcmp(&in6.sin6_addr, &in6addr_any, sizeof in6addr_any) == 0 && in6.sin6_port != 0) {
+                in6.sin6_addr = in6addr_loopback;
+                return real(fd, reinterpret_cast<const sockaddr*>(&in6), sizeof in6);
+            }
+        }
+    }
+    return real(fd, address, length);
+}
