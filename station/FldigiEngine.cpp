@@ -419,7 +419,9 @@ void TFldigiEngine::Poll()
         auto state = std::make_shared<std::array<bool, 3>>();
         Call("main.get_afc", {}, [state](const TXmlRpcResult& r) { (*state)[0] = r.Value.toBool(); });
         Call("main.get_squelch", {}, [state](const TXmlRpcResult& r) { (*state)[1] = r.Value.toBool(); });
-        Call("main.get_reverse", {}, [state](const TXmlRpcResult& r) { (*state)[2] = r.Value.toBool(); });
+        Call("main.get_reverse", {}, [this, state](const TXmlRpcResult& r) {
+            (*state)[2] = rttyModem_ ? !r.Value.toBool() : r.Value.toBool();
+        });
         // The status fields: the RTTY modem's "baud /shift", and a signal-to-noise of "inf" when fldigi
         // hears no audio at all (its quality then reads 100).
         Call("main.get_status1", {}, [this](const TXmlRpcResult& r) {
@@ -487,9 +489,7 @@ void TFldigiEngine::QueueText(const QString& text)
 
 void TFldigiEngine::SetModem(const QString& name)
 {
-    // The other modems keep the upper sideband (RTTY's is set with its parameters).
-    if (name != "RTTY")
-        Call("main.set_wf_sideband", {QString("USB")});
+    rttyModem_ = name == "RTTY";
     // fldigi answers an unknown name with a text, not a fault.
     Call("modem.set_by_name", {name}, [this, name](const TXmlRpcResult& r) {
         if (r.Ok && r.Value.toString() == "No such modem")
@@ -504,8 +504,7 @@ void TFldigiEngine::SetRtty(int markHz, int shiftHz, double baud)
     // fldigi's carrier is the centre between mark and space (space = mark + shift). Shift and baud go
     // through our macro file when the fldigi is ours: the file is written, loaded again and its RTTY
     // macro run (which also chooses the RTTY modem); the carrier follows, since a modem change may move it.
-    // The mark is the lower tone: fldigi's lower sideband (set after the modem, whose start resets it).
-    Call("main.set_wf_sideband", {QString("LSB")});
+    SetReverse(reverse_);
     const bool changed = shiftHz != rttyShift_ || std::abs(baud - rttyBaud_) > 0.001;
     rttyShift_ = shiftHz;
     rttyBaud_ = baud;
@@ -592,7 +591,10 @@ void TFldigiEngine::SetSquelchLevel(int level)
 
 void TFldigiEngine::SetReverse(bool on)
 {
-    Call("main.set_reverse", {on});
+    // fldigi's RTTY takes the higher tone as mark unless reversed (on the upper sideband it keeps without
+    // a radio of its own): our mark is the lower tone, so its RTTY runs reversed and our REV undoes that.
+    reverse_ = on;
+    Call("main.set_reverse", {rttyModem_ ? !on : on});
 }
 
 }  // namespace vexta

@@ -16,8 +16,8 @@
 // identification (and its call); the terminal shows fldigi's values, and a new shift or baud there moves
 // nothing (the carrier stays where fldigi's own shift puts the mark).
 //
-// fldigi takes the higher tone as mark on the upper sideband: the RTTY modem is put on the lower one, so
-// that the mark is the lower tone, the one the Mark box names. fldigi's CW identification sends its own
+// fldigi takes the higher tone as mark unless reversed: its RTTY modem is run reversed, so that the mark is
+// the lower tone, the one the Mark box names (the terminal's REV shows and sets the opposite of fldigi's). fldigi's CW identification sends its own
 // call, which only its settings file holds: an fldigi we start gets the terminal's call there ("MYCALL"),
 // and is started again (between transmissions) when that call changes. fldigi's XML-RPC server listens on
 // every interface whatever address it is given: an fldigi we start has platform/LoopbackListen preloaded.
@@ -140,6 +140,8 @@ private:
     QString ownCall_, startedCall_;
     bool restartPending_ = false;
     bool loopbackKept_ = false;
+    bool rttyModem_ = false;
+    bool reverse_ = false;  // the terminal's REV
     bool macrosReady_ = false;
     int rttyChecks_ = 0;
     QString rttyShown_;

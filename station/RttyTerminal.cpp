@@ -129,6 +129,7 @@ void TRttyTerminal::SendSetup()
 {
     engine_.SetOwnCall(MyCall);
     engine_.SetModem("RTTY");
+    engine_.SetReverse(Rev);
     SetParameters(mark_, shift_, baud_);
     engine_.SetSquelchLevel(Squelch());
 }

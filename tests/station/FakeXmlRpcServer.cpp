@@ -45,7 +45,7 @@ TFakeXmlRpcServer::TFakeXmlRpcServer()
     for (const char* m : {"main.tx", "main.rx", "main.abort", "text.add_tx", "text.clear_tx", "main.run_macro",
                           "modem.set_carrier", "main.set_lock", "main.set_afc",
                           "modem.set_afc_search_range", "main.set_squelch", "main.set_squelch_level",
-                          "main.set_reverse", "main.set_wf_sideband", "fldigi.terminate"})
+                          "main.set_reverse", "fldigi.terminate"})
         Answer(m, QVariant());
 }
 

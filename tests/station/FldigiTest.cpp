@@ -15,6 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
@@ -102,10 +107,14 @@ TEST_F(RunningFldigiTest, TheRttyWindowSetsFldigisModemSendsALineAndShowsWhatFld
     QLabel* label = window.EngineRttyLabel();
     EXPECT_TRUE(WaitUntil([&] { return label->text().startsWith("fldigi: "); }, kFldigiWaitMs));
     EXPECT_EQ(label->text(), "fldigi: 45 /170  (shift and baud are set in fldigi)");
-    // The mark is the lower tone, the Mark box's: fldigi takes the higher one as mark on its upper
-    // sideband unless reversed, so its RTTY modem is on the lower sideband, not reversed.
-    EXPECT_EQ(FldigiSays(fldigi, "main.get_wf_sideband", "LSB").toString(), "LSB");
-    EXPECT_FALSE(fldigi.Call("main.get_reverse").Value.toBool());
+    // The mark is the lower tone, the Mark box's: fldigi takes the higher one as mark (on the upper
+    // sideband it keeps without a radio) unless reversed, so its RTTY runs reversed; the window's REV
+    // stays up.
+    EXPECT_EQ(FldigiSays(fldigi, "main.get_wf_sideband", "USB").toString(), "USB");
+    EXPECT_TRUE(FldigiSays(fldigi, "main.get_reverse", true).toBool());
+    auto& rtty = static_cast<TRttyTerminal&>(window.Terminal());
+    Settle(1500);
+    EXPECT_FALSE(rtty.Rev);
     // A shift this fldigi does not take moves nothing (the receiver stays on the signal), and the window
     // says where the shift is set.
     window.ShiftBox()->setCurrentIndex(9);  // 850 Hz
@@ -154,7 +163,6 @@ TEST_F(RunningFldigiTest, ThePskWindowSetsFldigisModemAndFrequencyAndSendsALine)
     EXPECT_EQ(FldigiSays(fldigi, "modem.get_name", "BPSK63").toString(), "BPSK63");
     psk.FrequencyClicked(1200);
     EXPECT_EQ(FldigiSays(fldigi, "modem.get_carrier", 1200).toInt(), 1200);
-    EXPECT_EQ(FldigiSays(fldigi, "main.get_wf_sideband", "USB").toString(), "USB");
     EXPECT_EQ(FldigiSays(fldigi, "main.get_squelch_level", 25.0).toDouble(), 25.0);
 
     SendLineThrough(window, fldigi, "CQ PSK DE VX1ABC");
@@ -228,6 +236,110 @@ TEST_F(FldigiFixture, TheRttyWindowStartsFldigiSetsItUpAndStopsItAtExit)
     window.Shutdown();
     EXPECT_FALSE(TRealFldigi::CallOn(quint16(config.Port), "fldigi.name_version").Ok);
     EXPECT_FALSE(engine->Running());
+}
+
+// An RTTY signal as a transmitter sends it: mark (the 1 bits and the stop bits) on markHz, space on
+// markHz + shiftHz, 45.45 baud, ITA2 letters (the text holds no figures), 1.5 stop bits; 16-bit samples
+// at 8000 Hz.
+QByteArray RttyAudio(int markHz, int shiftHz, const QString& text)
+{
+    static const QString letters = QStringLiteral("\0E\nA SIU\rDRJNFCKTZLWHYPQOBG\0MXV");
+    constexpr double kRate = 8000, kBaud = 45.45;
+    QByteArray samples;
+    double phase = 0;
+    auto tone = [&](int hz, double bits) {
+        for (int i = 0; i < int(std::lround(bits * kRate / kBaud)); ++i) {
+            phase += 2 * M_PI * hz / kRate;
+            const qint16 v = qint16(12000 * std::sin(phase));
+            samples.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF));
+        }
+    };
+    auto character = [&](int code) {
+        tone(markHz + shiftHz, 1);  // start bit: space
+        for (int bit = 0; bit < 5; ++bit)
+            tone((code >> bit) & 1 ? markHz : markHz + shiftHz, 1);
+        tone(markHz, 1.5);
+    };
+    tone(markHz, 45);  // a second of idle mark
+    for (int i = 0; i < 8; ++i)
+        character(31);  // letters shift as a preamble
+    for (QChar c : text) {
+        const qsizetype code = letters.indexOf(c.toUpper(), 1);
+        if (code > 0)
+            character(int(code));
+    }
+    tone(markHz, 45);
+    return samples;
+}
+
+// fldigi, started by the RTTY window with the Mark box at 2125 Hz and shift 170, hears an RTTY signal
+// whose mark is 2125 Hz (the audio of a radio on the lower sideband, as AFSK is sent) and decodes it.
+TEST_F(FldigiFixture, RttyWithItsMarkOnTheMarkBoxsToneDecodes)
+{
+    TPulseAudio sound;
+    QString why;
+    if (!sound.Start(&why))
+        GTEST_SKIP() << why.toStdString();
+    TXvfb display;
+    ASSERT_TRUE(display.Start(&why)) << why.toStdString();
+    const QByteArray oldDisplay = qgetenv("DISPLAY"), oldPulse = qgetenv("PULSE_SERVER");
+    qputenv("DISPLAY", display.Display().toLocal8Bit());
+    qputenv("PULSE_SERVER", sound.Server().toLocal8Bit());
+    struct TRestore {
+        QByteArray display, pulse;
+        ~TRestore()
+        {
+            qputenv("DISPLAY", display);
+            qputenv("PULSE_SERVER", pulse);
+        }
+    } restore{oldDisplay, oldPulse};
+    // The microphone hears silence in real time (fldigi's modem runs only on samples that come), then
+    // the signal.
+    std::atomic<bool> stop = false, signal = false;
+    const QByteArray audio = RttyAudio(2125, 170, "RYRYRY CQ CQ DE VXABC VXABC K\r\n");
+    std::thread writer([&] {
+        QFile fifo(sound.SourceFifo());
+        if (!fifo.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return;
+        const QByteArray silence(1600, '\0');  // 100 ms
+        while (!stop) {
+            if (signal.exchange(false))
+                fifo.write(audio);
+            fifo.write(silence);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    });
+    struct TJoin {
+        std::atomic<bool>& stop;
+        std::thread& writer;
+        ~TJoin()
+        {
+            stop = true;
+            writer.join();
+        }
+    } join{stop, writer};
+
+    auto engine = std::make_shared<TFldigiEngine>();
+    TFldigiEngine::TConfig config;
+    config.Port = TRealFldigi::FreePort();
+    config.AudioIO = 2;  // PulseAudio: the server of this test
+    engine->SetConfig(config);
+    TMRTTY window(engine, windows);
+    ASSERT_EQ(window.MarkBox()->currentText(), "2125");
+    window.ShowTerminal();
+    ASSERT_TRUE(WaitUntil([&] { return engine->Running(); }, TRealFldigi::kStartWaitMs))
+        << window.EngineStatus()->text().toStdString();
+    auto ask = [&](const QString& method) { return TRealFldigi::CallOn(quint16(config.Port), method).Value; };
+    ASSERT_TRUE(WaitUntil([&] { return ask("modem.get_name").toString() == "RTTY" && ask("main.get_reverse").toBool(); },
+                          kFldigiWaitMs))
+        << ask("modem.get_name").toString().toStdString() << " at " << ask("modem.get_carrier").toInt() << " Hz";
+    EXPECT_EQ(ask("modem.get_carrier").toInt(), 2125 + 170 / 2);
+    Settle(1000);
+
+    signal = true;
+    EXPECT_TRUE(WaitUntil([&] { return window.ReceiveDisplay()->toPlainText().contains("CQ CQ DE VXABC VXABC K"); }, 30000))
+        << "fldigi decoded: " << window.ReceiveDisplay()->toPlainText().toStdString();
+    window.Shutdown();
 }
 
 // An fldigi the program starts for the PSK window: its XML-RPC port (which keys the transmitter) on

@@ -3,6 +3,7 @@
 #include "tests/station/StationTestSupport.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QtEndian>
 #include <QProcessEnvironment>
@@ -69,6 +70,54 @@ bool TXvfb::Start(QString* why)
 }
 
 void TXvfb::Stop()
+{
+    if (process_.state() == QProcess::NotRunning)
+        return;
+    process_.terminate();
+    if (!process_.waitForFinished(5000)) {
+        process_.kill();
+        process_.waitForFinished(2000);
+    }
+}
+
+bool TPulseAudio::Start(QString* why)
+{
+    const QString program = QStandardPaths::findExecutable("pulseaudio");
+    if (program.isEmpty()) {
+        *why = "pulseaudio is not installed (the pulseaudio package of tools/packages.txt)";
+        return false;
+    }
+    QFile script(dir_.path() + "/default.pa");
+    if (!script.open(QIODevice::WriteOnly)) {
+        *why = "no folder for the sound server";
+        return false;
+    }
+    script.write("load-module module-native-protocol-unix auth-anonymous=1 socket=" + dir_.path().toUtf8() + "/native\n"
+                 "load-module module-pipe-source source_name=rx format=s16le rate=8000 channels=1 file=" +
+                 SourceFifo().toUtf8() + "\n"
+                 "load-module module-null-sink sink_name=tx\n"
+                 "set-default-source rx\nset-default-sink tx\n");
+    script.close();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", dir_.path());
+    env.insert("XDG_RUNTIME_DIR", dir_.path());
+    process_.setProcessEnvironment(env);
+    process_.setProcessChannelMode(QProcess::MergedChannels);
+    process_.start(program, {"-n", "-F", script.fileName(), "--daemonize=no", "--exit-idle-time=-1",
+                             "--use-pid-file=no", "--system=false", "--disable-shm=yes"});
+    if (!process_.waitForStarted(10000)) {
+        *why = "pulseaudio did not start: " + process_.errorString();
+        return false;
+    }
+    if (!WaitUntil([&] { return QFileInfo::exists(SourceFifo()) || process_.state() != QProcess::Running; }, 10000) ||
+        process_.state() != QProcess::Running) {
+        *why = "pulseaudio ended: " + QString::fromLocal8Bit(process_.readAll().right(500));
+        return false;
+    }
+    return true;
+}
+
+void TPulseAudio::Stop()
 {
     if (process_.state() == QProcess::NotRunning)
         return;

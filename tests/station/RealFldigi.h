@@ -32,6 +32,22 @@ private:
     QString display_;
 };
 
+// A sound server of its own for the programs a test starts (PULSE_SERVER names it): its microphone is
+// a FIFO the test writes 16-bit samples at 8000 Hz into, its loudspeaker a sink that swallows everything.
+class TPulseAudio {
+public:
+    ~TPulseAudio() { Stop(); }
+    // False with the reason when pulseaudio is missing or does not start.
+    bool Start(QString* why);
+    void Stop();
+    QString Server() const { return "unix:" + dir_.path() + "/native"; }
+    QString SourceFifo() const { return dir_.path() + "/rx.fifo"; }
+
+private:
+    QTemporaryDir dir_;
+    QProcess process_;
+};
+
 class TRealFldigi {
 public:
     static constexpr int kStartWaitMs = 60000;  // fldigi answers 2-3 s after its start; CI machines are slow
