@@ -181,12 +181,7 @@ TEST_F(FldigiFixture, TheRttyWindowStartsFldigiSetsItUpAndStopsItAtExit)
     QString why;
     ASSERT_TRUE(display.Start(&why)) << why.toStdString();
     // fldigi is started with the program's environment: its display is this one.
-    const QByteArray oldDisplay = qgetenv("DISPLAY");
-    qputenv("DISPLAY", display.Display().toLocal8Bit());
-    struct TRestore {
-        QByteArray value;
-        ~TRestore() { qputenv("DISPLAY", value); }
-    } restore{oldDisplay};
+    const TEnvironmentValue displayValue("DISPLAY", display.Display());
     {
         TIniFile ini(SettingsFileName());
         ini.WriteInteger("RTTY", "Mark", 0);   // 915 Hz
@@ -282,17 +277,8 @@ TEST_F(FldigiFixture, RttyWithItsMarkOnTheMarkBoxsToneDecodes)
         GTEST_SKIP() << why.toStdString();
     TXvfb display;
     ASSERT_TRUE(display.Start(&why)) << why.toStdString();
-    const QByteArray oldDisplay = qgetenv("DISPLAY"), oldPulse = qgetenv("PULSE_SERVER");
-    qputenv("DISPLAY", display.Display().toLocal8Bit());
-    qputenv("PULSE_SERVER", sound.Server().toLocal8Bit());
-    struct TRestore {
-        QByteArray display, pulse;
-        ~TRestore()
-        {
-            qputenv("DISPLAY", display);
-            qputenv("PULSE_SERVER", pulse);
-        }
-    } restore{oldDisplay, oldPulse};
+    const TEnvironmentValue displayValue("DISPLAY", display.Display());
+    const TEnvironmentValue pulseValue("PULSE_SERVER", sound.Server());
     // The microphone hears silence in real time (fldigi's modem runs only on samples that come), then
     // the signal.
     std::atomic<bool> stop = false, signal = false;
@@ -350,12 +336,7 @@ TEST_F(FldigiFixture, AnFldigiWeStartListensOnLoopbackOnlyIdentifiesWithTheOwnCa
     TXvfb display;
     QString why;
     ASSERT_TRUE(display.Start(&why)) << why.toStdString();
-    const QByteArray oldDisplay = qgetenv("DISPLAY");
-    qputenv("DISPLAY", display.Display().toLocal8Bit());
-    struct TRestore {
-        QByteArray value;
-        ~TRestore() { qputenv("DISPLAY", value); }
-    } restore{oldDisplay};
+    const TEnvironmentValue displayValue("DISPLAY", display.Display());
     TIniFile(SettingsFileName()).WriteString("RTTY", "MyCall", "VX1ABC");
     auto engine = std::make_shared<TFldigiEngine>();
     TFldigiEngine::TConfig config;

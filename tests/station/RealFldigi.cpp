@@ -69,15 +69,20 @@ bool TXvfb::Start(QString* why)
     return true;
 }
 
+void StopHelper(QProcess& process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished(2000);
+    }
+}
+
 void TXvfb::Stop()
 {
-    if (process_.state() == QProcess::NotRunning)
-        return;
-    process_.terminate();
-    if (!process_.waitForFinished(5000)) {
-        process_.kill();
-        process_.waitForFinished(2000);
-    }
+    StopHelper(process_);
 }
 
 bool TPulseAudio::Start(QString* why)
@@ -119,13 +124,7 @@ bool TPulseAudio::Start(QString* why)
 
 void TPulseAudio::Stop()
 {
-    if (process_.state() == QProcess::NotRunning)
-        return;
-    process_.terminate();
-    if (!process_.waitForFinished(5000)) {
-        process_.kill();
-        process_.waitForFinished(2000);
-    }
+    StopHelper(process_);
 }
 
 void TRealFldigi::SeedSettings(const QString& folder)

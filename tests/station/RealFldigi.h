@@ -19,6 +19,23 @@
 
 namespace vexta::test {
 
+// Ends a program a test started: asked first, then killed.
+void StopHelper(QProcess& process);
+
+// An environment variable of this process set for a test's programs, and put back afterwards.
+class TEnvironmentValue {
+public:
+    TEnvironmentValue(const char* name, const QString& value) : name_(name), old_(qgetenv(name))
+    {
+        qputenv(name, value.toLocal8Bit());
+    }
+    ~TEnvironmentValue() { qputenv(name_, old_); }
+
+private:
+    const char* name_;
+    QByteArray old_;
+};
+
 class TXvfb {
 public:
     ~TXvfb() { Stop(); }
