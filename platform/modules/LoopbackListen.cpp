@@ -1,7 +1,8 @@
 // Preloaded (LD_PRELOAD) into a program we start whose servers listen on every interface whatever
 // address they are given (fldigi 4.1 binds its XML-RPC port, which keys the transmitter, to 0.0.0.0):
-// a TCP socket bound to the wildcard address on a port of its own is bound to loopback instead. Outgoing
-// sockets (no port of their own) and UDP are left alone.
+// a TCP socket bound to the wildcard address on a port of its own is bound to loopback instead, and so is
+// one that listens without being bound (fldigi does that when its ARQ port is taken; the system would
+// otherwise give it a port of its own on every interface). Outgoing sockets and UDP are left alone.
 #include <arpa/inet.h>
 #include <dlfcn.h>
 #include <netinet/in.h>
@@ -12,10 +13,17 @@
 namespace {
 
 using TBind = int (*)(int, const sockaddr*, socklen_t);
+using TListen = int (*)(int, int);
 
 TBind RealBind()
 {
     static TBind real = reinterpret_cast<TBind>(dlsym(RTLD_NEXT, "bind"));
+    return real;
+}
+
+TListen RealListen()
+{
+    static TListen real = reinterpret_cast<TListen>(dlsym(RTLD_NEXT, "listen"));
     return real;
 }
 
@@ -51,4 +59,31 @@ extern "C" __attribute__((visibility("default"))) int bind(int fd, const sockadd
         }
     }
     return real(fd, address, length);
+}
+
+extern "C" __attribute__((visibility("default"))) int listen(int fd, int backlog)
+{
+    const TListen real = RealListen();
+    if (!real)
+        return -1;
+    sockaddr_storage own {};
+    socklen_t length = sizeof own;
+    if (IsStream(fd) && getsockname(fd, reinterpret_cast<sockaddr*>(&own), &length) == 0) {
+        if (own.ss_family == AF_INET) {
+            sockaddr_in in;
+            std::memcpy(&in, &own, sizeof in);
+            if (in.sin_port == 0) {
+                in.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+                if (const TBind bindNow = RealBind()) bindNow(fd, reinterpret_cast<const sockaddr*>(&in), sizeof in);
+            }
+        } else if (own.ss_family == AF_INET6) {
+            sockaddr_in6 in6;
+            std::memcpy(&in6, &own, sizeof in6);
+            if (in6.sin6_port == 0) {
+                in6.sin6_addr = in6addr_loopback;
+                if (const TBind bindNow = RealBind()) bindNow(fd, reinterpret_cast<const sockaddr*>(&in6), sizeof in6);
+            }
+        }
+    }
+    return real(fd, backlog);
 }

@@ -27,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSet>
+#include <QTcpServer>
 
 namespace vexta {
 namespace {
@@ -34,6 +35,7 @@ namespace {
 using namespace test;
 
 constexpr int kFldigiWaitMs = 20000;  // fldigi's answers come on its own timers; CI is slow
+constexpr quint16 kFldigiArqPort = 7322;  // fldigi's own, fixed
 
 struct FldigiFixture : ::testing::Test {
     void SetUp() override
@@ -343,12 +345,20 @@ TEST_F(FldigiFixture, AnFldigiWeStartListensOnLoopbackOnlyIdentifiesWithTheOwnCa
     config.Port = TRealFldigi::FreePort();
     config.AudioIO = 3;
     engine->SetConfig(config);
+    // fldigi's ARQ port taken (as it is when another fldigi runs): fldigi then listens on a port the
+    // system picks, which is on every interface unless it is kept on loopback too.
+    QTcpServer arqHolder;
+    arqHolder.listen(QHostAddress::LocalHost, kFldigiArqPort);
     TPSK window(engine, windows);
     window.ShowTerminal();
     ASSERT_TRUE(WaitUntil([&] { return engine->Running(); }, TRealFldigi::kStartWaitMs))
         << window.EngineStatus()->text().toStdString();
     ASSERT_TRUE(engine->StartedByUs());
     EXPECT_EQ(TRealFldigi::ListeningAddresses(quint16(config.Port)), QStringList{"127.0.0.1"});
+    const QStringList listeners = TRealFldigi::ListenersOfFldigiOn(quint16(config.Port));
+    EXPECT_GE(listeners.size(), 2) << "the XML-RPC port and the ARQ one: " << listeners.join(", ").toStdString();
+    for (const QString& listener : listeners)
+        EXPECT_TRUE(listener.startsWith("127.0.0.1 ")) << listener.toStdString();
     EXPECT_TRUE(window.EngineStatus()->text().isEmpty()) << window.EngineStatus()->text().toStdString();
     EXPECT_EQ(engine->StartedCall(), "VX1ABC");
 

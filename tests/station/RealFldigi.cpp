@@ -2,18 +2,23 @@
 
 #include "tests/station/StationTestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QtEndian>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTcpSocket>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <deque>
 #include <memory>
+#include <vector>
 
 namespace vexta::test {
 
@@ -138,9 +143,18 @@ void TRealFldigi::SeedSettings(const QString& folder)
                "<CONFIRMEXIT>0</CONFIRMEXIT>\n</FLDIGI_DEFS>\n");
 }
 
-QStringList TRealFldigi::ListeningAddresses(quint16 port)
+namespace {
+
+struct TListener {
+    QString address;
+    quint16 port = 0;
+    QByteArray inode;
+};
+
+// The listening TCP sockets of this machine, as the kernel lists them.
+std::vector<TListener> Listeners()
 {
-    QStringList addresses;
+    std::vector<TListener> listeners;
     for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
         QFile file(table);
         if (!file.open(QIODevice::ReadOnly))
@@ -148,20 +162,64 @@ QStringList TRealFldigi::ListeningAddresses(quint16 port)
         file.readLine();  // the heading
         while (!file.atEnd()) {
             const QList<QByteArray> f = file.readLine().simplified().split(' ');
-            if (f.size() < 4 || f[3] != "0A")  // 0A: listening
+            if (f.size() < 10 || f[3] != "0A")  // 0A: listening
                 continue;
             const QList<QByteArray> local = f[1].split(':');
-            if (local.size() != 2 || local[1].toUInt(nullptr, 16) != port)
+            if (local.size() != 2)
                 continue;
             // The address in the kernel's byte order, four bytes at a time.
             QByteArray raw = QByteArray::fromHex(local[0]);
             for (qsizetype i = 0; i + 4 <= raw.size(); i += 4)
                 std::reverse(raw.begin() + i, raw.begin() + i + 4);
-            addresses << (raw.size() == 4 ? QHostAddress(qFromBigEndian<quint32>(raw.constData())).toString()
-                                          : QHostAddress(reinterpret_cast<const quint8*>(raw.constData())).toString());
+            TListener listener;
+            listener.address = raw.size() == 4 ? QHostAddress(qFromBigEndian<quint32>(raw.constData())).toString()
+                                               : QHostAddress(reinterpret_cast<const quint8*>(raw.constData())).toString();
+            listener.port = quint16(local[1].toUInt(nullptr, 16));
+            listener.inode = f[9];
+            listeners.push_back(listener);
         }
     }
+    return listeners;
+}
+
+}  // namespace
+
+QStringList TRealFldigi::ListeningAddresses(quint16 port)
+{
+    QStringList addresses;
+    for (const TListener& listener : Listeners())
+        if (listener.port == port)
+            addresses << listener.address;
     return addresses;
+}
+
+QStringList TRealFldigi::ListenersOfFldigiOn(quint16 port)
+{
+    // The fldigi process: the one given this XML-RPC port on its command line.
+    QSet<QByteArray> inodes;
+    for (const QString& pid : QDir("/proc").entryList(QDir::Dirs)) {
+        QFile cmdline("/proc/" + pid + "/cmdline");
+        if (!cmdline.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> arguments = cmdline.readAll().split('\0');
+        const qsizetype at = arguments.indexOf("--xmlrpc-server-port");
+        if (at < 0 || at + 1 >= arguments.size() || arguments[at + 1] != QByteArray::number(port))
+            continue;
+        for (const QString& fd : QDir("/proc/" + pid + "/fd").entryList(QDir::System)) {
+            char target[64] = {};
+            const QByteArray link = ("/proc/" + pid + "/fd/" + fd).toLocal8Bit();
+            const ssize_t size = ::readlink(link.constData(), target, sizeof target - 1);
+            const QByteArray text(target, size > 0 ? size : 0);
+            if (text.startsWith("socket:[") && text.endsWith("]"))
+                inodes.insert(text.mid(8, text.size() - 9));
+        }
+    }
+    QStringList listeners;
+    for (const TListener& listener : Listeners())
+        if (inodes.contains(listener.inode))
+            listeners << listener.address + " " + QString::number(listener.port);
+    listeners.sort();
+    return listeners;
 }
 
 quint16 TRealFldigi::FreePort()

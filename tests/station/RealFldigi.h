@@ -77,6 +77,8 @@ public:
     // The addresses this machine listens on at a TCP port, as the kernel lists them ("127.0.0.1",
     // "0.0.0.0", "::1", "::"): what `ss -ltn` shows.
     static QStringList ListeningAddresses(quint16 port);
+    // Every TCP port the fldigi given this XML-RPC port listens on, as "address port", sorted.
+    static QStringList ListenersOfFldigiOn(quint16 port);
     // Starts the display and fldigi; true once fldigi answers on its port.
     bool Start(QString* why);
     void Stop();
