@@ -36,35 +36,54 @@ TEST(NetworkLines, OneCommandPerLineWhateverItsValuesHold)
         const char* line;
         TNetCommand command;
         const char* rest;
+        bool foreign;
     };
     const Case cases[] = {
-        {"HERE", TNetCommand::Here, ""},
-        {"HERE ", TNetCommand::None, ""},        // exactly
-        {"XHERE", TNetCommand::None, ""},
-        {"RX OK*1A2B", TNetCommand::RxOk, "*1A2B"},
-        {" RX OK", TNetCommand::None, ""},       // nothing before it
-        {"CQ WPX RADIO*2*14025.0*CW*1", TNetCommand::Radio, "*2*14025.0*CW*1"},
-        {"CQ WPXTALKMSG<0*2*hi>", TNetCommand::TalkMsg, "<0*2*hi>"},
-        {"CQ WPXADDED", TNetCommand::Added, ""},
-        {"CQ WPX ADDED", TNetCommand::Added, ""},
-        {"CQ WPX GET QSO NUMBER<20>", TNetCommand::GetQsoNumber, "<20>"},
-        {"CQ WPX GET QSO RECORD <3>", TNetCommand::GetQsoRecord, " <3>"},
-        {"CQ WPX QSO RECORD <1*x>", TNetCommand::QsoRecord, " <1*x>"},
-        {"CQ WPX RECORD COUNT<0>", TNetCommand::RecordCount, "<0>"},
-        {"CQ WPX SEND SPOT <DX K1ABC 14025.0>", TNetCommand::SendSpot, " <DX K1ABC 14025.0>"},
+        {"HERE", TNetCommand::Here, "", false},
+        {"HERE ", TNetCommand::None, "", false},        // exactly
+        {"XHERE", TNetCommand::None, "", false},
+        {"RX OK*1A2B", TNetCommand::RxOk, "*1A2B", false},
+        {"RX OK", TNetCommand::RxOk, "", false},
+        {" RX OK", TNetCommand::None, "", false},       // nothing before it
+        {"RX OKAY", TNetCommand::None, "", false},      // the whole line up to its first "*"
+        {"CQ WPX RADIO*2*14025.0*CW*1", TNetCommand::Radio, "*2*14025.0*CW*1", false},
+        {"CQ WPXTALKMSG<0*2*hi>", TNetCommand::TalkMsg, "<0*2*hi>", false},
+        {"CQ WPXADDED", TNetCommand::Added, "", false},
+        {"CQ WPX ADDED", TNetCommand::Added, "", false},
+        {"CQ WPX GET QSO NUMBER<20>", TNetCommand::GetQsoNumber, "<20>", false},
+        {"CQ WPX GET QSO RECORD <3>", TNetCommand::GetQsoRecord, " <3>", false},
+        {"CQ WPX GET RECORD COUNT", TNetCommand::GetRecordCount, "", false},
+        {"CQ WPX GET FILE NAME", TNetCommand::GetFileName, "", false},
+        {"CQ WPX QSO RECORD <1*x>", TNetCommand::QsoRecord, " <1*x>", false},
+        {"CQ WPX RECORD COUNT<0>", TNetCommand::RecordCount, "<0>", false},
+        {"CQ WPX SEND SPOT <DX K1ABC 14025.0>", TNetCommand::SendSpot, " <DX K1ABC 14025.0>", false},
         // A keyword inside a value is text: a spot that mentions ADD QSO stays a spot.
         {"CQ WPX SPOT <K1ABC*20*CW*14025.0*ADD QSO DELETE QSO HERE>", TNetCommand::Spot,
-         " <K1ABC*20*CW*14025.0*ADD QSO DELETE QSO HERE>"},
-        {"CQ WPX  ADD QSO <x>", TNetCommand::None, ""},  // one blank at most
-        {"CQ WW ADD QSO <x>", TNetCommand::None, ""},    // another contest
-        {"ADD QSO <x>", TNetCommand::None, ""},
-        {"CQ WPX HELLO", TNetCommand::None, ""},
+         " <K1ABC*20*CW*14025.0*ADD QSO DELETE QSO HERE>", false},
+        {"CQ WPXTALKMSG<0*2*RADIO ADD QSO <x>>", TNetCommand::TalkMsg, "<0*2*RADIO ADD QSO <x>>", false},
+        // The keyword anywhere before the value, with nothing but the contest name before it.
+        {"CQ WPX  ADD QSO <x>", TNetCommand::AddQso, " <x>", false},
+        {"ADD QSO <x>", TNetCommand::AddQso, " <x>", false},
+        // The master's answers as they may come, without the contest name.
+        {"FILE NAME<CQWPX_2024_C8.db>", TNetCommand::FileName, "<CQWPX_2024_C8.db>", false},
+        {"SETTIME<11*30*2024*7*23*59*58>", TNetCommand::SetTime, "<11*30*2024*7*23*59*58>", false},
+        {"RECORD COUNT<2>", TNetCommand::RecordCount, "<2>", false},
+        {"QSO RECORD <1*x>", TNetCommand::QsoRecord, " <1*x>", false},
+        {"END OF FILE", TNetCommand::EndOfFile, "", false},
+        {"LAST QSO NUMBER<41>", TNetCommand::LastQsoNumber, "<41>", false},
+        // Another contest's lines are understood as such, never as this one's.
+        {"CQ WW ADD QSO <x>", TNetCommand::AddQso, " <x>", true},
+        {"CQ WPX RTTY ADD QSO <x>", TNetCommand::AddQso, " <x>", true},
+        {"CQ WWTALKMSG<0*2*hi>", TNetCommand::TalkMsg, "<0*2*hi>", true},
+        {"CQ WPX HELLO", TNetCommand::None, "", false},
+        {"CQ WPX HELLO <ADD QSO>", TNetCommand::None, "", false},
     };
     for (const Case& c : cases) {
         const TNetLine parsed = ParseNetworkLine(kContest, QString::fromLatin1(c.line));
         EXPECT_EQ(parsed.Command, c.command) << c.line;
         if (c.command != TNetCommand::None) {
             EXPECT_EQ(parsed.Rest.toStdString(), c.rest) << c.line;
+            EXPECT_EQ(parsed.Foreign, c.foreign) << c.line;
         }
     }
 }
