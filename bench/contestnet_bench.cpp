@@ -518,6 +518,9 @@ void BM_AddQsoBurst(benchmark::State& state)
         d.Notes = QString(80, u'n');
         d.Country = QString(40, u'c');
         d.Multiplier2 = QString(40, u'm');
+        d.UserInfo = QString(20, u'u');
+        d.Operator = "DL1ABC";
+        d.Field2 = QString(12, u'f');
         d.Sync = "2-" + QString::number(i);
         return kNetContest + " ADD QSO " + ContestQsoText(d);
     });
