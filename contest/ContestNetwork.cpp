@@ -181,10 +181,8 @@ bool TNetworkQueue::Append(const QString& line, qsizetype limit)
     if (bytes.size() > MaxNetworkLine || (limit >= 0 && Bytes() + bytes.size() + 1 > limit))
         return false;
     lines_ << line;
-    if (file_) {
-        bytes_ += bytes + '\n';
-        sizes_.push_back(bytes.size() + 1);
-    }
+    bytes_ += bytes + '\n';
+    sizes_.push_back(bytes.size() + 1);
     Changed();
     return true;
 }
@@ -194,9 +192,12 @@ void TNetworkQueue::RemoveHead()
     if (lines_.isEmpty())
         return;
     lines_.removeFirst();
-    if (file_ && !sizes_.empty()) {
-        head_ += sizes_.front();
-        sizes_.pop_front();
+    head_ += sizes_.front();
+    sizes_.pop_front();
+    // Without a file nothing hands the bytes over, which drops what went before the head.
+    if (!file_ && head_ > bytes_.size() / 2) {
+        bytes_.remove(0, head_);
+        head_ = 0;
     }
     Changed();
 }
