@@ -74,6 +74,8 @@ constexpr int kLinesPerPass = 64;
 constexpr int kPassMs = 8;
 // What is read of a connection before its lines are handled.
 constexpr qint64 kReadBuffer = 64 * 1024;
+// Answers of one position waiting for the disk before its next lines are read: so many go out at once.
+constexpr std::size_t kMaxPendingAcks = 256;
 
 // A serial number as the log holds it, and a frequency a spot can have (up to 1 THz in kHz).
 constexpr int kHighestSerial = 32767;
@@ -761,7 +763,8 @@ void TNetworkServer::HandleReceived()
     handling_ = true;
     QDeadlineTimer pass(kPassMs);
     int handled = 0;
-    while (!inbox_.isEmpty() && client_ && handled < kLinesPerPass && !pass.hasExpired()) {
+    while (!inbox_.isEmpty() && client_ && handled < kLinesPerPass && !pass.hasExpired() &&
+           pendingAcks_.size() < kMaxPendingAcks) {
         const QString line = inbox_.takeFirst();
         ++handled;
         AddMemo("< " + line);
@@ -772,9 +775,17 @@ void TNetworkServer::HandleReceived()
         inbox_.clear();
         return;
     }
-    // The rest in a later pass, after the keys and timers that wait.
-    if (!inbox_.isEmpty() || client_->bytesAvailable() > 0)
-        QTimer::singleShot(0, this, &TNetworkServer::Received);
+    // The rest in a later pass, after the keys and timers that wait; with too many answers waiting for
+    // the disk, once they have gone.
+    if (pendingAcks_.size() < kMaxPendingAcks && (!inbox_.isEmpty() || client_->bytesAvailable() > 0))
+        ResumeSoon();
+}
+
+void TNetworkServer::ResumeSoon()
+{
+    // A timer, not a posted call: posted calls that post the next one run before any timer is served,
+    // and the window's timers and keys would wait for the whole burst.
+    QTimer::singleShot(1, Qt::PreciseTimer, this, &TNetworkServer::Received);
 }
 
 void TNetworkServer::Drop(const QString& why)
@@ -1204,6 +1215,7 @@ void TNetworkMaster::SendSavedAcks()
 {
     for (const auto& [n, server] : servers_) {
         auto& acks = server->pendingAcks_;
+        const bool full = acks.size() >= kMaxPendingAcks;
         while (!acks.empty() &&
                std::all_of(acks.front().Saves.begin(), acks.front().Saves.end(), [this](const auto& save) {
                    const TNetworkServer* holder = Server(save.first);
@@ -1212,6 +1224,8 @@ void TNetworkMaster::SendSavedAcks()
             server->SendLine(acks.front().Line);
             acks.pop_front();
         }
+        if (full && acks.size() < kMaxPendingAcks)
+            server->ResumeSoon();
     }
 }
 

@@ -236,6 +236,7 @@ private:
     void Accept();
     void Received();
     void HandleReceived();
+    void ResumeSoon();
     void Drop(const QString& why);
     void SendHead();
     void Acknowledged();
