@@ -501,7 +501,9 @@ BENCHMARK(BM_TalkBurst)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond
 
 void BM_AddQsoBurst(benchmark::State& state)
 {
-    RunBurst(state, 31000, 2, [](int i) {
+    // VEXTA_BENCH_BURST_QSOS sends fewer, for a look at how the cost grows with the log.
+    const int count = qEnvironmentVariableIntValue("VEXTA_BENCH_BURST_QSOS");
+    RunBurst(state, count > 0 ? count : 31000, 2, [](int i) {
         TContestData d;
         ClearContestData(d);
         const QDateTime at = QDateTime(QDate(2024, 5, 25), QTime(0, 0), Qt::UTC).addSecs(i);

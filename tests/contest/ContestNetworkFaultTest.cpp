@@ -9,9 +9,12 @@
 #include "tests/support/FullDisk.h"
 
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+
+#include <functional>
 
 namespace vexta::test {
 namespace {
@@ -19,6 +22,18 @@ namespace {
 const QString kFaultContest = kNetContest;
 
 QString MonitorText(TContestForm& form) { return form.NetMonitor()->Memo()->toPlainText(); }
+
+// Runs the event loop until test holds (QTRY_* report a failure to QTest, not to this test).
+bool Eventually(const std::function<bool()>& test, int timeoutMs = 5000)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!test()) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(10);
+    }
+    return true;
+}
 
 // --- The checks of a line ------------------------------------------------------------------------------
 
@@ -129,15 +144,15 @@ TEST_F(ContestNetworkSlave, AMastersAnswersAreUnderstoodWithoutTheContestNameAnd
     peer->Send("HERE");
     ASSERT_EQ(Next(), kFaultContest + " GETTIME");
     peer->Send("SETTIME<" + SetTimeValue(QDateTime::currentDateTimeUtc().addSecs(60)) + ">");
-    QTRY_VERIFY(form->NetworkClient()->TimeSynced());
+    ASSERT_TRUE(Eventually([&] { return form->NetworkClient()->TimeSynced(); }));
     EXPECT_EQ(form->NetworkClient()->ServerFileName(), "CQWPX_CW_2024_C8");
     LogQso("DL2XYZ", "7");
     const QString sent = Next();
     ASSERT_TRUE(sent.startsWith(kFaultContest + " ADD QSO <")) << sent.toStdString();
     peer->Send("RX OK*" + NetworkLineId(sent));
-    QTRY_VERIFY(form->NetworkClient()->SendQueue().IsEmpty());
+    ASSERT_TRUE(Eventually([&] { return form->NetworkClient()->SendQueue().IsEmpty(); }));
     peer->Send("LAST QSO NUMBER<41>");
-    QTRY_VERIFY(!form->NetworkClient()->AwaitingQsoNumber());
+    ASSERT_TRUE(Eventually([&] { return !form->NetworkClient()->AwaitingQsoNumber(); }));
     EXPECT_EQ(form->NextSerial(), 42);
 
     // The download: the first record is the QSO being edited here, so it waits and is asked again;
@@ -168,7 +183,7 @@ TEST_F(ContestNetworkSlave, AMastersAnswersAreUnderstoodWithoutTheContestNameAnd
     EXPECT_EQ(Next(), kFaultContest + " GET QSO RECORD <3>");
     Line().BandBox()->clear();
     peer->Send("END OF FILE");
-    QTRY_VERIFY(!form->NetworkClient()->IsDownloading());
+    ASSERT_TRUE(Eventually([&] { return !form->NetworkClient()->IsDownloading(); }));
     EXPECT_EQ(form->LogFrame().GetRecordCount(), 2);
     EXPECT_EQ(Row(form->LogFrame().FindIndexEntry(ikSyncs, first.Sync) + 1).Field1, "8");
     EXPECT_GT(Line().BandBox()->count(), 0);
@@ -241,7 +256,7 @@ TEST_F(ContestNetworkSlave, TwoLinesAlikeAreTwoLinesAndAnAnswerRemovesOnlyItsOwn
     EXPECT_EQ(form->NetworkClient()->SendQueue().Size(), 1);
     // A refusal takes it from the queue too, and says so.
     peer->Send("RX OK*" + NetworkLineId(second) + "*REFUSED");
-    QTRY_VERIFY(form->NetworkClient()->SendQueue().IsEmpty());
+    ASSERT_TRUE(Eventually([&] { return form->NetworkClient()->SendQueue().IsEmpty(); }));
     EXPECT_TRUE(MonitorText(*form).contains("The master refused: " + second));
 }
 
@@ -351,7 +366,7 @@ TEST_F(ContestNetworkMasterFaults, LinesAlikeAreDeliveredEachAndALineSentAgainOn
         EXPECT_EQ(NextNonRadio(*two), "RX OK*" + NetworkLineId(spot));
     }
     EXPECT_EQ(spots.sent, QStringList({"DX K1ABC 14025.0 CQ", "DX K1ABC 14025.0 CQ"}));
-    QTRY_COMPARE(form->Messenger()->Incoming()->toPlainText(), QString("de Position 2 - QRX\nde Position 2 - QRX"));
+    ASSERT_TRUE(Eventually([&] { return form->Messenger()->Incoming()->toPlainText() == QString("de Position 2 - QRX\nde Position 2 - QRX"); }));
     EXPECT_EQ(form->NetworkMaster()->Server(3)->PendingQueue().Size(), 2);
 
     const QString numbered = TagNetworkLine(kFaultContest + "TALKMSG<3*2*QSY 40>", 7);
@@ -390,7 +405,7 @@ TEST_F(ContestNetworkMasterFaults, AnAnswerRemovesOnlyTheLineItAnswers)
     QTest::qWait(300);
     EXPECT_EQ(form->NetworkMaster()->Server(3)->PendingQueue().Lines(), QStringList({Add(b)}));
     three->Send(kFaultContest + " ADDED");
-    QTRY_VERIFY(form->NetworkMaster()->Server(3)->PendingQueue().IsEmpty());
+    ASSERT_TRUE(Eventually([&] { return form->NetworkMaster()->Server(3)->PendingQueue().IsEmpty(); }));
 }
 
 // Positions only from the addresses the master allows (here its own loopback address), one connection
@@ -401,15 +416,16 @@ TEST_F(ContestNetworkMasterFaults, APortTakesOnlyItsPositionFromAnAllowedAddress
     ASSERT_TRUE(stranger.bind(QHostAddress("127.0.0.9")));
     stranger.connectToHost(QHostAddress::LocalHost, quint16(base + 2));
     ASSERT_TRUE(stranger.waitForConnected(3000));
-    QTRY_COMPARE(stranger.state(), QAbstractSocket::UnconnectedState);
-    EXPECT_TRUE(MonitorText(*form).contains("A connection from 127.0.0.9 to the port of position 2 refused"));
+    ASSERT_TRUE(Eventually([&] { return stranger.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_TRUE(MonitorText(*form).contains("A connection from 127.0.0.9 to the port of position 2 refused"))
+        << MonitorText(*form).toStdString();
     EXPECT_FALSE(form->NetworkMaster()->Server(2)->HasClient());
 
     Both();
     QTcpSocket second;
     second.connectToHost(QHostAddress::LocalHost, quint16(base + 2));
     ASSERT_TRUE(second.waitForConnected(3000));
-    QTRY_COMPARE(second.state(), QAbstractSocket::UnconnectedState);
+    ASSERT_TRUE(Eventually([&] { return second.state() == QAbstractSocket::UnconnectedState; }));
     EXPECT_TRUE(MonitorText(*form).contains("refused: position 2 is connected from 127.0.0.1"));
     const TContestData qso = OtherPositionQso("OK1ABC", "2-46000.5", 5);
     two->Send(Add(qso));
@@ -429,8 +445,8 @@ TEST_F(ContestNetworkMasterFaults, APeerThatDoesNotReadIsDropped)
     for (int i = 0; i < 20000; ++i)
         asks += (kFaultContest + " GET QSO RECORD <1>\n\r").toUtf8();
     deaf.write(asks);
-    QTRY_VERIFY_WITH_TIMEOUT(MonitorText(*form).contains("Position 2 dropped: it does not read"), 20000);
-    QTRY_VERIFY(!form->NetworkMaster()->Server(2)->HasClient());
+    ASSERT_TRUE(Eventually([&] { return MonitorText(*form).contains("Position 2 dropped: it does not read"); }, 20000));
+    ASSERT_TRUE(Eventually([&] { return !form->NetworkMaster()->Server(2)->HasClient(); }));
 }
 
 // Text outside ASCII goes as UTF-8 and arrives whole, in the log, the queues and their files.
