@@ -373,6 +373,26 @@ void BM_QsoPropagation(benchmark::State& state)
 }
 BENCHMARK(BM_QsoPropagation)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 
+// QSO i of position 2, a second after the one before.
+TContestData GeneratedQso(int i)
+{
+    TContestData d;
+    ClearContestData(d);
+    const QDateTime at = QDateTime(QDate(2024, 5, 25), QTime(0, 0), Qt::UTC).addSecs(i);
+    d.Date = at.date();
+    d.Time = at.time();
+    d.Call = Call(i);
+    d.Qso = i + 1;
+    d.Band = bc20m;
+    d.Mode = mdCW;
+    d.Sent = d.Rcvd = "599";
+    d.Points = 1;
+    d.Field1 = QString::number(i + 1);
+    d.Multiplier1 = d.Call.left(3);
+    d.Sync = "2-" + QString::number(i);
+    return d;
+}
+
 // --- The master's part of a QSO from another position -------------------------------------------------
 
 // One ADD QSO applied by the master's window to a log that holds the ten minutes' 4,800 QSOs already:
@@ -381,23 +401,7 @@ void BM_ApplyNetworkQso(benchmark::State& state)
 {
     TContestConfig config;
     auto master = MakePosition(config, TContestDefaults::nmNormal, 1, 1, FreeBase(1));
-    auto line = [](int i) {
-        TContestData d;
-        ClearContestData(d);
-        const QDateTime at = QDateTime(QDate(2024, 5, 25), QTime(0, 0), Qt::UTC).addSecs(i);
-        d.Date = at.date();
-        d.Time = at.time();
-        d.Call = Call(i);
-        d.Qso = i + 1;
-        d.Band = bc20m;
-        d.Mode = mdCW;
-        d.Sent = d.Rcvd = "599";
-        d.Points = 1;
-        d.Field1 = QString::number(i + 1);
-        d.Multiplier1 = d.Call.left(3);
-        d.Sync = "2-" + QString::number(i);
-        return kNetContest + " ADD QSO " + ContestQsoText(d);
-    };
+    auto line = [](int i) { return kNetContest + " ADD QSO " + ContestQsoText(GeneratedQso(i)); };
     constexpr int kLogged = 4800;
     {
         TTableTransaction walk(master->LogFrame().Log());
@@ -504,26 +508,13 @@ void BM_AddQsoBurst(benchmark::State& state)
     // VEXTA_BENCH_BURST_QSOS sends fewer, for a look at how the cost grows with the log.
     const int count = qEnvironmentVariableIntValue("VEXTA_BENCH_BURST_QSOS");
     RunBurst(state, count > 0 ? count : 31000, 2, [](int i) {
-        TContestData d;
-        ClearContestData(d);
-        const QDateTime at = QDateTime(QDate(2024, 5, 25), QTime(0, 0), Qt::UTC).addSecs(i);
-        d.Date = at.date();
-        d.Time = at.time();
-        d.Call = Call(i);
-        d.Qso = i % 30000 + 1;
-        d.Band = bc20m;
-        d.Mode = mdCW;
-        d.Sent = d.Rcvd = "599";
-        d.Points = 1;
-        d.Field1 = QString::number(d.Qso);
-        d.Multiplier1 = d.Call.left(3);
+        TContestData d = GeneratedQso(i);
         d.Notes = QString(80, u'n');
         d.Country = QString(40, u'c');
         d.Multiplier2 = QString(40, u'm');
         d.UserInfo = QString(20, u'u');
         d.Operator = "DL1ABC";
         d.Field2 = QString(12, u'f');
-        d.Sync = "2-" + QString::number(i);
         return kNetContest + " ADD QSO " + ContestQsoText(d);
     });
 }
