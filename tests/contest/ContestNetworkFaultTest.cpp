@@ -442,10 +442,11 @@ TEST_F(ContestNetworkMasterFaults, APeerThatDoesNotReadIsDropped)
     deaf.connectToHost(QHostAddress::LocalHost, quint16(base + 2));
     ASSERT_TRUE(deaf.waitForConnected(3000));
     QByteArray asks = (kFaultContest + " GET RECORD COUNT\n\r").toUtf8();
-    for (int i = 0; i < 20000; ++i)
+    // Answers of some 9 MB: more than the system's buffers of a connection hold.
+    for (int i = 0; i < 60000; ++i)
         asks += (kFaultContest + " GET QSO RECORD <1>\n\r").toUtf8();
     deaf.write(asks);
-    ASSERT_TRUE(Eventually([&] { return MonitorText(*form).contains("Position 2 dropped: it does not read"); }, 20000));
+    ASSERT_TRUE(Eventually([&] { return MonitorText(*form).contains("Position 2 dropped: it does not read"); }, 60000));
     ASSERT_TRUE(Eventually([&] { return !form->NetworkMaster()->Server(2)->HasClient(); }));
 }
 
