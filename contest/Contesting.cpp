@@ -1,5 +1,6 @@
 #include "contest/Contesting.h"
 
+#include "contest/ContestNetwork.h"
 #include "contest/UpperCaseValidator.h"
 #include "core/AppState.h"
 #include "core/WindowUtils.h"
@@ -107,6 +108,11 @@ void TContesting::Build()
     listen_->setObjectName("ListenAddress");
     listen_->setToolTip("The address of this computer a master listens on (empty: the master address)");
     netForm->addRow("Listen Address:", listen_);
+    positionsFrom_ = new QLineEdit(network);
+    positionsFrom_->setObjectName("PositionAddresses");
+    positionsFrom_->setToolTip("The addresses and subnets a master takes positions from, e.g. 192.168.1.0/24 "
+                               "(empty: the master address's own subnet)");
+    netForm->addRow("Positions From:", positionsFrom_);
     netForm->addRow("Total Positions:", count_);
     layout->addWidget(network);
 
@@ -147,6 +153,7 @@ void TContesting::BoxesFromDefaults()
     club_->setText(defaults_.Club);
     server_->setText(defaults_.ServerAddress);
     listen_->setText(defaults_.ListenAddress);
+    positionsFrom_->setText(defaults_.PositionAddresses);
     mode_->setCurrentIndex(defaults_.NetworkMode);
     count_->setValue(defaults_.GetPositionCount());
     position_->setValue(defaults_.GetPositionNumber());
@@ -167,6 +174,7 @@ void TContesting::DefaultsFromBoxes()
     defaults_.Club = club_->text();
     defaults_.ServerAddress = server_->text();
     defaults_.ListenAddress = listen_->text().trimmed();
+    defaults_.PositionAddresses = positionsFrom_->text().trimmed();
     defaults_.NetworkMode = std::max(0, mode_->currentIndex());
 }
 
@@ -213,6 +221,13 @@ void TContesting::accept()
         return;
     }
     MarkBoxes({});
+    TNetworkSubnets subnets;
+    QString part;
+    if (!ParseNetworkSubnets(defaults_.PositionAddresses, QHostAddress(defaults_.ServerAddress.trimmed()), subnets, &part)) {
+        ShowError("Positions From: \"" + part + "\" is not an address or a subnet");
+        positionsFrom_->setFocus();
+        return;
+    }
     QString error;
     if (!defaults_.Save(&error)) {
         ShowError(error);

@@ -58,7 +58,7 @@ class TScriptedPeer {
 public:
     explicit TScriptedPeer(QTcpSocket* socket) : socket_(socket) {}
     QTcpSocket* Socket() const { return socket_; }
-    void Send(const QString& line) { SendRaw(line.toLatin1() + "\n\r"); }
+    void Send(const QString& line) { SendRaw(line.toUtf8() + "\n\r"); }
     void SendRaw(const QByteArray& bytes)
     {
         socket_->write(bytes);
@@ -73,7 +73,7 @@ public:
                 QByteArray line = buffer_.left(cr);
                 buffer_.remove(0, cr + 1);
                 line.replace("\n", "");
-                return QString::fromLatin1(line);
+                return QString::fromUtf8(line);
             }
             if (socket_->bytesAvailable() > 0)
                 buffer_ += socket_->readAll();
