@@ -268,9 +268,16 @@ void TLaunchHub::Show(TWindowId id) const
     }
 }
 
+bool TLaunchHub::BringsToFront(const QWidget* form)
+{
+    return form && !form->isActiveWindow();
+}
+
 void TLaunchHub::BringToFront(QWidget* form)
 {
     // A window open behind others comes forward too: showing it alone would leave it where it was.
+    if (!BringsToFront(form))
+        return;
     form->raise();
     form->activateWindow();
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/XmlRpc.h"
+#include "tests/support/Xvfb.h"
 
 #include <QByteArray>
 #include <QProcess>
@@ -18,19 +19,6 @@
 #include <QVariant>
 
 namespace vexta::test {
-
-class TXvfb {
-public:
-    ~TXvfb() { Stop(); }
-    // Waits until the server has chosen its display and listens on it.
-    bool Start(QString* why);
-    void Stop();
-    QString Display() const { return display_; }
-
-private:
-    QProcess process_;
-    QString display_;
-};
 
 class TRealFldigi {
 public:
