@@ -16,6 +16,7 @@
 
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <string>
 
 namespace vexta {
@@ -121,6 +122,7 @@ public:
         const int count = columns == TCsvColumns::Full ? int(std::size(kCsvFields)) : kPartialCsvCount;
         for (int i = 0; i < count; ++i)
             fields_.push_back(&log.FieldByName(QString::fromLatin1(kCsvFields[i])));
+        freq_ = &log.FieldByName(QStringLiteral("Freq"));
         lastDates_.resize(fields_.size());
         buffer_.reserve(kBlock + 4096);
     }
@@ -159,12 +161,12 @@ private:
                 buffer_ += 'X';
             return;
         case ftSmallint:
-        case ftInteger: {
-            char digits[24];
-            const auto end = std::to_chars(digits, digits + sizeof digits, field.AsInteger()).ptr;
-            buffer_.append(digits, size_t(end - digits));
+        case ftInteger:
+            if (&field == freq_)
+                AddKHz(field.AsInteger());
+            else
+                AddNumber(field.AsInteger());
             return;
-        }
         case ftDate: {
             // A log holds many QSOs of a day: each date's text is made once for the run of its QSOs.
             const QDate date = field.AsDate();
@@ -188,6 +190,24 @@ private:
         default: break;
         }
         AddText(ListingFieldText(field, dateFormat_));
+    }
+    void AddNumber(std::int64_t value)
+    {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        buffer_.append(digits, size_t(end - digits));
+    }
+    // The frequency in kHz as a spreadsheet reads it: the log keeps tenths of a kHz as a negative
+    // number (-140255 is 14025.5), whole kHz as they are.
+    void AddKHz(std::int64_t stored)
+    {
+        if (stored >= 0) {
+            AddNumber(stored);
+            return;
+        }
+        AddNumber(-stored / 10);
+        buffer_ += '.';
+        buffer_ += char('0' + (-stored) % 10);
     }
     void AddText(const QString& text)
     {
@@ -214,6 +234,7 @@ private:
     TSafeFile& file_;
     const QString dateFormat_;
     std::vector<TField*> fields_;
+    const TField* freq_ = nullptr;
     std::vector<std::pair<QDate, std::string>> lastDates_;
     std::string buffer_;
 };

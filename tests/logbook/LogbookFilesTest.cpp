@@ -148,6 +148,35 @@ TEST_F(LogbookFilesTest, CommaSeparatedFileQuotesWhatWouldShiftItsColumns)
     EXPECT_EQ(lines[0], "01/12/2024,1200,W2XYZ,20,CW,599,599,,,,,NY,0,,0\r");
 }
 
+TEST_F(LogbookFilesTest, CommaSeparatedFileGivesTheFrequencyInKilohertz)
+{
+    // The log keeps a tenth of a kHz as a negative number; the file gives the kHz a spreadsheet reads.
+    const struct {
+        int stored;
+        const char* written;
+    } cases[] = {{-140255, "14025.5"}, {-35001, "3500.1"}, {-70000, "7000.0"}, {21025, "21025"}, {0, "0"}};
+    for (const auto& c : cases) {
+        TQsoData q = MakeQso("K1KHZ", QDate(2024, 3, 6));
+        q.Freq = c.stored;
+        ASSERT_TRUE(logbook->AddQsoRecord(q));
+    }
+    destination = TLogPrint::PartialCsv;
+    AllDates();
+    script.Answer(mrYes);
+    logbook->ExecuteCode(1017);
+    QFile text(LogCsvFileName(Log()));
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    QStringList written;
+    for (const QByteArray& line : text.readAll().split('\n')) {
+        if (line.contains("K1KHZ"))
+            written << QString::fromLatin1(line.trimmed().split(',').last());
+    }
+    QStringList expected;
+    for (const auto& c : cases)
+        expected << QString::fromLatin1(c.written);
+    EXPECT_EQ(written, expected);
+}
+
 TEST_F(LogbookFilesTest, CancelledChoicesProduceNothing)
 {
     const QString file = LogCsvFileName(Log());
