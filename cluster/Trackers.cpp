@@ -596,6 +596,12 @@ std::unique_ptr<ITrackerRescan> TTrackers::StartRescan(int index)
     return rescan;
 }
 
+void TTrackers::ResyncStatus(const TTrackerEntry& entry, const std::vector<TTrackerEntry>& logQsos)
+{
+    if (TTrackerFrame* frame = Frame(entry.Tracker))
+        frame->ResyncStatus(entry, logQsos);
+}
+
 bool TTrackers::GridInfo(const QString& field, const QString& bandSuffix, QString& combined, QString& dig,
                          QString& ssb, QString& cw)
 {

@@ -39,6 +39,7 @@ struct TRecordingTrackers : IEntryTrackers, ILogTrackerScans {
         located << QString("%1:%2:%3").arg(t).arg(key, key2);
         return true;
     }
+    void ResyncStatus(const TTrackerEntry&, const std::vector<TTrackerEntry>&) override {}
     void SavePosition(int) override { ++positions; }
     void RestorePosition(int) override { --positions; }
     QString GetTrackerName(int t) override { return t == 0 ? "Dx" : "Other"; }
