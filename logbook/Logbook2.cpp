@@ -643,6 +643,13 @@ void TLogbook2::LoadPins(int code)
         NotAvailable(code);
         return;
     }
+    if (!AtlasActive) {
+        // No map runs (the map program has no counterpart on this system): the pins have nowhere to go.
+        ShowMessage("\"" + Cmd::PlainCaption(code) +
+                    "\" is not available: DX Atlas, the map that shows the pins, is not on this system. "
+                    "Build Pin List still writes the pin lists (.wkd, .qsl, .ltw, .cfm) beside the log.");
+        return;
+    }
     if (code == 1611) {
         atlas->ClearPins();
         return;
