@@ -2,6 +2,7 @@
 
 #include "core/TimeUtils.h"
 #include "logbook/LogFields.h"
+#include "logbook/LogServices.h"
 #include "platform/Printing.h"
 #include "platform/SafeFile.h"
 #include "platform/Table.h"
@@ -272,7 +273,7 @@ QStringList LogListingHeadings()
     return {upper.join(QLatin1Char(' ')), lower.join(QLatin1Char(' '))};
 }
 
-int PrintLogListing(QPrinter& printer, TTable& log)
+int PrintLogListing(QPrinter& printer, TTable& log, IProgress* progress)
 {
     printer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Landscape,
                                       QMarginsF(6.35, 12.7, 6.35, 12.7), QPageLayout::Millimeter));
@@ -299,6 +300,16 @@ int PrintLogListing(QPrinter& printer, TTable& log)
     auto x = [&](double mm) { return page.left() + mm * dotsPerMm; };
 
     TListingWalk walk(log);
+    struct TClose {
+        IProgress* progress;
+        ~TClose()
+        {
+            if (progress)
+                progress->Close();
+        }
+    } close{progress};
+    if (progress)
+        progress->Start(QStringLiteral("Preparing the pages of the log"), total, false);
     int recNo = 1;
     for (int n = 1; n <= total; ++n) {
         if (n > 1)
@@ -333,6 +344,8 @@ int PrintLogListing(QPrinter& printer, TTable& log)
             y += line;
         }
         DrawPageFooter(painter, page, n, total);
+        if (progress)
+            progress->StepIt();
     }
     painter.end();
     return total;

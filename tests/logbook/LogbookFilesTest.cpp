@@ -1,4 +1,5 @@
 #include "tests/logbook/LogbookFixture.h"
+#include "tests/logbook/LogTestSupport.h"
 #include "tests/support/PdfWords.h"
 
 #include "core/Modes.h"
@@ -15,6 +16,8 @@
 #include <QJsonDocument>
 #include <QPrinter>
 #include <QProcess>
+
+#include <algorithm>
 
 namespace vexta::test {
 namespace {
@@ -208,6 +211,10 @@ TEST_F(LogbookFilesTest, PrintedListingShowsColumnTitlesAndQsos)
         q.QSent = n % 2 == 0;
         ASSERT_TRUE(logbook->AddQsoRecord(q));
     }
+    TFakeProgress progress;
+    TLogServices services = logbook->CurrentFrame().Services();
+    services.Progress = &progress;
+    logbook->CurrentFrame().SetServices(services);
     destination = TLogPrint::Printer;
     AllDates();
     script.Answer(mrYes);
@@ -215,6 +222,13 @@ TEST_F(LogbookFilesTest, PrintedListingShowsColumnTitlesAndQsos)
     EXPECT_EQ(script.Log()[0].text, "63 Qsos marked for printing. Generate output?");
     int pages = 0;
     const std::vector<PdfWord> words = PdfWords(pdf, &pages);
+    // The pages are made under a progress bar, a step a page.
+    const auto made = std::find_if(progress.runs.begin(), progress.runs.end(),
+                                   [](const auto& run) { return run.message == "Preparing the pages of the log"; });
+    ASSERT_NE(made, progress.runs.end());
+    EXPECT_EQ(made->total, pages);
+    EXPECT_EQ(made->steps, pages);
+    EXPECT_TRUE(made->closed);
     ASSERT_FALSE(words.empty());
     EXPECT_GE(pages, 2);
     for (const char* title : {"DATE", "BAND", "MODE", "PWR", "TIME", "STATION", "WORKED", "REPORT", "SENT", "RCVD",
