@@ -143,6 +143,7 @@ TEST_F(EntryHelpersTest, SpotFromTheGridGoesOutOnlyAboveOneThousandKilohertz)
     TSpotDouble spots;
     TEntryLinks links;
     links.Cluster = &spots;
+    links.Radio = &radio;
     lb.SetEntryLinks(links);
     lb.ExecuteCode(1209);
     EXPECT_EQ(script.LastText(), "No log active");
@@ -171,8 +172,8 @@ TEST_F(EntryHelpersTest, SpotFromTheGridGoesOutOnlyAboveOneThousandKilohertz)
         EXPECT_EQ(spots.spots[0].Call, "K1ABC");
         EXPECT_EQ(spots.spots[0].State, "NH");
     }
-    // A click in the grid hands the focus back to the call field: browsing, the selected QSO still
-    // goes out (the radio is not asked).
+    // The entry panel focused while browsing: the call it shows on the radio's frequency, not the one
+    // the QSO was logged on; without a radio nothing goes out.
     spots.spots.clear();
     Log().Next();
     Log().Edit();
@@ -180,8 +181,13 @@ TEST_F(EntryHelpersTest, SpotFromTheGridGoesOutOnlyAboveOneThousandKilohertz)
     Log().Post();
     Panel().BoundCallEdit()->setFocus();
     lb.ExecuteCode(1209);
+    EXPECT_TRUE(spots.spots.empty());
+    radio.radio = 1;
+    radio.data.Connected = true;
+    radio.data.DisplayFreq = "14012.5";
+    lb.ExecuteCode(1209);
     ASSERT_EQ(spots.spots.size(), 1u);
-    EXPECT_EQ(spots.spots[0].Text, "DX W2XYZ 7025.3 ");
+    EXPECT_EQ(spots.spots[0].Text, "DX W2XYZ 14012.5 ");
 }
 
 TEST_F(EntryHelpersTest, SpotFromThePanelTakesTheRadioAndTheStateList)
