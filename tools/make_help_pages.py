@@ -179,7 +179,7 @@ PAGES = {
  "Type into the transmit pane or press a macro button; the PTT is keyed while fldigi transmits. Stop ends the transmission."]),
 "Contesting": ("Contest window", [
  "The contest window logs a contest: the entry line takes the call and the exchange, checks dupes and multipliers as you type, and saves with Enter. The function keys send the contest messages; the score, rates and needed multipliers show beside the log.",
- "File makes, opens and backs up contest logs; the Cabrillo log is made from the File menu."]),
+ "File makes, opens and backs up contest logs; the Cabrillo log is made from the File menu. Help > Contest rules names the contest's sponsor and the web page of the rules in force (a contest without a rules document shows nothing)."]),
 "BandMap": ("Contest band map", [
  "The contest band map shows the spots of the band with their status for the contest: new multiplier, new station, worked."]),
 "MakeLogs": ("Making the Cabrillo log", [
