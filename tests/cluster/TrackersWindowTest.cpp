@@ -7,6 +7,7 @@
 #include "cluster/DBBar.h"
 #include "cluster/TrackerPage.h"
 #include "cluster/Trackers.h"
+#include "core/AppState.h"
 #include "core/AutoCreate.h"
 #include "core/CountryInfo.h"
 #include "core/DBGridOD.h"
@@ -19,6 +20,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
@@ -289,6 +291,21 @@ TEST_F(TrackersWindow, ALampShowsItsStatusOnceTheWindowShows)
     EXPECT_TRUE(dxLamp->isVisible());
     EXPECT_TRUE(trackers->Page(tiDx)->Grid()->isVisible());
     EXPECT_EQ(trackers->Page(tiDx)->Grid()->model()->rowCount(), trackers->Frame(tiDx)->Table().RecordCount());
+}
+
+TEST_F(TrackersWindow, TheDistanceToTheEntityShownCarriesItsUnit)
+{
+    NewTracker(tiZone);
+    TTrackerFrame& zone = *trackers->Frame(tiZone);
+    ASSERT_TRUE(zone.LocateEntity("25", {}, 0));
+    trackers->ShowTrackerPage(tiZone);
+    const bool running = AppRunning;
+    AppRunning = true;  // the read-out follows the entities only in a running program
+    zone.ShowEntityInfo();
+    AppRunning = running;
+    EXPECT_FALSE(trackers->HeadingText().isEmpty());
+    EXPECT_TRUE(QRegularExpression("^[1-9][0-9]* mi$").match(trackers->DistanceText()).hasMatch())
+        << trackers->DistanceText().toStdString();
 }
 
 TEST_F(TrackersWindow, ManualEntryEditsALampOnAClick)
