@@ -25,6 +25,23 @@ namespace {
 
 const QColor kMarkColor = WinColorToQColor(clAqua);
 
+// What a box marked blue must hold, for the message of a refused OK.
+QString WhatTheBoxNeeds(int box)
+{
+    using B = TContestDefaults;
+    switch (box) {
+    case B::bxCall: return QStringLiteral("Callsign: your call, at least 3 characters");
+    case B::bxState: return QStringLiteral("State: a US state abbreviation (such as CT), as your country is in the USA");
+    case B::bxSection: return QStringLiteral("Section: an ARRL section of Section.lst (such as CT, EMA, SDG)");
+    case B::bxStation:
+        return QStringLiteral("Station: the station's call that the contest summaries print, at least 3 characters");
+    case B::bxCqZone: return QStringLiteral("CQ Zone: a whole number from 1 to 40");
+    case B::bxItuZone: return QStringLiteral("ITU Zone: a whole number from 1 to 90");
+    case B::bxCountry: return QStringLiteral("Country: choose yours with Set Country");
+    default: return QString();
+    }
+}
+
 }  // namespace
 
 TContesting::TContesting(TContestDefaults::TCountryLookup lookup, QWidget* parent)
@@ -70,6 +87,7 @@ void TContesting::Build()
     boxes_[B::bxState] = edit("State", true);
     boxes_[B::bxSection] = edit("Section", true);
     boxes_[B::bxStation] = edit("Station", true);
+    boxes_[B::bxStation]->setToolTip(WhatTheBoxNeeds(B::bxStation).section(QStringLiteral(": "), 1));
     boxes_[B::bxCqZone] = edit("CQ Zone", false, 2);
     boxes_[B::bxItuZone] = edit("ITU Zone", false, 2);
     name_ = edit("Name:", false);
@@ -216,8 +234,14 @@ void TContesting::accept()
 {
     const TContestDefaults::TValidation result = Check();
     if (!result.Ok) {
-        if (result.Error.isEmpty())
-            ShowError(QStringLiteral("The blue fields have invalid data"));
+        if (result.Error.isEmpty()) {
+            QString text = QStringLiteral("The blue fields have invalid data:");
+            for (int box = 0; box <= TContestDefaults::bxCountry; ++box) {
+                if (result.Failed.contains(box))
+                    text += "\n" + WhatTheBoxNeeds(box);
+            }
+            ShowError(text);
+        }
         return;
     }
     MarkBoxes({});
@@ -253,8 +277,17 @@ void TContesting::OnSetCountry()
     if (!PickCountry)
         return;
     DefaultsFromBoxes();
-    if (defaults_.SetCountry(PickCountry()))
-        BoxesFromDefaults();
+    if (!defaults_.SetCountry(PickCountry()))
+        return;
+    // Marks of a refused OK follow the new country at once (its own box, and the section and state it
+    // sets): a mark left on a box that is right now would say the opposite.
+    bool marked = false;
+    for (const QLineEdit* box : boxes_)
+        marked = marked || IsMarked(box);
+    const QSet<int> failed = marked ? defaults_.Validate().Failed : QSet<int>();
+    BoxesFromDefaults();
+    if (marked)
+        MarkBoxes(failed);
 }
 
 void TContesting::OnPositionChanged()

@@ -43,53 +43,6 @@ bool TakeHttpMessage(QByteArray& buffer, QByteArray& header, QByteArray& body)
 
 }  // namespace
 
-bool TXvfb::Start(QString* why)
-{
-    const QString program = QStandardPaths::findExecutable("Xvfb");
-    if (program.isEmpty()) {
-        *why = "Xvfb is not installed (the xvfb package of tools/packages.txt)";
-        return false;
-    }
-    // -displayfd: the server picks a free display number itself and writes it once it listens.
-    process_.start(program, {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-    if (!process_.waitForStarted(10000)) {
-        *why = "Xvfb did not start: " + process_.errorString();
-        return false;
-    }
-    QByteArray out;
-    const bool ready = WaitUntil(
-        [&] {
-            out += process_.readAllStandardOutput();
-            return out.contains('\n') || process_.state() != QProcess::Running;
-        },
-        30000);
-    bool ok = false;
-    const int number = out.trimmed().toInt(&ok);
-    if (!ready || !ok) {
-        *why = "Xvfb gave no display: " + QString::fromLocal8Bit(process_.readAllStandardError());
-        Stop();
-        return false;
-    }
-    display_ = ":" + QString::number(number);
-    return true;
-}
-
-void StopHelper(QProcess& process)
-{
-    if (process.state() == QProcess::NotRunning)
-        return;
-    process.terminate();
-    if (!process.waitForFinished(5000)) {
-        process.kill();
-        process.waitForFinished(2000);
-    }
-}
-
-void TXvfb::Stop()
-{
-    StopHelper(process_);
-}
-
 bool TPulseAudio::Start(QString* why)
 {
     const QString program = QStandardPaths::findExecutable("pulseaudio");
@@ -129,7 +82,7 @@ bool TPulseAudio::Start(QString* why)
 
 void TPulseAudio::Stop()
 {
-    StopHelper(process_);
+    StopTestProcess(process_);
 }
 
 void TRealFldigi::SeedSettings(const QString& folder)

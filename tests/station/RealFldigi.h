@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/XmlRpc.h"
+#include "tests/support/Xvfb.h"
 
 #include <QByteArray>
 #include <QProcess>
@@ -18,9 +19,6 @@
 #include <QVariant>
 
 namespace vexta::test {
-
-// Ends a program a test started: asked first, then killed.
-void StopHelper(QProcess& process);
 
 // An environment variable of this process set for a test's programs, and put back afterwards.
 class TEnvironmentValue {
@@ -34,19 +32,6 @@ public:
 private:
     const char* name_;
     QByteArray old_;
-};
-
-class TXvfb {
-public:
-    ~TXvfb() { Stop(); }
-    // Waits until the server has chosen its display and listens on it.
-    bool Start(QString* why);
-    void Stop();
-    QString Display() const { return display_; }
-
-private:
-    QProcess process_;
-    QString display_;
 };
 
 // A sound server of its own for the programs a test starts (PULSE_SERVER names it): its microphone is
