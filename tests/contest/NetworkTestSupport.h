@@ -9,6 +9,8 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
+#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -19,18 +21,24 @@
 
 namespace vexta::test {
 
-// A base port whose positions 1..count are free on 127.0.0.1 (the base itself from the system).
+// A base port whose positions 1..count are free on 127.0.0.1. The block is sought below the system's
+// range of ports for outgoing connections: a busy machine's connections (and their TIME-WAIT ends)
+// fill that range, and a block inside it is then seldom whole.
 inline int FreeNetworkBase(int count)
 {
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        QTcpServer probe;
-        if (!probe.listen(QHostAddress::LocalHost, 0))
-            continue;
-        const int base = probe.serverPort();
-        if (base + count > 65000)
-            continue;
+    int low = 32768;
+    QFile range("/proc/sys/net/ipv4/ip_local_port_range");
+    if (range.open(QIODevice::ReadOnly)) {
+        const int first = QString::fromLatin1(range.readAll()).simplified().section(' ', 0, 0).toInt();
+        if (first > 2048)
+            low = first;
+    }
+    const int floor = 1024;
+    const int span = low - floor - count - 1;
+    for (int attempt = 0; attempt < 200 && span > 0; ++attempt) {
+        const int base = floor + QRandomGenerator::global()->bounded(span);
         bool free = true;
-        for (int n = 1; n <= count && free; ++n) {
+        for (int n = 0; n <= count && free; ++n) {
             QTcpServer s;
             free = s.listen(QHostAddress::LocalHost, quint16(base + n));
         }
