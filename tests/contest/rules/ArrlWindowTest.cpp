@@ -158,9 +158,10 @@ TEST_F(ArrlWindow, SweepstakesFiveHundredTypedQsosScoreByThePublishedRules)
     // The ARRL/RAC sections the program supplies, and the short forms operators send for four of them.
     QFile file(FindFileNoCase(ProgramDir(), "Section.lst"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    QStringList sections = QString::fromLatin1(file.readAll()).split('\n', Qt::SkipEmptyParts);
-    for (QString& s : sections)
-        s = s.trimmed();
+    QStringList sections;
+    for (const QString& line : QString::fromLatin1(file.readAll()).split('\n', Qt::SkipEmptyParts))
+        if (!line.startsWith('#'))  // the list's note of its source
+            sections << line.trimmed();
     ASSERT_GE(sections.size(), 80);
     const std::map<QString, QString> shortForms{{"EM", "EMA"}, {"WM", "WMA"}, {"MD", "MDC"}, {"NLD", "NL"}};
 
