@@ -164,7 +164,8 @@ void TAllAsian1::MakeCabrilloFile()
     if (!Host().IsLogOpen())
         return;
     const bool cw = LogMode() == mdCW;
-    const TBandScoreRows totals = Host().BandTotals(cw ? 1 : 2);
+    // A log holds one mode (its name says which): every QSO is booked in the all-modes group.
+    const TBandScoreRows totals = Host().BandTotals(4);
 
     QString code, name;
     switch (Host().PickCategory(TCategoryKind::Operator, {2, 4, 6})) {

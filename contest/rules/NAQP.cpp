@@ -30,6 +30,8 @@ TModuleSetup NaqpSetup()
     s.MultRule = 2;
     s.UseStates = true;
     s.ExcludeAKHI = false;
+    // The District of Columbia counts on its own, as the contest's rules have it.
+    s.IncludeDC = true;
     s.ExtraMults = {"BC", "AB", "SK", "MB", "ON", "QC", "NB", "NS", "PE", "LB", "YT", "NT", "NU"};
     s.ShowReports = false;
     s.Titles = {"Name", "State", "", ""};
@@ -61,7 +63,15 @@ TNAQP::TNAQP(IRulesHost& host, const TVariant& variant)
 
 bool TNAQP::IsNorthAmerican(const TCountryData& country) const
 {
-    return country.Continent == kNaqpNorthAmerica || (!sprint_ && country.IsUsaOrCanada);
+    return country.Continent == kNaqpNorthAmerica || country.IsUsaOrCanada;
+}
+
+QString TNAQP::StateMult(const QString& state) const
+{
+    // Newfoundland and Labrador sends its postal code "NL" (in older logs "NF"); the list calls it "LB".
+    if (!sprint_ && (state == u"NL" || state == u"NF"))
+        return QStringLiteral("LB");
+    return state;
 }
 
 bool TNAQP::SendsState(const TCountryData& country) const
@@ -103,7 +113,7 @@ bool TNAQP::GetCallMultipliers(const QString& call, TContestData& data)
     if (SendsState(country)) {
         data.Mult1Field = stateField_;
         if (Host().Window().LookupPreviousExchange(call, data))
-            data.Multiplier1 = StateOf(data);
+            data.Multiplier1 = StateMult(StateOf(data));
     } else {
         data.Multiplier1 = country.Country;
         data.Mult1Field = fcCountryBox;
@@ -119,8 +129,8 @@ bool TNAQP::ValidateExchange(TContestData& data)
     TCountryData worked;
     const bool known = Worked(data, worked);
     if (known && worked.IsUsaOrCanada) {
-        if (Mults().IsValidMult(data.Field2))
-            data.Multiplier1 = data.Field2;
+        if (const QString state = StateMult(data.Field2); Mults().IsValidMult(state))
+            data.Multiplier1 = state;
         else if (!Ask(kNaqpStateQuestion))
             return false;
     } else if (known && IsNorthAmerican(worked)) {

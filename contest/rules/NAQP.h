@@ -29,8 +29,11 @@ protected:
     };
     TNAQP(IRulesHost& host, const TVariant& variant);
 
-    // North American: the continent, and for the QSO Party also Hawaii, a US state there.
+    // North American: the continent, and Hawaii (a US state in the QSO Party, a country of its own in
+    // the Sprint).
     bool IsNorthAmerican(const TCountryData& country) const;
+    // The multiplier a sent state or province stands for.
+    QString StateMult(const QString& state) const;
     // The stations that send a state or province: the USA and Canada (the Sprint: without Alaska and
     // Hawaii, which count by their country).
     bool SendsState(const TCountryData& country) const;

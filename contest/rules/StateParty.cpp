@@ -143,7 +143,8 @@ bool TCQP::ValidateExchange(TContestData& data)
     if (!CheckOwnCounty(data))
         return false;
     QString box2 = data.Field2.trimmed().toUpper();
-    if (QStringList{"NF", "LB", "NS", "PE", "NB"}.contains(box2))
+    // Newfoundland and Labrador sends "NL" today, its postal code; "NF" and "LB" in older logs.
+    if (QStringList{"NL", "NF", "LB", "NS", "PE", "NB"}.contains(box2))
         box2 = "MR";
     else if (box2 == u"NU" || box2 == u"YT")
         box2 = "NT";
@@ -205,7 +206,7 @@ void TCQP::MakeCabrilloFile()
     script.PresetBand = 1;
     if (!PickCategories(script, header))
         return;
-    header.Contest = "CQP";
+    header.Contest = "CA-QSO-PARTY";
     TCabrilloColumns columns;
     columns.Fields = {{fcQsoNumber, 44}, {fcCall, 62}, {fcField1, 76}, {fcField2, 81}};
     if (IsInArea())
@@ -294,7 +295,8 @@ bool TSevenQP::ValidateExchange(TContestData& data)
     if (!CheckOwnCounty(data))
         return false;
     QString box1 = data.Field1.trimmed().toUpper();
-    if (box1 == u"NF" || box1 == u"LB")
+    // Newfoundland and Labrador sends "NL" today, its postal code; "NF" and "LB" in older logs.
+    if (box1 == u"NL" || box1 == u"NF" || box1 == u"LB")
         box1 = "VO";
     data.Field1 = box1;
     TCountryData worked;

@@ -178,7 +178,8 @@ bool TSweepstakes1::ValidateExchange(TContestData& data)
             return false;
         if ((data.Field2.isEmpty() || !IsPrecedence(data.Field2[0])) && !Ask(kSsClassQuestion))
             return false;
-        if (!IsWholeNumber(data.Field3) && !Ask(kSsCheckQuestion))
+        // The check is two digits: the last two of the year first licensed.
+        if ((!IsWholeNumber(data.Field3) || data.Field3.size() != 2) && !Ask(kSsCheckQuestion))
             return false;
         data.Field4 = TMults::NormalizeSection(data.Field4);
         Host().SetBoxText(fcField4, data.Field4);

@@ -114,8 +114,10 @@ void TVHFParty::FillExchangeFromLookup()
 bool TVHFParty::ValidateExchange(TContestData& data)
 {
     ClearResult(data);
+    // The multiplier is the grid square, its first four characters: a locator sent with its subsquare
+    // ("FN31PR") is stored as received and counts as FN31.
     if (IsGridSquare(data.Field1))
-        data.Multiplier1 = data.Field1;
+        data.Multiplier1 = data.Field1.left(4).toUpper();
     else if (!Ask(kVhfGridQuestion))
         return false;
     data.Points = BandPoints(data.Band);

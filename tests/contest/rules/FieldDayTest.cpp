@@ -210,5 +210,33 @@ TEST_F(FieldDayWindow, WorksheetsFromTheLog)
     EXPECT_EQ(claimed, QString::number((2 * 2 + 2 * 2 + 6) * 2));
 }
 
+// A class is the number of transmitters and a letter A to F: the letter alone, a number alone, an
+// empty box or a letter past F is questioned; No logs what was typed, Yes keeps the QSO to correct.
+TEST_F(FieldDayWindow, AClassWithoutItsTransmittersOrLetterIsQuestioned)
+{
+    TContestDefaults defaults;
+    defaults.Call = defaults.Station = "K1ABC";
+    defaults.Section = "CT";
+    defaults.Country = "United States";
+    ASSERT_TRUE(defaults.Save());
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_TRUE(form->NewContestLog(QDir(Folders.ContestLogsDir).filePath("FieldDay_2024.db")))
+        << messages.LastText().toStdString();
+    for (const char* cls : {"A", "", "3", "2G", "0A"}) {
+        SCOPED_TRACE(cls);
+        messages.Clear();
+        messages.Answer(mrYes);
+        LogQso("20", "CW", "W1AW", cls, "CT");
+        EXPECT_EQ(messages.LastText(), "Invalid class. Correct it now?");
+        EXPECT_EQ(form->LogFrame().GetRecordCount(), 0);
+        Line().CallBox()->clear();
+    }
+    messages.Clear();
+    LogQso("20", "CW", "W1AW", "12A", "CT");
+    LogQso("20", "CW", "W6XYZ", "1f", "SCV");
+    EXPECT_EQ(messages.Count(), 0) << messages.LastText().toStdString();
+    EXPECT_EQ(form->LogFrame().GetRecordCount(), 2);
+}
+
 }  // namespace
 }  // namespace vexta::test

@@ -332,7 +332,7 @@ std::vector<TGoldenCase> GoldenCases()
           {"18:15:00", "KL7DDD", "20", mdCW, "JOE", "AK"},
           {"18:18:00", "W6AAA", "20", mdCW, "BOB", "CA"}},
          {"Single-Op", "Low"}, "K1ABC", "", "NAQP_CW.log", NameStateTemplate(false)},
-        // The serials sent as stored, from 20; Alaska counts by its country, Hawaii not at all.
+        // The serials sent as stored, from 20; Alaska and Hawaii count by their countries (4 multipliers).
         {"NaSprint", "NA Sprint", "Sprint_CW_Sep_2024.db", "2024-09-07", kConnecticutName,
          {{"00:00:00", "W6AAA", "20", mdCW, "12", "BOB", "CA"},
           {"00:02:00", "VE3BBB", "40", mdCW, "3", "SUE", "ON"},
