@@ -168,8 +168,8 @@ QStringList TCabrilloWriter::HeaderLines(const TCabrilloStation& station) const
     QStringList lines{QStringLiteral("START-OF-LOG: 2.0")};
     if (station.ContestId == 17)
         lines << "QTH: " + (station.State == u"CA" ? station.County : station.State);
-    else
-        lines << "ARRL-SECTION: " + station.Section;
+    else  // a station in no section writes DX, as the sections' list has it for one
+        lines << "ARRL-SECTION: " + (station.Section.trimmed().isEmpty() ? QStringLiteral("DX") : station.Section);
     lines << "CONTEST: " + CabrilloContest;
     lines << "CALLSIGN: " + station.Call;
     lines << "CATEGORY: " + OperatorCategoryText(OperatorCategory) + " " + BandCategoryText(BandCategory) + " " +
@@ -209,6 +209,20 @@ QString TCabrilloWriter::Padded(int number) const
 }
 
 QString TCabrilloWriter::FieldText(const TContestData& qso, int code) const
+{
+    QString text = StoredFieldText(qso, code);
+    for (const TCabrilloFieldFormat& format : FieldFormats) {
+        if (format.Code != code)
+            continue;
+        if (text.trimmed().isEmpty())
+            text = format.Empty;
+        if (format.Width > 0)
+            text = text.trimmed().rightJustified(format.Width, ' ');
+    }
+    return text;
+}
+
+QString TCabrilloWriter::StoredFieldText(const TContestData& qso, int code) const
 {
     const int reportWidth = qso.Mode == mdSSB ? 2 : 3;
     switch (code) {

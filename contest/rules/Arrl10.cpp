@@ -135,23 +135,17 @@ void TArrl101::UpdateScore()
     ShowNeeded(kArrl10Slot, 0);
 }
 
-void TArrl101::MakeCabrilloFile()
+std::optional<TCabrilloPlan> TArrl101::CabrilloPlan()
 {
-    if (!RequireLog())
-        return;
-    TCabrilloHeader header;
-    header.Mode = 4;  // mixed, unless a single operator says otherwise
-    TCategoryScript script;
-    script.Operators = {2, 4};
-    script.Modes = {1, 2, 4};
-    script.Powers = {3, 4, 5};
-    script.PresetBand = 7;
-    if (!PickCategories(script, header))
-        return;
-    header.Contest = "ARRL-10";
-    TCabrilloColumns columns = ReportColumns();
-    SendStateOrSerial(wve_, header, columns);
-    WriteCabrillo(header, columns);
+    TCabrilloPlan plan;
+    plan.Contest = {{0, "ARRL-10"}};
+    plan.Mode = 4;  // mixed, unless a single operator says otherwise
+    plan.Categories.Operators = {2, 4};
+    plan.Categories.Modes = {1, 2, 4};
+    plan.Categories.Powers = {3, 4, 5};
+    plan.Categories.PresetBand = 7;
+    SendStateOrSerial(wve_, plan.Header, plan.Columns);
+    return plan;
 }
 
 void TArrl101::FormatFieldsForMainLog(const TContestData& data, TQsoData& qso)

@@ -150,27 +150,20 @@ bool TArrlDxA::ValidateExchange(TContestData& data)
     return true;
 }
 
-void TArrlDxA::MakeCabrilloFile()
+std::optional<TCabrilloPlan> TArrlDxA::CabrilloPlan()
 {
-    if (!RequireLog())
-        return;
-    TCabrilloHeader header;
-    header.Mode = CabrilloLogMode({1, 2});
-    if (header.Mode == 0)
-        return;
-    TCategoryScript script;
-    script.Operators = {2, 3, 4, 5, 6};
-    script.Bands = {1, 2, 3, 4, 5, 6, 7};
-    script.Powers = {3, 4, 5};
-    if (!PickCategories(script, header))
-        return;
-    header.Contest = header.Mode == 1 ? "ARRL-DX-CW" : "ARRL-DX-SSB";
-    TCabrilloColumns columns = ReportColumns();
+    TCabrilloPlan plan;
+    plan.LogModes = {1, 2};
+    plan.Contest = {{1, "ARRL-DX-CW"}, {2, "ARRL-DX-SSB"}};
+    plan.Mode = TCabrilloPlan::ModeOfLog;
+    plan.Categories.Operators = {2, 3, 4, 5, 6};
+    plan.Categories.Bands = {1, 2, 3, 4, 5, 6, 7};
+    plan.Categories.Powers = {3, 4, 5};
     if (wve_)
-        columns.Texts = {{Own().State, 49}};
+        plan.Columns.Texts = {{Own().State, 49}};
     else
-        columns.Fields.push_back({fcUserInfo, 49});
-    WriteCabrillo(header, columns);
+        plan.Columns.Fields.push_back({fcUserInfo, 49});
+    return plan;
 }
 
 void TArrlDxA::ConvertOldLogRecord(const TOldLogData& old, TContestData& data)

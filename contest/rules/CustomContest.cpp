@@ -349,31 +349,25 @@ void TCustomContest::UpdateScore()
         ShowNeeded(onceMults ? 17 : -1, 4);
 }
 
-void TCustomContest::MakeCabrilloFile()
+std::optional<TCabrilloPlan> TCustomContest::CabrilloPlan()
 {
-    if (!RequireLog())
-        return;
-    TCabrilloHeader header;
+    TCabrilloPlan plan;
+    plan.Contest = {{0, SafeDefinitionName(Setup().ContestName).toUpper().replace('_', '-')}};
     const int modes = int(definition_.UseCW) + int(definition_.UsePhone) + int(definition_.UseDigital);
-    header.Mode = modes != 1 ? 4 : definition_.UseCW ? 1 : definition_.UsePhone ? 2 : 3;
-    TCategoryScript script;
-    script.Operators = {2, 4, 6};
-    script.Powers = {3, 4, 5};
-    if (!PickCategories(script, header))
-        return;
-    header.Contest = SafeDefinitionName(Setup().ContestName).toUpper().replace('_', '-');
-    TCabrilloColumns columns;
-    columns.Fields.push_back({fcCall, 56});
+    plan.Mode = modes != 1 ? 4 : definition_.UseCW ? 1 : definition_.UsePhone ? 2 : 3;
+    plan.Categories.Operators = {2, 4, 6};
+    plan.Categories.Powers = {3, 4, 5};
+    plan.Columns.Fields = {{fcCall, 56}};
     if (definition_.UseReports) {
-        columns.Fields.push_back({fcSentRst, 45});
-        columns.Fields.push_back({fcRcvdRst, 70});
+        plan.Columns.Fields.push_back({fcSentRst, 45});
+        plan.Columns.Fields.push_back({fcRcvdRst, 70});
     }
     if (definition_.SerialNumbers)
-        header.SerialColumn = 49;
+        plan.Header.SerialColumn = 49;
     for (int n = 0; n < definition_.FieldCount; ++n)
         if (!definition_.Titles[size_t(n)].isEmpty())
-            columns.Fields.push_back({fcField1 + n, 74 + 7 * n});
-    WriteCabrillo(header, columns);
+            plan.Columns.Fields.push_back({fcField1 + n, 74 + 7 * n});
+    return plan;
 }
 
 }  // namespace vexta

@@ -18,7 +18,7 @@ public:
     bool GetCallMultipliers(const QString& call, TContestData& data) override;
     bool ValidateExchange(TContestData& data) override;
     void UpdateScore() override;
-    void MakeCabrilloFile() override;
+    std::optional<TCabrilloPlan> CabrilloPlan() override;
 
     const TContestDefinition& Definition() const { return definition_; }
 

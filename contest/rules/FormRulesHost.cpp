@@ -286,6 +286,7 @@ void ApplyCabrilloHeader(const TCabrilloHeader& header, TCabrilloWriter& writer)
     writer.QsoNumberWidth = header.QsoNumberWidth;
     writer.QsoNumberZeroPad = header.QsoNumberZeroPad;
     writer.CabrilloHeaderExtra = header.HeaderExtra;
+    writer.FieldFormats = header.FieldFormats;
 }
 
 void TFormRulesHost::SetCabrilloHeader(const TCabrilloHeader& header)

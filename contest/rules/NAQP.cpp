@@ -151,26 +151,18 @@ void TNAQP::PutDigitalText(const QString& word)
     Host().ShowWindow();
 }
 
-void TNAQP::MakeCabrilloFile()
+std::optional<TCabrilloPlan> TNAQP::CabrilloPlan()
 {
-    if (!RequireLog())
-        return;
-    const int mode = CabrilloLogMode({1, 2, 3});
-    if (mode == 0)
-        return;
-    TCabrilloHeader header;
-    header.Mode = 6;  // the contest names the mode
-    TCategoryScript script;
-    script.Operators = {2, 5};
-    script.Powers = {4, 5};
-    script.PresetPower = 4;
-    if (!PickCategories(script, header))
-        return;
-    header.Contest = mode == 1 ? "NAQP-CW" : mode == 2 ? "NAQP-SSB" : "NAQP-RTTY";
-    TCabrilloColumns columns;
-    columns.Fields = {{fcOperator, 47}, {fcCall, 62}, {fcField1, 78}, {fcField2, 89}};
-    columns.Texts = {{Own().State, 58}};
-    WriteCabrillo(header, columns);
+    TCabrilloPlan plan;
+    plan.LogModes = {1, 2, 3};
+    plan.Contest = {{1, "NAQP-CW"}, {2, "NAQP-SSB"}, {3, "NAQP-RTTY"}};
+    plan.Mode = 6;  // the contest names the mode
+    plan.Categories.Operators = {2, 5};
+    plan.Categories.Powers = {4, 5};
+    plan.Categories.PresetPower = 4;
+    plan.Columns.Fields = {{fcOperator, 47}, {fcCall, 62}, {fcField1, 78}, {fcField2, 89, 0, kDxText}};
+    plan.Columns.Texts = {{OrDx(Own().State), 58}};
+    return plan;
 }
 
 void TNAQP::FormatFieldsForMainLog(const TContestData& data, TQsoData& qso)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "contest/CabrilloCategories.h"
+#include "contest/CabrilloWriter.h"
 #include "contest/ContestLogIndex.h"
 #include "contest/ContestScoreTable.h"
 #include "core/CountryData.h"
@@ -63,6 +64,8 @@ struct TCabrilloHeader {
     bool QsoNumberZeroPad = false;
     // Header lines of the contest's own after the category lines.
     QStringList HeaderExtra;
+    // The fields written right-aligned or with a text for an empty field.
+    std::vector<TCabrilloFieldFormat> FieldFormats;
 };
 
 class IRulesHost {
