@@ -563,6 +563,8 @@ void TEntryFrame::ProcessCall()
                     if (all || exchange_[size_t(n)]->text().isEmpty())
                         exchange_[size_t(n)]->setText(fields[size_t(n)]);
                 }
+                // The zone logged before, not the country's, for the zone box the module fills.
+                entry_.Zone = previous.Zone;
             }
         }
         if (valid_)
