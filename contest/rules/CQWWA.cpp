@@ -176,7 +176,7 @@ void TCQWWA::GetFieldsFromMasterDatabase(TContestData& data)
     if (IsUsState(state))
         data.Field2 = state;
     if (IsWholeNumber(zone))
-        data.Field1 = zone;
+        data.Field1 = data.Zone = zone;  // the station's zone over its country's
 }
 
 }  // namespace vexta

@@ -105,6 +105,33 @@ TEST_F(ModuleWindow, CqwwQsosAreScoredAndTheScoreSurvivesReopening)
     EXPECT_EQ(form->ScoreLabel()->text(), "Score: 72");
 }
 
+// A station worked before comes with the zone logged for it, not its country's default zone; a new
+// station with its country's.
+TEST_F(ModuleWindow, AStationWorkedAgainComesWithTheZoneLoggedForIt)
+{
+    Open("CQ Worldwide");
+    ASSERT_TRUE(form->NewContestLog(QDir(Folders.ContestLogsDir).filePath("CQWW_CW_2024_C8.db")))
+        << messages.LastText().toStdString();
+    SelectBand("20");
+    LogQso("BD0BK", "23");  // China: 24 by the country table
+    LogQso("N7ESU", "3");   // the USA: 5
+    ASSERT_EQ(form->LogFrame().GetRecordCount(), 2) << messages.LastText().toStdString();
+    SelectBand("40");
+    for (const auto& [call, zone] : {std::pair{"BD0BK", "23"}, {"N7ESU", "3"}, {"BY1AA", "24"}, {"W1AW", "5"}}) {
+        SCOPED_TRACE(call);
+        // The log's key is date, time and call: the same call again takes a second of its own.
+        const QTime start = QTime::currentTime();
+        while (start.second() == QTime::currentTime().second())
+            QTest::qWait(20);
+        Line().CallBox()->setFocus();
+        QTest::keyClicks(Line().CallBox(), call);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        EXPECT_EQ(Line().ExchangeBox(1)->text().toStdString(), zone);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    ASSERT_EQ(form->LogFrame().GetRecordCount(), 6) << messages.LastText().toStdString();
+}
+
 // QSOs of other positions in a zone contest: each country and zone is booked on the first of its QSOs in
 // the log, in whatever order they come (a position with a slow clock sends an earlier QSO later) and
 // whatever flags a position sent; a void hands them to the next QSO, and the reopened log agrees.

@@ -66,6 +66,8 @@ struct TRulesWindowDouble : IContestWindow {
         data.Field2 = it->second.Field2;
         data.Field3 = it->second.Field3;
         data.Field4 = it->second.Field4;
+        if (!it->second.Zone.isEmpty())
+            data.Zone = it->second.Zone;
         return true;
     }
     void GetMasterField(int, QString&) override {}
