@@ -570,11 +570,12 @@ void TEntryFrame::ProcessCall()
         if (valid_)
             rules.ShowMultiplierStatus();
     }
-    if (sent_->isVisible() && !form_->SkipReports())
-        sent_->setFocus();
-    else
-        exchange_[0]->setFocus();
+    QLineEdit* first = sent_->isVisible() && !form_->SkipReports() ? sent_ : exchange_[0];
+    first->setFocus();
     rules.FillExchangeFromLookup();
+    // The prefilled value is replaced by what is typed, unless the module sent the focus elsewhere.
+    if (first->window()->focusWidget() == first)
+        first->selectAll();
 }
 
 bool TEntryFrame::StepBand(bool advance)
@@ -637,6 +638,9 @@ bool TEntryFrame::ExchangeKeyPress(QLineEdit* box, QKeyEvent* event)
         if (!next || next->isHidden())
             next = call_;
         next->setFocus();
+        // What a report or exchange box holds (a prefilled value) is replaced by what is typed there.
+        if (next != call_)
+            next->selectAll();
         return true;
     }
     if (c == ',') {
