@@ -75,6 +75,32 @@ TEST_F(ArrlWindow, ArrlDxPowerKeyAndScore)
     EXPECT_EQ(form->ScoreLabel()->text(), "Score: 3");
 }
 
+// A station worked again comes with its exchange filled in; what the operator types into a filled box
+// replaces the value, whether the box was reached from the call or by Space.
+TEST_F(ArrlWindow, TypingIntoAPrefilledBoxReplacesItsValue)
+{
+    Open("Arrl International DX", "ArrlDx_CW_2024_C8.db");
+    Line().BandBox()->setCurrentIndex(Line().BandBox()->findText("20"));
+    TypeQso(Line(), "DL1XYZ", {"100"});
+    Line().BandBox()->setCurrentIndex(Line().BandBox()->findText("40"));
+    const QTime start = QTime::currentTime();
+    while (start.second() == QTime::currentTime().second())
+        QTest::qWait(20);
+    Line().CallBox()->setFocus();
+    Type("DL1XYZ ");
+    // From the reports, if shown, on to the power box with Space.
+    for (int i = 0; i < 3 && QApplication::focusWidget() != Line().ExchangeBox(1); ++i)
+        Type(" ");
+    ASSERT_EQ(QApplication::focusWidget(), Line().ExchangeBox(1));
+    EXPECT_EQ(Line().ExchangeBox(1)->text(), "100");
+    Type("100");
+    EXPECT_EQ(Line().ExchangeBox(1)->text(), "100");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(form->LogFrame().GetRecordCount(), 2) << messages.LastText().toStdString();
+    EXPECT_EQ(Row(1).Field1 + " " + Row(2).Field1, "100 100");
+    EXPECT_EQ(messages.Count(), 0) << messages.LastText().toStdString();
+}
+
 TEST_F(ArrlWindow, SweepstakesAutoParseOnBothEntryLines)
 {
     Open("Sweepstakes", "SS_CW_2024_C8.db");

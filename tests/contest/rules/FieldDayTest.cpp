@@ -210,6 +210,31 @@ TEST_F(FieldDayWindow, WorksheetsFromTheLog)
     EXPECT_EQ(claimed, QString::number((2 * 2 + 2 * 2 + 6) * 2));
 }
 
+// The class and section of a station worked before are filled in; typed again they replace the values
+// (the call's Space into the class box, Space on to the section).
+TEST_F(FieldDayWindow, TypingOverAPrefilledClassAndSectionReplacesThem)
+{
+    TContestDefaults defaults;
+    defaults.Call = defaults.Station = "K1ABC";
+    defaults.Section = "CT";
+    defaults.Country = "United States";
+    ASSERT_TRUE(defaults.Save());
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_TRUE(form->NewContestLog(QDir(Folders.ContestLogsDir).filePath("FieldDay_2024.db")))
+        << messages.LastText().toStdString();
+    LogQso("20", "CW", "W4AAA", "1B", "TN");
+    Line().BandBox()->setCurrentIndex(Line().BandBox()->findText("40"));
+    Line().CallBox()->setFocus();
+    QTest::keyClicks(Line().CallBox(), "W4AAA");
+    QTest::keyClick(Line().CallBox(), Qt::Key_Space);
+    ASSERT_EQ(QApplication::focusWidget(), Line().ExchangeBox(1));
+    QTest::keyClicks(QApplication::focusWidget(), "1B");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    ASSERT_EQ(QApplication::focusWidget(), Line().ExchangeBox(2));
+    QTest::keyClicks(QApplication::focusWidget(), "TN");
+    EXPECT_EQ(Line().ExchangeBox(1)->text() + " " + Line().ExchangeBox(2)->text(), "1B TN");
+}
+
 // A class is the number of transmitters and a letter A to F: the letter alone, a number alone, an
 // empty box or a letter past F is questioned; No logs what was typed, Yes keeps the QSO to correct.
 TEST_F(FieldDayWindow, AClassWithoutItsTransmittersOrLetterIsQuestioned)
