@@ -365,7 +365,7 @@ TCountryList TEntryFrame::Countries() const
 void TEntryFrame::LookupCountry()
 {
     if (CountryInfo)
-        CountryInfo->LookupCall(call_->text(), country_, Countries());
+        CountryInfo->LookupStation(call_->text(), country_, Countries());
 }
 
 void TEntryFrame::PickCountry()
@@ -383,7 +383,7 @@ void TEntryFrame::LookupTypedCall(const QString& call)
 {
     form_->UpdatePartials(call);
     entry_.Call = call;
-    const int kind = CountryInfo ? CountryInfo->LookupCall(call, country_, Countries()) : 0;
+    const int kind = CountryInfo ? CountryInfo->LookupStation(call, country_, Countries()) : 0;
     if (kind == 1) {
         form_->SetHeadingText(country_.Heading);
         SetCountryText(country_.Country);
@@ -398,9 +398,6 @@ void TEntryFrame::LookupTypedCall(const QString& call)
             entry_.Multiplier1.clear();
             mult_->clear();
         }
-    } else if (kind == 2) {
-        form_->SetHeadingText(country_.Heading);
-        ShowStation();
     } else {
         mult_->clear();
         SetBoxColor(mult_, QApplication::palette().color(QPalette::Base));
@@ -531,7 +528,7 @@ void TEntryFrame::CallExit()
     if (call_->text().isEmpty())
         return;
     if (CountryInfo && entry_.Call != call_->text())
-        CountryInfo->LookupCall(call_->text(), country_, Countries());
+        CountryInfo->LookupStation(call_->text(), country_, Countries());
     // Said in the country box, where the operator looks, without a box to dismiss in the middle of a run.
     country_box_->setPlaceholderText(country_.Kind == 0 ? QStringLiteral("Cannot determine country") : QString());
     if (!editing_ && opMode_ == omSearchAndPounce)
