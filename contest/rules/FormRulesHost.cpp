@@ -63,7 +63,7 @@ TOwnStation TFormRulesHost::OwnStation()
 
 int TFormRulesHost::LookupCall(const QString& call, TCountryData& data)
 {
-    return CountryInfo && !call.isEmpty() ? CountryInfo->LookupCall(call, data, Config().Countries()) : 0;
+    return CountryInfo && !call.isEmpty() ? CountryInfo->LookupStation(call, data, Config().Countries()) : 0;
 }
 
 bool TFormRulesHost::LookupCountryName(const QString& name, TCountryData& data)

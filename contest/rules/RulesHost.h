@@ -79,7 +79,7 @@ public:
 
     // --- Own station and country service -------------------------------------------------------------
     virtual TOwnStation OwnStation() = 0;
-    // TCountryInfo::LookupCall: 0 nothing, 1 country, 2 grid.
+    // TCountryInfo::LookupStation: 0 nothing, 1 country (a call is never read as a grid square).
     virtual int LookupCall(const QString& call, TCountryData& data) = 0;
     virtual bool LookupCountryName(const QString& name, TCountryData& data) = 0;
 

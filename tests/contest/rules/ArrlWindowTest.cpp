@@ -101,6 +101,40 @@ TEST_F(ArrlWindow, TypingIntoAPrefilledBoxReplacesItsValue)
     EXPECT_EQ(messages.Count(), 0) << messages.LastText().toStdString();
 }
 
+// "/QRP", "/QRPP" and "/LH" say how a station operates, not where: the call counts for its country. A
+// call that also reads as a grid square is a call in the entry line.
+TEST_F(ArrlWindow, OperatingSuffixesAndGridLikeCallsKeepTheirCountry)
+{
+    Open("Arrl International DX", "ArrlDx_CW_2024_C8.db");
+    Line().BandBox()->setCurrentIndex(Line().BandBox()->findText("20"));
+    const struct {
+        const char *call, *country;
+        int points;
+    } cases[] = {
+        {"DL1ABC/QRP", "Fed. Rep. of Germany", 3},
+        {"G4XYZ/QRPP", "England", 3},
+        {"K3LR/QRP", "", 0},  // a W/VE contact
+        {"HG19XX", "Hungary", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.call);
+        Line().CallBox()->setFocus();
+        QTest::keyClicks(Line().CallBox(), c.call);
+        EXPECT_EQ(Line().CountryBox()->text().toStdString(),
+                  std::string(c.points > 0 ? c.country : "United States"));
+        TypeQso(Line(), "", {"100"});
+    }
+    ASSERT_EQ(form->LogFrame().GetRecordCount(), 4) << messages.LastText().toStdString();
+    for (int recNo = 1; recNo <= 4; ++recNo) {
+        const TContestData d = Row(recNo);
+        for (const auto& c : cases)
+            if (d.Call == c.call) {
+                EXPECT_EQ(d.Points, c.points) << c.call;
+                EXPECT_EQ(d.Multiplier1.toStdString(), c.country) << c.call;
+            }
+    }
+}
+
 TEST_F(ArrlWindow, SweepstakesAutoParseOnBothEntryLines)
 {
     Open("Sweepstakes", "SS_CW_2024_C8.db");
