@@ -135,7 +135,7 @@ bool TAllAsian1::ValidateExchange(TContestData& data)
 
 QString TAllAsian1::SheetText(const QString& text)
 {
-    QString escaped = text;
+    QString escaped = StripControlChars(text);
     escaped.replace('&', "&amp;").replace('<', "&lt;").replace('>', "&gt;");
     return escaped;
 }
