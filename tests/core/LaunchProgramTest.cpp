@@ -115,7 +115,7 @@ TEST_F(LaunchProgramTest, FirstStartInAnEmptyFolderMakesTheTreeAndOffersAutoCrea
     // The window manager activates the panel, shown last; once it has painted, the question has the
     // keyboard, Yes the focus.
     program.Panel()->activateWindow();
-    QTRY_VERIFY(!HoldingUntilFirstPaint());
+    ASSERT_TRUE(QTest::qWaitFor([] { return !HoldingUntilFirstPaint(); }));
     QTest::qWait(50);
     EXPECT_EQ(QApplication::activeWindow(), static_cast<QWidget*>(offer));
     EXPECT_EQ(QApplication::focusWidget(), offer->findChild<QPushButton*>("YesButton"));

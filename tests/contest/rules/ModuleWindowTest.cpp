@@ -6,11 +6,14 @@
 #include "contest/Contest.h"
 #include "contest/PickContest.h"
 #include "contest/ContestQsoText.h"
+#include "core/DBGridOD.h"
+#include "logbook/GridColumns.h"
 #include "contest/rules/ContestModules.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
 
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeySequence>
 #include <QLabel>
 #include <QTableWidget>
@@ -103,6 +106,30 @@ TEST_F(ModuleWindow, CqwwQsosAreScoredAndTheScoreSurvivesReopening)
     EXPECT_FALSE(Line().BandBox()->currentText().isEmpty()) << "no radio: the band of the last QSO";
     EXPECT_EQ((QStringList{Cell(6, 0), Cell(6, 1), Cell(6, 2), Cell(6, 3)}), (QStringList{"5", "5", "4", "8"}));
     EXPECT_EQ(form->ScoreLabel()->text(), "Score: 72");
+}
+
+// The QSO grid's call and country columns grow to the longest text of the rows in sight: the operator
+// reads every call and country back whole.
+TEST_F(ModuleWindow, TheGridShowsTheLongestCallAndCountryWhole)
+{
+    Open("CQ Worldwide");
+    ASSERT_TRUE(form->NewContestLog(QDir(Folders.ContestLogsDir).filePath("CQWW_CW_2024_C8.db")))
+        << messages.LastText().toStdString();
+    SelectBand("20");
+    for (const char* call : {"KH6/WB2WOW", "OK1BIGXYZ", "DK2XY"})
+        LogQso(call);
+    ASSERT_EQ(form->LogFrame().GetRecordCount(), 3) << messages.LastText().toStdString();
+    TGridColumns& columns = *form->GridColumns();
+    const QFontMetrics metrics = form->QsoGrid()->fontMetrics();
+    for (const auto& [field, text] : {std::pair{"Call", "KH6/WB2WOW"}, {"Country", "Fed. Rep. of Germany"},
+                                      {"Country", "Czech Republic"}}) {
+        SCOPED_TRACE(field);
+        const int index = columns.IndexOfField(field);
+        ASSERT_GE(index, 0);
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return form->QsoGrid()->horizontalHeader()->sectionSize(index) > metrics.horizontalAdvance(text);
+        }));
+    }
 }
 
 // A station worked before comes with the zone logged for it, not its country's default zone; a new
