@@ -123,6 +123,18 @@ protected:
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
+    // The window of a station in Connecticut, with a new log.
+    void OpenConnecticutLog()
+    {
+        TContestDefaults defaults;
+        defaults.Call = defaults.Station = "K1ABC";
+        defaults.Section = "CT";
+        defaults.Country = "United States";
+        ASSERT_TRUE(defaults.Save());
+        ASSERT_NO_FATAL_FAILURE(Open());
+        ASSERT_TRUE(form->NewContestLog(QDir(Folders.ContestLogsDir).filePath("FieldDay_2024.db")))
+            << messages.LastText().toStdString();
+    }
     TEntryFrame& Line() { return *form->ActiveEntry(); }
     void LogQso(const QString& band, const QString& mode, const QString& call, const QString& cls,
                 const QString& section)
@@ -214,14 +226,7 @@ TEST_F(FieldDayWindow, WorksheetsFromTheLog)
 // (the call's Space into the class box, Space on to the section).
 TEST_F(FieldDayWindow, TypingOverAPrefilledClassAndSectionReplacesThem)
 {
-    TContestDefaults defaults;
-    defaults.Call = defaults.Station = "K1ABC";
-    defaults.Section = "CT";
-    defaults.Country = "United States";
-    ASSERT_TRUE(defaults.Save());
-    ASSERT_NO_FATAL_FAILURE(Open());
-    ASSERT_TRUE(form->NewContestLog(QDir(Folders.ContestLogsDir).filePath("FieldDay_2024.db")))
-        << messages.LastText().toStdString();
+    ASSERT_NO_FATAL_FAILURE(OpenConnecticutLog());
     LogQso("20", "CW", "W4AAA", "1B", "TN");
     Line().BandBox()->setCurrentIndex(Line().BandBox()->findText("40"));
     Line().CallBox()->setFocus();
@@ -239,14 +244,7 @@ TEST_F(FieldDayWindow, TypingOverAPrefilledClassAndSectionReplacesThem)
 // empty box or a letter past F is questioned; No logs what was typed, Yes keeps the QSO to correct.
 TEST_F(FieldDayWindow, AClassWithoutItsTransmittersOrLetterIsQuestioned)
 {
-    TContestDefaults defaults;
-    defaults.Call = defaults.Station = "K1ABC";
-    defaults.Section = "CT";
-    defaults.Country = "United States";
-    ASSERT_TRUE(defaults.Save());
-    ASSERT_NO_FATAL_FAILURE(Open());
-    ASSERT_TRUE(form->NewContestLog(QDir(Folders.ContestLogsDir).filePath("FieldDay_2024.db")))
-        << messages.LastText().toStdString();
+    ASSERT_NO_FATAL_FAILURE(OpenConnecticutLog());
     for (const char* cls : {"A", "", "3", "2G", "0A"}) {
         SCOPED_TRACE(cls);
         messages.Clear();
