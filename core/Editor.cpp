@@ -152,6 +152,7 @@ void TEditor::ShowList(const QString& title, const QString& fileName, const QStr
     setWindowTitle(title);
     status_->showMessage("File: " + fileName);
     current_ = fileName;
+    written_.clear();  // a new text: the file of that name is not yet its own
     {
         const QSignalBlocker block(memo_);
         memo_->setPlainText(lines.join('\n'));

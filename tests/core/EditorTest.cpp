@@ -242,6 +242,15 @@ TEST_F(EditorTest, TheKeyboardWorksTheMenuAndNothingIsSavedOverAFileUnasked)
     Type(editor, "x");
     EXPECT_TRUE(editor.Save());
     EXPECT_EQ(messages.Count(), 0);
+
+    // The viewer shown again with the next log made for that name asks again.
+    const auto saved = Read("Old.log");
+    editor.close();
+    editor.ShowList("Cabrillo Log Viewer", Path("Old.log"), {"START-OF-LOG: 3.0", "CALLSIGN: K1ABC", "END-OF-LOG:"});
+    messages.Answer(mrNo);
+    EXPECT_FALSE(editor.Save());
+    EXPECT_EQ(messages.Count(), 1);
+    EXPECT_EQ(Read("Old.log"), saved);
 }
 
 }  // namespace
