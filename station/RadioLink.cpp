@@ -30,7 +30,7 @@ TRadioLink::TRadioLink(int number, QObject* parent)
       linkPort_(std::make_unique<TSerialDevice>())
 {
     data_.RadioNumber = number;
-    timer_.setInterval(250);
+    timer_.setInterval(kTickMs);
     connect(&timer_, &QTimer::timeout, this, &TRadioLink::Tick);
     quiet_.setSingleShot(true);
     quiet_.setInterval(kFrameGapMs);

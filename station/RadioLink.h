@@ -31,6 +31,7 @@ enum class TLamp { Red, Yellow, Lime, Aqua };
 class TRadioLink : public QObject {
     Q_OBJECT
 public:
+    static constexpr int kTickMs = 250;
     static constexpr int kSilenceTicks = 60;  // 15 s
     static constexpr int kInitialHold = 20;   // no polling in the first 5 s
     static constexpr int kLinkHold = 60;      // 15 s after the link port's last byte

@@ -26,3 +26,7 @@ if [ "$(cat "$build/.source-list" 2>/dev/null)" != "$list" ]; then
 fi
 cmake --build "$build" -j "${JOBS:-$(nproc)}" "$@"
 echo "$list" > "$build/.source-list"
+# Unity batches hide a missing include: each source of a batch parsed on its own shows it (cached).
+if [ "${CHECK_INCLUDES:-0}" = 1 ]; then
+  /usr/bin/python3 "$root/tools/check_includes.py" --build "$build" --jobs "${JOBS:-$(nproc)}" --verbose
+fi

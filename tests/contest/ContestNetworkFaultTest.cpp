@@ -7,9 +7,9 @@
 #include "platform/TableModel.h"
 #include "tests/contest/NetworkFixtures.h"
 #include "tests/support/FullDisk.h"
+#include "tests/support/WaitFor.h"
 
 #include <QComboBox>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QSpinBox>
@@ -22,18 +22,6 @@ namespace {
 const QString kFaultContest = kNetContest;
 
 QString MonitorText(TContestForm& form) { return form.NetMonitor()->Memo()->toPlainText(); }
-
-// Runs the event loop until test holds (QTRY_* report a failure to QTest, not to this test).
-bool Eventually(const std::function<bool()>& test, int timeoutMs = 5000)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!test()) {
-        if (deadline.hasExpired())
-            return false;
-        QTest::qWait(10);
-    }
-    return true;
-}
 
 // --- The checks of a line ------------------------------------------------------------------------------
 
@@ -144,15 +132,15 @@ TEST_F(ContestNetworkSlave, AMastersAnswersAreUnderstoodWithoutTheContestNameAnd
     peer->Send("HERE");
     ASSERT_EQ(Next(), kFaultContest + " GETTIME");
     peer->Send("SETTIME<" + SetTimeValue(QDateTime::currentDateTimeUtc().addSecs(60)) + ">");
-    ASSERT_TRUE(Eventually([&] { return form->NetworkClient()->TimeSynced(); }));
+    ASSERT_TRUE(WaitFor([&] { return form->NetworkClient()->TimeSynced(); }));
     EXPECT_EQ(form->NetworkClient()->ServerFileName(), "CQWPX_CW_2024_C8");
     LogQso("DL2XYZ", "7");
     const QString sent = Next();
     ASSERT_TRUE(sent.startsWith(kFaultContest + " ADD QSO <")) << sent.toStdString();
     peer->Send("RX OK*" + NetworkLineId(sent));
-    ASSERT_TRUE(Eventually([&] { return form->NetworkClient()->SendQueue().IsEmpty(); }));
+    ASSERT_TRUE(WaitFor([&] { return form->NetworkClient()->SendQueue().IsEmpty(); }));
     peer->Send("LAST QSO NUMBER<41>");
-    ASSERT_TRUE(Eventually([&] { return !form->NetworkClient()->AwaitingQsoNumber(); }));
+    ASSERT_TRUE(WaitFor([&] { return !form->NetworkClient()->AwaitingQsoNumber(); }));
     EXPECT_EQ(form->NextSerial(), 42);
 
     // The download: the first record is the QSO being edited here, so it waits and is asked again;
@@ -183,7 +171,7 @@ TEST_F(ContestNetworkSlave, AMastersAnswersAreUnderstoodWithoutTheContestNameAnd
     EXPECT_EQ(Next(), kFaultContest + " GET QSO RECORD <3>");
     Line().BandBox()->clear();
     peer->Send("END OF FILE");
-    ASSERT_TRUE(Eventually([&] { return !form->NetworkClient()->IsDownloading(); }));
+    ASSERT_TRUE(WaitFor([&] { return !form->NetworkClient()->IsDownloading(); }));
     EXPECT_EQ(form->LogFrame().GetRecordCount(), 2);
     EXPECT_EQ(Row(form->LogFrame().FindIndexEntry(ikSyncs, first.Sync) + 1).Field1, "8");
     EXPECT_GT(Line().BandBox()->count(), 0);
@@ -256,7 +244,7 @@ TEST_F(ContestNetworkSlave, TwoLinesAlikeAreTwoLinesAndAnAnswerRemovesOnlyItsOwn
     EXPECT_EQ(form->NetworkClient()->SendQueue().Size(), 1);
     // A refusal takes it from the queue too, and says so.
     peer->Send("RX OK*" + NetworkLineId(second) + "*REFUSED");
-    ASSERT_TRUE(Eventually([&] { return form->NetworkClient()->SendQueue().IsEmpty(); }));
+    ASSERT_TRUE(WaitFor([&] { return form->NetworkClient()->SendQueue().IsEmpty(); }));
     EXPECT_TRUE(MonitorText(*form).contains("The master refused: " + second));
 }
 
@@ -366,7 +354,7 @@ TEST_F(ContestNetworkMasterFaults, LinesAlikeAreDeliveredEachAndALineSentAgainOn
         EXPECT_EQ(NextNonRadio(*two), "RX OK*" + NetworkLineId(spot));
     }
     EXPECT_EQ(spots.sent, QStringList({"DX K1ABC 14025.0 CQ", "DX K1ABC 14025.0 CQ"}));
-    ASSERT_TRUE(Eventually([&] { return form->Messenger()->Incoming()->toPlainText() == QString("de Position 2 - QRX\nde Position 2 - QRX"); }));
+    ASSERT_TRUE(WaitFor([&] { return form->Messenger()->Incoming()->toPlainText() == QString("de Position 2 - QRX\nde Position 2 - QRX"); }));
     EXPECT_EQ(form->NetworkMaster()->Server(3)->PendingQueue().Size(), 2);
 
     const QString numbered = TagNetworkLine(kFaultContest + "TALKMSG<3*2*QSY 40>", 7);
@@ -405,7 +393,7 @@ TEST_F(ContestNetworkMasterFaults, AnAnswerRemovesOnlyTheLineItAnswers)
     QTest::qWait(300);
     EXPECT_EQ(form->NetworkMaster()->Server(3)->PendingQueue().Lines(), QStringList({Add(b)}));
     three->Send(kFaultContest + " ADDED");
-    ASSERT_TRUE(Eventually([&] { return form->NetworkMaster()->Server(3)->PendingQueue().IsEmpty(); }));
+    ASSERT_TRUE(WaitFor([&] { return form->NetworkMaster()->Server(3)->PendingQueue().IsEmpty(); }));
 }
 
 // Positions only from the addresses the master allows (here its own loopback address), one connection
@@ -416,7 +404,7 @@ TEST_F(ContestNetworkMasterFaults, APortTakesOnlyItsPositionFromAnAllowedAddress
     ASSERT_TRUE(stranger.bind(QHostAddress("127.0.0.9")));
     stranger.connectToHost(QHostAddress::LocalHost, quint16(base + 2));
     ASSERT_TRUE(stranger.waitForConnected(3000));
-    ASSERT_TRUE(Eventually([&] { return stranger.state() == QAbstractSocket::UnconnectedState; }));
+    ASSERT_TRUE(WaitFor([&] { return stranger.state() == QAbstractSocket::UnconnectedState; }));
     EXPECT_TRUE(MonitorText(*form).contains("A connection from 127.0.0.9 to the port of position 2 refused"))
         << MonitorText(*form).toStdString();
     EXPECT_FALSE(form->NetworkMaster()->Server(2)->HasClient());
@@ -425,7 +413,7 @@ TEST_F(ContestNetworkMasterFaults, APortTakesOnlyItsPositionFromAnAllowedAddress
     QTcpSocket second;
     second.connectToHost(QHostAddress::LocalHost, quint16(base + 2));
     ASSERT_TRUE(second.waitForConnected(3000));
-    ASSERT_TRUE(Eventually([&] { return second.state() == QAbstractSocket::UnconnectedState; }));
+    ASSERT_TRUE(WaitFor([&] { return second.state() == QAbstractSocket::UnconnectedState; }));
     EXPECT_TRUE(MonitorText(*form).contains("refused: position 2 is connected from 127.0.0.1"));
     const TContestData qso = OtherPositionQso("OK1ABC", "2-46000.5", 5);
     two->Send(Add(qso));
@@ -446,8 +434,8 @@ TEST_F(ContestNetworkMasterFaults, APeerThatDoesNotReadIsDropped)
     for (int i = 0; i < 60000; ++i)
         asks += (kFaultContest + " GET QSO RECORD <1>\n\r").toUtf8();
     deaf.write(asks);
-    ASSERT_TRUE(Eventually([&] { return MonitorText(*form).contains("Position 2 dropped: it does not read"); }, 60000));
-    ASSERT_TRUE(Eventually([&] { return !form->NetworkMaster()->Server(2)->HasClient(); }));
+    ASSERT_TRUE(WaitFor([&] { return MonitorText(*form).contains("Position 2 dropped: it does not read"); }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return !form->NetworkMaster()->Server(2)->HasClient(); }));
 }
 
 // Text outside ASCII goes as UTF-8 and arrives whole, in the log, the queues and their files.

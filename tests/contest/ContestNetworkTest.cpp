@@ -8,6 +8,7 @@
 #include "tests/contest/NetworkFixtures.h"
 #include "tests/contest/NetworkTestSupport.h"
 #include "tests/support/HeldDisk.h"
+#include "tests/support/WaitFor.h"
 #include "platform/FileDialogs.h"
 #include "core/DBGridOD.h"
 #include "platform/TableModel.h"
@@ -181,10 +182,10 @@ TEST_F(ContestNetworkSlave, HandshakeNamesTheLogAndTakesTheMastersTimeWithoutTou
                 pixels += shown.valid(x, y) && shown.pixel(x, y) == colour;
         return lamp->isVisibleTo(form.get()) && pixels > at.width() * at.height() / 2;
     };
-    QTRY_VERIFY(lampShows(qRgb(255, 0, 0)));
+    ASSERT_TRUE(WaitFor([&] { return lampShows(qRgb(255, 0, 0)); }));
     peer->Send("HERE");
     EXPECT_EQ(Next(), kContest + " GET FILE NAME");
-    QTRY_VERIFY(lampShows(qRgb(0, 255, 0)));
+    ASSERT_TRUE(WaitFor([&] { return lampShows(qRgb(0, 255, 0)); }));
     // A name with a folder and odd characters: only its safe part is taken.
     peer->Send(kContest + " FILE NAME<" + EscapeNetworkField("..\\..\\Logs\\CQ WPX;CW_2024_C8.db") + ">");
     peer->Send("HERE");
@@ -192,7 +193,7 @@ TEST_F(ContestNetworkSlave, HandshakeNamesTheLogAndTakesTheMastersTimeWithoutTou
     EXPECT_EQ(form->NetworkClient()->ServerFileName(), "CQWPXCW_2024_C8");
     const QDateTime computer = QDateTime::currentDateTimeUtc();
     peer->Send(kContest + " SETTIME<" + SetTimeValue(computer.addSecs(3600)) + ">");
-    QTRY_VERIFY(form->NetworkClient()->TimeSynced());
+    ASSERT_TRUE(WaitFor([&] { return form->NetworkClient()->TimeSynced(); }));
     EXPECT_NEAR(double(ClockOffsetMs), 3600000.0, 1500.0);
     EXPECT_LE(qAbs(QDateTime::currentDateTimeUtc().secsTo(computer)), 2);
     EXPECT_NEAR(double(QDateTime::currentDateTimeUtc().secsTo(UtcNow())), 3600.0, 2.0);
@@ -229,7 +230,7 @@ TEST_F(ContestNetworkSlave, QueuedQsoLeavesTheQueueOnlyForTheAcknowledgementOfTh
     EXPECT_TRUE(form->NetworkClient()->AwaitingQsoNumber());
     EXPECT_EQ(peer->Await(kContest + " GET QSO NUMBER"), kContest + " GET QSO NUMBER<20>");
     peer->Send(kContest + " LAST QSO NUMBER<41>");
-    QTRY_VERIFY(!form->NetworkClient()->AwaitingQsoNumber());
+    ASSERT_TRUE(WaitFor([&] { return !form->NetworkClient()->AwaitingQsoNumber(); }));
     EXPECT_EQ(form->NextSerial(), 42);
     form->NetworkClient()->SendQueue().Flush();
     QFile upload(QDir(Folders.ContestingDir).filePath("Upload.lst"));
@@ -247,7 +248,7 @@ TEST_F(ContestNetworkSlave, QueuedQsoLeavesTheQueueOnlyForTheAcknowledgementOfTh
     peer->Send("HERE");
     EXPECT_EQ(Next(), sent);
     peer->Send("RX OK*" + NetworkLineId(sent));
-    QTRY_VERIFY(form->NetworkClient()->SendQueue().IsEmpty());
+    ASSERT_TRUE(WaitFor([&] { return form->NetworkClient()->SendQueue().IsEmpty(); }));
     form->NetworkClient()->SendQueue().Flush();
     ASSERT_TRUE(upload.open(QIODevice::ReadOnly));
     EXPECT_TRUE(upload.readAll().isEmpty());
@@ -314,7 +315,8 @@ TEST_F(ContestNetworkSlave, TheNumberFromTheMasterStaysThisPositionsUntilItIsLog
     peer->Send("RX OK*" + NetworkLineId(sent));
     EXPECT_EQ(peer->Await(kContest + " GET QSO NUMBER"), kContest + " GET QSO NUMBER<20>");
     peer->Send(kContest + " LAST QSO NUMBER<41>");
-    QTRY_COMPARE(form->SerialLabel()->text(), QString("42"));
+    ASSERT_TRUE(WaitFor([&] { return form->SerialLabel()->text() == "42"; }))
+        << "serial shown: " << form->SerialLabel()->text().toStdString();
     // Another position logs a higher number: 42 stays.
     peer->Send(kContest + " ADD QSO " + ContestQsoText(OtherPositionQso("OK1ABC", "1-46000.5", 43)));
     EXPECT_EQ(Next(), kContest + " ADDED");
@@ -327,7 +329,8 @@ TEST_F(ContestNetworkSlave, TheNumberFromTheMasterStaysThisPositionsUntilItIsLog
     EXPECT_EQ(form->SerialLabel()->text(), "44");
     EXPECT_EQ(peer->Await(kContest + " GET QSO NUMBER"), kContest + " GET QSO NUMBER<20>");
     peer->Send(kContest + " LAST QSO NUMBER<50>");
-    QTRY_COMPARE(form->SerialLabel()->text(), QString("51"));
+    ASSERT_TRUE(WaitFor([&] { return form->SerialLabel()->text() == "51"; }))
+        << "serial shown: " << form->SerialLabel()->text().toStdString();
     LogQso("DL3XYZ", "8");
     const QString second = Next();
     TContestData onWire;
@@ -384,7 +387,7 @@ TEST_F(ContestNetworkSlave, DownloadCopiesEveryRecordAndSilenceReopensTheLinkKee
     peer->Send(kContest + " QSO RECORD " + ContestQsoText(OtherPositionQso("OK2ABC", "3-1", 2, "OK")));
     EXPECT_EQ(Next(), kContest + " GET QSO RECORD <3>");
     peer->Send(kContest + " END OF FILE");
-    QTRY_VERIFY(!form->NetworkClient()->IsDownloading());
+    ASSERT_TRUE(WaitFor([&] { return !form->NetworkClient()->IsDownloading(); }));
     EXPECT_EQ(form->LogFrame().GetRecordCount(), 2);
     // The progress dialog has gone; the keyboard is the window's again.
     form->activateWindow();
@@ -447,7 +450,7 @@ TEST_F(ContestNetworkMaster, AnswersASlaveAndPassesItsQsosToTheOtherPositions)
     EXPECT_EQ(NextNonRadio(*late), "HERE");
     EXPECT_EQ(NextNonRadio(*late), add);
     late->Send(kContest + " ADDED");
-    QTRY_VERIFY(third->PendingQueue().IsEmpty());
+    ASSERT_TRUE(WaitFor([&] { return third->PendingQueue().IsEmpty(); }));
 
     // A void of position 2 reaches the master's log and position 3.
     const QString del = kContest + " DELETE QSO <" + qso.Sync + ">";
@@ -548,8 +551,8 @@ TEST_F(ContestNetworkMaster, AcknowledgesALineOnceTheOtherPositionsQueuesHoldItO
     const TContestData qso = OtherPositionQso("OK1ABC", "2-46000.5", 5);
     const QString add = kContest + " ADD QSO " + ContestQsoText(qso);
     slave->Send(add);
-    QTRY_COMPARE(RowsOfSync(*form, qso.Sync), 1);
-    QTRY_VERIFY(disk->Writes() > 0);
+    ASSERT_TRUE(WaitFor([&] { return RowsOfSync(*form, qso.Sync) == 1; })) << "rows: " << RowsOfSync(*form, qso.Sync);
+    ASSERT_TRUE(WaitFor([&] { return disk->Writes() > 0; }));
     slave->Send(kContest + " RADIO*2*14025.0*CW*0");
     EXPECT_EQ(NextNonRadio(*slave), "HERE");
     EXPECT_TRUE(slave->Drain(300).filter("RX OK").isEmpty());
@@ -659,7 +662,8 @@ TEST_F(ContestNetworkMaster, DownloadServesTheLogAsItWasAtTheCountAndHostileLine
     slave->SendRaw(QByteArray(MaxNetworkLine + 100, 'Z') + "\r");
     slave->Send(kContest + " ADD QSO <1*garbage*>");
     slave->Send(kContest + " GET QSO RECORD <-5>");
-    QTRY_COMPARE(form->PositionDisplay()->FrequencyLed(2)->value(), 14025.0);
+    QLCDNumber* led = form->PositionDisplay()->FrequencyLed(2);
+    ASSERT_TRUE(WaitFor([&] { return led->value() == 14025.0; })) << "position 2 shows " << led->value();
     EXPECT_NE(form->PositionDisplay()->FrequencyLed(1)->value(), 7000.0);
     EXPECT_NE(form->PositionDisplay()->FrequencyLed(3)->value(), 3510.0);
     EXPECT_EQ(form->LogFrame().GetRecordCount(), 3);
@@ -689,7 +693,8 @@ TEST_F(ContestNetworkMaster, TalkMessagesGoWhereTheyAreAddressedAndPositionDataA
     // The sender is the position whose port it came in on, whatever the line says.
     two->Send(kContest + "TALKMSG<1*3*coffee>");
     EXPECT_TRUE(NextNonRadio(*two).startsWith("RX OK"));
-    QTRY_COMPARE(form->Messenger()->Incoming()->toPlainText(), QString("de Position 2 - coffee"));
+    const auto incoming = [&] { return form->Messenger()->Incoming()->toPlainText(); };
+    ASSERT_TRUE(WaitFor([&] { return incoming() == "de Position 2 - coffee"; })) << incoming().toStdString();
     EXPECT_TRUE(form->Messenger()->isVisible());
 
     // Position Data: a position silent for 30 seconds goes blank, the own never does.

@@ -10,6 +10,7 @@
 #include "logbook/QsoData.h"
 #include "tests/contest/ContestWindowSupport.h"
 #include "tests/contest/NetworkTestSupport.h"
+#include "tests/support/WaitFor.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -71,7 +72,7 @@ protected:
     }
     void Accept()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(master.hasPendingConnections(), 8000);
+        ASSERT_TRUE(WaitFor([&] { return master.hasPendingConnections(); }, 8000));
         peer = std::make_unique<TScriptedPeer>(master.nextPendingConnection());
     }
     // The next line of the slave that is not its radio report.
@@ -105,7 +106,7 @@ protected:
         peer->Send("HERE");
         ASSERT_EQ(Next(), kNetContest + " GETTIME");
         peer->Send(kNetContest + " SETTIME<" + SetTimeValue(QDateTime::currentDateTimeUtc()) + ">");
-        QTRY_VERIFY(form->NetworkClient()->TimeSynced());
+        ASSERT_TRUE(WaitFor([&] { return form->NetworkClient()->TimeSynced(); }));
     }
     void TearDown() override
     {

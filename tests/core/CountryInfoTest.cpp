@@ -493,8 +493,8 @@ TEST(CountryInfo, AStartUpOpenOfTheTableReadsItsRecordsAtTheirFirstReader)
     EXPECT_EQ(empty.RecNo(), 0);
     EXPECT_EQ(empty.Current(), nullptr);
 
-    // What is not a country table is refused at the open as before.
-    QFile junk("CountryJunk.db");
+    // What is not a country table is refused at the open as before (the junk lies where the open looks).
+    QFile junk(ResolveInProgramDir("CountryJunk.db"));
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write(QByteArray(4096, 'j'));
     junk.close();

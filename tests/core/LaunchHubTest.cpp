@@ -6,6 +6,7 @@
 #include "platform/IniFile.h"
 #include "platform/LocalTransportServer.h"
 #include "platform/MessageService.h"
+#include "tests/support/WaitFor.h"
 
 #include <QFile>
 #include <QTest>
@@ -276,21 +277,22 @@ TEST_F(LaunchHubTest, PeerIsForgottenAfterSixSilentTicksOverTheRealTransport)
     switchboard.Peer().Hello();
     ASSERT_TRUE(link.IsConnected());
     switchboard.TimerTick(0);
-    QTRY_COMPARE(received.size(), size_t(2));
+    ASSERT_TRUE(WaitFor([&] { return received.size() == size_t(2); })) << "received " << received.size();
     EXPECT_EQ(received[0], std::make_pair(qint32(2), qint64(0)));
     EXPECT_EQ(received[1], std::make_pair(qint32(1), us));
 
     peer.Broadcast(2, 777);
     peer.Broadcast(99, 245);   // heading of rotor 3
     peer.Broadcast(105, 10);   // not a rotor: not handled
-    QTRY_COMPARE(switchboard.Peer().PeerWindow(), qint64(777));
-    QTRY_VERIFY(log.contains("Rotator: ReportHeading 3 245"));
+    ASSERT_TRUE(WaitFor([&] { return switchboard.Peer().PeerWindow() == qint64(777); }))
+        << "peer window " << switchboard.Peer().PeerWindow();
+    ASSERT_TRUE(WaitFor([&] { return log.contains("Rotator: ReportHeading 3 245"); }));
     EXPECT_EQ(Filtered(log, "ReportHeading").size(), 1);
 
     received.clear();
     for (int tick = 1; tick <= 7; ++tick)
         switchboard.TimerTick(55);
-    QTRY_COMPARE(received.size(), size_t(7));
+    ASSERT_TRUE(WaitFor([&] { return received.size() == size_t(7); })) << "received " << received.size();
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(received[size_t(i)], std::make_pair(qint32(6), qint64(55))) << "tick " << i + 1;
     EXPECT_EQ(received[6], std::make_pair(qint32(1), us));

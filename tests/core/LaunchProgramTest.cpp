@@ -9,6 +9,7 @@
 #include "platform/MessageService.h"
 #include "platform/ProgramDir.h"
 #include "platform/SingleInstance.h"
+#include "tests/support/WaitFor.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -126,7 +127,7 @@ TEST_F(LaunchProgramTest, FirstStartInAnEmptyFolderMakesTheTreeAndOffersAutoCrea
     EXPECT_FALSE(about->isModal());
     EXPECT_EQ(about->SplashTimer().interval(), 3000);
     about->SplashTimer().start(1);
-    QTRY_VERIFY(!about->isVisible());
+    ASSERT_TRUE(WaitFor([&] { return !about->isVisible(); }));
     EXPECT_FALSE(about->SplashTimer().isActive());
 }
 
@@ -180,7 +181,7 @@ TEST_F(LaunchProgramTest, ASecondCopyEndsAndTheFirstShowsItsPanel)
     EXPECT_FALSE(second.Acquire());
     EXPECT_TRUE(second.SignalRunningCopy());
 
-    QTRY_VERIFY(!(program.Panel()->windowState() & Qt::WindowMinimized));
+    ASSERT_TRUE(WaitFor([&] { return !(program.Panel()->windowState() & Qt::WindowMinimized); }));
     EXPECT_TRUE(program.Panel()->isVisible());
 }
 
@@ -280,10 +281,10 @@ TEST_F(ProgramCopies, TwoFoldersRunSideBySideAndASecondCopyOfOneSaysSo)
     const QString station = ProgramDir() + "/station";
     const QString position = ProgramDir() + "/position2";
     QProcess& first = Start(station);
-    QTRY_VERIFY_WITH_TIMEOUT(Listening(station), 30000);
+    ASSERT_TRUE(WaitFor([&] { return Listening(station); }, 30000));
 
     QProcess& beside = Start(position);
-    QTRY_VERIFY_WITH_TIMEOUT(Listening(position), 30000);
+    ASSERT_TRUE(WaitFor([&] { return Listening(position); }, 30000));
     EXPECT_EQ(beside.state(), QProcess::Running);
 
     QProcess& second = Start(station);

@@ -1,6 +1,8 @@
 #include "core/AppState.h"
 #include "core/WindowUtils.h"
 #include "tests/support/FixedPitch.h"
+#include "tests/support/FreshProcess.h"
+#include "tests/support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -137,7 +139,7 @@ TEST(WindowUtils, AWindowIsFittedAgainWhenShownAndWhenItGrows)
 // program of its own with them.
 TEST(WindowUtils, AWindowOnTheSecondScreenIsFittedIntoThatScreen)
 {
-    if (qEnvironmentVariableIsSet("VEXTA_TEST_TWO_SCREENS")) {
+    if (test::InFreshProcess()) {
         ASSERT_EQ(QGuiApplication::screens().size(), 2);
         ReadWorkArea();
         ASSERT_EQ(WorkAreaRight, 1600);
@@ -161,15 +163,9 @@ TEST(WindowUtils, AWindowOnTheSecondScreenIsFittedIntoThatScreen)
     config.write(R"({"screens": [{"name": "left", "x": 0, "y": 0, "width": 1600, "height": 1000},
                                  {"name": "right", "x": 1600, "y": 0, "width": 1600, "height": 1000}]})");
     config.close();
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env;
     env.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName());
-    env.insert("VEXTA_TEST_TWO_SCREENS", "1");
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_filter=WindowUtils.AWindowOnTheSecondScreenIsFittedIntoThatScreen"});
-    ASSERT_TRUE(child.waitForFinished(60000));
-    EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
+    EXPECT_TRUE(test::RunAlone(env));
 }
 
 TEST(WindowUtils, EscapeClosesTheWindow)
@@ -263,16 +259,16 @@ TEST(WindowUtils, FocusColouringFollowsTheFocus)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
 
     call->setFocus();
-    QTRY_VERIFY(call->hasFocus());
+    ASSERT_TRUE(test::WaitFor([&] { return call->hasFocus(); }));
     EXPECT_EQ(call->palette().color(QPalette::Base), HighlightColor);
 
     QTest::keyClick(call, Qt::Key_Tab);
-    QTRY_VERIFY(qsl->hasFocus());
+    ASSERT_TRUE(test::WaitFor([&] { return qsl->hasFocus(); }));
     EXPECT_EQ(call->palette().color(QPalette::Base), QApplication::palette(call).color(QPalette::Base));
     EXPECT_EQ(qsl->palette().color(QPalette::Window), HighlightColor);
 
     ok->setFocus();
-    QTRY_VERIFY(ok->hasFocus());
+    ASSERT_TRUE(test::WaitFor([&] { return ok->hasFocus(); }));
     EXPECT_EQ(qsl->palette().color(QPalette::Window), PanelColor);
     EXPECT_EQ(ok->palette().color(QPalette::Button), okBefore);
 }

@@ -22,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QTableWidget>
 
 namespace vexta::test {
 namespace {

@@ -1,5 +1,6 @@
 #include "platform/AudioBackend.h"
 
+#include "tests/support/FreshProcess.h"
 #include "tests/support/LoadedLibraries.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,10 @@ namespace {
 
 TEST(AudioBackendTest, QtMultimediaIsLoadedBySoundsFirstUseNotByTheStart)
 {
+    if (test::LibraryLoaded("libvexta_qtaudio.so") && !test::InFreshProcess()) {
+        EXPECT_TRUE(test::RunAlone()) << "an earlier test of this process opened it: the check needs a fresh one";
+        return;
+    }
     EXPECT_FALSE(test::LibraryLoaded("libQt6Multimedia.so"));
     EXPECT_FALSE(test::LibraryLoaded("libvexta_qtaudio.so"));
     IAudioBackend& backend = AudioBackend();

@@ -1,5 +1,6 @@
 #include "platform/BarChart.h"
 
+#include "tests/support/FreshProcess.h"
 #include "tests/support/LoadedLibraries.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,10 @@ namespace {
 
 TEST(BarChartTest, QtChartsIsLoadedByTheFirstChartNotByTheStartAndShowsWhatItIsGiven)
 {
+    if (test::LibraryLoaded("libvexta_qtcharts.so") && !test::InFreshProcess()) {
+        EXPECT_TRUE(test::RunAlone()) << "an earlier test of this process opened it: the check needs a fresh one";
+        return;
+    }
     EXPECT_FALSE(test::LibraryLoaded("libQt6Charts.so"));
     EXPECT_FALSE(test::LibraryLoaded("libvexta_qtcharts.so"));
     QWidget window;

@@ -1,5 +1,6 @@
 #include "platform/MailSender.h"
 
+#include "tests/support/FreshProcess.h"
 #include "tests/support/LoadedLibraries.h"
 #include "tests/support/LoopbackMailServer.h"
 
@@ -36,6 +37,10 @@ struct MailSenderTest : ::testing::Test {
 TEST_F(MailSenderTest, DeliversToEveryRecipientWithOurHeaders)
 {
     // The mail library is opened by the first send, not by the program's start.
+    if (test::LibraryLoaded("libcurl.so") && !test::InFreshProcess()) {
+        EXPECT_TRUE(test::RunAlone()) << "an earlier test of this process opened it: the check needs a fresh one";
+        return;
+    }
     EXPECT_FALSE(test::LibraryLoaded("libcurl.so"));
     const TMailResult result = TMailSender::SendNow(Server(), AlertMessage());
     ASSERT_TRUE(result.Ok) << result.Error.toStdString();

@@ -2,6 +2,7 @@
 
 #include "platform/LocalTransport.h"
 #include "platform/ProgramDir.h"
+#include "tests/support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QLocalServer>
 #include <QProcess>
-#include <QTest>
 
 #include <cstring>
 
@@ -39,7 +39,7 @@ TEST_F(SingleInstanceTest, ASecondCopyAsksTheFirstToShowItselfOverTheLocalSocket
     TSingleInstance second;
     EXPECT_FALSE(second.Acquire());
     EXPECT_TRUE(second.SignalRunningCopy());
-    QTRY_COMPARE(shows, 1);
+    ASSERT_TRUE(test::WaitFor([&] { return shows == 1; })) << "shows " << shows;
 
     const QFileInfo socket(TLocalTransport::EndpointPath(first.EndpointName()));
     EXPECT_EQ(socket.permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup),
@@ -94,7 +94,7 @@ TEST_F(SingleInstanceTest, StaleLockAndSocketFilesOfACrashedCopyAreTakenOver)
     TSingleInstance second;
     EXPECT_FALSE(second.Acquire());
     EXPECT_TRUE(second.SignalRunningCopy());
-    QTRY_COMPARE(shows, 1);
+    ASSERT_TRUE(test::WaitFor([&] { return shows == 1; })) << "shows " << shows;
 }
 
 TEST_F(SingleInstanceTest, ACopyWithAnotherRuntimeFolderOrNoneIsKeptOutAndFindsTheRunningOne)
@@ -117,7 +117,7 @@ TEST_F(SingleInstanceTest, ACopyWithAnotherRuntimeFolderOrNoneIsKeptOutAndFindsT
         EXPECT_FALSE(second.Acquire());
         EXPECT_TRUE(second.SignalRunningCopy());
     }
-    QTRY_COMPARE(shows, 2);
+    ASSERT_TRUE(test::WaitFor([&] { return shows == 2; })) << "shows " << shows;
 }
 
 TEST_F(SingleInstanceTest, EachProgramFolderHasACopyOfItsOwn)
@@ -146,7 +146,7 @@ TEST_F(SingleInstanceTest, EachProgramFolderHasACopyOfItsOwn)
     int shows = 0;
     QObject::connect(&far, &TSingleInstance::ShowRequested, [&] { ++shows; });
     EXPECT_TRUE(TSingleInstance("Vexta", deep).SignalRunningCopy());
-    QTRY_COMPARE(shows, 1);
+    ASSERT_TRUE(test::WaitFor([&] { return shows == 1; })) << "shows " << shows;
 }
 
 TEST_F(SingleInstanceTest, FramesCrossTheTransportBothWays)
@@ -157,7 +157,7 @@ TEST_F(SingleInstanceTest, FramesCrossTheTransportBothWays)
     TLocalTransport client;
     EXPECT_FALSE(client.Send(1, 1));
     ASSERT_TRUE(client.ConnectTo("Echo"));
-    QTRY_VERIFY(server.hasPendingConnections());
+    ASSERT_TRUE(test::WaitFor([&] { return server.hasPendingConnections(); }));
     TLocalTransport accepted(server.nextPendingConnection(), nullptr);
 
     std::vector<std::pair<qint32, qint64>> atServer, atClient;
@@ -168,8 +168,8 @@ TEST_F(SingleInstanceTest, FramesCrossTheTransportBothWays)
     EXPECT_TRUE(client.Send(97, -1, true));
     EXPECT_TRUE(client.Send(2, 0x123456789AB));
     EXPECT_TRUE(accepted.Send(-5, 359));
-    QTRY_COMPARE(atServer.size(), size_t(2));
-    QTRY_COMPARE(atClient.size(), size_t(1));
+    ASSERT_TRUE(test::WaitFor([&] { return atServer.size() == size_t(2); })) << "at server " << atServer.size();
+    ASSERT_TRUE(test::WaitFor([&] { return atClient.size() == size_t(1); })) << "at client " << atClient.size();
     EXPECT_EQ(atServer[0], std::make_pair(qint32(97), qint64(-1)));
     EXPECT_EQ(atServer[1], std::make_pair(qint32(2), qint64(0x123456789AB)));
     EXPECT_EQ(atClient[0], std::make_pair(qint32(-5), qint64(359)));

@@ -109,8 +109,9 @@ TEST_F(DigitalTerminalTest, ATimedTransmissionDrainsItsTextThenDropsPttThreeTick
     Settle();
     EXPECT_EQ(fldigi.CallsOf("text.add_tx").back().value(0).toString(), "^r") << "fldigi goes back to receive";
     EXPECT_EQ(keyer->reasons, 0);
-    EXPECT_EQ(rtty.ReturnCountdown(), TDigitalTerminal::kReturnTicks);
-    Ticks(rtty, 2);
+    // The transmitter drops 600 ms after the buffer ran empty, at the form's tick.
+    const int ticksIn600ms = 600 / TDigitalTerminal::kTickMs;
+    Ticks(rtty, ticksIn600ms - 1);
     EXPECT_EQ(rtty.State(), TDigitalTerminal::Draining);
     rtty.Tick();
     EXPECT_EQ(rtty.State(), TDigitalTerminal::Receive);

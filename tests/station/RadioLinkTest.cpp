@@ -81,20 +81,22 @@ TEST_F(RadioLinkTest, PollsAfterTheHoldReportsEachReadingAndFallsSilentAfter15Se
         pending.clear();
         return QByteArray();
     };
-    int ticks = 0;
-    while (reports.size() == 1 && ticks < 100) {
+    const int ticksIn15s = 15000 / TRadioLink::kTickMs;
+    for (int i = 1; i < ticksIn15s; ++i)
         link->Tick();
-        ++ticks;
-    }
-    EXPECT_EQ(ticks, TRadioLink::kSilenceTicks);
-    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports.size(), 1u) << "silent for just under 15 s: still connected";
+    EXPECT_TRUE(link->Data().Connected);
+    link->Tick();
+    ASSERT_EQ(reports.size(), 2u) << "silent for 15 s";
     EXPECT_FALSE(reports[1].Connected);
     EXPECT_EQ(reports[1].FreqHz, "0");
     EXPECT_EQ(reports[1].Band, 0);
     EXPECT_EQ(link->Lamp(), TLamp::Red);
     // The countdown starts again after the silent tick itself.
-    for (int i = 0; i <= TRadioLink::kSilenceTicks; ++i)
+    for (int i = 0; i < ticksIn15s; ++i)
         link->Tick();
+    EXPECT_EQ(reports.size(), 2u);
+    link->Tick();
     EXPECT_EQ(reports.size(), 3u);
 }
 

@@ -1,10 +1,7 @@
 #include "tests/support/LoopbackHttpServer.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QThread>
 
 namespace vexta::test {
 
@@ -69,17 +66,6 @@ void LoopbackHttpServer::Serve(QTcpSocket* socket)
     out += reply.Body;
     socket->write(out);
     socket->disconnectFromHost();
-}
-
-bool WaitFor(const std::function<bool()>& done, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < timeoutMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
-    return done();
 }
 
 }  // namespace vexta::test

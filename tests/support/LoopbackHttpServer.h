@@ -3,6 +3,8 @@
 // service). Runs on the test's event loop.
 #pragma once
 
+#include "tests/support/WaitFor.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -50,8 +52,5 @@ private:
     Handler handler_;
     QList<Request> requests_;
 };
-
-// Runs the event loop until done() holds or timeoutMs passed; returns done().
-bool WaitFor(const std::function<bool()>& done, int timeoutMs = 5000);
 
 }  // namespace vexta::test

@@ -9,12 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 
 #include <memory>
 
 namespace {
 
-// A program folder of its own for each test, made before the test's fixture and removed after it.
+// A program folder of its own for each test, made before the test's fixture and removed after it. The
+// working folder comes back too: the control panel moves it into the program folder, which goes.
 class TPerTestHome : public ::testing::EmptyTestEventListener {
 public:
     void OnTestStart(const ::testing::TestInfo&) override
@@ -23,9 +25,14 @@ public:
         // The folder paths of the program state follow, as they do at a start of the program.
         vexta::Folders = vexta::TDataFolders{};
     }
-    void OnTestEnd(const ::testing::TestInfo&) override { home_.reset(); }
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        QDir::setCurrent(workDir_);
+        home_.reset();
+    }
 
 private:
+    const QString workDir_ = QDir::currentPath();
     std::unique_ptr<vexta::test::TestHome> home_;
 };
 
