@@ -1,6 +1,7 @@
 // What the benchmarks share: their calls, the supplied country table, their own program folder.
 #pragma once
 
+#include "core/AppState.h"
 #include "core/CountryInfo.h"
 #include "core/SuppliedData.h"
 #include "logbook/LogInterface.h"
@@ -90,6 +91,28 @@ inline void MakeGeneratedLog(const QString& path, int count)
     frame.BuildCallIndex();
     frame.CloseLog();
 }
+
+// A program folder of its own for one benchmark case (its settings, logs and data tree), so that no
+// case starts from what another left there; the folder before it is back at the end.
+class TOwnProgramFolder {
+public:
+    TOwnProgramFolder() : old_(qgetenv("VEXTA_HOME"))
+    {
+        qputenv("VEXTA_HOME", dir_.path().toUtf8());
+        InitDataFolders();
+    }
+    ~TOwnProgramFolder()
+    {
+        qputenv("VEXTA_HOME", old_);
+        InitDataFolders();
+    }
+    TOwnProgramFolder(const TOwnProgramFolder&) = delete;
+    TOwnProgramFolder& operator=(const TOwnProgramFolder&) = delete;
+
+private:
+    QByteArray old_;
+    QTemporaryDir dir_{QDir::tempPath() + "/vexta-bench-case-XXXXXX"};
+};
 
 // The program's country service over the supplied table; the benchmark ends when it is missing.
 inline TCountryInfo& SuppliedCountries()

@@ -67,8 +67,9 @@ using namespace vexta;
 using namespace vexta::bench;
 
 const QString kNetContest = QStringLiteral("CQ WPX");
-int gSpeedup = 1;
-int gMinutes = 10;
+// A short run: one minute at ten times the pace.
+int gSpeedup = Sized(1, 10);
+int gMinutes = Sized(10, 1);
 ScriptedMessages* gMessages = nullptr;
 
 // The system's monotonic clock (steady_clock is CLOCK_MONOTONIC): the same in every process.
@@ -368,7 +369,7 @@ void BM_QsoPropagation(benchmark::State& state)
     state.counters["over_100ms"] = double(std::count_if(toAll.begin(), toAll.end(), [](double ms) { return ms > 100; }));
     state.counters["positions"] = kCount;
 }
-BENCHMARK(BM_QsoPropagation)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QsoPropagation)->UseManualTime()->Iterations(Sized(300, 3))->Unit(benchmark::kMillisecond);
 
 // --- The master's part of a QSO from another position -------------------------------------------------
 
@@ -376,6 +377,7 @@ BENCHMARK(BM_QsoPropagation)->UseManualTime()->Iterations(300)->Unit(benchmark::
 // the row written durably, multipliers recounted, score and grid brought up to date.
 void BM_ApplyNetworkQso(benchmark::State& state)
 {
+    const TOwnProgramFolder folder;
     TContestConfig config;
     auto master = MakePosition(config, TContestDefaults::nmNormal, 1, 1, FreeBase(1));
     auto line = [](int i) {
@@ -395,7 +397,7 @@ void BM_ApplyNetworkQso(benchmark::State& state)
         d.Sync = "2-" + QString::number(i);
         return kNetContest + " ADD QSO " + ContestQsoText(d);
     };
-    constexpr int kLogged = 4800;
+    const int kLogged = Sized(4800, 200);
     {
         TTableTransaction walk(master->LogFrame().Log());
         for (int i = 0; i < kLogged; ++i)
@@ -404,15 +406,17 @@ void BM_ApplyNetworkQso(benchmark::State& state)
     }
     int i = kLogged;
     for (auto _ : state) {
-        if (!master->ApplyNetworkQso(line(i++).mid(kNetContest.size() + 9)))
+        if (!master->ApplyNetworkQso(line(i++).mid(kNetContest.size() + 9))) {
             state.SkipWithError("not applied");
+            break;
+        }
         QCoreApplication::processEvents();
     }
     if (master->LogFrame().GetRecordCount() != i)
         state.SkipWithError("a QSO is missing");
     master->close();
 }
-BENCHMARK(BM_ApplyNetworkQso)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_ApplyNetworkQso)->Unit(benchmark::kMillisecond)->Iterations(Sized(300, 5));
 
 // --- Eight positions ------------------------------------------------------------------------------------
 
@@ -623,6 +627,8 @@ void BM_EightPositions(benchmark::State& state)
     const int qsos = 60 * gMinutes;  // one a second for ten minutes
     const int interval = std::max(1, 1000 / gSpeedup);
     for (auto _ : state) {
+        // Its own settings and logs: a log another case left would be opened as the contest's last.
+        const TOwnProgramFolder folder;
         const int base = FreeBase(kPositions);
         TContestConfig config;
         auto master = MakePosition(config, TContestDefaults::nmMaster, 1, kPositions, base);
@@ -710,6 +716,8 @@ void BM_EightPositions(benchmark::State& state)
         }
         state.counters["qsos_expected"] = expected;
         state.counters["qsos_in_master"] = double(log.GetRecordCount());
+        if (log.GetRecordCount() != expected || int(syncs.size()) != expected || twice > 0)
+            state.SkipWithError("the master's log does not hold every QSO once, each with a number of its own");
         state.counters["distinct_syncs"] = double(syncs.size());
         state.counters["master_own_qsos"] = own;
         state.counters["slave_qsos_lost"] = lostFromSlaves;
