@@ -4,6 +4,7 @@
 #include "platform/TitleBar.h"  // TitleBarWidth, KeepTitleInSight
 
 class QObject;
+class QRect;
 class QString;
 class QWidget;
 
@@ -17,6 +18,10 @@ void ReadWorkArea();
 void FitFormToWorkArea(QWidget* form);
 // The move of FitFormToWorkArea, once.
 void MoveIntoWorkArea(QWidget* form);
+// A window's frame (title bar and borders included) on the screen. The window system's margins are
+// asked: the widget's own copy of them can miss a frame that the window manager put around the window
+// after it was shown, and would take the inside for the frame.
+QRect FrameGeometry(const QWidget* form);
 // The system's fixed-pitch font on a text view as it first shows: finding that font loads one, which a
 // view of a hidden window should not cost the start.
 void UseFixedFontWhenShown(QWidget* view);

@@ -6,6 +6,7 @@
 #include "contest/Mults.h"
 #include "core/TextUtils.h"
 #include "logbook/QsoData.h"
+#include "platform/MessageService.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -14,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace vexta {
@@ -50,9 +52,12 @@ TGetSSExchange::TGetSSExchange(QWidget* parent)
     }
     sentLayout->addWidget(prec);
     auto* form = new QFormLayout;
-    // Two digits; fewer can be typed, and are refused when the log is made.
-    check_->setInputMask("00;_");
+    // Two digits. No input mask: a click into the box right of what was typed would put the cursor past
+    // the mask's last place, where no digit goes in.
+    check_->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,2}"), check_));
+    check_->setMaxLength(2);
     check_->setMaximumWidth(40);
+    check_->setToolTip("The check you send: the last two digits of the year you were first licensed");
     form->addRow("Check:", check_);
     sentLayout->addLayout(form);
     layout->addWidget(sent);
@@ -69,6 +74,22 @@ QString TGetSSExchange::Precedence() const
 }
 
 QString TGetSSExchange::Check() const { return check_->text().trimmed(); }
+
+void TGetSSExchange::accept()
+{
+    // What is missing is said while the dialog is still open to mend it: the Cabrillo log, whose
+    // categories were answered before, is not given up for it.
+    if (Precedence().isEmpty()) {
+        ShowError("No Prec selected");
+        return;
+    }
+    if (Check().size() < 2) {
+        ShowError("Invalid Check entered: two digits, the last two of the year you were first licensed");
+        check_->setFocus();
+        return;
+    }
+    QDialog::accept();
+}
 
 QRadioButton* TGetSSExchange::PrecedenceButton(const QString& letter) const
 {

@@ -27,6 +27,9 @@ public:
     QRadioButton* PrecedenceButton(const QString& letter) const;
     QLineEdit* CheckBox() const { return check_; }
 
+    // OK: refused, with the reason, while no precedence is chosen or the check has fewer than two digits.
+    void accept() override;
+
 private:
     QButtonGroup* precedence_;
     QLineEdit* check_;

@@ -88,7 +88,9 @@ TEST_F(ContestDialogs, ContestDefaultsRefuseBlueFieldsAndSaveGoodOnes)
     EXPECT_EQ(dialog.Box(B::bxCall)->text(), "K1") << "upper case as typed";
     dialog.Box(B::bxCqZone)->setText("41");
     Click(dialog, QDialogButtonBox::Ok);
-    EXPECT_EQ(messages.LastText(), "The blue fields have invalid data");
+    // The message names each blue field and what it must hold.
+    EXPECT_EQ(messages.LastText(), "The blue fields have invalid data:\nCallsign: your call, at least 3 characters\n"
+                                   "CQ Zone: a whole number from 1 to 40");
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_TRUE(TContesting::IsMarked(dialog.Box(B::bxCall)));
     EXPECT_TRUE(TContesting::IsMarked(dialog.Box(B::bxCqZone)));
@@ -114,6 +116,27 @@ TEST_F(ContestDialogs, ContestDefaultsRefuseBlueFieldsAndSaveGoodOnes)
     dialog.Box(B::bxStation)->setText("XX");
     Click(dialog, QDialogButtonBox::Cancel);
     EXPECT_EQ(dialog.Box(B::bxStation)->text(), "W1AW");
+}
+
+TEST_F(ContestDialogs, AShortStationIsExplainedAndSetCountryClearsTheMarksItMendsAtOnce)
+{
+    TIniFile(SettingsFileName()).WriteString("Contesting", "Country", "");
+    ScriptedMessages messages;
+    TContesting dialog(Lookup);
+    dialog.PickCountry = [] { return QString("Hawaii"); };
+    dialog.open();
+    using B = TContestDefaults;
+    dialog.Box(B::bxStation)->setText("W1");
+    Click(dialog, QDialogButtonBox::Ok);
+    EXPECT_EQ(messages.LastText(),
+              "The blue fields have invalid data:\n"
+              "Station: the station's call that the contest summaries print, at least 3 characters\n"
+              "Country: choose yours with Set Country");
+    EXPECT_TRUE(TContesting::IsMarked(dialog.Box(B::bxCountry)));
+    dialog.SetCountryButton()->click();
+    EXPECT_FALSE(TContesting::IsMarked(dialog.Box(B::bxCountry)));
+    EXPECT_TRUE(TContesting::IsMarked(dialog.Box(B::bxStation))) << "still too short";
+    EXPECT_TRUE(dialog.isVisible());
 }
 
 TEST_F(ContestDialogs, SetCountryAndThePositionRules)
