@@ -186,16 +186,27 @@ void MoveIntoWorkArea(QWidget* form)
     if (!form || DualMonitors || WorkAreaRight <= WorkAreaLeft || WorkAreaBottom <= WorkAreaTop)
         return;
     const QRect frame = FrameGeometry(form);
+    // The work area of the screen the window is on: the desktop's on the primary screen, another
+    // screen's own, so that a window opens on the screen it is shown on.
+    int areaLeft = WorkAreaLeft, areaTop = WorkAreaTop, areaRight = WorkAreaRight, areaBottom = WorkAreaBottom;
+    const QScreen* screen = QGuiApplication::screenAt(frame.center());
+    if (screen && screen != QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        areaLeft = area.x();
+        areaTop = area.y();
+        areaRight = area.x() + area.width();
+        areaBottom = area.y() + area.height();
+    }
     int left = frame.x();
     int top = frame.y();
-    if (left < WorkAreaLeft)
-        left = WorkAreaLeft;
-    if (left + frame.width() > WorkAreaRight)
-        left = WorkAreaRight - frame.width();
-    if (top < WorkAreaTop)
-        top = WorkAreaTop;
-    if (top + frame.height() > WorkAreaBottom)
-        top = WorkAreaBottom - frame.height();
+    if (left < areaLeft)
+        left = areaLeft;
+    if (left + frame.width() > areaRight)
+        left = areaRight - frame.width();
+    if (top < areaTop)
+        top = areaTop;
+    if (top + frame.height() > areaBottom)
+        top = areaBottom - frame.height();
     // By the distance to go: move() places the frame when the widget knows its frame, and the inside
     // when it does not; either way the window goes that far.
     if (left != frame.x() || top != frame.y())

@@ -12,9 +12,9 @@ namespace vexta {
 
 // Reads the desktop work area of the primary screen into the WorkArea* variables of AppState.
 void ReadWorkArea();
-// Moves a window back inside the work area (left, right, top, bottom in that order), now and again
-// each time it is shown (when its frame and size are final); nothing for a null window or while
-// DualMonitors.
+// Moves a window back inside the work area of its screen (left, right, top, bottom in that order: the
+// desktop's work area on the primary screen, another screen's own), now and again each time it is
+// shown (when its frame and size are final); nothing for a null window or while DualMonitors.
 void FitFormToWorkArea(QWidget* form);
 // The move of FitFormToWorkArea, once.
 void MoveIntoWorkArea(QWidget* form);
