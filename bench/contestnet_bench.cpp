@@ -70,8 +70,9 @@ using namespace vexta;
 using namespace vexta::bench;
 
 const QString kNetContest = QStringLiteral("CQ WPX");
-int gSpeedup = 1;
-int gMinutes = 10;
+// A short run: one minute at ten times the pace.
+int gSpeedup = Sized(1, 10);
+int gMinutes = Sized(10, 1);
 ScriptedMessages* gMessages = nullptr;
 
 // The system's monotonic clock (steady_clock is CLOCK_MONOTONIC): the same in every process.
@@ -371,7 +372,7 @@ void BM_QsoPropagation(benchmark::State& state)
     state.counters["over_100ms"] = double(std::count_if(toAll.begin(), toAll.end(), [](double ms) { return ms > 100; }));
     state.counters["positions"] = kCount;
 }
-BENCHMARK(BM_QsoPropagation)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QsoPropagation)->UseManualTime()->Iterations(Sized(300, 3))->Unit(benchmark::kMillisecond);
 
 // QSO i of position 2, a second after the one before.
 TContestData GeneratedQso(int i)
@@ -399,10 +400,11 @@ TContestData GeneratedQso(int i)
 // the row written durably, multipliers recounted, score and grid brought up to date.
 void BM_ApplyNetworkQso(benchmark::State& state)
 {
+    const TOwnProgramFolder folder;
     TContestConfig config;
     auto master = MakePosition(config, TContestDefaults::nmNormal, 1, 1, FreeBase(1));
     auto line = [](int i) { return kNetContest + " ADD QSO " + ContestQsoText(GeneratedQso(i)); };
-    constexpr int kLogged = 4800;
+    const int kLogged = Sized(4800, 200);
     {
         TTableTransaction walk(master->LogFrame().Log());
         for (int i = 0; i < kLogged; ++i)
@@ -411,15 +413,17 @@ void BM_ApplyNetworkQso(benchmark::State& state)
     }
     int i = kLogged;
     for (auto _ : state) {
-        if (!master->ApplyNetworkQso(line(i++).mid(kNetContest.size() + 9)))
+        if (!master->ApplyNetworkQso(line(i++).mid(kNetContest.size() + 9))) {
             state.SkipWithError("not applied");
+            break;
+        }
         QCoreApplication::processEvents();
     }
     if (master->LogFrame().GetRecordCount() != i)
         state.SkipWithError("a QSO is missing");
     master->close();
 }
-BENCHMARK(BM_ApplyNetworkQso)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_ApplyNetworkQso)->Unit(benchmark::kMillisecond)->Iterations(Sized(300, 5));
 
 // --- A peer that sends without waiting ----------------------------------------------------------------
 
@@ -430,6 +434,7 @@ BENCHMARK(BM_ApplyNetworkQso)->Unit(benchmark::kMillisecond)->Iterations(300);
 // the keys of the master's operator wait as long).
 void RunBurst(benchmark::State& state, int count, int positions, const std::function<QString(int)>& line)
 {
+    const TOwnProgramFolder folder;
     TContestConfig config;
     const int base = FreeBase(positions);
     auto master = MakePosition(config, TContestDefaults::nmMaster, 1, positions, base);
@@ -491,13 +496,17 @@ void RunBurst(benchmark::State& state, int count, int positions, const std::func
         state.counters["answers"] = double(answers.load());
         state.counters["megabytes"] = double(sentBytes) / 1e6;
         Distribution(state, "loop_late_ms", lateMs);
+        if (answers < count) {
+            state.SkipWithError("not every line was answered");
+            break;
+        }
     }
     master->close();
 }
 
 void BM_TalkBurst(benchmark::State& state)
 {
-    RunBurst(state, 20000, 3, [](int i) {
+    RunBurst(state, Sized(20000, 500), 3, [](int i) {
         return kNetContest + "TALKMSG<3*2*burst message " + QString::number(i) + ">";
     });
 }
@@ -507,7 +516,7 @@ void BM_AddQsoBurst(benchmark::State& state)
 {
     // VEXTA_BENCH_BURST_QSOS sends fewer, for a look at how the cost grows with the log.
     const int count = qEnvironmentVariableIntValue("VEXTA_BENCH_BURST_QSOS");
-    RunBurst(state, count > 0 ? count : 31000, 2, [](int i) {
+    RunBurst(state, count > 0 ? count : Sized(31000, 500), 2, [](int i) {
         TContestData d = GeneratedQso(i);
         d.Notes = QString(80, u'n');
         d.Country = QString(40, u'c');
@@ -729,6 +738,8 @@ void BM_EightPositions(benchmark::State& state)
     const int qsos = 60 * gMinutes;  // one a second for ten minutes
     const int interval = std::max(1, 1000 / gSpeedup);
     for (auto _ : state) {
+        // Its own settings and logs: a log another case left would be opened as the contest's last.
+        const TOwnProgramFolder folder;
         const int base = FreeBase(kPositions);
         TContestConfig config;
         auto master = MakePosition(config, TContestDefaults::nmMaster, 1, kPositions, base);
@@ -816,6 +827,8 @@ void BM_EightPositions(benchmark::State& state)
         }
         state.counters["qsos_expected"] = expected;
         state.counters["qsos_in_master"] = double(log.GetRecordCount());
+        if (log.GetRecordCount() != expected || int(syncs.size()) != expected || twice > 0)
+            state.SkipWithError("the master's log does not hold every QSO once, each with a number of its own");
         state.counters["distinct_syncs"] = double(syncs.size());
         state.counters["master_own_qsos"] = own;
         state.counters["slave_qsos_lost"] = lostFromSlaves;

@@ -31,8 +31,8 @@ namespace {
 using namespace vexta;
 using namespace vexta::bench;
 
-constexpr int kMapSpots = 2000;
-constexpr int kLoggedQsos = 2000;
+const int kMapSpots = Sized(2000, 200);
+const int kLoggedQsos = Sized(2000, 100);
 // CW segments of the contest bands (the supplied sub-band plan).
 const int kSegmentStarts[] = {1800, 3500, 7000, 14000, 21000, 28000};
 
@@ -231,7 +231,7 @@ void BM_KeystrokeUnderSpotFlood(benchmark::State& state)
     state.counters["spots_per_s"] = double(fed) * 1000.0 / double(std::max<qint64>(1, clock.elapsed()));
     state.counters["exposed"] = form->BandMapWindow()->windowHandle() && form->BandMapWindow()->windowHandle()->isExposed();
 }
-BENCHMARK(BM_KeystrokeUnderSpotFlood)->Name("contest_key_under_10k_spots_per_s")->Unit(benchmark::kMillisecond)->Iterations(120);
+BENCHMARK(BM_KeystrokeUnderSpotFlood)->Name("contest_key_under_10k_spots_per_s")->Unit(benchmark::kMillisecond)->Iterations(Sized(120, 5));
 
 }  // namespace
 

@@ -37,8 +37,8 @@ namespace {
 using namespace vexta;
 using namespace vexta::bench;
 
-constexpr int kQsos = 10000;
-constexpr int kCalls = 3000;
+const int kQsos = Sized(10000, 500);
+const int kCalls = Sized(3000, 150);
 constexpr int kBands[] = {bc160m, bc80m, bc40m, bc20m, bc15m, bc10m};
 
 QString LogPath() { return ResolveInProgramDir("BenchWindow_C8.db"); }
@@ -193,7 +193,7 @@ void BM_ExportToMainLog(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_ExportToMainLog)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExportToMainLog)->Unit(benchmark::kMillisecond)->Iterations(Sized(3, 1));
 
 // An ARRL VHF QSO typed into a log of 10,000 QSOs on 6 m, 2 m and 70 cm: a station of the log on
 // 222 MHz, its grid and Enter, from the first key to the saved row. The module's rover dupe test runs on
@@ -253,7 +253,7 @@ void BM_VhfSaveLargeLog(benchmark::State& state)
         state.SkipWithError("a QSO was not saved");
     form->close();
 }
-BENCHMARK(BM_VhfSaveLargeLog)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_VhfSaveLargeLog)->Unit(benchmark::kMillisecond)->Iterations(Sized(100, 3));
 
 }  // namespace
 

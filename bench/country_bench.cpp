@@ -61,7 +61,7 @@ void BM_LookupAllMasterCalls(benchmark::State& state)
     state.counters["found"] = found;
     state.SetItemsProcessed(state.iterations() * calls.size());
 }
-BENCHMARK(BM_LookupAllMasterCalls)->Name("pass")->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LookupAllMasterCalls)->Name("pass")->Unit(benchmark::kMillisecond)->MinTime(Quick() ? 0.01 : 2.0);
 
 // The same pass in plain C++ as a reference: the table's prefixes and whole calls in unordered maps of
 // std::string, each call upper-cased, its whole call looked for, then its longest prefix, and the found
@@ -153,8 +153,8 @@ void BM_PlainLongestPrefix(benchmark::State& state)
     state.counters["found"] = found;
     state.SetItemsProcessed(state.iterations() * calls.size());
 }
-BENCHMARK(BM_PlainLongestPrefix<false>)->Name("plain")->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_PlainLongestPrefix<true>)->Name("plain-views")->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PlainLongestPrefix<false>)->Name("plain")->Unit(benchmark::kMillisecond)->MinTime(Quick() ? 0.01 : 2.0);
+BENCHMARK(BM_PlainLongestPrefix<true>)->Name("plain-views")->Unit(benchmark::kMillisecond)->MinTime(Quick() ? 0.01 : 2.0);
 
 }  // namespace
 

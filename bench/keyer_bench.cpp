@@ -81,7 +81,7 @@ void BM_EdgeError(benchmark::State& state)
 {
     const int wpm = int(state.range(0));
     const bool askRealTime = state.range(1) != 0;
-    const int seconds = 60;
+    const int seconds = Sized(60, 1);
     for (auto _ : state) {
         TEdgeLines lines;
         TNoPtt ptt;
@@ -174,7 +174,7 @@ void BM_AbortRelease(benchmark::State& state)
     state.counters["worst_ticks"] = worst / tick;
     state.SetLabel("load " + LoadAverage().toStdString());
 }
-BENCHMARK(BM_AbortRelease)->Arg(20)->Arg(40)->UseManualTime()->Iterations(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AbortRelease)->Arg(20)->Arg(40)->UseManualTime()->Iterations(Sized(50, 3))->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vexta::bench

@@ -14,36 +14,37 @@
 
 #include <benchmark/benchmark.h>
 
-#include <ctime>
-
-#include <fcntl.h>
-#include <sys/stat.h>
 
 namespace {
 
 using namespace vexta;
 using namespace vexta::bench;
 
-constexpr int kQsos = 100000;
+const int kQsos = Sized(100000, 2000);
 
 QString LogPath()
 {
     return ResolveInProgramDir("Log10_Bench.db");
 }
 
-void BuildLog()
-{
-    static bool built = false;
-    if (!built)
-        MakeGeneratedLog(LogPath(), kQsos);
-    built = true;
-}
-
 // Sets the log's modification time an hour (and seconds more) back: a log last written earlier.
 void AgeLog(int seconds = 0)
 {
-    const timespec times[2] = {{std::time(nullptr) - 3600 - seconds, 0}, {std::time(nullptr) - 3600 - seconds, 0}};
-    utimensat(AT_FDCWD, QFile::encodeName(LogPath()).constData(), times, 0);
+    AgeFile(LogPath(), seconds);
+}
+
+// The log, made once, last written an hour ago and opened once since (its whole-file check done), as
+// the log the logbook opens every day.
+void BuildLog()
+{
+    static bool built = false;
+    if (built)
+        return;
+    built = true;
+    MakeGeneratedLog(LogPath(), kQsos);
+    AgeLog();
+    TLogInterface frame;
+    frame.OpenLog(LogPath());
 }
 
 // Changed: the first open after the log changed (here: its time of change moves each round), when the
@@ -51,7 +52,6 @@ void AgeLog(int seconds = 0)
 void BM_OpenAndCheckCallIndex(benchmark::State& state, bool changed)
 {
     BuildLog();
-    AgeLog();
     TLogInterface frame;
     int round = 0;
     for (auto _ : state) {
@@ -60,8 +60,10 @@ void BM_OpenAndCheckCallIndex(benchmark::State& state, bool changed)
             AgeLog(++round);
             state.ResumeTiming();
         }
-        if (!frame.OpenLog(LogPath()))
+        if (!frame.OpenLog(LogPath())) {
             state.SkipWithError("open failed");
+            break;
+        }
         benchmark::DoNotOptimize(frame.CallIndex().Count());
         state.PauseTiming();
         frame.CloseLog();
@@ -101,11 +103,17 @@ void BM_FastCallSearch(benchmark::State& state, const QString& call, bool partia
 BENCHMARK_CAPTURE(BM_FastCallSearch, exact, Call(12345), false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FastCallSearch, partial, QString("K1A"), true)->Unit(benchmark::kMillisecond);
 
+// Into a copy of the log of its own: the other cases read the log as it was made.
 void BM_AppendQsoDurable(benchmark::State& state)
 {
     BuildLog();
+    const QString copy = ResolveInProgramDir("Log10_Append.db");
+    TTable::DeleteTable(copy);
+    TTable::CopyTable(LogPath(), copy);
+    QFile::remove(ResolveInProgramDir("Log10_Append.idx"));
+    QFile::copy(ResolveInProgramDir("Log10_Bench.idx"), ResolveInProgramDir("Log10_Append.idx"));
     TLogInterface frame;
-    frame.OpenLog(LogPath());
+    frame.OpenLog(copy);
     TQsoData q;
     q.Call = "K1NEW";
     q.Band = 8;
@@ -113,8 +121,10 @@ void BM_AppendQsoDurable(benchmark::State& state)
     q.Date = QDate(2024, 1, 1);
     q.Time = QTime(12, 0);
     for (auto _ : state) {
-        if (!frame.AppendQso(q, false))
+        if (!frame.AppendQso(q, false)) {
             state.SkipWithError("append failed");
+            break;
+        }
     }
 }
 BENCHMARK(BM_AppendQsoDurable)->Unit(benchmark::kMillisecond);
@@ -125,25 +135,32 @@ void BM_RestoreBackup(benchmark::State& state)
 {
     BuildLog();
     const QString backup = ResolveInProgramDir("Bench.LBU");
-    if (!QFile::exists(backup)) {
+    static bool backedUp = false;
+    if (!backedUp) {
         TLogInterface source;
-        source.OpenLog(LogPath());
-        if (!TLogBackup(source).BackupLog(backup))
-            state.SkipWithError("backup failed");
-        source.CloseLog();
+        backedUp = source.OpenLog(LogPath()) && TLogBackup(source).BackupLog(backup);
+    }
+    if (!backedUp) {
+        state.SkipWithError("backup failed");
+        return;
     }
     for (auto _ : state) {
         TLogInterface frame;
-        if (!TLogBackup(frame).RestoreLog(backup, ResolveInProgramDir("Log10_Restored.db")))
+        if (!TLogBackup(frame).RestoreLog(backup, ResolveInProgramDir("Log10_Restored.db"))) {
             state.SkipWithError("restore failed");
+            break;
+        }
         state.PauseTiming();
-        if (frame.Log().RecordCount() != kQsos)
-            state.SkipWithError("not every QSO was restored");
+        const bool whole = frame.Log().RecordCount() == kQsos;
         frame.CloseLog();
+        if (!whole) {
+            state.SkipWithError("not every QSO was restored");
+            break;
+        }
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_RestoreBackup)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RestoreBackup)->Unit(benchmark::kMillisecond)->Iterations(Sized(3, 1));
 
 }  // namespace
 

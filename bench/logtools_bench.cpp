@@ -25,7 +25,7 @@ namespace {
 using namespace vexta;
 using namespace vexta::bench;
 
-constexpr int kToolQsos = 100000;
+const int kToolQsos = Sized(100000, 2000);
 
 QString ToolLogPath(const char* name)
 {
@@ -109,7 +109,7 @@ void BM_ReplaceField(benchmark::State& state)
             state.SkipWithError("the replace failed");
     }
 }
-BENCHMARK(BM_ReplaceField)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReplaceField)->Unit(benchmark::kMillisecond)->Iterations(Sized(3, 1));
 
 void BM_CsvExport(benchmark::State& state)
 {
@@ -123,7 +123,7 @@ void BM_CsvExport(benchmark::State& state)
             state.SkipWithError(qPrintable(error));
     }
 }
-BENCHMARK(BM_CsvExport)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CsvExport)->Unit(benchmark::kMillisecond)->Iterations(Sized(3, 1));
 
 void BM_MergeLogs(benchmark::State& state)
 {
@@ -149,7 +149,7 @@ void BM_MergeLogs(benchmark::State& state)
     }
     source.CloseLog();
 }
-BENCHMARK(BM_MergeLogs)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MergeLogs)->Unit(benchmark::kMillisecond)->Iterations(Sized(3, 1));
 
 void BM_DxpeditionEnter(benchmark::State& state)
 {

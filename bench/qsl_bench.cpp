@@ -19,9 +19,9 @@ namespace {
 using namespace vexta;
 using namespace vexta::bench;
 
-constexpr int kUlsLines = 1000000;
-constexpr int kQsos = 100000;
-constexpr int kReport = 10000;
+const int kUlsLines = Sized(1000000, 5000);
+const int kQsos = Sized(100000, 2000);
+const int kReport = Sized(10000, 200);
 
 // A US call of the generated licence file: 18 million different ones.
 QString UsCall(int i)
@@ -169,7 +169,7 @@ void BM_MergeLotwReport(benchmark::State& state)
     }
     state.counters["marked"] = marked;
 }
-BENCHMARK(BM_MergeLotwReport)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MergeLotwReport)->Iterations(Sized(3, 1))->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

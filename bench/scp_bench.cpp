@@ -24,8 +24,8 @@ namespace {
 using namespace vexta;
 using namespace vexta::bench;
 
-constexpr int kQsos = 10000;
-constexpr int kCalls = 3000;
+const int kQsos = Sized(10000, 500);
+const int kCalls = Sized(3000, 150);
 
 QString ScpPath()
 {

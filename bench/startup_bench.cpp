@@ -1,13 +1,16 @@
 // Start-up of the real program, offscreen: the time from starting the process to the control panel's
-// first paint, with no log and with a 100,000-QSO log open (and shown) in the logbook.
+// first paint, and the process's peak memory by then, with no log, with a 100,000-QSO log open (and
+// shown) in the logbook, and with that log changed since its last start (its whole-file check runs);
+// beside a bare Qt window (bench/anchors/BareWindow.cpp) doing the same from start to first paint.
 //
-// Each program folder is made once and started once untimed (the first start copies the supplied data
-// files). The program under test is the one built beside this benchmark; more can be named for a side
-// by side run, interleaved against a noisy machine:
+// Each program folder (and log) is made once and started once untimed (the first start copies the
+// supplied data files). The program under test is the one built beside this benchmark; more can be
+// named for a side by side run, interleaved against a noisy machine:
 //   bench_startup_bench --program=before:/path/to/vexta --program=after:build/app/vexta
 //       --benchmark_enable_random_interleaving=true
 #include "bench/BenchSupport.h"
 #include "platform/IniFile.h"
+#include "platform/Table.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -25,10 +28,10 @@ namespace {
 using namespace vexta;
 using namespace vexta::bench;
 
-constexpr int kQsos = 100000;
+const int kQsos = Sized(100000, 2000);
 
-// The generated log, made once for every program folder that opens it.
-const QString& SharedLog()
+// The generated log, made once; each program folder that opens a log has a copy of its own.
+const QString& GeneratedLog()
 {
     static QTemporaryDir dir(QDir::tempPath() + "/vexta-bench-log-XXXXXX");
     static const QString path = [] {
@@ -39,10 +42,12 @@ const QString& SharedLog()
     return path;
 }
 
-// A program folder of its own for one program and one log (empty: none), past its first start.
+enum class TLog { None, Settled, Changed };
+
+// A program folder of its own for one program and one kind of log, past its first start.
 class TStartFolder {
 public:
-    TStartFolder(const QString& program, const QString& log) : program_(program)
+    TStartFolder(const QString& program, TLog log) : program_(program), changed_(log == TLog::Changed)
     {
         const QString home = home_.path();
         QDir().mkpath(home + "/config");
@@ -50,8 +55,12 @@ public:
         QFile::setPermissions(home + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         TIniFile ini(home + "/Vexta.ini");
         ini.WriteBool("Launch", "NotFirstTime", true);
-        if (!log.isEmpty()) {
-            ini.WriteString("Logbook1", "Tablename", log);
+        if (log != TLog::None) {
+            log_ = home + "/Log10_Bench.db";
+            TTable::CopyTable(GeneratedLog(), log_);
+            QFile::copy(QString(GeneratedLog()).replace(".db", ".idx"), home + "/Log10_Bench.idx");
+            AgeFile(log_);
+            ini.WriteString("Logbook1", "Tablename", log_);
             ini.WriteBool("Logbook", "Visible", true);
         }
         env_ = QProcessEnvironment::systemEnvironment();
@@ -63,9 +72,12 @@ public:
         Start();
     }
 
-    // Seconds from starting the process to its first paint; negative when it never painted.
-    double Start()
+    // Seconds from starting the process to its first paint (negative when it never painted), and the
+    // process's peak memory by then.
+    double Start(double* peakMB = nullptr)
     {
+        if (changed_)
+            AgeFile(log_, ++round_);  // a log last written at another moment than its last check saw
         QProcess process;
         process.setProcessEnvironment(env_);
         process.setStandardErrorFile(QProcess::nullDevice());  // the offscreen platform's remarks
@@ -76,6 +88,8 @@ public:
         while (process.waitForReadyRead(30000)) {
             if (process.readAll().contains("first paint")) {
                 seconds = double(clock.nsecsElapsed()) / 1e9;
+                if (peakMB)
+                    *peakMB = ProcessPeakMB(process.processId());
                 break;
             }
         }
@@ -86,26 +100,44 @@ public:
     }
 
 private:
+    // VmHWM of a running process, MB.
+    static double ProcessPeakMB(qint64 pid)
+    {
+        QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+        if (!status.open(QIODevice::ReadOnly))
+            return 0;
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0;
+        return 0;
+    }
+
     QString program_;
+    bool changed_;
+    int round_ = 0;
+    QString log_;
     QTemporaryDir home_{QDir::tempPath() + "/vexta-bench-home-XXXXXX"};
     QProcessEnvironment env_;
 };
 
-void StartUp(benchmark::State& state, const QString& program, bool withLog)
+void StartUp(benchmark::State& state, const QString& program, TLog log)
 {
     // Folders live for the whole run, one per program and log, so their first start is paid once.
-    static std::map<std::pair<QString, bool>, std::unique_ptr<TStartFolder>> folders;
-    auto& folder = folders[{program, withLog}];
+    static std::map<std::pair<QString, TLog>, std::unique_ptr<TStartFolder>> folders;
+    auto& folder = folders[{program, log}];
     if (!folder)
-        folder = std::make_unique<TStartFolder>(program, withLog ? SharedLog() : QString());
+        folder = std::make_unique<TStartFolder>(program, log);
+    double peak = 0, peakSum = 0;
     for (auto _ : state) {
-        const double seconds = folder->Start();
+        const double seconds = folder->Start(&peak);
         if (seconds < 0) {
-            state.SkipWithError("the program ended without painting its control panel");
+            state.SkipWithError("the program ended without painting its window");
             return;
         }
         state.SetIterationTime(seconds);
+        peakSum += peak;
     }
+    state.counters["peak_MB"] = peakSum / double(state.iterations());
 }
 
 void RegisterPrograms(int argc, char** argv)
@@ -121,16 +153,19 @@ void RegisterPrograms(int argc, char** argv)
     }
     if (programs.empty())
         programs.emplace_back("built", QStringLiteral(VEXTA_PROGRAM_PATH));
+    auto add = [](const std::string& name, const QString& path, TLog log) {
+        benchmark::RegisterBenchmark(name.c_str(), StartUp, path, log)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(Sized(10, 1))
+            ->Repetitions(Sized(3, 1))
+            ->ReportAggregatesOnly(!Quick());
+    };
+    add("startup/bare-window", QStringLiteral(VEXTA_BARE_WINDOW_PATH), TLog::None);
     for (const auto& [label, path] : programs)
-        for (const bool withLog : {false, true}) {
-            const std::string name = "startup/" + label.toStdString() + (withLog ? "/log100k" : "/nolog");
-            benchmark::RegisterBenchmark(name.c_str(), StartUp, path, withLog)
-                ->UseManualTime()
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(10)
-                ->Repetitions(3)
-                ->ReportAggregatesOnly(true);
-        }
+        for (const auto& [log, what] : {std::pair{TLog::None, "/nolog"}, std::pair{TLog::Settled, "/log100k"},
+                                        std::pair{TLog::Changed, "/log100k-changed"}})
+            add("startup/" + label.toStdString() + what, path, log);
 }
 
 }  // namespace

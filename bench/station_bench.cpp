@@ -158,7 +158,7 @@ void BM_ReportLatency(benchmark::State& state)
     state.counters["worst_ms"] = worst;
     state.counters["mean_ms"] = readings ? total / readings : 0;
 }
-BENCHMARK(BM_ReportLatency)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportLatency)->UseManualTime()->Iterations(Sized(40, 3))->Unit(benchmark::kMillisecond);
 
 double ProcessCpuSeconds()
 {
@@ -176,7 +176,7 @@ void BM_PollTwoRadiosCpu(benchmark::State& state)
         const double cpu0 = ProcessCpuSeconds();
         QElapsedTimer wall;
         wall.start();
-        RunFor(60000);
+        RunFor(Sized(60000, 2000));
         const double cpu = ProcessCpuSeconds() - cpu0;
         state.counters["cpu_percent_of_core"] = 100.0 * cpu / (double(wall.elapsed()) / 1000.0);
         state.counters["reports"] = station.Reports();

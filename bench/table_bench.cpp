@@ -1,6 +1,8 @@
 // Speed of the table layer on a log table of the 61-field layout with 100,000 records.
 //
-// Run: build/bench/bench_table_bench (peak memory is the max_rss_mb counter).
+// Run: build/bench/bench_table_bench (peak memory is the peak_MB counter: each case's own, from what the
+// process held when it began).
+#include "bench/BenchSupport.h"
 #include "platform/Table.h"
 #include "platform/TableModel.h"
 #include "platform/TableTransaction.h"
@@ -13,10 +15,11 @@
 #include <sys/resource.h>
 
 using namespace vexta;
+using namespace vexta::bench;
 
 namespace {
 
-constexpr int kRecords = 100000;
+const int kRecords = Sized(100000, 2000);
 
 std::vector<TFieldDef> LogLayout()
 {
@@ -51,17 +54,6 @@ std::vector<TFieldDef> LogLayout()
     f.push_back({"NewBandMode", ftBoolean, 0});
     f.push_back({"Initial", ftBoolean, 0});
     return f;
-}
-
-struct Home {
-    QTemporaryDir dir;
-    Home() { qputenv("VEXTA_HOME", dir.path().toUtf8()); }
-};
-
-Home& TheHome()
-{
-    static Home home;
-    return home;
 }
 
 // Fields of the log layout, looked up once.
@@ -119,31 +111,23 @@ void CreateLog(const QString& name, int records)
 const QString& BigLog()
 {
     static const QString name = [] {
-        TheHome();
         CreateLog("Log10_Big.db", kRecords);
         return QStringLiteral("Log10_Big.db");
     }();
     return name;
 }
 
-double MaxRssMb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
-
 void BM_AppendInOneWalk(benchmark::State& state)
 {
-    TheHome();
     int run = 0;
+    ResetPeakMemory();
     for (auto _ : state) {
         CreateLog(QStringLiteral("Log10_Append%1.db").arg(run++), int(state.range(0)));
     }
     state.counters["records"] = double(state.range(0));
-    state.counters["max_rss_mb"] = MaxRssMb();
+    state.counters["peak_MB"] = PeakMemoryMB();
 }
-BENCHMARK(BM_AppendInOneWalk)->Arg(kRecords)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AppendInOneWalk)->Arg(kRecords)->Iterations(Sized(3, 1))->Unit(benchmark::kMillisecond);
 
 // Arg 1: a log with a deleted record, whose record ids are no longer 1..count.
 void BM_OpenAndGoToLast(benchmark::State& state)
@@ -158,6 +142,7 @@ void BM_OpenAndGoToLast(benchmark::State& state)
         t.SetRecNo(500);
         t.Delete();
     }
+    ResetPeakMemory();
     for (auto _ : state) {
         TTable t;
         t.SetTableName(name);
@@ -169,9 +154,9 @@ void BM_OpenAndGoToLast(benchmark::State& state)
         state.ResumeTiming();
     }
     state.SetLabel(state.range(0) ? "after a delete" : "appended only");
-    state.counters["max_rss_mb"] = MaxRssMb();
+    state.counters["peak_MB"] = PeakMemoryMB();
 }
-BENCHMARK(BM_OpenAndGoToLast)->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenAndGoToLast)->Arg(0)->Arg(1)->Iterations(Sized(20, 2))->Unit(benchmark::kMillisecond);
 
 // Setting RecNo anywhere and reading the record: the same cost on 1,000 and 100,000 records.
 void BM_SetRecNo(benchmark::State& state)
@@ -202,11 +187,13 @@ void BM_LocateUnindexedText(benchmark::State& state)
     t.SetTableName(BigLog());
     t.Open();
     const TLocateOptions options = TLocateOptions(state.range(0));
-    const QString wanted = options & loCaseInsensitive ? QStringLiteral("name99990") : QStringLiteral("Name99990");
+    const QString wanted = QStringLiteral("%1%2").arg(options & loCaseInsensitive ? "name" : "Name").arg(kRecords - 10);
     for (auto _ : state) {
         t.First();
-        if (!t.Locate("Name", wanted, options))
+        if (!t.Locate("Name", wanted, options)) {
             state.SkipWithError("not found");
+            break;
+        }
     }
     state.SetLabel(options ? "case-insensitive" : "exact");
 }
@@ -221,6 +208,7 @@ void BM_GridScrollWholeTable(benchmark::State& state)
     TTableModel model(&t);
     model.SetColumns({"Date", "Time", "Call", "Band", "Mode", "Sent", "Rcvd", "Name", "Country", "Freq"});
     int maxCached = 0;
+    ResetPeakMemory();
     for (auto _ : state) {
         for (int top = 0; top < model.rowCount(); top += 40) {
             for (int row = top; row < std::min(top + 40, model.rowCount()); ++row)
@@ -231,25 +219,29 @@ void BM_GridScrollWholeTable(benchmark::State& state)
     }
     state.counters["rows"] = double(model.rowCount());
     state.counters["max_cached_rows"] = maxCached;
-    state.counters["max_rss_mb"] = MaxRssMb();
+    state.counters["peak_MB"] = PeakMemoryMB();
 }
-BENCHMARK(BM_GridScrollWholeTable)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridScrollWholeTable)->Iterations(Sized(2, 1))->Unit(benchmark::kMillisecond);
 
 void BM_FilterExpression(benchmark::State& state)
 {
     TTable t;
     t.SetTableName(BigLog());
     t.Open();
+    ResetPeakMemory();
     for (auto _ : state) {
         t.SetFilter("(Date >= '2020-06-01') AND (Date <= '2020-12-31') AND QSent = true");
         t.SetFiltered(true);
         benchmark::DoNotOptimize(t.RecordCount());
         t.SetFiltered(false);
     }
-    state.counters["max_rss_mb"] = MaxRssMb();
+    state.counters["peak_MB"] = PeakMemoryMB();
 }
 BENCHMARK(BM_FilterExpression)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return RunBenchmarks(argc, argv);
+}

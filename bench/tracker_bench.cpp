@@ -31,7 +31,7 @@ namespace {
 using namespace vexta;
 using namespace vexta::bench;
 
-constexpr int kQsos = 100000;
+const int kQsos = Sized(100000, 2000);
 
 class TQuietProgress : public IProgressFactory {
 public:
@@ -140,9 +140,25 @@ struct TBench {
         writer.CloseLog();
     }
 
+    // Every tracker emptied, as before a rebuild.
+    void ResetAll()
+    {
+        for (auto& t : trackers)
+            t->ResetTracker();
+        rebuilt = false;
+    }
+    // The trackers as a rebuild leaves them, for the cases that look them up.
+    void EnsureRebuilt()
+    {
+        if (!rebuilt)
+            RebuildAll();
+    }
+    bool rebuilt = false;
+
     // What "Update All Trackers" does: one read of the log, then every tracker.
     int RebuildAll(double* readMs = nullptr, double* mergeMs = nullptr)
     {
+        rebuilt = true;
         QElapsedTimer clock;
         clock.start();
         std::vector<int> kinds = {0, 1, 5, 2, 4, 3, 6, 7};
@@ -173,8 +189,7 @@ void BM_RebuildAllEightTrackers(benchmark::State& state)
     double readMs = 0, mergeMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        for (auto& t : bench.trackers)
-            t->ResetTracker();
+        bench.ResetAll();
         state.ResumeTiming();
         errors = bench.RebuildAll(&readMs, &mergeMs);
     }
@@ -184,7 +199,7 @@ void BM_RebuildAllEightTrackers(benchmark::State& state)
     state.counters["read_ms"] = readMs / double(state.iterations());
     state.counters["merge_ms"] = mergeMs / double(state.iterations());
 }
-BENCHMARK(BM_RebuildAllEightTrackers)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RebuildAllEightTrackers)->Iterations(Sized(3, 1))->Unit(benchmark::kMillisecond);
 
 // The same work in plain code, as a reference: the twelve columns read from the log with SQLite, the
 // eight keys of each QSO made and merged into a hash of status letters per tracker, and every tracker's
@@ -193,6 +208,8 @@ BENCHMARK(BM_RebuildAllEightTrackers)->Iterations(3)->Unit(benchmark::kMilliseco
 void BM_PlainRebuild(benchmark::State& state)
 {
     TBench& bench = Bench();
+    // From the trackers as the program's rebuild begins with them: emptied.
+    bench.ResetAll();
     std::vector<std::string> copies;
     std::vector<std::vector<std::string>> statusColumns;
     for (int index = 0; index < TrackerCount; ++index) {
@@ -218,7 +235,8 @@ void BM_PlainRebuild(benchmark::State& state)
     const std::string log = QFile::encodeName(ResolveInProgramDir("Log10_Trackers.db")).toStdString();
     using TLetters = std::array<char, StatusFieldCount>;
     int rows = 0, added = 0;
-    for (auto _ : state) {
+    // One rebuild, a function of its own so that a profiler can be told to count just it.
+    auto rebuildOnce = [&] {
         std::array<std::unordered_map<std::string, TLetters>, TrackerCount> merged;
         sqlite3* db = nullptr;
         sqlite3_open_v2(log.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
@@ -323,22 +341,20 @@ void BM_PlainRebuild(benchmark::State& state)
             sqlite3_finalize(update);
             sqlite3_close(out);
         }
-    }
+    };
+    for (auto _ : state)
+        rebuildOnce();
     state.counters["rows_written"] = rows;
     state.counters["rows_added"] = added;
     for (const std::string& copy : copies)
         QFile::remove(QFile::decodeName(copy.c_str()));
 }
-BENCHMARK(BM_PlainRebuild)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainRebuild)->Iterations(Sized(3, 1))->Unit(benchmark::kMillisecond);
 
 void BM_StatusLookUp(benchmark::State& state, int index)
 {
     TBench& bench = Bench();
-    static bool rebuilt = false;
-    if (!rebuilt) {
-        bench.RebuildAll();
-        rebuilt = true;
-    }
+    bench.EnsureRebuilt();
     TTrackerFrame& tracker = *bench.trackers[size_t(index)];
     // Keys as the spot pipeline asks them: every entity of the table in turn, on changing bands and
     // modes, and some that are not in it.
@@ -362,6 +378,7 @@ void BM_StatusLookUp(benchmark::State& state, int index)
 // it opens a log or changes page.
 void BM_OpenTracker(benchmark::State& state, int index)
 {
+    Bench().EnsureRebuilt();
     TTrackerFrame& tracker = *Bench().trackers[size_t(index)];
     const QString path = tracker.TableName();
     for (auto _ : state) {

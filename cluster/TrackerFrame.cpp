@@ -39,25 +39,6 @@ QChar AsQChar(char c)
     return c ? QChar(c) : QChar();
 }
 
-// A key and state of a rebuild's list by where their characters are. The log reader hands each distinct
-// text as one shared string, so a list's keys are known again without hashing or comparing their
-// texts: two strings at one place with one size hold one text (while the list lives), and equal texts
-// in separate strings (a list made otherwise) only have their row looked up once more each.
-struct TListKey {
-    const QChar* Key;
-    qsizetype KeySize;
-    const QChar* State;
-    qsizetype StateSize;
-    bool operator==(const TListKey&) const = default;
-};
-
-struct TListKeyHash {
-    std::size_t operator()(const TListKey& k) const noexcept
-    {
-        return qHashMulti(0, k.Key, k.KeySize, k.State, k.StateSize);
-    }
-};
-
 }  // namespace
 
 // --- Holding the controls ------------------------------------------------------------------------------
@@ -667,28 +648,30 @@ bool TTrackerFrame::UpdateFromLog(QStringList& errors, const TTrackerLogLists* l
         TTrackerHold hold(*this);
         BeginBatch();
         const int flags = RebuildFlags();
-        // UpdateQso's merge, with the row of each distinct key found once: a log names the same few
-        // thousand entities over and over.
-        std::unordered_map<TListKey, int, TListKeyHash> rows;
+        // UpdateQso's merge, with the row of each distinct key (and state) found once, by their numbers
+        // in the lists: a log names the same few thousand entities over and over.
+        std::unordered_map<std::uint64_t, int> rows;
         for (int i = 0; i < total; ++i) {
             const TTrackerLogQso& qso = lists->Qsos[size_t(i)];
+            const QString& key = lists->KeyOf(qso);
+            const QString& state = lists->StateOf(qso);
             const int band = BandNumberToCode(qso.BandNumber);
             const int column = BandColumnOfBand(band);
             const int modeClass = TrackerModeClass(qso.Mode);
             // A QSO on a band or mode no tracker column holds is not tracked, and so no error.
             if (column != 0 && modeClass != 0) {
-                const TListKey keys{qso.Key.constData(), qso.Key.size(), qso.State.constData(), qso.State.size()};
+                const std::uint64_t keys = std::uint64_t(std::uint32_t(qso.Key)) << 32 | std::uint32_t(qso.State);
                 auto row = rows.find(keys);
                 if (row == rows.end()) {
-                    QString k = qso.Key, k2 = qso.State;
+                    QString k = key, k2 = state;
                     row = rows.emplace(keys, CheckLocateKey(k, k2) ? BatchEntity(k, k2, flags) : -1).first;
                 }
                 if (row->second >= 0)
                     MergeLetter(entities_[size_t(row->second)], StatusFieldNumber(column, modeClass), qso.Letter);
-                else if (!qso.Key.isEmpty())
-                    errors << NotFoundText(qso.Key, qso.State);
-                if (KeyHasState() && !qso.State.isEmpty())
-                    lastState = qso.State;
+                else if (!key.isEmpty())
+                    errors << NotFoundText(key, state);
+                if (KeyHasState() && !state.isEmpty())
+                    lastState = state;
             }
             ++done;
             progress->StepIt();

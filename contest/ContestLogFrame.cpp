@@ -2,9 +2,11 @@
 
 #include "contest/ContestBackup.h"
 #include "contest/ContestConfig.h"
+#include "contest/ContestIndexRows.h"
 #include "contest/ContestLogConversion.h"
 #include "contest/ContestLogFields.h"
 #include "contest/ContestQsoText.h"
+#include "contest/ContestRowReader.h"
 #include "contest/ContestRules.h"
 #include "contest/ContestWindow.h"
 #include "contest/Mults.h"
@@ -128,9 +130,9 @@ bool TContestLogFrame::LoadContestLog()
     TBusyScope busy(*this);
     loading_ = true;
     ClearState();
-    // A reload reads the file as it is now.
+    // A reload reads the file as it is now (right after the open, the view is that already).
     try {
-        log_->Refresh();
+        log_->RefreshIfChangedElsewhere();
     } catch (const ETableError& e) {
         loading_ = false;
         ShowError("Cannot open " + fileName_ + ": " + e.Message());
@@ -161,12 +163,17 @@ bool TContestLogFrame::LoadContestLog()
         };
         std::vector<TFlags> changed;
         index_.Reserve(log_->RecordCount());
-        log_->ForEachRecord([&](int row) {
-            const std::int64_t rowId = log_->RowIdAt(row);
-            TContestData data;
+        // One record, its texts keeping their room from row to row, and only the columns the index and
+        // the rules need: a load reads every row of the log.
+        TContestData data;
+        TContestRowReader reader;
+        int row = 0;
+        log_->ForEachRecordValues(TContestRowReader::Columns(), [&](const TTable::TRecordValues& values) {
+            ++row;
+            const std::int64_t rowId = values.RowId();
             QString why;
             try {
-                ReadCurrent(data);
+                reader.Read(values, data);
                 // Date and time are its key: a row without them was never written as a QSO.
                 if (!data.Date.isValid() || !data.Time.isValid())
                     why = QStringLiteral("it has no date or time");
@@ -177,8 +184,8 @@ bool TContestLogFrame::LoadContestLog()
                 // The row keeps its place, so the record numbers after it still match their rows.
                 if (unread++ == 0)
                     firstUnread = QStringLiteral("row %1: %2").arg(row).arg(why);
-                TIndexRow blank;
-                blank.Call = blank.Band = blank.Mode = blank.Mult1 = blank.Mult2 = IndexBlank;
+                TIndexRowView blank;
+                blank.Call = blank.Band = blank.Mode = blank.Mult1 = blank.Mult2 = " ";
                 blank.Time = lastTime;
                 blank.RowId = rowId;
                 index_.Append(blank);
@@ -200,7 +207,7 @@ bool TContestLogFrame::LoadContestLog()
                 if (data.NewMult != newMult || data.NewZone != newZone)
                     changed.push_back({row, data.NewMult, data.NewZone});
             }
-            index_.Append(IndexRowOf(data, rowId, true));
+            index_.Append(rowMaker_.Of(data, rowId, true));
             if (progress)
                 progress->StepIt();
             return true;
@@ -437,32 +444,6 @@ void TContestLogFrame::CancelEdit()
         log_->Cancel();
 }
 
-TIndexRow TContestLogFrame::IndexRowOf(const TContestData& data, std::int64_t rowId, bool voidedOnly) const
-{
-    TIndexRow row;
-    row.Sync = data.Sync;
-    row.Points = QString::number(data.Points);
-    row.Time = QsoDayNumber(data);
-    row.RowId = rowId;
-    row.BandCode = data.Band;
-    row.Qso = data.Qso;
-    row.Zone = data.Zone;
-    row.NewMult = data.NewMult;
-    row.NewZone = data.NewZone;
-    // Loading blanks voided rows; an edit that leaves a QSO without points takes it out at once.
-    const bool blank = voidedOnly ? data.Points < 0 : data.Points <= 0;
-    if (blank) {
-        row.Call = row.Band = row.Mode = row.Mult1 = row.Mult2 = IndexBlank;
-        return row;
-    }
-    row.Call = data.Call;
-    row.Band = BandCodeToNumberText(data.Band);
-    row.Mode = IndexModeOf(data.Mode);
-    row.Mult1 = data.Multiplier1.isEmpty() ? IndexBlank : data.Multiplier1;
-    row.Mult2 = data.Multiplier2.isEmpty() ? IndexBlank : data.Multiplier2;
-    return row;
-}
-
 void TContestLogFrame::LogAfterPost()
 {
     if (loading_)
@@ -473,11 +454,11 @@ void TContestLogFrame::LogAfterPost()
     const int pos = log_->RecNo() - 1;
     const int known = index_.PositionOfRowId(rowId, pos);
     if (known < 0)
-        index_.Insert(pos, IndexRowOf(data, rowId, true));
+        index_.Insert(pos, rowMaker_.Of(data, rowId, true));
     else if (known == pos)
-        index_.Replace(pos, IndexRowOf(data, rowId, false));
+        index_.Replace(pos, rowMaker_.Of(data, rowId, false));
     else
-        index_.Move(known, pos, IndexRowOf(data, rowId, false));
+        index_.Move(known, pos, rowMaker_.Of(data, rowId, false));
 }
 
 void TContestLogFrame::LogAfterScroll()

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "contest/ContestData.h"
+#include "contest/ContestIndexRows.h"
 #include "contest/ContestLogIndex.h"
 #include "contest/ContestRates.h"
 #include "contest/ContestScoreTable.h"
@@ -196,7 +197,6 @@ private:
     // The post itself, also for the log's own walks (conversion, restore); throws ETableError.
     void PostRecord(int recordNumber, int action, const TContestData& data);
     void AfterWrite(int action, const TContestData& data);
-    TIndexRow IndexRowOf(const TContestData& data, std::int64_t rowId, bool blankVoided) const;
     void LogAfterPost();
     void LogAfterScroll();
     bool OpenExisting(const QString& fileName);
@@ -212,6 +212,7 @@ private:
     std::array<TField*, fCount> fields_{};
     QString fileName_;
     TContestLogIndex index_;
+    TIndexRowMaker rowMaker_;
     TContestScoreTable score_;
     TOperatingTime operating_;
     int currentBand_ = 0;

@@ -25,6 +25,56 @@ const std::vector<int>& NoIndexRows()
     return none;
 }
 
+// A text's UTF-8 bytes: short ASCII on the stack, anything else in a byte array.
+class TUtf8Of {
+public:
+    explicit TUtf8Of(QStringView text)
+    {
+        const qsizetype n = text.size();
+        qsizetype i = 0;
+        if (n <= qsizetype(sizeof ascii_))
+            for (; i < n && text[i].unicode() < 0x80; ++i)
+                ascii_[i] = char(text[i].unicode());
+        if (i == n) {
+            view_ = std::string_view(ascii_, size_t(n));
+        } else {
+            bytes_ = text.toUtf8();
+            view_ = std::string_view(bytes_.constData(), size_t(bytes_.size()));
+        }
+    }
+    std::string_view View() const { return view_; }
+
+private:
+    char ascii_[64];
+    QByteArray bytes_;
+    std::string_view view_;
+};
+
+// A row's texts as the views of their UTF-8 bytes, held while the row is set.
+struct TIndexRowBytes {
+    explicit TIndexRowBytes(const TIndexRow& row)
+        : call(row.Call), band(row.Band), mode(row.Mode), sync(row.Sync), points(row.Points), mult1(row.Mult1),
+          mult2(row.Mult2), zone(row.Zone)
+    {
+        view.Call = call.View();
+        view.Band = band.View();
+        view.Mode = mode.View();
+        view.Sync = sync.View();
+        view.Points = points.View();
+        view.Mult1 = mult1.View();
+        view.Mult2 = mult2.View();
+        view.Zone = zone.View();
+        view.Time = row.Time;
+        view.RowId = row.RowId;
+        view.BandCode = row.BandCode;
+        view.Qso = row.Qso;
+        view.NewMult = row.NewMult;
+        view.NewZone = row.NewZone;
+    }
+    TUtf8Of call, band, mode, sync, points, mult1, mult2, zone;
+    TIndexRowView view;
+};
+
 }  // namespace
 
 TContestLogIndex::TContestLogIndex()
@@ -38,13 +88,12 @@ void TContestLogIndex::Clear()
     times_ = {};
     syncBlocks_.clear();
     syncUsed_ = kSyncBlock;
-    texts_.clear();
-    ids_.clear();
+    pool_.Clear();
     cutOf_.clear();
     rowsOfCut_.clear();
     callCounts_.clear();
     distinctCalls_.clear();
-    Intern(IndexBlank);  // number 0: BlankId
+    Intern(" ");  // number 0: BlankId
     lastIds_.fill(BlankId());
 }
 
@@ -54,24 +103,22 @@ void TContestLogIndex::Reserve(int rows)
     times_.reserve(size_t(std::max(rows, 0)));
 }
 
-int TContestLogIndex::Intern(const QString& text)
+int TContestLogIndex::Intern(std::string_view utf8)
 {
-    const auto found = ids_.constFind(text);
-    if (found != ids_.constEnd())
-        return *found;
-    const int id = int(texts_.size());
-    texts_.push_back(text);
-    ids_.insert(text, id);
-    cutOf_.push_back(-1);
-    rowsOfCut_.emplace_back();
-    callCounts_.push_back(-1);
+    const int size = pool_.Size();
+    const int id = pool_.Add(utf8);
+    if (id == size) {
+        cutOf_.push_back(-1);
+        rowsOfCut_.emplace_back();
+        callCounts_.push_back(-1);
+    }
     return id;
 }
 
 int TContestLogIndex::CutIdOf(int callId)
 {
     if (cutOf_[size_t(callId)] < 0) {
-        const int cut = Intern(StripCallSuffix(texts_[size_t(callId)]));
+        const int cut = Intern(TUtf8Of(StripCallSuffix(pool_.Text(callId))).View());
         cutOf_[size_t(callId)] = cut;
     }
     return cutOf_[size_t(callId)];
@@ -85,17 +132,10 @@ std::string_view TContestLogIndex::SyncOf(const TRow& row) const
     return std::string_view(block + (row.syncAt & (kSyncBlock - 1)), row.syncSize);
 }
 
-void TContestLogIndex::SetSync(TRow& row, const QString& sync)
+void TContestLogIndex::SetSync(TRow& row, std::string_view sync)
 {
-    // The program's syncs are ASCII and short: their bytes are taken as they are, without a UTF-8 copy.
-    char ascii[32];
-    const qsizetype n = sync.size();
-    qsizetype i = 0;
-    for (; i < n && n <= qsizetype(sizeof ascii) && sync[i].unicode() < 0x80; ++i)
-        ascii[i] = char(sync[i].unicode());
-    const QByteArray utf8 = i < n ? sync.toUtf8() : QByteArray::fromRawData(ascii, n);
     // A sync is 20 characters at most; a longer text from a foreign file is kept as far as a block goes.
-    const std::string_view text(utf8.constData(), std::min(size_t(utf8.size()), size_t(kSyncBlock)));
+    const std::string_view text = sync.substr(0, kSyncBlock);
     if (SyncOf(row) == text)
         return;
     if (syncUsed_ + text.size() > kSyncBlock) {
@@ -108,15 +148,15 @@ void TContestLogIndex::SetSync(TRow& row, const QString& sync)
     syncUsed_ += std::uint32_t(text.size());
 }
 
-void TContestLogIndex::SetRow(int pos, const TIndexRow& row)
+void TContestLogIndex::SetRow(int pos, const TIndexRowView& row)
 {
     TRow& r = rows_[size_t(pos)];
-    const QString* texts[kPooledKinds] = {&row.Call, &row.Band, &row.Mode, &row.Points, &row.Mult1, &row.Mult2};
+    const std::string_view texts[kPooledKinds] = {row.Call, row.Band, row.Mode, row.Points, row.Mult1, row.Mult2};
     for (int slot = 0; slot < kPooledKinds; ++slot) {
         // A list repeats its text row after row (a band, a mode, the points): compared before looked up.
         int& last = lastIds_[size_t(slot)];
-        if (texts_[size_t(last)] != *texts[slot])
-            last = Intern(*texts[slot]);
+        if (pool_.Utf8(last) != texts[slot])
+            last = Intern(texts[slot]);
         r.text[size_t(slot)] = last;
     }
     SetSync(r, row.Sync);
@@ -131,10 +171,20 @@ void TContestLogIndex::SetRow(int pos, const TIndexRow& row)
 
 void TContestLogIndex::Append(const TIndexRow& row)
 {
+    Append(TIndexRowBytes(row).view);
+}
+
+void TContestLogIndex::Append(const TIndexRowView& row)
+{
     Insert(Count(), row);
 }
 
 void TContestLogIndex::Insert(int pos, const TIndexRow& row)
+{
+    Insert(pos, TIndexRowBytes(row).view);
+}
+
+void TContestLogIndex::Insert(int pos, const TIndexRowView& row)
 {
     pos = std::clamp(pos, 0, Count());
     const bool atEnd = pos == Count();
@@ -150,6 +200,11 @@ void TContestLogIndex::Insert(int pos, const TIndexRow& row)
 
 void TContestLogIndex::Replace(int pos, const TIndexRow& row)
 {
+    Replace(pos, TIndexRowBytes(row).view);
+}
+
+void TContestLogIndex::Replace(int pos, const TIndexRowView& row)
+{
     if (pos < 0 || pos >= Count())
         return;
     RemoveFromHashes(pos);
@@ -158,6 +213,11 @@ void TContestLogIndex::Replace(int pos, const TIndexRow& row)
 }
 
 void TContestLogIndex::Move(int from, int to, const TIndexRow& row)
+{
+    Move(from, to, TIndexRowBytes(row).view);
+}
+
+void TContestLogIndex::Move(int from, int to, const TIndexRowView& row)
 {
     if (from < 0 || from >= Count())
         return;
@@ -186,7 +246,7 @@ void TContestLogIndex::Void(int pos)
     TRow& r = rows_[size_t(pos)];
     for (int kind : {ikCalls, ikBands, ikModes, ikMult1s, ikMult2s})
         r.text[size_t(Slot(kind))] = BlankId();
-    r.text[size_t(Slot(ikPoints))] = Intern(QStringLiteral("-1"));
+    r.text[size_t(Slot(ikPoints))] = Intern("-1");
 }
 
 QString TContestLogIndex::Entry(int kind, int pos) const
@@ -198,7 +258,7 @@ QString TContestLogIndex::Entry(int kind, int pos) const
         const std::string_view sync = SyncOf(r);
         return QString::fromUtf8(sync.data(), qsizetype(sync.size()));
     }
-    return texts_[size_t(r.text[size_t(Slot(kind))])];
+    return pool_.Text(r.text[size_t(Slot(kind))]);
 }
 
 int TContestLogIndex::TextId(int kind, int pos) const
@@ -225,7 +285,7 @@ bool TContestLogIndex::NewZone(int pos) const
 
 int TContestLogIndex::FindTextId(const QString& text) const
 {
-    return ids_.value(text, -1);
+    return pool_.Find(TUtf8Of(text).View());
 }
 
 QStringList TContestLogIndex::List(int kind) const
@@ -252,8 +312,8 @@ int TContestLogIndex::Find(int kind, const QString& text) const
     if (kind < 0 || kind >= IndexKindCount)
         return -1;
     if (kind == ikSyncs) {
-        const QByteArray utf8 = text.toUtf8();
-        const std::string_view wanted(utf8.constData(), size_t(utf8.size()));
+        const TUtf8Of utf8(text);
+        const std::string_view wanted = utf8.View();
         for (int pos = 0; pos < Count(); ++pos)
             if (SyncOf(rows_[size_t(pos)]) == wanted)
                 return pos;
@@ -316,8 +376,8 @@ std::vector<int> TContestLogIndex::DupeRows(const QString& call, int band, int m
     const QString modeText = IndexModeOf(mode);
     for (int pos : rows) {
         const TRow& r = rows_[size_t(pos)];
-        const bool sameBand = texts_[size_t(r.text[size_t(Slot(ikBands))])] == bandText;
-        const QString* logged = &texts_[size_t(r.text[size_t(Slot(ikModes))])];
+        const bool sameBand = pool_.Text(r.text[size_t(Slot(ikBands))]) == bandText;
+        const QString* logged = &pool_.Text(r.text[size_t(Slot(ikModes))]);
         static const QString cw = QStringLiteral("CW");
         if (config.RttyAsCw && *logged == u"RTTY")
             logged = &cw;
@@ -333,7 +393,7 @@ void TContestLogIndex::FindPartials(const QString& text, QStringList& target) co
 {
     QSet<QString> listed(target.cbegin(), target.cend());
     for (int id : distinctCalls_) {
-        const QString& call = texts_[size_t(id)];
+        const QString& call = pool_.Text(id);
         if (callCounts_[size_t(id)] > 0 && call.contains(text) && !listed.contains(call))
             target << call;
     }
@@ -364,7 +424,7 @@ int TContestLogIndex::HighestQso() const
 void TContestLogIndex::AddToHashes(int pos)
 {
     const int callId = rows_[size_t(pos)].text[size_t(Slot(ikCalls))];
-    if (IsBlankCall(texts_[size_t(callId)]))
+    if (IsBlankCall(pool_.Text(callId)))
         return;
     const int cut = CutIdOf(callId);  // may grow the pool: no reference into it is held across
     std::vector<int>& rows = rowsOfCut_[size_t(cut)];
@@ -384,7 +444,7 @@ void TContestLogIndex::AddToHashes(int pos)
 void TContestLogIndex::RemoveFromHashes(int pos)
 {
     const int callId = rows_[size_t(pos)].text[size_t(Slot(ikCalls))];
-    if (IsBlankCall(texts_[size_t(callId)]))
+    if (IsBlankCall(pool_.Text(callId)))
         return;
     std::vector<int>& rows = rowsOfCut_[size_t(CutIdOf(callId))];
     auto it = std::lower_bound(rows.begin(), rows.end(), pos);

@@ -7,18 +7,19 @@
 // mode. Beside the lists: each call cut at its suffix with its rows, and the distinct calls in the order
 // they were first logged, so the dupe test looks at one call's rows and the partial search at each call
 // once; the recount of a multiplier or zone reads the flags and zones here, not the table's rows. A row
-// takes some 70 bytes: the texts of six lists and the zones are kept once each, the syncs side by side
-// in one buffer; 48 bytes of them its own (the row id in two halves).
+// takes some 70 bytes: the texts of six lists and the zones are kept once each (a pool found by their
+// UTF-8 bytes, so a load hands them without making a string of each), the syncs side by side in one
+// buffer; 48 bytes of them its own (the row id in two halves).
 #pragma once
 
-#include <QHash>
+#include "contest/TextPool.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <array>
 #include <memory>
 #include <cstdint>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -41,6 +42,18 @@ struct TIndexRow {
     bool NewMult = false, NewZone = false;  // the row's flags as stored
 };
 
+// The same row with its texts as UTF-8 (valid for the call): what a load hands the index for every
+// row of a log without making a string of each text.
+struct TIndexRowView {
+    std::string_view Call, Band, Mode, Sync, Points, Mult1, Mult2;
+    double Time = 0;
+    std::int64_t RowId = 0;
+    std::uint8_t BandCode = 0;
+    int Qso = 0;
+    std::string_view Zone;
+    bool NewMult = false, NewZone = false;
+};
+
 // The blank of a voided row's call, band, mode and multiplier entries.
 inline const QString IndexBlank = QStringLiteral(" ");
 
@@ -54,10 +67,14 @@ public:
     int Count() const { return int(rows_.size()); }
 
     void Append(const TIndexRow& row);
+    void Append(const TIndexRowView& row);
     void Insert(int pos, const TIndexRow& row);
+    void Insert(int pos, const TIndexRowView& row);
     void Replace(int pos, const TIndexRow& row);
+    void Replace(int pos, const TIndexRowView& row);
     // Moves the entry at from to to (a row whose key changed), then replaces it.
     void Move(int from, int to, const TIndexRow& row);
+    void Move(int from, int to, const TIndexRowView& row);
     void Void(int pos);  // call, band, mode and multipliers " ", points "-1"
 
     // The entry of a list at a 0-based row; empty outside the list.
@@ -77,9 +94,9 @@ public:
     // list; FindTextId is -1 for a text no row ever held.
     int TextId(int kind, int pos) const;
     int FindTextId(const QString& text) const;
-    const QString& PooledText(int id) const { return texts_[size_t(id)]; }
+    const QString& PooledText(int id) const { return pool_.Text(id); }
     int BlankId() const { return 0; }
-    int PoolSize() const { return int(texts_.size()); }  // pool numbers are below it
+    int PoolSize() const { return pool_.Size(); }  // pool numbers are below it
     // The row's zone text, by its number in the pool (-1 outside the list), and its flags as stored.
     int ZoneId(int pos) const;
     bool NewMult(int pos) const;
@@ -125,14 +142,14 @@ private:
     static_assert(sizeof(TRow) == 48);
     static int Slot(int kind) { return kind < ikSyncs ? kind : kind - 1; }
 
-    int Intern(const QString& text);
+    int Intern(std::string_view utf8);
     int CutIdOf(int callId);
     std::string_view SyncOf(const TRow& row) const;
-    void SetSync(TRow& row, const QString& sync);
+    void SetSync(TRow& row, std::string_view sync);
     void AddToHashes(int pos);
     void RemoveFromHashes(int pos);
     void RebuildHashes();
-    void SetRow(int pos, const TIndexRow& row);
+    void SetRow(int pos, const TIndexRowView& row);
 
     std::vector<TRow> rows_;
     std::vector<double> times_;
@@ -143,10 +160,9 @@ private:
     std::vector<std::unique_ptr<char[]>> syncBlocks_;
     std::uint32_t syncUsed_ = kSyncBlock;  // bytes used of the last block
 
-    // The pool: each text once (the blank first), its number, and per number, for the calls, the number
-    // of its cut call, the rows of that cut call and the rows holding the call now.
-    std::vector<QString> texts_;
-    QHash<QString, int> ids_;
+    // The pool: each text once (the blank first), and per number, for the calls, the number of its cut
+    // call, the rows of that cut call and the rows holding the call now.
+    TTextPool pool_;
     std::vector<std::int32_t> cutOf_;  // -1 while not yet cut
     std::vector<std::vector<int>> rowsOfCut_;
     std::vector<int> callCounts_;  // -1 while never logged

@@ -40,7 +40,9 @@ public:
     virtual void PutDigitalText(const QString& word) = 0;             // 15
     virtual void ClassifySpot(const TCallBandMode& spot, const QString& line) = 0;  // 16
     virtual void FillExchangeFromLookup() = 0;                        // 17
-    // Decides NewMult and NewZone of a QSO while a log loads, booking what it finds new.
+    // Decides NewMult and NewZone of a QSO while a log loads, booking what it finds new. The load reads
+    // only what decides them: date, time, call, QSO number, band, mode, points, sync, the multipliers,
+    // zone, the flags and Field1..Field4; every other field of data is empty.
     virtual void RescoreLoadedQso(TContestData& data) = 0;           // 18
     virtual void FormatFieldsForMainLog(const TContestData& data, TQsoData& qso) = 0;        // 19
     virtual void ConvertOldLogRecord(const TOldLogData& old, TContestData& data) = 0;         // 20

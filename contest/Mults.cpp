@@ -14,6 +14,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
 
 namespace vexta {
 
@@ -273,20 +274,42 @@ QString TMults::NormalizeSection(const QString& section)
 
 std::optional<int> TMults::ZoneNumber(const QString& zone) const
 {
-    if (!IsInteger(zone))
+    // Digits only, read here: every QSO of a load asks.
+    if (zone.isEmpty())
         return std::nullopt;
-    const qint64 n = zone.toLongLong();
+    int n = 0;
+    for (const QChar c : zone) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        n = std::min(n * 10 + (c.unicode() - u'0'), 1000);  // past every zone
+    }
     if (n < 1 || n > config_.ZoneCount || n > 255)
         return std::nullopt;
-    return int(n);
+    return n;
 }
+
+namespace {
+
+// A zone's text as it is booked and kept ("7"), made once for each number.
+const QString& ZoneNumberText(int n)
+{
+    static const std::array<QString, 256> texts = [] {
+        std::array<QString, 256> t;
+        for (int i = 0; i < 256; ++i)
+            t[size_t(i)] = QString::number(i);
+        return t;
+    }();
+    return texts[size_t(n & 0xFF)];
+}
+
+}  // namespace
 
 bool TMults::IsNewZone(const QString& zone, int band, int mode) const
 {
     const auto n = ZoneNumber(zone);
     if (!IsTableOpen() || !n)
         return false;
-    const auto row = marks_.constFind(QString::number(*n));
+    const auto row = marks_.constFind(ZoneNumberText(*n));
     if (row == marks_.constEnd())
         return false;
     const int column = MarkColumn(band);
@@ -307,7 +330,7 @@ void TMults::MarkZone(const QString& zone, int band, int mode, int action)
     const auto n = ZoneNumber(zone);
     if (!n || (action != maBook && action != maRelease))
         return;
-    const QString text = QString::number(*n);
+    const QString& text = ZoneNumberText(*n);
     QStringList& zones = slots_[size_t(BandCodeToContestIndex(band))].zones;
     if (action == maBook) {
         if (!zones.contains(text))

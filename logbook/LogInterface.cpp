@@ -203,13 +203,23 @@ bool TLogInterface::OpenLog(const QString& fileName)
             return false;
         }
         log_->SetTableName(fileName);
-        // A log changed since its last check is checked while its call index is read; it is shown and
-        // written only once the check found it whole.
+        // A log changed since its last check is checked while its call index is read (at start-up:
+        // while the other windows are made); it is shown and written only once the check found it
+        // whole.
+        openCheckPending_ = false;
         log_->OpenCheckingAside();
         LogOpened();
         log_->Last();
         CheckCallIndex();
-        log_->FinishCheck();
+        if (HoldingUntilFirstPaint()) {
+            openCheckPending_ = true;
+            RunAfterFirstPaint(this, [this] {
+                if (!SettleOpenCheck())
+                    ShowError("Unable to open " + log_->TableName() + "\n" + lastError_);
+            });
+        } else {
+            log_->FinishCheck();
+        }
         return true;
     } catch (const ETableError& e) {
         lastError_ = e.Message();
@@ -224,8 +234,28 @@ bool TLogInterface::OpenLog(const QString& fileName)
     }
 }
 
+bool TLogInterface::SettleOpenCheck()
+{
+    if (!openCheckPending_)
+        return true;
+    openCheckPending_ = false;
+    try {
+        log_->FinishCheck();
+        return true;
+    } catch (const ETableError& e) {
+        // The table closed itself; what the open left is undone as a failed open undoes it.
+        lastError_ = e.Message();
+        log_->Close();
+        index_.Clear();
+        indexUnchecked_ = false;
+        indexUnread_ = false;
+        return false;
+    }
+}
+
 void TLogInterface::CloseLog()
 {
+    openCheckPending_ = false;
     indexUnchecked_ = false;
     indexUnread_ = false;
     log_->Close();

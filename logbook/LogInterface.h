@@ -55,6 +55,12 @@ public:
     // new "Log10_" table in the program folder first. A file of any other layout is refused with a
     // message that names it. Otherwise shows nothing: callers report "Unable to open " + name.
     bool OpenLog(const QString& fileName);
+    // An open at start-up (before the control panel's first paint) leaves the whole-file check of a
+    // log changed since its last check running while the other windows are made; the logbook settles
+    // it before it shows itself, a write waits for it, and the first paint settles it at the latest.
+    // False, with LastError() saying why, when the check found the log damaged: the log is closed, as
+    // by an open that failed.
+    bool SettleOpenCheck();
     bool ConvertLog63(const QString& fileName);
     bool ConvertLog80(const QString& fileName);
     void CloseLog();
@@ -198,6 +204,7 @@ private:
     bool indexWriteFailed_ = false;  // the last save of the index failed (and was reported)
     bool indexUnchecked_ = false;   // read from its file, not yet compared with the table
     bool indexUnread_ = false;      // a start-up open's: its file not read yet
+    bool openCheckPending_ = false; // a start-up open's: its whole-file check not settled yet
     bool historyUnready_ = false;   // a start-up frame's: its history table not opened yet
     int countdown_ = 0;
     QString pendingCall_;

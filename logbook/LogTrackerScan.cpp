@@ -56,7 +56,30 @@ struct TLogKey {
     QString Key;
     bool Qualifies = false;
     int Code = 0;
+    // Per list of a read (by its place among the kinds read), the key's number there, once it has one.
+    mutable std::array<int, 8> Numbers = MakeUnnumbered();
+    static std::array<int, 8> MakeUnnumbered()
+    {
+        std::array<int, 8> n;
+        n.fill(-1);
+        return n;
+    }
 };
+
+// The number of a read key in the lists at that place of a read, given it the first time.
+int NumberIn(TTrackerLogLists& lists, size_t place, const TLogKey& key)
+{
+    if (key.Key.isEmpty())
+        return 0;
+    if (place >= key.Numbers.size())
+        return lists.KeyNumber(key.Key);
+    int& number = key.Numbers[place];
+    if (number < 0) {
+        number = int(lists.Keys.size());
+        lists.Keys.push_back(key.Key);
+    }
+    return number;
+}
 
 // The keys of the texts a column holds, each made once: a log repeats a few thousand texts in a column
 // over its whole length, and a string made for every record and kind was most of the trackers' read.
@@ -125,6 +148,15 @@ bool IsUsEntity(int dxcc) { return TEntryHelpers::IsUsEntity(dxcc); }
 bool IsJapaneseEntity(int dxcc) { return TEntryHelpers::IsJapaneseEntity(dxcc); }
 
 }  // namespace
+
+int TTrackerLogLists::KeyNumber(const QString& text)
+{
+    const auto it = std::find(Keys.begin(), Keys.end(), text);
+    if (it != Keys.end())
+        return int(it - Keys.begin());
+    Keys.push_back(text);
+    return int(Keys.size()) - 1;
+}
 
 TLogTrackerScan::TLogTrackerScan(TLogInterface& frame, const TLogTrackerLinks& links) : frame_(frame), links_(links) {}
 
@@ -430,7 +462,7 @@ bool TLogTrackerScan::ReadLogForTrackers(const std::vector<int>& kinds, std::vec
     TKeysOfTexts squares([](const QString& t) { return TLogKey{t.left(4).toUpper(), t.size() >= 4}; });
     TKeysOfTexts counties([](const QString& t) { return TLogKey{t, t.size() >= 2}; });
     TKeysOfTexts modes([](const QString& t) { return TLogKey{QString(), false, ModeTextToCode(t)}; });
-    QHash<int, QString> zones;
+    std::unordered_map<int, TLogKey> zones;
     bool complete = true;
     // One pass over the columns the trackers read; the cursor stays where it is.
     log.ForEachRecordValues(read, [&](const TTable::TRecordValues& qso) {
@@ -438,65 +470,53 @@ bool TLogTrackerScan::ReadLogForTrackers(const std::vector<int>& kinds, std::vec
         QChar letter;
         bool shared = false;  // band, mode and letter are read once per record, when a kind wants them
         for (size_t k = 0; k < kinds.size(); ++k) {
-            const QString* key = nullptr;
-            const QString* keyState = nullptr;
+            const TLogKey* key = nullptr;
+            const TLogKey* keyState = nullptr;
             bool qualifies = false;
             switch (kinds[k]) {
-            case 0: {
-                const TLogKey& country = countries.Of(qso.Text(cCountry));
-                key = &country.Key;
-                qualifies = country.Qualifies;
+            case 0:
+                key = &countries.Of(qso.Text(cCountry));
+                qualifies = key->Qualifies;
                 break;
-            }
-            case 1: {
-                const TLogKey& state = stateNames.Of(qso.Text(cState));
-                key = &state.Key;
-                qualifies = state.Qualifies;
+            case 1:
+                key = &stateNames.Of(qso.Text(cState));
+                qualifies = key->Qualifies;
                 break;
-            }
             case 2: {
                 const int z = qso.Integer(cZone);
                 qualifies = z >= 1;
                 if (qualifies) {
-                    auto it = zones.constFind(z);
-                    if (it == zones.cend())
-                        it = zones.insert(z, QString::number(z));
-                    key = &*it;
+                    auto it = zones.find(z);
+                    if (it == zones.end())
+                        it = zones.emplace(z, TLogKey{QString::number(z), true}).first;
+                    key = &it->second;
                 }
                 break;
             }
-            case 3: {
-                const TLogKey& prefix = prefixes.Of(qso.Text(cWpx));
-                key = &prefix.Key;
-                qualifies = prefix.Qualifies;
+            case 3:
+                key = &prefixes.Of(qso.Text(cWpx));
+                qualifies = key->Qualifies;
                 break;
-            }
-            case 4: {
-                const TLogKey& island = islands.Of(qso.Text(cIota));
-                key = &island.Key;
-                qualifies = island.Qualifies;
+            case 4:
+                key = &islands.Of(qso.Text(cIota));
+                qualifies = key->Qualifies;
                 break;
-            }
-            case 5: {
-                const TLogKey& square = squares.Of(qso.Text(cGrid));
-                key = &square.Key;
-                qualifies = square.Qualifies;
+            case 5:
+                key = &squares.Of(qso.Text(cGrid));
+                qualifies = key->Qualifies;
                 break;
-            }
             case 6: {
                 if (!IsUsEntity(qso.Integer(cDxcc)))
                     break;
-                const TLogKey& state = states.Of(qso.Text(cState));
-                const TLogKey& county = counties.Of(qso.Text(cCounty));
-                key = &county.Key;
-                keyState = &state.Key;
-                qualifies = state.Qualifies && county.Qualifies;
+                keyState = &states.Of(qso.Text(cState));
+                key = &counties.Of(qso.Text(cCounty));
+                qualifies = keyState->Qualifies && key->Qualifies;
                 break;
             }
             case 7:
                 qualifies = IsJapaneseEntity(qso.Integer(cDxcc));
                 if (qualifies)
-                    key = &counties.Of(qso.Text(cCounty)).Key;
+                    key = &counties.Of(qso.Text(cCounty));
                 break;
             default: break;
             }
@@ -508,7 +528,9 @@ bool TLogTrackerScan::ReadLogForTrackers(const std::vector<int>& kinds, std::vec
                 letter = QslLetter(qso.Boolean(cQslRcvd), qso.Boolean(cLotwRcvd));
                 shared = true;
             }
-            lists[k].Qsos.push_back({*key, keyState ? *keyState : QString(), bandNumber, modeCode, letter});
+            TTrackerLogLists& list = lists[k];
+            list.Qsos.push_back({NumberIn(list, k, *key), keyState ? NumberIn(list, k, *keyState) : 0, bandNumber,
+                                 modeCode, letter});
         }
         progress->StepIt();
         complete = !progress->Cancelled();

@@ -20,19 +20,27 @@ class IQslList;
 class TLogInterface;
 struct TQSLData;
 
-// One QSO as a tracker rebuilding itself merges it: the entity's key, the state (the county tracker's
-// second key; empty for the others), the stored BandNumber, the ModeCode and the QSO's QSL letter.
+// One QSO as a tracker rebuilding itself merges it: the entity's key and the state (the county
+// tracker's second key; none for the others) by their numbers in the lists' Keys, the stored
+// BandNumber, the ModeCode and the QSO's QSL letter.
 struct TTrackerLogQso {
-    QString Key, State;
+    int Key = 0, State = 0;
     int BandNumber = 0;
     int Mode = 0;
     QChar Letter;
 };
 
-// What one tracker reads from the log: an entry per qualifying QSO, in log order.
+// What one tracker reads from the log: an entry per qualifying QSO, in log order, and each different
+// key text once (a log names the same few thousand entities over and over; no string is copied per
+// QSO). Keys[0] is the empty text.
 struct TTrackerLogLists {
+    std::vector<QString> Keys{QString()};
     std::vector<TTrackerLogQso> Qsos;
     int Count() const { return int(Qsos.size()); }
+    const QString& KeyOf(const TTrackerLogQso& qso) const { return Keys[size_t(qso.Key)]; }
+    const QString& StateOf(const TTrackerLogQso& qso) const { return Keys[size_t(qso.State)]; }
+    // The number of a key text, added when new (a look through the keys: for lists made by hand).
+    int KeyNumber(const QString& text);
 };
 
 struct TLogTrackerLinks {

@@ -709,6 +709,7 @@ void TLogbook2::SaveTrackerAssignment()
 
 void TLogbook2::RestoreVisibility()
 {
+    pages_->SettleOpenChecks();
     setVisible(pages_->VisibleAtStart());
 }
 

@@ -90,6 +90,16 @@ void TLogbook2Pages::ReadSettings()
     }
 }
 
+void TLogbook2Pages::SettleOpenChecks()
+{
+    for (int n = 1; n <= PageCount; ++n) {
+        TLogInterface& frame = Frame(n);
+        const QString table = frame.Log().TableName();
+        if (!frame.SettleOpenCheck())
+            ShowError("Unable to open " + table + "\n" + frame.LastError());
+    }
+}
+
 void TLogbook2Pages::ReadGridColors()
 {
     const TIniFile ini(SettingsFileName());

@@ -54,6 +54,9 @@ public:
     // Creation: [Logbook], the six frames with their logs and grid colours.
     void ReadSettings();
     void ReadGridColors();
+    // Before the logbook first shows: each start-up open's whole-file check settled, a damaged log
+    // closed and said.
+    void SettleOpenChecks();
 
     TLogInterface& Frame(int n) { return *frames_[size_t(n - 1)]; }
     TLogInterface& Current() { return Frame(current_); }

@@ -87,10 +87,57 @@ bool Settled(const TStamp& stamp)
     return nowNs - stamp.mtimeNs > 50000000;
 }
 
+// A file of at most this size that changed within the last moments is kept with its bytes, so that
+// reading it again costs a compare instead of a parse (a start reads the file its last run just wrote,
+// and each window's write is followed by more reads).
+constexpr qint64 kMaxCheckedSize = 1024 * 1024;
+
+// What was understood of a file. Its stamp alone tells that it is unchanged once the file had been
+// left alone when it was last read (settled); before that its bytes (as held) tell.
 struct TCached {
     TStamp stamp;
     std::shared_ptr<const TIniFile::TLines> lines;
+    bool settled = false;
+    QByteArray bytes;  // while not settled
 };
+
+// The whole of a file of at most maxSize bytes, read through fd; false when it cannot be read or is
+// bigger.
+bool ReadWhole(int fd, qint64 maxSize, QByteArray& bytes)
+{
+    bytes.clear();
+    char buf[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 || bytes.size() + n > maxSize)
+            return false;
+        if (n == 0)
+            return true;
+        bytes.append(buf, n);
+    }
+}
+
+// Whether the file at path still holds what entry was understood from, read before any parse; a file
+// now settled is known by its stamp from here on.
+bool StillHolds(const QString& path, TCached& entry)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    QByteArray bytes;
+    const bool read = ReadWhole(fd, entry.bytes.size(), bytes);
+    ::close(fd);
+    bool exists = false;
+    if (!read || bytes != entry.bytes || !(StampOf(path, exists) == entry.stamp))
+        return false;
+    if (Settled(entry.stamp)) {
+        entry.settled = true;
+        entry.bytes = QByteArray();
+    }
+    return true;
+}
 
 std::mutex& CacheGuard()
 {
@@ -217,7 +264,8 @@ std::shared_ptr<const TIniFile::TLines> TIniFile::Load() const
     {
         std::lock_guard<std::mutex> hold(CacheGuard());
         const auto it = Cache().find(fileName_);
-        if (it != Cache().end() && it->second.stamp == before)
+        if (it != Cache().end() && it->second.stamp == before &&
+            (it->second.settled || StillHolds(fileName_, it->second)))
             return it->second.lines;
     }
     // Without O_NONBLOCK a FIFO put in the file's place since the look above would hold the start.
@@ -233,6 +281,9 @@ std::shared_ptr<const TIniFile::TLines> TIniFile::Load() const
         return nullptr;
     }
     auto lines = std::make_shared<TLines>();
+    // The bytes as read, kept for a file that may yet change within its stamp's tick.
+    QByteArray whole;
+    bool keepWhole = st.st_size <= kMaxCheckedSize;
     QByteArray current;
     bool overlong = false;
     qint64 lineStart = 0;
@@ -268,6 +319,10 @@ std::shared_ptr<const TIniFile::TLines> TIniFile::Load() const
         }
         if (n == 0)
             break;
+        if (keepWhole && whole.size() + n <= kMaxCheckedSize)
+            whole.append(buf, n);
+        else
+            keepWhole = false;
         const char* p = buf;
         const char* const end = buf + n;
         while (p < end) {
@@ -292,9 +347,14 @@ std::shared_ptr<const TIniFile::TLines> TIniFile::Load() const
     if (pos > lineStart)
         finish();  // the last line, without its "\n"
     bool stillExists = false;
-    if (StampOf(fileName_, stillExists) == before && Settled(before)) {
+    if (StampOf(fileName_, stillExists) == before) {
         std::lock_guard<std::mutex> hold(CacheGuard());
-        Cache()[fileName_] = {before, lines};
+        if (Settled(before))
+            Cache()[fileName_] = {before, lines, true, {}};
+        else if (keepWhole)
+            Cache()[fileName_] = {before, lines, false, std::move(whole)};
+        else
+            Cache().erase(fileName_);
     }
     return lines;
 }
@@ -354,6 +414,9 @@ bool TIniFile::Store(const TLines& lines)
     int source = -1;
     auto stored = std::make_shared<TLines>();
     stored->reserve(lines.size());
+    // The bytes written, to know the file by while it is not settled (none with a copied long line).
+    QByteArray whole;
+    bool keepWhole = true;
     qint64 at = 0;
     for (const TLine& l : lines) {
         TLine kept = l;
@@ -365,6 +428,7 @@ bool TIniFile::Store(const TLines& lines)
             out.Write("\n", 1);
             kept.longAt = at;
             at += l.longSize + 1;
+            keepWhole = false;
         } else {
             if (l.written) {
                 kept.raw = l.text.toUtf8();
@@ -375,6 +439,12 @@ bool TIniFile::Store(const TLines& lines)
             out.Write(kept.raw);
             out.Write("\n", 1);
             at += kept.raw.size() + 1;
+            if (keepWhole && at <= kMaxCheckedSize) {
+                whole += kept.raw;
+                whole += '\n';
+            } else {
+                keepWhole = false;
+            }
         }
         stored->push_back(std::move(kept));
     }
@@ -387,7 +457,9 @@ bool TIniFile::Store(const TLines& lines)
     const TStamp now = StampOf(fileName_, exists);
     std::lock_guard<std::mutex> hold(CacheGuard());
     if (exists && Settled(now))
-        Cache()[fileName_] = {now, stored};
+        Cache()[fileName_] = {now, stored, true, {}};
+    else if (exists && now.regular && keepWhole)
+        Cache()[fileName_] = {now, stored, false, std::move(whole)};
     else
         Cache().erase(fileName_);
     return true;

@@ -5,9 +5,11 @@
 // are C-locale. Each line is decoded on its own (UTF-8, else Latin-1); lines longer than 64 KiB are no
 // entries: they are not held in memory, and a write copies their bytes from the file as they stand. A
 // write changes only the lines it writes, every other line keeps its bytes. A path that is not a regular
-// file (a folder, a FIFO) is never opened nor written over: reads give the defaults, writes fail. The file is read again only when it changed on disk (all TIniFile objects of one file share
-// what was read), and every write replaces it through WriteFileSafely, so a crash or a full disk never
-// leaves half a file behind.
+// file (a folder, a FIFO) is never opened nor written over: reads give the defaults, writes fail. The file
+// is parsed again only when it changed on disk (all TIniFile objects of one file share what was read or
+// written; one changed within the file system's clock tick is known again by its bytes, not a second
+// parse), and every write replaces it through WriteFileSafely, so a crash or a full disk never leaves
+// half a file behind.
 #pragma once
 
 #include <QString>

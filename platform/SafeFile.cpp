@@ -108,23 +108,40 @@ bool TSafeFile::Write(const char* data, qint64 size)
         return false;
     if (fd_ < 0)
         return Fail("the file is not open", 0);
+    // The buffer is made once and never outgrown: what would not fit goes out first, and a write as
+    // large as the buffer goes to the file as it is.
+    if (buffer_.size() + size > kBufferSize && !FlushBuffer())
+        return false;
+    if (size >= kBufferSize)
+        return WriteThrough(data, size);
+    if (buffer_.capacity() < kBufferSize)
+        buffer_.reserve(kBufferSize);
     buffer_.append(data, size);
-    return buffer_.size() < kBufferSize || FlushBuffer();
+    return true;
+}
+
+bool TSafeFile::WriteThrough(const char* data, qint64 size)
+{
+    const qint64 after = written_ + size;
+    if (const auto& hook = FaultHook()) {
+        if (const int err = hook(fileName_, after))
+            return Fail("write failed", err);
+    }
+    if (const int err = WriteAll(fd_, data, size))
+        return Fail("write failed", err);
+    written_ = after;
+    return true;
 }
 
 bool TSafeFile::FlushBuffer()
 {
     if (buffer_.isEmpty())
         return !failed_;
-    const qint64 after = written_ + buffer_.size();
-    if (const auto& hook = FaultHook()) {
-        if (const int err = hook(fileName_, after))
-            return Fail("write failed", err);
-    }
-    if (const int err = WriteAll(fd_, buffer_.constData(), buffer_.size()))
-        return Fail("write failed", err);
-    written_ = after;
-    buffer_.clear();
+    if (!WriteThrough(buffer_.constData(), buffer_.size()))
+        return false;
+    // Emptied with its memory kept: clear() would free it at every flush, and the allocator hand it back
+    // to the system and map it again (most of a large export's time went there).
+    buffer_.resize(0);
     return true;
 }
 

@@ -45,6 +45,7 @@ public:
 
 private:
     bool FlushBuffer();
+    bool WriteThrough(const char* data, qint64 size);
     bool Fail(const QString& what, int err);
 
     QString fileName_;

@@ -597,8 +597,16 @@ void TTable::RebuildView(std::int64_t keepRowId)
     PlaceAfterRebuild(keepRowId);
 }
 
+std::int64_t TTable::DataVersion() const
+{
+    // Changes when another connection commits to the file; this connection's own commits leave it.
+    TTableSql stmt(db_, QStringLiteral("PRAGMA data_version"));
+    return stmt && sqlite3_step(stmt.get()) == SQLITE_ROW ? sqlite3_column_int64(stmt.get(), 0) : -1;
+}
+
 void TTable::PlaceAfterRebuild(std::int64_t keepRowId)
 {
+    viewDataVersion_ = DataVersion();
     pos_ = -1;
     if (keepRowId != 0)
         pos_ = int(view_.Find(keepRowId));
@@ -912,22 +920,21 @@ const TField& TTable::TRecordValues::Through(int column) const
 
 std::string_view TTable::TRecordValues::Text(int column) const
 {
-    const int c = column + 1;
+    // One call for the column's value, then its type and bytes from it: every row of a pass asks.
+    sqlite3_value* value = sqlite3_column_value(stmt_, column + 1);
     const TFieldType type = table_->layout_[size_t(read_[size_t(column)])].DataType;
-    switch (sqlite3_column_type(stmt_, c)) {
+    switch (sqlite3_value_type(value)) {
     case SQLITE_NULL: return {};
     case SQLITE_TEXT:
         if (IsTextType(type))
-            return {reinterpret_cast<const char*>(sqlite3_column_text(stmt_, c)),
-                    size_t(sqlite3_column_bytes(stmt_, c))};
+            return {reinterpret_cast<const char*>(sqlite3_value_text(value)), size_t(sqlite3_value_bytes(value))};
         break;
     case SQLITE_INTEGER:
         if (type == ftBoolean)
-            return sqlite3_column_int64(stmt_, c) ? "True" : "False";
+            return sqlite3_value_int64(value) ? "True" : "False";
         if (IsWholeNumberType(type)) {
             std::array<char, 24>& digits = numbers_[size_t(column)];
-            const char* end =
-                std::to_chars(digits.data(), digits.data() + digits.size(), sqlite3_column_int64(stmt_, c)).ptr;
+            const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), sqlite3_value_int64(value)).ptr;
             return {digits.data(), size_t(end - digits.data())};
         }
         break;
@@ -942,12 +949,12 @@ std::string_view TTable::TRecordValues::Text(int column) const
 
 int TTable::TRecordValues::Integer(int column) const
 {
-    const int c = column + 1;
-    const int type = sqlite3_column_type(stmt_, c);
+    sqlite3_value* value = sqlite3_column_value(stmt_, column + 1);
+    const int type = sqlite3_value_type(value);
     if (type == SQLITE_NULL)
         return 0;
     if (type == SQLITE_INTEGER && IsWholeNumberType(table_->layout_[size_t(read_[size_t(column)])].DataType))
-        return int(sqlite3_column_int64(stmt_, c));
+        return int(sqlite3_value_int64(value));
     const TField& field = Through(column);
     const TTable::TReadingRow reading(*table_, row_);
     return field.AsInteger();
@@ -955,15 +962,51 @@ int TTable::TRecordValues::Integer(int column) const
 
 bool TTable::TRecordValues::Boolean(int column) const
 {
-    const int c = column + 1;
-    const int type = sqlite3_column_type(stmt_, c);
+    sqlite3_value* value = sqlite3_column_value(stmt_, column + 1);
+    const int type = sqlite3_value_type(value);
     if (type == SQLITE_NULL)
         return false;
     if (type == SQLITE_INTEGER && IsWholeNumberType(table_->layout_[size_t(read_[size_t(column)])].DataType))
-        return sqlite3_column_int64(stmt_, c) != 0;
+        return sqlite3_value_int64(value) != 0;
     const TField& field = Through(column);
     const TTable::TReadingRow reading(*table_, row_);
     return field.AsBoolean();
+}
+
+QDate TTable::TRecordValues::Date(int column) const
+{
+    sqlite3_value* value = sqlite3_column_value(stmt_, column + 1);
+    const int type = sqlite3_value_type(value);
+    if (type == SQLITE_NULL)
+        return {};
+    if (type == SQLITE_INTEGER && table_->layout_[size_t(read_[size_t(column)])].DataType == ftDate)
+        return TTableValues::DaysToDate(sqlite3_value_int64(value));
+    const TField& field = Through(column);
+    const TTable::TReadingRow reading(*table_, row_);
+    return field.AsDate();
+}
+
+QTime TTable::TRecordValues::Time(int column) const
+{
+    sqlite3_value* value = sqlite3_column_value(stmt_, column + 1);
+    const int type = sqlite3_value_type(value);
+    if (type == SQLITE_NULL)
+        return {};
+    if (type == SQLITE_INTEGER && table_->layout_[size_t(read_[size_t(column)])].DataType == ftTime)
+        return TTableValues::MsToTime(sqlite3_value_int64(value));
+    const TField& field = Through(column);
+    const TTable::TReadingRow reading(*table_, row_);
+    return field.AsTime();
+}
+
+bool TTable::TRecordValues::IsNull(int column) const
+{
+    return sqlite3_column_type(stmt_, column + 1) == SQLITE_NULL;
+}
+
+std::int64_t TTable::TRecordValues::RowId() const
+{
+    return sqlite3_column_int64(stmt_, 0);
 }
 
 void TTable::Refresh()
@@ -972,6 +1015,19 @@ void TTable::Refresh()
         return;
     CheckBrowseMode();
     RebuildKeepingPosition();
+    NotifyDataSet();
+}
+
+void TTable::RefreshIfChangedElsewhere()
+{
+    if (!Active())
+        return;
+    const std::int64_t version = DataVersion();
+    if (version < 0 || version != viewDataVersion_) {
+        Refresh();
+        return;
+    }
+    CheckBrowseMode();
     NotifyDataSet();
 }
 

@@ -118,6 +118,9 @@ public:
     int RecordCount() const;      // records of the view (honouring the filter); 0 while closed
     int TotalRecordCount() const; // every record of the file, ignoring the filter
     void Refresh();               // re-reads the view from the file, keeping the current record
+    // Refresh only when another connection has changed the file since the view was read (this table's
+    // own posts keep its view in step): a load right after the open does not read the ids twice.
+    void RefreshIfChangedElsewhere();
 
     // Moves to the first record of the view whose fields (";"-separated names) equal the values.
     // loCaseInsensitive compares texts without regard to case; loPartialKey lets a text field begin with
@@ -227,6 +230,11 @@ public:
         std::string_view Text(int column) const;
         int Integer(int column) const;
         bool Boolean(int column) const;
+        // As TField::AsDate and AsTime read them; a date or time field's stored number is read as it is.
+        QDate Date(int column) const;
+        QTime Time(int column) const;
+        bool IsNull(int column) const;
+        std::int64_t RowId() const;  // the record's row id
 
     private:
         friend class TTable;
@@ -372,6 +380,8 @@ private:
     const std::vector<TStoredValue>* active_ = &current_;
 
     TTableRowIds view_;
+    std::int64_t viewDataVersion_ = -1;  // the file's data version when the view was read
+    std::int64_t DataVersion() const;
     int pos_ = -1;  // index into view_, -1 when empty
     bool eof_ = true;
     bool bof_ = true;

@@ -13,3 +13,5 @@ DEBUG_INFO=${DEBUG_INFO:-OFF} UNITY=${UNITY:-ON} CHECK_INCLUDES=1 "$here/build.s
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
 ctest --output-on-failure -j "${JOBS:-$(nproc)}" --timeout 300
+# Then every benchmark program briefly, run whole.
+"$here/bench_quick.sh" "$build"

@@ -43,6 +43,19 @@ struct TRowFields {
             User[size_t(i)] = &log.FieldByName("User" + QString::number(i + 1));
     }
 
+    // The names of the fields read: the export's walk reads only these columns.
+    QStringList Names() const
+    {
+        QStringList names;
+        for (const TField* f : {Date, Time, Call, Band, Mode, Power, Sent, Rcvd, QSent, QRcvd, Qth, Name, Route, Grid, CQ,
+                                ITU, State, County, IOTA, WPX, Operator, Freq, Dxcc, QslSent, QslRcvd, SatName, SatMode,
+                                PropMode, LotwSent})
+            names << f->FieldName();
+        for (const TField* f : User)
+            names << f->FieldName();
+        return names;
+    }
+
     TAdifLogRow Read() const
     {
         TAdifLogRow r;
@@ -122,7 +135,7 @@ int TAdifExport::ExportAdif(const QString& fileName, bool unsentOnly,
         if (!write(TAdifWriter::Header()))
             count = -1;
         else
-            log.ForEachRecord([&](int recNo) {
+            log.ForEachRecord(fields.Names(), [&](int recNo) {
                 if (!(unsentOnly && fields.LotwSent->AsBoolean())) {
                     if (!write(writer.QsoLine(fields.Read()))) {
                         count = -1;

@@ -90,7 +90,7 @@ protected:
     static void AddQso(TTrackerLogLists& lists, const QString& key, const QString& bandNumber, const QString& mode,
                        const QString& letter, const QString& state = {})
     {
-        lists.Qsos.push_back({key, state, bandNumber.toInt(), ModeTextToCode(mode),
+        lists.Qsos.push_back({lists.KeyNumber(key), lists.KeyNumber(state), bandNumber.toInt(), ModeTextToCode(mode),
                               letter.isEmpty() ? QChar() : letter.front()});
     }
 

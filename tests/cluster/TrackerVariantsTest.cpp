@@ -208,10 +208,12 @@ TEST_F(TrackerVariants, ARebuildMergesAsOneQsoAtATimeDoes)
             const int band = BandNumberToCode(qso.BandNumber);
             if (BandColumnOfBand(band) == 0 || TrackerModeClass(qso.Mode) == 0)
                 continue;
-            if (merged->UpdateQso(qso.Key, qso.State, band, qso.Mode, qso.Letter, merged->RebuildFlags()) !=
+            const QString& key = lists.KeyOf(qso);
+            const QString& state = lists.StateOf(qso);
+            if (merged->UpdateQso(key, state, band, qso.Mode, qso.Letter, merged->RebuildFlags()) !=
                     TTrackerFrame::uqMerged &&
-                !qso.Key.isEmpty())
-                expectedErrors << merged->NotFoundText(qso.Key, qso.State);
+                !key.isEmpty())
+                expectedErrors << merged->NotFoundText(key, state);
         }
         QStringList errors;
         EXPECT_TRUE(rebuilt->UpdateFromLog(errors, &lists));

@@ -394,6 +394,78 @@ TEST_F(ContestLog, LoadingRescoresWritesTheFlagsAndRefusesWritesMeanwhile)
     EXPECT_EQ(all[2].Qsos, 1);
 }
 
+// Records the QSO a load hands it, and sets fields a load does not read, as a module might.
+struct TRecordingRules : TContestRules {
+    using TContestRules::TContestRules;
+    std::vector<TContestData> seen;
+    void RescoreLoadedQso(TContestData& data) override
+    {
+        seen.push_back(data);
+        TContestRules::RescoreLoadedQso(data);
+        data.Country = "set by the rules";
+        data.DxccNumber = 291;
+        data.Notes = "a note";
+    }
+};
+
+// A load reads only what the index keeps and the rules rescore by: the index it builds is the one the
+// QSOs built as they were logged, whatever the texts (non-ASCII, longer than most, empty), and the
+// rules see each QSO's own values, never a field left over from the row before.
+TEST_F(ContestLog, ALoadBuildsTheIndexTheLoggedQsosBuilt)
+{
+    config.ZoneCount = 40;
+    Create();
+    const QString longMult = QString(30, u'M');
+    std::vector<TContestData> qsos = {
+        Qso("K1ABC", bc20m, mdCW, T(8, 0), 1, "MA"),
+        Qso(QString::fromUtf8("ÖH2ÄÄ"), bc40m, mdSSB, T(8, 1), 3, QString::fromUtf8("Zürich")),
+        Qso("K1ABC/P", bc20m, mdRTTY, T(8, 2), 0, "MA"),
+        Qso("W1AW", bc15m, 11, T(8, 3), -1, "CT"),
+        Qso("DL1XYZ", bc10m, mdCW, T(8, 4), 2, QString(23, u'A')),
+        Qso("VK2ABC", bc10m, mdCW, T(8, 5), 2, longMult),
+        Qso("G4ABC", bc160m, mdCW, T(8, 6), 1),
+    };
+    qsos[0].Zone = "5";
+    qsos[1].Multiplier2 = "FN42";
+    qsos[1].Field4 = "EU";
+    qsos[4].Field1 = QString::fromUtf8("äöü");
+    qsos[5].Qso = 7;
+    for (const TContestData& q : qsos)
+        Add(q);
+    const TContestLogIndex::TLists logged = frame.GetIndexLists();
+
+    TRecordingRules rules(config, mults);
+    frame.SetRules(&rules);
+    ASSERT_TRUE(frame.LoadContestLog());
+    EXPECT_EQ(frame.GetIndexLists(), logged);
+    for (int kind : {ikCalls, ikMult1s})
+        EXPECT_EQ(frame.FindIndexEntry(kind, kind == ikCalls ? qsos[1].Call : longMult), kind == ikCalls ? 1 : 5);
+    EXPECT_TRUE(frame.IsDupe(QString::fromUtf8("ÖH2ÄÄ"), bc40m, true, mdSSB));
+    EXPECT_TRUE(frame.IsDupe("K1ABC", bc20m, true, mdRTTY)) << "a QSO without points stays in the calls on load";
+
+    ASSERT_EQ(rules.seen.size(), 6u) << "the voided QSO is not rescored";
+    for (const TContestData& seen : rules.seen) {
+        const auto logged = std::find_if(qsos.begin(), qsos.end(), [&](const TContestData& q) { return q.Sync == seen.Sync; });
+        ASSERT_NE(logged, qsos.end());
+        EXPECT_EQ(seen.Call, logged->Call);
+        EXPECT_EQ(seen.Date, logged->Date);
+        EXPECT_EQ(seen.Time, logged->Time);
+        EXPECT_EQ(seen.Band, logged->Band);
+        EXPECT_EQ(seen.Mode, logged->Mode);
+        EXPECT_EQ(seen.Points, logged->Points);
+        EXPECT_EQ(seen.Qso, logged->Qso);
+        EXPECT_EQ(seen.Multiplier1, logged->Multiplier1);
+        EXPECT_EQ(seen.Multiplier2, logged->Multiplier2);
+        EXPECT_EQ(seen.Zone, logged->Zone);
+        EXPECT_EQ(seen.Field1, logged->Field1);
+        EXPECT_EQ(seen.Field4, logged->Field4);
+        EXPECT_TRUE(seen.Country.isEmpty() && seen.Notes.isEmpty() && seen.DxccNumber == 0)
+            << "what the rules set on the row before is not handed on";
+    }
+    EXPECT_FALSE(mults.IsNewMult(QString::fromUtf8("Zürich"), bc40m, mdSSB));
+    EXPECT_FALSE(mults.IsNewMult(longMult, bc10m, mdCW));
+}
+
 TEST_F(ContestLog, ARowThatDoesNotReadKeepsItsPlace)
 {
     Create();

@@ -398,6 +398,44 @@ TEST(LogFrame, ADamagedLogIsRefusedAndItsIndexKept)
     }
 }
 
+TEST(LogFrame, AtStartUpALogIsCheckedWhileTheWindowsAreMadeAndNeverShownOrWrittenDamaged)
+{
+    ScriptedMessages script;
+    const QString path = InterfaceHome("Log10_Late.db");
+    test::MakeLogDamagedBeyondItsOpen(path);
+    const QByteArray before = Digest(path);
+    const QString damaged = path + " is damaged";
+    // What comes after the open, before its check is settled; where the damage is then said.
+    const std::pair<const char*, std::function<void(TLogInterface&)>> cases[] = {
+        {"the logbook settles it before it shows itself", [&](TLogInterface& f) {
+             EXPECT_FALSE(f.SettleOpenCheck());
+             EXPECT_TRUE(f.LastError().startsWith(damaged)) << f.LastError().toStdString();
+         }},
+        {"a write waits for it", [&](TLogInterface& f) {
+             EXPECT_FALSE(f.AppendQso(test::Qso("K9NEW"), false));
+             EXPECT_TRUE(f.LastError().contains(damaged)) << f.LastError().toStdString();
+         }},
+        {"nobody asks: the first paint settles it", [](TLogInterface&) {}},
+    };
+    for (const auto& [name, next] : cases) {
+        SCOPED_TRACE(name);
+        script.Clear();
+        HoldUntilFirstPaint();
+        test::TFrameFixture f;
+        ASSERT_TRUE(f->OpenLog(path));  // the open itself reads nothing damaged
+        next(*f);
+        ReleaseAfterFirstPaint();
+        QCoreApplication::sendPostedEvents();
+        EXPECT_FALSE(f->Log().Active());
+        if (std::string(name).starts_with("nobody"))
+            EXPECT_TRUE(script.LastText().startsWith("Unable to open " + path + "\n" + damaged))
+                << script.LastText().toStdString();
+        else
+            EXPECT_EQ(script.Count(), 0) << "said a second time: " << script.LastText().toStdString();
+        EXPECT_EQ(Digest(path), before) << "the damaged log was written to";
+    }
+}
+
 TEST(LogFrame, AHistoryTableCutShortIsMadeAgainAndAForeignOneSaysWhy)
 {
     {

@@ -161,6 +161,37 @@ inline QStringList IndexFileLines(TLogInterface& frame)
     return lines;
 }
 
+// A log of 50 QSOs made at path, then damaged where opening it reads nothing: the pages of one QSO's
+// long notes zeroed, as a disk fault does it. Only the whole-file check finds it.
+inline void MakeLogDamagedBeyondItsOpen(const QString& path)
+{
+    {
+        TFrameFixture f;
+        ASSERT_TRUE(f->CreateLog(path));
+        for (int i = 0; i < 50; ++i) {
+            TQsoData q = Qso(QString("K%1AB").arg(i));
+            if (i == 25)
+                q.Notes = QStringList{QString(12000, 'Q')};  // a chain of pages of their own
+            AddQso(*f, q);
+        }
+        f->CloseLog();
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    const int page = 4096;
+    int zeroed = 0;
+    for (int p = 1; p < bytes.size() / page; ++p) {
+        if (bytes.mid(qsizetype(p) * page + 4, 64) == QByteArray(64, 'Q')) {
+            bytes.replace(qsizetype(p) * page, page, QByteArray(page, 0));
+            ++zeroed;
+        }
+    }
+    ASSERT_GT(zeroed, 0);
+    file.seek(0);
+    file.write(bytes);
+}
+
 inline QStringList CallsInTable(TTable& table)
 {
     QStringList calls;

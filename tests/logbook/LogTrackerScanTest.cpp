@@ -323,7 +323,7 @@ TEST_F(LogTrackerScan, ReadingTheLogForEachKindOfTracker)
     auto keys = [](const TTrackerLogLists& lists) {
         QStringList out;
         for (const TTrackerLogQso& q : lists.Qsos)
-            out << q.Key;
+            out << lists.KeyOf(q);
         return out;
     };
     for (const auto& c : cases) {
@@ -347,7 +347,7 @@ TEST_F(LogTrackerScan, ReadingTheLogForEachKindOfTracker)
     TTrackerLogLists county;
     qsl->ReadLogForTracker(6, county);
     ASSERT_EQ(county.Count(), 1);
-    EXPECT_EQ(county.Qsos[0].State, "NH");
+    EXPECT_EQ(county.StateOf(county.Qsos[0]), "NH");
     EXPECT_EQ(progress.runs.back().message, "Other Tracker: Reading data from logbook");
     // Several kinds in one walk give the same lists.
     std::vector<TTrackerLogLists> all;
@@ -387,9 +387,9 @@ TEST_F(LogTrackerScan, EachOfManyTextsKeepsItsOwnKey)
     ASSERT_TRUE(qsl->ReadLogForTrackers({5, 3}, lists));
     QStringList readSquares, readPrefixes;
     for (const TTrackerLogQso& q : lists[0].Qsos)
-        readSquares << q.Key;
+        readSquares << lists[0].KeyOf(q);
     for (const TTrackerLogQso& q : lists[1].Qsos)
-        readPrefixes << q.Key;
+        readPrefixes << lists[1].KeyOf(q);
     EXPECT_EQ(readSquares.join(' ').toStdString(), squares.join(' ').toStdString());
     EXPECT_EQ(readPrefixes.join(' ').toStdString(), prefixes.join(' ').toStdString());
 }

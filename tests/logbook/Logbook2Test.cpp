@@ -1,5 +1,7 @@
 #include "tests/logbook/LogbookFixture.h"
+#include "tests/logbook/LogTestSupport.h"
 
+#include "core/AfterFirstPaint.h"
 #include "core/GetCall.h"
 #include "core/UserConfig.h"
 #include "core/WindowRegistry.h"
@@ -377,6 +379,24 @@ TEST_F(Logbook2Test, ALogThatFailsToOpenKeepsThePageSetting)
     // Closing the page on purpose clears it.
     lb.ExecuteCode(21003);
     EXPECT_EQ(TIniFile(SettingsFileName()).ReadString("Logbook2", "Tablename", "x"), "");
+}
+
+TEST_F(Logbook2Test, AtStartUpADamagedLogIsSaidAndClosedBeforeTheLogbookShows)
+{
+    const QString path = Folders.LogsDir + "/Log10_DAMAGED.db";
+    MakeLogDamagedBeyondItsOpen(path);
+    TIniFile ini(SettingsFileName());
+    ini.WriteString("Logbook1", "Tablename", path);
+    ini.WriteBool("Logbook", "Visible", true);
+    HoldUntilFirstPaint();
+    TLogbook2& lb = Make();
+    EXPECT_EQ(script.Count(), 0);  // the check runs while the other windows are made
+    lb.RestoreVisibility();
+    EXPECT_TRUE(lb.isVisible());
+    EXPECT_FALSE(lb.Pages().Frame(1).Log().Active());
+    EXPECT_TRUE(script.LastText().startsWith("Unable to open " + path + "\n" + path + " is damaged"))
+        << script.LastText().toStdString();
+    DropAfterFirstPaint();
 }
 
 TEST_F(Logbook2Test, QueryCloseLogAsksBeforeClosing)

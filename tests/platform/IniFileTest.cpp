@@ -371,3 +371,27 @@ TEST(IniFile, AFileChangedOnDiskIsReadAgain)
     QFile::remove(path);
     EXPECT_EQ(ini.ReadInteger("A", "Key", 0), 0);
 }
+
+TEST(IniFile, ChangesWithinOneClockTickAreAllSeen)
+{
+    // Rewrites of the same size in place, by another program, faster than the file system's clock
+    // ticks: many leave the file's stamp as the last read or write here saw it. Each is read, whether
+    // that last was a read or a write of our own.
+    const QString path = WriteFile("tick.ini", "[A]\nKey=100\n");
+    TIniFile ini("tick.ini");
+    EXPECT_EQ(ini.ReadInteger("A", "Key", 0), 100);
+    for (int i = 101; i < 400; ++i) {
+        if (i % 3 == 0) {
+            ASSERT_TRUE(ini.WriteInteger("A", "Key", i));
+        } else {
+            const QByteArray bytes = "[A]\nKey=" + QByteArray::number(i) + "\n";
+            const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(::pwrite(fd, bytes.constData(), size_t(bytes.size()), 0), bytes.size());
+            ::close(fd);
+        }
+        ASSERT_EQ(ini.ReadInteger("A", "Key", 0), i);
+        ASSERT_EQ(TIniFile("tick.ini").ReadInteger("A", "Key", 0), i);
+    }
+    QFile::remove(path);
+}

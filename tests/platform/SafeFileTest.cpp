@@ -53,6 +53,41 @@ TEST_F(SafeFileTest, FullDiskKeepsTheOldFile)
     }
 }
 
+// Small writes are gathered, a write larger than the buffer goes out on its own: whatever the sizes,
+// the file holds every byte in order, and a full disk stops a write of either kind.
+TEST_F(SafeFileTest, WritesEveryByteInOrderWhateverTheSizes)
+{
+    const std::vector<std::vector<int>> cases = {
+        {1},          {65535, 1},         {65536},      {65537},           {10, 65536, 10},
+        {65535, 2, 65535}, {200000, 3},   {7, 200000, 200000, 7}, std::vector<int>(300, 1000),
+    };
+    for (const std::vector<int>& sizes : cases) {
+        QByteArray expected;
+        TSafeFile file(name);
+        ASSERT_TRUE(file.Open());
+        for (const int size : sizes) {
+            QByteArray part(size, '\0');
+            for (int i = 0; i < size; ++i)
+                part[i] = char('a' + (expected.size() + i) % 23);
+            expected += part;
+            ASSERT_TRUE(file.Write(part));
+        }
+        ASSERT_TRUE(file.Commit());
+        EXPECT_EQ(ReadAll(name), expected) << sizes.size() << " writes from " << sizes.front();
+
+        ASSERT_TRUE(WriteFileSafely(name, "the good file"));
+        const qint64 limit = expected.size() - 1;
+        TSafeFile::SetFaultHookForTests([limit](const QString&, qint64 after) { return after > limit ? ENOSPC : 0; });
+        TSafeFile full(name);
+        ASSERT_TRUE(full.Open());
+        ASSERT_TRUE(full.Write(expected.left(expected.size() - 1)));
+        full.Write(expected.right(1));
+        EXPECT_FALSE(full.Commit());
+        TSafeFile::SetFaultHookForTests({});
+        EXPECT_EQ(ReadAll(name), "the good file");
+    }
+}
+
 TEST_F(SafeFileTest, DiscardedOrDestroyedWithoutCommitKeepsTheOldFile)
 {
     ASSERT_TRUE(WriteFileSafely(name, "keep"));
