@@ -2,6 +2,7 @@
 
 #include "platform/ProgramDir.h"
 #include "platform/SafeFile.h"
+#include "platform/UserFile.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -116,11 +117,8 @@ bool failureTold = false;
 
 QString TIniFile::NotAFileProblem(const QString& path)
 {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || S_ISREG(st.st_mode))
-        return QString();
-    const char* what = S_ISDIR(st.st_mode) ? "a folder" : S_ISFIFO(st.st_mode) ? "a pipe (FIFO)" : "not a regular file";
-    return "The settings file " + path + " is " + QLatin1String(what) + ", not a file of settings";
+    const QString kind = NonFileKind(path);
+    return kind.isEmpty() ? QString() : "The settings file " + path + " is " + kind + ", not a file of settings";
 }
 
 void TIniFile::SetWriteFailureHandler(TWriteFailureHandler handler)
