@@ -99,6 +99,12 @@ qint64 TUserFile::size() const
     return std::min(QFile::size(), limit_);
 }
 
+bool TUserFile::atEnd() const
+{
+    // What QFile reads ahead never goes past the limit: a position at it has taken everything.
+    return pos() >= limit_ || QFile::atEnd();
+}
+
 qint64 TUserFile::readData(char* data, qint64 maxSize)
 {
     // QFile reads ahead of pos() into its buffer: the bound is kept at the descriptor's own offset.

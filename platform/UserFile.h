@@ -41,8 +41,9 @@ public:
     // After reading: "Cannot read <file>: <reason>" when a read failed; empty when none did.
     QString ReadProblem() const;
 
-    // Never more than the file held when it was opened (and its bound).
+    // Never more than the file held when it was opened (and its bound); at its end once that is read.
     qint64 size() const override;
+    bool atEnd() const override;
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override;
