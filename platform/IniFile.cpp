@@ -463,15 +463,21 @@ int TIniFile::ReadInteger(const QString& section, const QString& key, int def) c
     auto res = std::from_chars(p, end, magnitude, base);
     if (res.ec != std::errc() || res.ptr != end)
         return def;
+    // Every negation is of a value already known to be in range: -$80000000 and -9223372036854775808
+    // give def, they are no 32-bit numbers.
+    long long value = 0;
     if (base == 16) {
         if (magnitude > 0xFFFFFFFFull)
             return def;
-        const auto bits = static_cast<std::uint32_t>(magnitude);
-        const int value = static_cast<int>(bits);
-        return negative ? -value : value;
+        value = static_cast<std::int32_t>(static_cast<std::uint32_t>(magnitude));
+    } else {
+        if (magnitude > 0x80000000ull)
+            return def;
+        value = static_cast<long long>(magnitude);
     }
-    const long long value = negative ? -static_cast<long long>(magnitude) : static_cast<long long>(magnitude);
-    if (magnitude > 0x80000000ull || value > INT32_MAX || value < INT32_MIN)
+    if (negative)
+        value = -value;
+    if (value > INT32_MAX || value < INT32_MIN)
         return def;
     return static_cast<int>(value);
 }
