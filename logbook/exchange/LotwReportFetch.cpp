@@ -5,8 +5,6 @@
 #include "logbook/exchange/ServiceUrl.h"
 #include "platform/SafeFile.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTimer>
@@ -62,7 +60,6 @@ bool TLotwReportFetch::Start(const TLotwConfig& config, const QString& fileName,
                                {QStringLiteral("qso_query"), QStringLiteral("1")}},
                               QLatin1Char('&')),
                  QUrl::StrictMode);
-    RemoveLeftovers(fileName);
     file_ = std::make_unique<TSafeFile>(fileName);
     if (!file_->Open())
         return refuse(file_->ErrorString());
@@ -96,17 +93,6 @@ void TLotwReportFetch::Stop(bool timedOut)
         timedOut_ = timedOut;
         reply_->abort();
     }
-}
-
-void TLotwReportFetch::RemoveLeftovers(const QString& fileName)
-{
-    // The temporaries (TSafeFile's ".<name>.XXXXXX") of a fetch that a kill ended: one fetch runs at a
-    // time, so none of them is still being written.
-    const QFileInfo info(fileName);
-    const QDir dir = info.absoluteDir();
-    const QString prefix = "." + info.fileName() + ".";
-    for (const QString& entry : dir.entryList({prefix + "??????"}, QDir::Files | QDir::Hidden))
-        QFile::remove(dir.filePath(entry));
 }
 
 void TLotwReportFetch::Abort()

@@ -54,7 +54,6 @@ private:
     void Append(const QByteArray& bytes);
     void Done();
     void Stop(bool timedOut);
-    static void RemoveLeftovers(const QString& fileName);
 
     QNetworkAccessManager* network_;
     QPointer<QNetworkReply> reply_;
