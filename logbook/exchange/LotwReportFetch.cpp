@@ -22,8 +22,8 @@ TLotwReportFetch::TLotwReportFetch(QObject* parent)
 {
     idle_->setSingleShot(true);
     deadline_->setSingleShot(true);
-    connect(idle_, &QTimer::timeout, this, [this] { Stop(true); });
-    connect(deadline_, &QTimer::timeout, this, [this] { Stop(true); });
+    connect(idle_, &QTimer::timeout, this, [this] { Stop(stIdle); });
+    connect(deadline_, &QTimer::timeout, this, [this] { Stop(stDeadline); });
 }
 
 TLotwReportFetch::~TLotwReportFetch()
@@ -32,6 +32,15 @@ TLotwReportFetch::~TLotwReportFetch()
         reply_->disconnect(this);
         reply_->abort();
     }
+}
+
+QString TLotwReportFetch::DurationText(int ms)
+{
+    if (ms >= 120000 && ms % 60000 == 0)
+        return QString::number(ms / 60000) + " minutes";
+    if (ms >= 1000)
+        return QString::number(ms / 1000) + (ms / 1000 == 1 ? " second" : " seconds");
+    return QString::number(ms) + " ms";
 }
 
 QString TLotwReportFetch::DefaultFileName()
@@ -66,7 +75,8 @@ bool TLotwReportFetch::Start(const TLotwConfig& config, const QString& fileName,
     fileName_ = fileName;
     head_.clear();
     received_ = 0;
-    timedOut_ = false;
+    idleFrom_ = 0;
+    stopped_ = stNone;
     tooLarge_ = false;
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
@@ -87,18 +97,17 @@ bool TLotwReportFetch::Start(const TLotwConfig& config, const QString& fileName,
     return true;
 }
 
-void TLotwReportFetch::Stop(bool timedOut)
+void TLotwReportFetch::Stop(TStop why)
 {
     if (reply_ && reply_->isRunning()) {
-        timedOut_ = timedOut;
+        stopped_ = why;
         reply_->abort();
     }
 }
 
 void TLotwReportFetch::Abort()
 {
-    if (reply_)
-        reply_->abort();
+    Stop(stCancelled);
 }
 
 void TLotwReportFetch::Received()
@@ -119,7 +128,11 @@ void TLotwReportFetch::Append(const QByteArray& bytes)
             reply_->abort();
         return;
     }
-    idle_->start(timeoutMs_);
+    // The idle time begins again only once a worthwhile piece came: a byte now and then is no answer.
+    if (received_ - idleFrom_ >= IdleBytes) {
+        idleFrom_ = received_;
+        idle_->start(timeoutMs_);
+    }
     if (head_.size() < kHead)
         head_ += bytes.left(kHead - head_.size());
     file_->Write(bytes);
@@ -139,8 +152,12 @@ void TLotwReportFetch::Done()
     if (tooLarge_) {
         message = QStringLiteral("The LoTW reply was refused: it is larger than %1 MB, more than any LoTW report")
                       .arg(maxBytes_ / (1024 * 1024));
-    } else if (timedOut_) {
-        message = QStringLiteral("LoTW did not answer in time");
+    } else if (stopped_ == stIdle) {
+        message = "The LoTW report fetch was given up: LoTW sent less than 1 KB in " + DurationText(timeoutMs_);
+    } else if (stopped_ == stDeadline) {
+        message = "LoTW did not answer in time: the report was not complete after " + DurationText(deadlineMs_);
+    } else if (stopped_ == stCancelled) {
+        message = QStringLiteral("The LoTW report fetch was cancelled");
     } else if (reply->error() != QNetworkReply::NoError) {
         message = "The LoTW report could not be fetched: " + ReplyErrorText(*reply);
     } else if (!head_.toLower().contains("<eoh>")) {
