@@ -292,6 +292,10 @@ bool ResetPeak()
 
 TEST(IniFile, ALineOfFiftyMegabytesIsNeitherHeldNorLost)
 {
+#ifdef VEXTA_SANITIZE
+    GTEST_SKIP() << "built with the sanitizers: resident memory then counts their shadow memory and the freed blocks "
+                    "they hold back, not what the code keeps";
+#endif
     const QByteArray head = "[Launch]\nTop=10\nJunk=";
     const QByteArray tail = "\nLeft=20\n[Logbook]\nVisible=1\n";
     constexpr qint64 kJunk = 50 * 1024 * 1024;

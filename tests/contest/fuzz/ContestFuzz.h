@@ -1,7 +1,7 @@
 // The bodies of the contest fuzz targets: the ".CBU" line reader and the network QSO parser. They check
 // the readers' own promises and abort on a broken one. Header only, so that the normal test run
 // (ContestFuzzReplayTest) replays the seeds and every saved crash input through the same code that the
-// fuzz builds (build.sh) call from LLVMFuzzerTestOneInput.
+// fuzz targets (tools/fuzz.sh) call from LLVMFuzzerTestOneInput.
 #pragma once
 
 #include "contest/ContestBackupFormat.h"
