@@ -12,3 +12,5 @@ DEBUG_INFO=${DEBUG_INFO:-OFF} UNITY=${UNITY:-ON} "$here/build.sh"
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
 ctest --output-on-failure -j "${JOBS:-$(nproc)}" --timeout 300
+# The suite again with AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzz targets briefly.
+"$here/sanitize.sh"
