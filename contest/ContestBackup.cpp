@@ -128,10 +128,8 @@ bool SyncBackupFile(QFile& file)
 bool AppendBackupBytes(const QString& backupFile, const QByteArray& bytes, QString& why)
 {
     // A FIFO or a folder in the backup's place is never opened.
-    if (!NonFileKind(backupFile).isEmpty()) {
-        why = backupFile + " is not a file";
+    if (why = NotAFileText(backupFile); !why.isEmpty())
         return false;
-    }
     // Unbuffered: a write that failed leaves nothing behind in a buffer to be written at the cut or close.
     QFile file(backupFile);
     if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {

@@ -18,6 +18,13 @@ const char* KindOfMode(mode_t mode)
     return S_ISDIR(mode) ? "a folder" : S_ISFIFO(mode) ? "a pipe (FIFO)" : "not a regular file";
 }
 
+QString NotAFileText(const QString& name, mode_t mode)
+{
+    if (S_ISDIR(mode) || S_ISFIFO(mode))
+        return name + " is " + KindOfMode(mode) + ", not a file";
+    return name + " is not a regular file";
+}
+
 }  // namespace
 
 QString NonFileKind(const QString& path)
@@ -26,6 +33,14 @@ QString NonFileKind(const QString& path)
     if (::stat(QFile::encodeName(path).constData(), &st) != 0 || S_ISREG(st.st_mode))
         return {};
     return QLatin1String(KindOfMode(st.st_mode));
+}
+
+QString NotAFileText(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || S_ISREG(st.st_mode))
+        return {};
+    return NotAFileText(path, st.st_mode);
 }
 
 QString SizeText(qint64 bytes)
@@ -65,7 +80,7 @@ bool TUserFile::Open(qint64 maxBytes, OpenMode extra)
         return false;
     }
     if (!S_ISREG(st.st_mode)) {
-        problem_ = name_ + " is not a file";
+        problem_ = NotAFileText(name_, st.st_mode);
         return false;
     }
     // Without O_NONBLOCK a FIFO put in the file's place since the look above would hold the caller.
@@ -76,7 +91,7 @@ bool TUserFile::Open(qint64 maxBytes, OpenMode extra)
     }
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        problem_ = name_ + " is not a file";
+        problem_ = NotAFileText(name_, st.st_mode);
         return false;
     }
     if (st.st_size > maxBytes) {

@@ -18,7 +18,7 @@ class TUserFile : public QFile {
 public:
     explicit TUserFile(QString fileName);
 
-    // Read-only, plus extra (QIODevice::Text). False, with Problem() saying why: "<file> is not a file",
+    // Read-only, plus extra (QIODevice::Text). False, with Problem() saying why: "<file> is a folder, not a file" (NotAFileText),
     // "<file> is too large (300 MB; at most 4 MB is read)", "Cannot read <file>: <reason>" (also when
     // there is no such file: Missing()).
     bool Open(qint64 maxBytes, OpenMode extra = {});
@@ -66,6 +66,9 @@ bool ReadUserLines(const QString& fileName, qint64 maxBytes, qsizetype maxLineBy
 // What stands at path when it is something other than a regular file: "a folder", "a pipe (FIFO)", "not
 // a regular file"; empty for a regular file or for nothing at all.
 QString NonFileKind(const QString& path);
+// "<file> is a folder, not a file", "<file> is a pipe (FIFO), not a file", "<file> is not a regular file";
+// empty for a regular file or for nothing at all.
+QString NotAFileText(const QString& path);
 // "<file>: 3 lines longer than 256 characters were left out (the first is line 12)"; empty when none.
 QString SkippedLinesText(const QString& fileName, int skipped, int first, qsizetype maxLineBytes);
 // A size for a message: "512 KB", "300 MB".

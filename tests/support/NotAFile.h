@@ -80,7 +80,7 @@ struct TNotAFileReader {
 };
 
 // Every reader once with a FIFO and once with a folder in its file's place: none opens the FIFO, and
-// every reader that tells says that the path is not a file.
+// every reader that tells says what stands at the path instead of a file.
 inline void ExpectNoReaderTakesANonFile(const std::vector<TNotAFileReader>& readers)
 {
     for (const TNotAFile::TKind kind : {TNotAFile::Fifo, TNotAFile::Folder}) {
@@ -91,7 +91,8 @@ inline void ExpectNoReaderTakesANonFile(const std::vector<TNotAFileReader>& read
             const QString said = r.read();
             EXPECT_FALSE(place.Opened()) << "the reader opened the FIFO";
             if (r.tells) {
-                EXPECT_TRUE(said.contains(r.path + " is not a file")) << said.toStdString();
+                const QString stands = kind == TNotAFile::Fifo ? "a pipe (FIFO)" : "a folder";
+                EXPECT_TRUE(said.contains(r.path + " is " + stands + ", not a file")) << said.toStdString();
             }
         }
     }
