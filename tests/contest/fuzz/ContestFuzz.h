@@ -6,24 +6,15 @@
 
 #include "contest/ContestBackupFormat.h"
 #include "contest/ContestQsoText.h"
+#include "tests/support/FuzzSupport.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
 namespace vexta::test {
-
-inline void FuzzCheck(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "broken promise: %s\n", what);
-        std::abort();
-    }
-}
 
 // One line of a backup, read both ways; what reads is written and read again to the same record
 // (after the first pass has put band and mode texts into the form the log stores).

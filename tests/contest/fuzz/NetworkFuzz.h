@@ -9,7 +9,7 @@
 #include "contest/ContestNetwork.h"
 #include "contest/ContestQsoText.h"
 #include "contest/NetworkLines.h"
-#include "tests/support/FuzzFolder.h"
+#include "tests/support/FuzzSupport.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -21,19 +21,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 namespace vexta::test {
-
-inline void NetworkFuzzCheck(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "broken promise: %s\n", what);
-        std::abort();
-    }
-}
 
 // A position of three, number 2 on a slave and 1 on the master, that takes every QSO text that parses.
 class TFuzzPosition : public INetworkPosition {
@@ -56,19 +46,19 @@ public:
     void NetRadio(int position, const QString&, const QString&, bool) override
     {
         // The master hears a position only for itself (the one on port base + 2); a slave of any other.
-        NetworkFuzzCheck(master_ ? position == 2 : position >= 1 && position <= 3 && position != 2,
+        FuzzCheck(master_ ? position == 2 : position >= 1 && position <= 3 && position != 2,
                          "a radio report names a position it may");
     }
     void NetTalk(int from, const QString&) override
     {
-        NetworkFuzzCheck(!master_ || from == 2, "the master's talk message is from the position that sent it");
+        FuzzCheck(!master_ || from == 2, "the master's talk message is from the position that sent it");
     }
     void NetSpot(const TCallBandMode&, const QString&) override {}
-    void NetQsoNumber(int next) override { NetworkFuzzCheck(next >= 1, "a QSO number from the master is positive"); }
-    void NetClock(const QDateTime& utc) override { NetworkFuzzCheck(utc.isValid(), "the master's clock is a time"); }
+    void NetQsoNumber(int next) override { FuzzCheck(next >= 1, "a QSO number from the master is positive"); }
+    void NetClock(const QDateTime& utc) override { FuzzCheck(utc.isValid(), "the master's clock is a time"); }
     void NetDownload(int total, int done, bool) override
     {
-        NetworkFuzzCheck(total >= 0 && done >= 0, "a download counts from zero");
+        FuzzCheck(total >= 0 && done >= 0, "a download counts from zero");
     }
     int NetActiveBand() override { return 14; }
     QString NetRadioLine() override { return QStringLiteral("CQ WPX RADIO*2*14025.0*CW*1"); }
@@ -81,7 +71,7 @@ public:
     int NetLastQsoNumber(int) override { return 10; }
     void NetClusterSpot(const QString& text) override
     {
-        NetworkFuzzCheck(IsClusterSpotText(text), "only a DX line goes on to the clusters");
+        FuzzCheck(IsClusterSpotText(text), "only a DX line goes on to the clusters");
     }
 
 private:
@@ -153,7 +143,7 @@ inline void FuzzNetworkDispatch(const std::uint8_t* data, std::size_t size)
             if (!master->Start(QHostAddress::LocalHost, folder))
                 master.reset();
         }
-        NetworkFuzzCheck(master != nullptr, "the master listens on loopback");
+        FuzzCheck(master != nullptr, "the master listens on loopback");
         TNetworkServer& server = *master->Server(2);
         bool ended = false;
         server.OnMemo = [&](const QString& text) {
@@ -164,9 +154,9 @@ inline void FuzzNetworkDispatch(const std::uint8_t* data, std::size_t size)
         QTcpSocket slave;
         QObject::connect(&slave, &QTcpSocket::readyRead, &slave, [&slave] { slave.readAll(); });
         slave.connectToHost(QHostAddress::LocalHost, quint16(base + 2));
-        NetworkFuzzCheck(NetworkFuzzWait([&] { return server.HasClient(); }), "the master takes the connection");
+        FuzzCheck(NetworkFuzzWait([&] { return server.HasClient(); }), "the master takes the connection");
         slave.write(bytes);
-        NetworkFuzzCheck(NetworkFuzzWait([&] { return ended; }), "the master takes every line");
+        FuzzCheck(NetworkFuzzWait([&] { return ended; }), "the master takes every line");
         server.OnMemo = nullptr;
         slave.abort();
     }
@@ -175,19 +165,19 @@ inline void FuzzNetworkDispatch(const std::uint8_t* data, std::size_t size)
     // first byte is odd, so that both ways of taking a master's lines are reached.
     {
         QTcpServer listener;
-        NetworkFuzzCheck(listener.listen(QHostAddress::LocalHost, 0), "a loopback port for the master");
+        FuzzCheck(listener.listen(QHostAddress::LocalHost, 0), "a loopback port for the master");
         TFuzzPosition position(false, endLine);
         TNetworkClient client(position, TNetworkSetup{contest, 2, 3, int(listener.serverPort()) - 2, false});
         if (size > 0 && (data[0] & 1) != 0)
             client.StartDownload();
         client.Start(QStringLiteral("127.0.0.1"), QDir(folder).filePath(QStringLiteral("Upload.lst")));
-        NetworkFuzzCheck(NetworkFuzzWait([&] { return listener.hasPendingConnections(); }),
+        FuzzCheck(NetworkFuzzWait([&] { return listener.hasPendingConnections(); }),
                          "the slave connects to its master");
         QTcpSocket* master = listener.nextPendingConnection();
         QObject::connect(master, &QTcpSocket::readyRead, master, [master] { master->readAll(); });
         client.Queue(queued);
         master->write(bytes);
-        NetworkFuzzCheck(NetworkFuzzWait([&] { return position.Ended(); }), "the slave takes every line");
+        FuzzCheck(NetworkFuzzWait([&] { return position.Ended(); }), "the slave takes every line");
         client.Stop();
         master->abort();
     }

@@ -7,7 +7,7 @@
 
 #include "platform/IniFile.h"
 #include "platform/XmlRpc.h"
-#include "tests/support/FuzzFolder.h"
+#include "tests/support/FuzzSupport.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -16,18 +16,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
 namespace vexta::test {
-
-inline void PlatformFuzzCheck(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "broken promise: %s\n", what);
-        std::abort();
-    }
-}
 
 inline QByteArray ReadWholeFile(const QString& name)
 {
@@ -44,19 +34,19 @@ inline void FuzzSettingsFile(const std::uint8_t* data, std::size_t size)
     const QByteArray before(reinterpret_cast<const char*>(data), qsizetype(size));
     {
         QFile f(file);
-        PlatformFuzzCheck(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(before) == before.size(),
+        FuzzCheck(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(before) == before.size(),
                           "the fuzz input is written");
     }
     TIniFile ini(file);
     const QStringList sections = ini.ReadSections();
     QList<QStringList> values;
     for (const QString& section : sections) {
-        PlatformFuzzCheck(ini.SectionExists(section), "a listed section exists");
+        FuzzCheck(ini.SectionExists(section), "a listed section exists");
         const QStringList keys = ini.ReadSection(section);
         for (const QString& key : keys) {
-            PlatformFuzzCheck(ini.ValueExists(section, key), "a listed key exists");
+            FuzzCheck(ini.ValueExists(section, key), "a listed key exists");
             const QString text = ini.ReadString(section, key, QStringLiteral("\n"));
-            PlatformFuzzCheck(!text.contains(u'\n'), "a value is one line");
+            FuzzCheck(!text.contains(u'\n'), "a value is one line");
             ini.ReadInteger(section, key, 0);
             ini.ReadFloat(section, key, 0);
             ini.ReadBool(section, key, false);
@@ -65,19 +55,19 @@ inline void FuzzSettingsFile(const std::uint8_t* data, std::size_t size)
     }
     const QString added = QStringLiteral("Fuzz Written Section");
     const bool fresh = !ini.SectionExists(added);
-    PlatformFuzzCheck(ini.WriteString(added, QStringLiteral("Key"), QStringLiteral("a value")), "a write succeeds");
-    PlatformFuzzCheck(ini.WriteInteger(added, QStringLiteral("Number"), -2147483647 - 1), "a number is written");
+    FuzzCheck(ini.WriteString(added, QStringLiteral("Key"), QStringLiteral("a value")), "a write succeeds");
+    FuzzCheck(ini.WriteInteger(added, QStringLiteral("Number"), -2147483647 - 1), "a number is written");
     TIniFile again(file);
-    PlatformFuzzCheck(again.ReadString(added, QStringLiteral("Key"), {}) == QLatin1String("a value"),
+    FuzzCheck(again.ReadString(added, QStringLiteral("Key"), {}) == QLatin1String("a value"),
                       "a written value reads back");
-    PlatformFuzzCheck(again.ReadInteger(added, QStringLiteral("Number"), 0) == -2147483647 - 1,
+    FuzzCheck(again.ReadInteger(added, QStringLiteral("Number"), 0) == -2147483647 - 1,
                       "a written number reads back");
     if (fresh) {
         const QByteArray after = ReadWholeFile(file);
         const QByteArray kept = before.isEmpty() || before.endsWith('\n') ? before : before + '\n';
-        PlatformFuzzCheck(after.startsWith(kept), "a write keeps the bytes of every other line");
+        FuzzCheck(after.startsWith(kept), "a write keeps the bytes of every other line");
         for (qsizetype i = 0; i < sections.size(); ++i)
-            PlatformFuzzCheck(again.ReadSectionValues(sections[i]) == values[i], "other sections read as before");
+            FuzzCheck(again.ReadSectionValues(sections[i]) == values[i], "other sections read as before");
     }
 }
 
@@ -88,12 +78,12 @@ inline void FuzzXmlRpc(const std::uint8_t* data, std::size_t size)
     const QByteArray body(reinterpret_cast<const char*>(data), qsizetype(size));
     const TXmlRpcResult result = DecodeXmlRpcResponse(body);
     if (!result.Ok) {
-        PlatformFuzzCheck(!result.Error.isEmpty(), "a refused response says why");
+        FuzzCheck(!result.Error.isEmpty(), "a refused response says why");
     } else {
         const QByteArray once = EncodeXmlRpcResponse(result.Value);
         const TXmlRpcResult reread = DecodeXmlRpcResponse(once);
-        PlatformFuzzCheck(reread.Ok, "a written response reads");
-        PlatformFuzzCheck(EncodeXmlRpcResponse(reread.Value) == once, "a response's round trip keeps its text");
+        FuzzCheck(reread.Ok, "a written response reads");
+        FuzzCheck(EncodeXmlRpcResponse(reread.Value) == once, "a response's round trip keeps its text");
     }
     QString method;
     QVariantList params;
@@ -101,9 +91,9 @@ inline void FuzzXmlRpc(const std::uint8_t* data, std::size_t size)
         const QByteArray once = EncodeXmlRpcCall(method, params);
         QString method2;
         QVariantList params2;
-        PlatformFuzzCheck(DecodeXmlRpcCall(once, method2, params2), "a written call reads");
-        PlatformFuzzCheck(method2 == method, "a call's round trip keeps its method");
-        PlatformFuzzCheck(EncodeXmlRpcCall(method2, params2) == once, "a call's round trip keeps its text");
+        FuzzCheck(DecodeXmlRpcCall(once, method2, params2), "a written call reads");
+        FuzzCheck(method2 == method, "a call's round trip keeps its method");
+        FuzzCheck(EncodeXmlRpcCall(method2, params2) == once, "a call's round trip keeps its text");
     }
 }
 

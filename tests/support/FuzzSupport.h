@@ -1,6 +1,5 @@
-// A folder of the fuzz process's own for the files a fuzz body writes, made when missing: in memory
-// (/dev/shm) where there is such a folder, so that the syncs of every replace cost nothing, else in the
-// temporary folder.
+// What the fuzz bodies share (tests/<area>/fuzz): the check of a promise, which aborts so that libFuzzer
+// keeps the input, and a folder of the process's own for the files a body writes.
 #pragma once
 
 #include <QCoreApplication>
@@ -8,8 +7,21 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace vexta::test {
 
+inline void FuzzCheck(bool ok, const char* what)
+{
+    if (!ok) {
+        std::fprintf(stderr, "broken promise: %s\n", what);
+        std::abort();
+    }
+}
+
+// Made when missing: in memory (/dev/shm) where there is such a folder, so that the syncs of every
+// replace cost nothing, else in the temporary folder.
 inline QString FuzzFolder(const QString& name)
 {
     const QFileInfo shm(QStringLiteral("/dev/shm"));
