@@ -167,6 +167,11 @@ void TContestForm::SetUpNetwork()
             address = QHostAddress::LocalHost;
             monitor_->AddLine("No listen or master address in the Contest Defaults: listening on 127.0.0.1 only");
         }
+        const QHostAddress named(defaults.ServerAddress.trimmed());
+        if (!ParseNetworkSubnets(defaults.PositionAddresses, named.isNull() ? address : named, setup.Allowed)) {
+            monitor_->AddLine("Positions From in the Contest Defaults does not read: positions only from the master's subnet");
+            ParseNetworkSubnets(QString(), named.isNull() ? address : named, setup.Allowed);
+        }
         master_ = std::make_unique<TNetworkMaster>(*netHost_, setup);
         if (!master_->Start(address, Folders.ContestingDir))
             monitor_->AddLine("A server port could not be opened on " + address.toString() + "; trying again");
@@ -331,8 +336,9 @@ bool TContestForm::ApplyNetworkQso(const QString& line)
                                  data)) {
         if (log_.IsBusy())
             return false;
+        // Not answered as stored: the line comes again.
         monitor_->AddLine("The QSO with " + data.Call + " (" + data.Sync + ") was not stored: " + log_.LastError());
-        return true;
+        return false;
     }
     const int written = log_.FindIndexEntry(ikSyncs, data.Sync);
     if (data.Points < 0 && written >= 0)
@@ -393,16 +399,32 @@ bool TContestForm::RemoveNetworkQso(const QString& sync)
     const int row = log_.FindIndexEntry(ikSyncs, sync);
     if (row < 0)
         return true;
-    VoidRow(row, false);
-    return true;
+    return VoidRow(row, false);
 }
 
 // --- What the network asks of the position --------------------------------------------------------------
 
 void TContestNetworkHost::NetMonitor(const QString& text) { form_.monitor_->AddLine(text); }
-bool TContestNetworkHost::NetApplyQso(const QString& line) { return form_.ApplyNetworkQso(line); }
-bool TContestNetworkHost::NetRecountQso(const QString& line) { return form_.RecountNetworkQso(line); }
-bool TContestNetworkHost::NetRemoveQso(const QString& sync) { return form_.RemoveNetworkQso(sync); }
+// The lines come checked; what the window leaves undone now comes again.
+TNetApply TContestNetworkHost::NetApplyQso(const QString& line)
+{
+    return form_.ApplyNetworkQso(line) ? TNetApply::Stored : TNetApply::NotNow;
+}
+
+TNetApply TContestNetworkHost::NetRecountQso(const QString& line)
+{
+    return form_.RecountNetworkQso(line) ? TNetApply::Stored : TNetApply::NotNow;
+}
+
+TNetApply TContestNetworkHost::NetRemoveQso(const QString& sync)
+{
+    return form_.RemoveNetworkQso(sync) ? TNetApply::Stored : TNetApply::NotNow;
+}
+
+bool TContestNetworkHost::NetHasQso(const QString& sync)
+{
+    return form_.IsLogOpen() && form_.log_.FindIndexEntry(ikSyncs, sync) >= 0;
+}
 
 void TContestNetworkHost::NetRadio(int position, const QString& frequency, const QString& mode, bool cq)
 {
@@ -448,6 +470,7 @@ void TContestNetworkHost::NetDownload(int total, int done, bool finished)
             form_.rules_->UpdateScore();
             form_.ShowRates();
         }
+        form_.ApplyContestConfig();
         return;
     }
     if (!form_.downloadProgress_ && form_.masterProgress_) {

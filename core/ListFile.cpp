@@ -18,8 +18,11 @@ TListFileRead ReadListFile(const QString& fileName, qsizetype maxLineBytes, qint
         return result;
     }
     QByteArray bytes;
-    while (file.ReadLine(bytes, maxLineBytes)) {
+    // A line beginning with "#" is a comment (the lists name their source so), however long.
+    while (file.ReadLine(bytes, maxLineBytes, nullptr, '#')) {
         const QByteArray line = bytes.trimmed();
+        if (line.startsWith('#'))
+            continue;
         if (!line.isEmpty())
             result.Lines << (latin1 ? QString::fromLatin1(line) : QString::fromUtf8(line));
     }

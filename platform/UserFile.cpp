@@ -132,7 +132,7 @@ qint64 TUserFile::readData(char* data, qint64 maxSize)
     return QFile::readData(data, std::min(maxSize, room));
 }
 
-bool TUserFile::ReadLine(QByteArray& line, qsizetype maxLineBytes, bool* tooLong)
+bool TUserFile::ReadLine(QByteArray& line, qsizetype maxLineBytes, bool* tooLong, char commentMark)
 {
     if (tooLong)
         *tooLong = false;
@@ -148,9 +148,10 @@ bool TUserFile::ReadLine(QByteArray& line, qsizetype maxLineBytes, bool* tooLong
         return false;
     }
     line.truncate(qsizetype(n));
+    const bool comment = commentMark && line.trimmed().startsWith(commentMark);
     bool overlong = false;
     if (!line.endsWith('\n') && !atEnd()) {
-        overlong = true;
+        overlong = !comment;
         char piece[4096];
         do {
             n = readLine(piece, sizeof piece);
@@ -160,6 +161,10 @@ bool TUserFile::ReadLine(QByteArray& line, qsizetype maxLineBytes, bool* tooLong
         line.chop(1);
     if (line.endsWith('\r'))
         line.chop(1);
+    if (comment) {
+        line.truncate(maxLineBytes);
+        return true;
+    }
     if (overlong || line.size() > maxLineBytes) {
         line.resize(0);
         if (skipped_++ == 0)

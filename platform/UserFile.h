@@ -28,8 +28,10 @@ public:
     const QString& Problem() const { return problem_; }
 
     // The next line without its "\n" or "\r\n"; false at the end of the file or on a read error. A line
-    // longer than maxLineBytes reads as empty with *tooLong set, and is counted in SkippedLines().
-    bool ReadLine(QByteArray& line, qsizetype maxLineBytes, bool* tooLong = nullptr);
+    // longer than maxLineBytes reads as empty with *tooLong set, and is counted in SkippedLines(); one
+    // whose first character past blanks is commentMark (when given) is a comment of any length, read as
+    // its first maxLineBytes and never counted.
+    bool ReadLine(QByteArray& line, qsizetype maxLineBytes, bool* tooLong = nullptr, char commentMark = 0);
     // Every line left, each without its line end (UTF-8, or Latin-1); a line over maxLineBytes is left
     // out and counted. False when a read failed (ReadProblem()).
     bool ReadLines(QStringList& lines, qsizetype maxLineBytes, bool latin1 = false);

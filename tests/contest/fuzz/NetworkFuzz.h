@@ -36,13 +36,17 @@ public:
         if (text == "> " + endLine_)
             ended_ = true;
     }
-    bool NetApplyQso(const QString& line) override
+    TNetApply NetApplyQso(const QString& line) override
     {
         TContestData data;
-        return ParseNetworkQso(data, line);
+        return ParseNetworkQso(data, line) ? TNetApply::Stored : TNetApply::Refused;
     }
-    bool NetRecountQso(const QString& line) override { return NetApplyQso(line); }
-    bool NetRemoveQso(const QString& sync) override { return !sync.isEmpty(); }
+    TNetApply NetRecountQso(const QString& line) override { return NetApplyQso(line); }
+    TNetApply NetRemoveQso(const QString& sync) override
+    {
+        return sync.isEmpty() ? TNetApply::Refused : TNetApply::Stored;
+    }
+    bool NetHasQso(const QString&) override { return false; }
     void NetRadio(int position, const QString&, const QString&, bool) override
     {
         // The master hears a position only for itself (the one on port base + 2); a slave of any other.
