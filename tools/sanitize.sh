@@ -14,7 +14,10 @@ if command -v clang++ >/dev/null; then
   args="$args -DVEXTA_FUZZ=ON"
 fi
 # The build runs the test programs too (to list their tests): the same options there.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1:check_initialization_order=1}
+# Not strict_string_checks: libxkbcommon-x11 hands strndup a buffer without its NUL, as it may, under
+# the desktop tests' X11 platform.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:check_initialization_order=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$here/lsan-suppressions.txt}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export QT_QPA_PLATFORM=offscreen
 BUILD_DIR=$build DEBUG_INFO=OFF UNITY=ON VEXTA_CMAKE_ARGS="$args" "$here/build.sh"
