@@ -38,6 +38,10 @@ TLotwStatus::TLotwStatus(QWidget* parent)
 void TLotwStatus::SetMessage(const QString& text)
 {
     message_->setText(text);
+    // A message that wraps to more lines than the window has room for makes it taller.
+    const int needed = layout()->totalHeightForWidth(width());
+    if (needed > height())
+        resize(width(), needed);
 }
 
 void TLotwStatus::SetBusy()

@@ -111,6 +111,8 @@ TEST_F(LotwCommands, ADripFromTheLotwSiteShowsProgressWithCancelAndIsGivenUp)
     EXPECT_TRUE(status.isVisible());
     EXPECT_EQ(status.windowTitle(), "Downloading LoTW Report");
     EXPECT_EQ(status.MessageLabel()->text(), "Requesting the LoTW report (given up if less than 1 KB comes in 1 second)");
+    // Wrapped, the message still shows whole.
+    EXPECT_GE(status.MessageLabel()->height(), status.MessageLabel()->heightForWidth(status.MessageLabel()->width()));
     EXPECT_TRUE(status.CancelButton()->isVisible());
     ASSERT_TRUE(WaitFor([&] { return status.MessageLabel()->text().startsWith("Receiving the LoTW report: "); }, 10000))
         << status.MessageLabel()->text().toStdString();
