@@ -6,6 +6,7 @@
 #include "platform/MessageService.h"
 #include "platform/ProgramDir.h"
 #include "platform/SafeFile.h"
+#include "platform/UserFile.h"
 
 #include <QDialogButtonBox>
 #include <QEvent>
@@ -63,12 +64,11 @@ void TAssignTrackers::LoadAssignments(const QString& tableName)
     fileName_ = tableName.isEmpty() ? QString() : AssignmentFileOf(tableName);
     for (QLineEdit* box : boxes_)
         box->setText(kNone);
-    QFile file(fileName_);
-    if (fileName_.isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
+    QStringList lines;
+    if (fileName_.isEmpty() || !ReadUserLines(fileName_, 64 * 1024, 4096, lines))
         return;
-    QTextStream in(&file);
-    for (int n = 0; n < LineCount && !in.atEnd(); ++n)
-        boxes_[size_t(n)]->setText(in.readLine().trimmed());
+    for (int n = 0; n < LineCount && n < lines.size(); ++n)
+        boxes_[size_t(n)]->setText(lines[n].trimmed());
 }
 
 bool TAssignTrackers::Execute()

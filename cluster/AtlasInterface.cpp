@@ -7,6 +7,7 @@
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramDir.h"
+#include "platform/UserFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -201,19 +202,15 @@ void TAtlasInterface::LoadPinFile(const QString& fileName, int kind)
         ShowError(QStringLiteral("Pin file not found"));
         return;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        ShowError("No pin list file: " + fileName + " found");
-        return;
-    }
+    // Two short lines a pin (latitude, longitude), a pin a QSO.
     QStringList lines;
-    QTextStream in(&file);
-    while (!in.atEnd())
-        lines << in.readLine().trimmed();
-    if (file.error() != QFileDevice::NoError) {
-        ShowError("No pin list file: " + fileName + " found");
+    QString problem;
+    if (!ReadUserLines(path, qint64(64) << 20, 256, lines, &problem)) {
+        ShowError("No pin list file: " + fileName + " found (" + problem + ")");
         return;
     }
+    for (QString& line : lines)
+        line = line.trimmed();
     const int pairs = int(lines.size() / 2);  // an unpaired last line is ignored
     static TLogInterfaceProgress dialogs;
     auto progress = (progress_ ? progress_ : &dialogs)->Create();

@@ -5,6 +5,7 @@
 #include "core/TextUtils.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace vexta {
@@ -138,6 +139,9 @@ bool TBandMapList::SpotOfRow(const QString& call, const QString& freqText, const
         return false;
     double kHz = 0;
     TryStrToFloat(freqText, kHz);
+    // A number past the 32-bit kHz of the spot (a peer's 3e9, 1e20 or nan) is no frequency to tune to.
+    if (!(kHz >= double(INT32_MIN) && kHz <= double(INT32_MAX)))
+        return false;
     spot = TCallBandMode();
     spot.Call = call;
     spot.FreqText = freqText;

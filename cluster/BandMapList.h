@@ -50,7 +50,7 @@ public:
     static int MarkerRow(const std::vector<TBandMapEntry>& rows, double kHz);
     // The station a row stands for, to tune and log: the frequency in Hz from the decimal text, sub-band,
     // band (an HF sub-band's band wins) and mode (CW, LSB, USB or RTTY by sub-band). Nothing is filled
-    // when freqText is empty.
+    // when freqText is empty or a number past 32-bit kHz.
     static bool SpotOfRow(const QString& call, const QString& freqText, const TSubBandClassifier& subBands,
                           TCallBandMode& spot);
 

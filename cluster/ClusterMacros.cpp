@@ -2,6 +2,7 @@
 
 #include "platform/ProgramDir.h"
 #include "platform/SafeFile.h"
+#include "platform/UserFile.h"
 
 #include <QFile>
 
@@ -9,17 +10,14 @@ namespace vexta {
 
 namespace {
 
-bool ReadLines(const QString& fileName, QStringList& lines)
+// A macro is some lines; a capture to replay may be a long session.
+constexpr qint64 kMacroFileBytes = 1 << 20;
+constexpr qint64 kCaptureFileBytes = qint64(64) << 20;
+constexpr qsizetype kMacroLineBytes = 4096;
+
+bool ReadLines(const QString& fileName, qint64 maxBytes, QStringList& lines)
 {
-    QFile file(ResolveInProgramDir(fileName));
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    QString text = QString::fromLatin1(file.readAll());
-    text.remove(u'\r');
-    lines = text.split(u'\n');
-    if (text.endsWith(u'\n') || text.isEmpty())
-        lines.removeLast();
-    return true;
+    return ReadUserLines(ResolveInProgramDir(fileName), maxBytes, kMacroLineBytes, lines, nullptr, true);
 }
 
 }  // namespace
@@ -39,7 +37,7 @@ void TClusterMacros::Load()
 {
     for (int n = 1; n <= kCount; ++n) {
         QStringList lines;
-        if (!ReadLines(FileName(n), lines))
+        if (!ReadLines(FileName(n), kMacroFileBytes, lines))
             continue;
         TClusterMacro& macro = macros_[size_t(n - 1)];
         if (!lines.isEmpty())
@@ -63,7 +61,7 @@ bool TClusterMacros::Save(int n, const QString& label, const QStringList& lines,
 void TClusterReplay::Load()
 {
     QStringList lines;
-    if (ReadLines(QStringLiteral("Packet.cap"), lines))
+    if (ReadLines(QStringLiteral("Packet.cap"), kCaptureFileBytes, lines))
         SetLines(lines);
 }
 

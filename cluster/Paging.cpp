@@ -4,12 +4,14 @@
 #include "cluster/ClusterUi.h"
 #include "cluster/SpotFilters.h"
 #include "core/AppState.h"
+#include "core/ListFile.h"
 #include "core/Settings.h"
 #include "platform/Help.h"
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramDir.h"
 #include "platform/SafeFile.h"
+#include "platform/UserFile.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -39,10 +41,9 @@ const QString kSetupCause = QStringLiteral("setup");
 
 QStringList ReadList(const QString& name)
 {
-    QFile file(ResolveInProgramDir(name));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return TextLines(QString::fromLatin1(file.readAll()).remove(u'\r'));
+    QStringList lines;
+    ReadUserLines(ResolveInProgramDir(name), NameListFileBytes, ListLineBytes, lines, nullptr, true);
+    return lines;
 }
 
 bool WriteList(const QString& name, const QStringList& lines, QStringList& failed)

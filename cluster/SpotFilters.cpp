@@ -2,11 +2,14 @@
 
 #include "cluster/SpotStatus.h"
 #include "core/Bands.h"
+#include "core/ListFile.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
 #include "platform/SafeFile.h"
+#include "platform/UserFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace vexta {
 
@@ -42,13 +45,10 @@ QSet<QString> UpperSet(const QStringList& lines)
 bool ReadFilterList(const TFilterListFile& list, QStringList& lines)
 {
     lines.clear();
-    QFile file(ResolveInProgramDir(QString::fromLatin1(list.FileName)));
-    if (!file.exists())
+    const QString path = ResolveInProgramDir(QString::fromLatin1(list.FileName));
+    if (!QFileInfo::exists(path))
         return true;
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    lines = TextLines(QString::fromLatin1(file.readAll()).remove(u'\r'));
-    return true;
+    return ReadUserLines(path, NameListFileBytes, ListLineBytes, lines, nullptr, true);
 }
 
 bool WriteFilterList(const TFilterListFile& list, const QStringList& lines)

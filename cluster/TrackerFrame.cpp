@@ -5,6 +5,7 @@
 #include "core/AppState.h"
 #include "core/Bands.h"
 #include "core/CommandBus.h"
+#include "core/ListFile.h"
 #include "core/Modes.h"
 #include "logbook/LogInterfaceProgress.h"
 #include "logbook/LogTrackerScan.h"
@@ -15,6 +16,7 @@
 #include "platform/ProgramDir.h"
 #include "platform/TableFieldWriter.h"
 #include "platform/TableTransaction.h"
+#include "platform/UserFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -232,12 +234,11 @@ const TTrackerFrame::TEntity* TTrackerFrame::EntityOfRowId(std::int64_t rowId) c
 bool TTrackerFrame::ReadListFile(const QString& name, QStringList& lines)
 {
     lines.clear();
-    QFile file(FindFileNoCase(ProgramDir(), name));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    QStringList all;
+    if (!ReadUserLines(FindFileNoCase(ProgramDir(), name), NameListFileBytes, ListLineBytes, all))
         return false;
-    QTextStream in(&file);
-    while (!in.atEnd()) {
-        const QString line = in.readLine().trimmed();
+    for (const QString& text : std::as_const(all)) {
+        const QString line = text.trimmed();
         if (!line.isEmpty() && !line.startsWith(QLatin1Char('#')))
             lines << line;
     }

@@ -151,9 +151,10 @@ TContestForm* TContest::StartModule(int index)
 
 TContestForm* TContest::StartUserContest(const QString& file)
 {
-    TContestForm::TRulesCreator creator = user_.Creator ? user_.Creator(file) : TContestForm::TRulesCreator();
+    QString why;
+    TContestForm::TRulesCreator creator = user_.Creator ? user_.Creator(file, &why) : TContestForm::TRulesCreator();
     if (!creator) {
-        ShowError("Cannot read the contest definition " + file);
+        ShowError("Cannot read the contest definition " + file + (why.isEmpty() ? QString() : ": " + why));
         return nullptr;
     }
     return StartWith(std::move(creator));

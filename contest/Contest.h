@@ -26,7 +26,8 @@ struct TUserContests {
         QString Name, File;
     };
     std::function<std::vector<TLine>()> Lines;
-    std::function<TContestForm::TRulesCreator(const QString& file)> Creator;
+    // Empty, with why, when the definition cannot be read.
+    std::function<TContestForm::TRulesCreator(const QString& file, QString* why)> Creator;
     std::function<void(QWidget* parent)> OpenBuilder;
 };
 

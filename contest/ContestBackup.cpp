@@ -13,6 +13,7 @@
 #include "platform/Table.h"
 #include "platform/TableReplacement.h"
 #include "platform/TableTransaction.h"
+#include "platform/UserFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,8 +64,8 @@ struct TBackupScan {
 TBackupScan ScanBackup(const QString& fileName)
 {
     TBackupScan scan;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    TUserFile file(fileName);
+    if (!file.Open(TContestBackupFormat::MaxFileBytes))
         return scan;
     QString line, name;
     bool tooLong = false, escaped = false;  // as the restore reads a file without its name line
@@ -88,8 +89,8 @@ TBackupScan ScanBackup(const QString& fileName)
 // Whether a backup file writes escaped values, by its first line.
 bool FileIsEscaped(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    TUserFile file(fileName);
+    if (!file.Open(TContestBackupFormat::MaxFileBytes))
         return true;
     QString line, name;
     bool tooLong = false, escaped = true;
@@ -126,6 +127,9 @@ bool SyncBackupFile(QFile& file)
 // the next line to be glued to. Empty bytes only cut.
 bool AppendBackupBytes(const QString& backupFile, const QByteArray& bytes, QString& why)
 {
+    // A FIFO or a folder in the backup's place is never opened.
+    if (why = NotAFileText(backupFile); !why.isEmpty())
+        return false;
     // Unbuffered: a write that failed leaves nothing behind in a buffer to be written at the cut or close.
     QFile file(backupFile);
     if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
@@ -252,9 +256,9 @@ int TContestBackup::CatchUp(const QString& backupFile, QString* error)
             *error = why;
         return -1;
     };
-    QFile file(backupFile);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(backupFile + ": " + file.errorString());
+    TUserFile file(backupFile);
+    if (!file.Open(TContestBackupFormat::MaxFileBytes))
+        return fail(file.Problem());
     QString line, backedUpName;
     bool tooLong = false, escaped = true;
     if (!ReadLine(file, line, tooLong) || tooLong)
@@ -308,9 +312,9 @@ int TContestBackup::CatchUp(const QString& backupFile, QString* error)
 
 bool TContestBackup::RestoreBackup(const QString& fileName, QString& newLogName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ShowError("Error restoring from " + fileName + ": " + file.errorString());
+    TUserFile file(fileName);
+    if (!file.Open(TContestBackupFormat::MaxFileBytes)) {
+        ShowError("Error restoring from a backup: " + file.Problem());
         return false;
     }
     const TBackupScan scan = ScanBackup(fileName);

@@ -21,6 +21,8 @@ public:
     static constexpr int ValueCount = 28;
     // Longer lines are no backup lines; the reader skips them without holding them.
     static constexpr qsizetype MaxLineBytes = 64 * 1024;
+    // A backup of the longest contest log, every QSO saved many times over, stays well below this.
+    static constexpr qint64 MaxFileBytes = qint64(1) << 30;
 
     // Line 1 of a backup written here, without line end.
     static QString NameLine(const QString& logFileName);

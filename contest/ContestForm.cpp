@@ -1021,7 +1021,7 @@ void TContestForm::SetOperatingMode(int kind)
             if (IRadioLink* link = RadioLink())
                 link->GetRadioData(source, radio);
             if (radio.Connected)
-                cqFrequency_[active_->Radio() == 2 ? 1 : 0] = int(std::lround(radio.DisplayFreq.toDouble() * 10));
+                cqFrequency_[active_->Radio() == 2 ? 1 : 0] = RoundedInt(radio.DisplayFreq.toDouble() * 10, 0);
         }
         break;
     default:

@@ -9,6 +9,7 @@
 #include "core/CountryInfo.h"
 #include "core/DBGridOD.h"
 #include "core/KeyingLinks.h"
+#include "core/TextUtils.h"
 #include "core/Modes.h"
 #include "core/StationLinks.h"
 #include "core/WindowRegistry.h"
@@ -100,7 +101,7 @@ void TContestForm::CheckCqFrequency(TEntryFrame* line, const QString& displayFre
     const double kHz = displayFreq.toDouble(&ok);
     if (known == 0 || !ok)
         return;
-    if (std::abs(int(std::lround(kHz * 10)) - known) > 10)
+    if (std::abs(qint64(RoundedInt(kHz * 10, 0)) - known) > 10)
         SetOperatingMode(2);
 }
 

@@ -81,6 +81,19 @@ void TMults::AddValidMult(const QString& name)
     InsertSorted(valid_, name);
 }
 
+void TMults::AddValidMults(const QStringList& names)
+{
+    const qsizetype before = valid_.size();
+    for (const QString& name : names) {
+        if (!validSet_.contains(name)) {
+            validSet_.insert(name);
+            valid_ << name;
+        }
+    }
+    if (valid_.size() != before)
+        std::sort(valid_.begin(), valid_.end());
+}
+
 void TMults::RemoveValidMult(const QString& name)
 {
     if (!validSet_.remove(name))
@@ -98,8 +111,7 @@ void TMults::SetValidMults(const QStringList& list)
 {
     ForgetWorked();
     ClearValidMults();
-    for (const QString& name : list)
-        AddValidMult(name);
+    AddValidMults(list);
 }
 
 bool TMults::LoadValidMults(const QString& fileName)

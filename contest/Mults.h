@@ -44,6 +44,8 @@ public:
     // --- Valid multipliers (sorted, no duplicates) ---------------------------------------------------
     bool IsValidMult(const QString& name) const { return validSet_.contains(name); }
     void AddValidMult(const QString& name);
+    // Many at once (a list file of some hundred thousand names): sorted once, not moved at every name.
+    void AddValidMults(const QStringList& names);
     void RemoveValidMult(const QString& name);
     void ClearValidMults();
     const QStringList& ValidMults() const { return valid_; }

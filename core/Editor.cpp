@@ -5,6 +5,7 @@
 #include "platform/Printing.h"
 #include "platform/ProgramDir.h"
 #include "platform/SafeFile.h"
+#include "platform/UserFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -88,12 +89,16 @@ bool TEditor::Modified() const
 
 bool TEditor::Load(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ShowError("Cannot read " + fileName + ": " + file.errorString());
+    TUserFile file(fileName);
+    if (!file.Open(MaxFileBytes)) {
+        ShowError(file.Problem());
         return false;
     }
     const QByteArray bytes = file.readAll();
+    if (const QString failed = file.ReadProblem(); !failed.isEmpty()) {
+        ShowError(failed);
+        return false;
+    }
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8(bytes);
     if (utf8.hasError())

@@ -20,6 +20,9 @@ class TEditor : public QDialog, public IBusWindow, public IEditorFacade {
 public:
     explicit TEditor(QWidget* parent = nullptr);
 
+    // The largest text shown: more would freeze the window while it lays the text out.
+    static constexpr qint64 MaxFileBytes = qint64(32) << 20;
+
     // Shows a file; a missing one is reported and the user may pick another. A modal editor ended by
     // Save leaves result() Accepted; one closed otherwise, or never shown, Rejected.
     void ShowFile(const QString& title, const QString& fileName, bool modal) override;

@@ -1,11 +1,13 @@
 #include "core/Launch.h"
 
+#include "core/AfterFirstPaint.h"
 #include "core/AppState.h"
 #include "core/PeerLinkLocalTransport.h"
 #include "core/WindowUtils.h"
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramDir.h"
+#include "platform/SafeFile.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -72,6 +74,15 @@ void TLaunch::FormCreate()
     InitDataFolders();
     Folders.WorkDir = Folders.ProgramDir;
     QDir::setCurrent(Folders.WorkDir);
+    // What writes that a kill or a crash cut short left in the data folders.
+    RunAfterFirstPaint(this, [] {
+        for (const QString* dir : {&Folders.ProgramDir, &Folders.LogsDir, &Folders.AdifDir, &Folders.LotwDir,
+                                   &Folders.CaptureDir, &Folders.TrackersDir, &Folders.BackupsDir, &Folders.NetDir,
+                                   &Folders.ContestingDir, &Folders.ContestLogsDir, &Folders.ContestBackupsDir,
+                                   &Folders.WaveDir, &Folders.CabrilloDir, &Folders.MultipliersDir,
+                                   &Folders.DefinitionsDir})
+            ClearDeadTemporaries(*dir);
+    });
 
     BuildPanels();
     BuildToolBar();

@@ -1,6 +1,7 @@
 #include "core/RtfViewer.h"
 
 #include "platform/MessageService.h"
+#include "platform/UserFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +15,9 @@
 namespace vexta {
 
 namespace {
+
+// A rules document is some hundred KB; a larger one is no document to lay out in the window.
+constexpr qint64 kMaxDocumentBytes = qint64(32) << 20;
 
 struct CharState {
     bool bold = false, italic = false, underline = false, skip = false;
@@ -264,16 +268,16 @@ TRtfViewer::TRtfViewer(QWidget* parent) : QDialog(parent), view_(new QTextEdit(t
 void TRtfViewer::ShowFile(const QString& fileName)
 {
     view_->clear();
-    QFile file(fileName);
-    if (!file.exists()) {
-        ShowError("Cannot find " + fileName);
-        return;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        ShowError("Cannot read " + fileName + ": " + file.errorString());
+    TUserFile file(fileName);
+    if (!file.Open(kMaxDocumentBytes)) {
+        ShowError(file.Missing() ? "Cannot find " + fileName : file.Problem());
         return;
     }
     const QByteArray data = file.readAll();
+    if (const QString failed = file.ReadProblem(); !failed.isEmpty()) {
+        ShowError(failed);
+        return;
+    }
     if (data.trimmed().startsWith("{\\rtf"))
         view_->setHtml(RtfToHtml(data));
     else

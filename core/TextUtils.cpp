@@ -1,6 +1,7 @@
 #include "core/TextUtils.h"
 
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <limits>
 
@@ -135,10 +136,25 @@ int StrToIntOrZero(const QString& text)
 
 int64_t RoundHalfEven(double value)
 {
+    // 2^63 is the first double past int64_t; what lies beyond (a file's 1e300, a nan) is never converted.
+    constexpr double kPast = 9223372036854775808.0;
+    if (std::isnan(value))
+        return 0;
+    if (value >= kPast)
+        return std::numeric_limits<int64_t>::max();
+    if (value <= -kPast)
+        return -std::numeric_limits<int64_t>::max();
     double r = std::round(value);
     if (std::fabs(value - std::trunc(value)) == 0.5)
         r = 2.0 * std::round(value / 2.0);
-    return int64_t(r);
+    return r >= kPast ? std::numeric_limits<int64_t>::max() : int64_t(r);
+}
+
+int RoundedInt(double value, int fallback)
+{
+    if (!(value > double(INT_MIN) - 0.5 && value < double(INT_MAX) + 0.5))
+        return fallback;
+    return int(std::lround(value));
 }
 
 QString FloatToStr(double value)

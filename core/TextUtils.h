@@ -30,8 +30,12 @@ bool TryStrToFloat(const QString& text, double& value);
 // A finite number of a file that may have been written under a decimal-comma locale: "." or "," as
 // the point, blanks around it allowed; false when it does not read.
 bool ReadPointOrCommaNumber(const QString& text, double& value);
-// Rounds to the nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
+// Rounds to the nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2); a value
+// past the range of int64_t gives its end (negated, still in range: +-(2^63 - 1)), a nan 0.
 int64_t RoundHalfEven(double value);
+// A number of a peer or a file as an int: rounded to the nearest, halves away from zero; fallback for
+// one no int holds (nan, an infinity, past 2^31).
+int RoundedInt(double value, int fallback);
 // C-locale text of a floating-point value in the general format (42.5, 71, 0.001).
 QString FloatToStr(double value);
 

@@ -2,12 +2,14 @@
 
 #include "core/AppState.h"
 #include "core/CommandBus.h"
+#include "core/ListFile.h"
 #include "core/WindowUtils.h"
 #include "platform/Help.h"
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramDir.h"
 #include "platform/SafeFile.h"
+#include "platform/UserFile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,7 +25,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTextStream>
 #include <QVBoxLayout>
 
 namespace vexta {
@@ -44,15 +45,16 @@ QLineEdit* Edit(QWidget* parent, int maxLength = 0)
     return e;
 }
 
+// Every line is an item, an empty one too: the QSOs keep the items' positions.
 bool ReadListFile(const QString& name, QStringList& items)
 {
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    TUserFile file(name);
+    if (!file.Open(NameListFileBytes))
         return false;
-    QTextStream in(&file);
-    while (!in.atEnd())
-        items << in.readLine();
-    return true;
+    QByteArray line;
+    while (file.ReadLine(line, ListLineBytes))
+        items << QString::fromUtf8(line);
+    return file.ReadProblem().isEmpty();
 }
 
 bool WriteListFile(const QString& name, const QStringList& items, QString* error)

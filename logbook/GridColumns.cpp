@@ -3,6 +3,7 @@
 #include "platform/SafeFile.h"
 
 #include "platform/TableModel.h"
+#include "platform/UserFile.h"
 
 #include <QDate>
 #include <QFile>
@@ -300,17 +301,14 @@ bool TGridColumns::Save(const QString& fileName, QString* error) const
 
 bool TGridColumns::Load(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return false;
-    QTextStream in(&file);
-    in.setEncoding(QStringConverter::Utf8);
-    if (in.readLine().trimmed() != kFileHeader)
+    // A layout is a line a column.
+    QStringList lines;
+    if (!ReadUserLines(fileName, 1 << 20, 4096, lines) || lines.isEmpty() || lines.first().trimmed() != kFileHeader)
         return false;
     std::vector<TGridColumn> columns;
     QStringList seen;
-    while (!in.atEnd()) {
-        const QStringList parts = in.readLine().split('\t');
+    for (qsizetype n = 1; n < lines.size(); ++n) {
+        const QStringList parts = lines[n].split('\t');
         if (parts.size() < 6 || parts[0].trimmed().isEmpty())
             continue;
         TGridColumn c;

@@ -1,7 +1,9 @@
 #include "logbook/Logbook2EntryPanel.h"
 
+#include "core/ListFile.h"
 #include "core/UsStates.h"
 #include "platform/RecordBinder.h"
+#include "platform/UserFile.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -423,13 +425,9 @@ void TLogbook2EntryPanel::ApplyConfig(const TConfigList& config)
 
 void TLogbook2EntryPanel::LoadIotaList(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return;
     QStringList items;
-    QTextStream in(&file);
-    while (!in.atEnd())
-        items << in.readLine();
+    if (!ReadUserLines(fileName, NameListFileBytes, ListLineBytes, items))
+        return;
     const QString current = iota_->currentText();
     iota_->clear();
     iota_->addItems(items);

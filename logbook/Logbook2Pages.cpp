@@ -7,6 +7,7 @@
 #include "platform/MessageService.h"
 #include "platform/ProgramDir.h"
 #include "platform/Table.h"
+#include "platform/UserFile.h"
 #include "platform/WinColor.h"
 
 #include <QFile>
@@ -386,18 +387,11 @@ void TLogbook2Pages::LoadTrackerAssignment()
     }
     // A log without an assignment leaves the trackers open as they are: closing them would detach them
     // from the log the user keeps working in (and write their empty names over the settings).
-    QFile file(fileName);
-    if (fileName.isEmpty() || !file.exists())
+    if (fileName.isEmpty() || !QFileInfo::exists(fileName))
         return;
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        trackers->CloseAllTrackers();
-        return;
-    }
+    // Nine lines of tracker file names.
     QStringList lines;
-    QTextStream in(&file);
-    while (!in.atEnd())
-        lines << in.readLine();
-    if (lines.size() != 9) {
+    if (!ReadUserLines(fileName, 64 * 1024, 4096, lines) || lines.size() != 9) {
         trackers->CloseAllTrackers();
         return;
     }

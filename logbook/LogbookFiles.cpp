@@ -209,9 +209,10 @@ void TLogbookFiles::MergeLogs()
         }
     }
     status.close();
-    target.BuildCallIndex();
+    // A failed merge was rolled back: the log and its call index are as they were.
     if (failed)
         return;
+    target.BuildCallIndex();
     if (merged < 1) {
         ShowMessage(QStringLiteral("No QSOs merged"));
         return;

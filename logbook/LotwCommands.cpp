@@ -16,6 +16,7 @@
 #include "logbook/exchange/LotwUpload.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessageService.h"
+#include "platform/UserFile.h"
 
 #include <QFile>
 
@@ -69,10 +70,19 @@ TLotwCommands::TLotwCommands(TLogbook2& logbook)
         Status().SetProgress(10, ok ? 10 : 0);
     });
     connect(fetch_, &TLotwReportFetch::Progress, this, [this](qint64 received, qint64 total) {
-        if (total > 0)
+        if (!fetch_->Busy())
+            return;
+        QString text = "Receiving the LoTW report: " + SizeText(received);
+        if (total > 0) {
+            text += " of " + SizeText(total);
             Status().SetProgress(100, int(received * 100 / total));
+        } else {
+            Status().SetBusy();
+        }
+        Status().SetMessage(text);
     });
     connect(fetch_, &TLotwReportFetch::Finished, this, [this](bool ok, const QString& message) {
+        Status().SetCancelable(false);
         Status().SetProgress(100, ok ? 100 : 0);
         Status().SetMessage(ok ? "LoTW report saved as " + message : message);
     });
@@ -126,6 +136,7 @@ void TLotwCommands::UploadLotwFile()
         return;
     Status().setWindowTitle(QStringLiteral("Uploading LoTW File"));
     Status().SetProgress(10, 0);
+    Status().SetCancelable(false);
     QString why;
     if (!upload_->Start(mail, config.Address, *file, &why)) {
         Status().SetMessage(why);
@@ -144,7 +155,12 @@ void TLotwCommands::DownloadReport()
             Configure();
         return;
     }
-    Status().SetMessage(QStringLiteral("Requesting the LoTW report"));
+    // Said at the start, so that a slow answer is understood before it is given up on.
+    Status().SetMessage("Requesting the LoTW report (given up if less than 1 KB comes in " +
+                        TLotwReportFetch::DurationText(fetch_->Timeout()) + ")");
+    Status().SetBusy();
+    Status().SetCancelable(true);
+    connect(&Status(), &TLotwStatus::Cancelled, fetch_, &TLotwReportFetch::Abort, Qt::UniqueConnection);
     Status().show();
 }
 

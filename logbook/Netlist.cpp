@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/CallBandMode.h"
+#include "core/ListFile.h"
 #include "core/TimeUtils.h"
 #include "core/UserConfig.h"
 #include "core/UsStates.h"
@@ -13,6 +14,7 @@
 #include "platform/MessageService.h"
 #include "platform/ProgramDir.h"
 #include "platform/SafeFile.h"
+#include "platform/UserFile.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -591,18 +593,24 @@ bool TNetlist::LoadFromFile()
         GetOpenFileName(this, QStringLiteral("Load Net List"), Folders.NetDir, QStringLiteral("Net files (*.net)"));
     if (!file || file->isEmpty())
         return false;
+    // The list on the screen stays as it is unless the file can be read.
+    TUserFile in(*file);
+    if (!in.Open(NameListFileBytes)) {
+        ShowError("Error reading net list: " + in.Problem());
+        return false;
+    }
     for (int row = 1; row <= RowCount; ++row)
         ClearRow(row);
-    QFile in(*file);
-    if (in.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        int row = 1;
-        while (!in.atEnd() && row <= RowCount) {
-            const QString call = QString::fromUtf8(in.readLine()).trimmed().toUpper();
-            if (call != QLatin1String("X"))
-                SetCell(row, cCall, call);
-            ++row;
-        }
+    QByteArray line;
+    for (int row = 1; row <= RowCount && in.ReadLine(line, ListLineBytes); ++row) {
+        const QString call = QString::fromUtf8(line).trimmed().toUpper();
+        if (call != QLatin1String("X"))
+            SetCell(row, cCall, call);
     }
+    if (const QString problem = in.ReadProblem(); !problem.isEmpty())
+        ShowError(problem);
+    else if (const QString skipped = in.SkippedText(ListLineBytes); !skipped.isEmpty())
+        ShowError(skipped);
     RescanEntries();
     return true;
 }

@@ -34,12 +34,16 @@ TLoadedCurl LoadCurl()
     }
     TCurlLibrary& c = loaded.Calls;
     QString& e = loaded.Error;
-    const bool all = Resolve(handle, "curl_global_init", c.GlobalInit, e) & Resolve(handle, "curl_easy_init", c.EasyInit, e)
-        & Resolve(handle, "curl_easy_setopt", c.EasySetopt, e) & Resolve(handle, "curl_easy_perform", c.EasyPerform, e)
-        & Resolve(handle, "curl_easy_cleanup", c.EasyCleanup, e)
-        & Resolve(handle, "curl_easy_strerror", c.EasyStrerror, e)
-        & Resolve(handle, "curl_slist_append", c.SlistAppend, e)
-        & Resolve(handle, "curl_slist_free_all", c.SlistFreeAll, e);
+    // Every name is looked up, so that the error names each one missing.
+    bool all = true;
+    for (bool found : {Resolve(handle, "curl_global_init", c.GlobalInit, e), Resolve(handle, "curl_easy_init", c.EasyInit, e),
+                       Resolve(handle, "curl_easy_setopt", c.EasySetopt, e),
+                       Resolve(handle, "curl_easy_perform", c.EasyPerform, e),
+                       Resolve(handle, "curl_easy_cleanup", c.EasyCleanup, e),
+                       Resolve(handle, "curl_easy_strerror", c.EasyStrerror, e),
+                       Resolve(handle, "curl_slist_append", c.SlistAppend, e),
+                       Resolve(handle, "curl_slist_free_all", c.SlistFreeAll, e)})
+        all = all && found;
     if (!all)
         return loaded;  // the handle stays open: a half-resolved library is never unloaded under a caller
     const CURLcode init = c.GlobalInit(CURL_GLOBAL_DEFAULT);

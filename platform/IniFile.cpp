@@ -2,6 +2,7 @@
 
 #include "platform/ProgramDir.h"
 #include "platform/SafeFile.h"
+#include "platform/UserFile.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -163,11 +164,8 @@ bool failureTold = false;
 
 QString TIniFile::NotAFileProblem(const QString& path)
 {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || S_ISREG(st.st_mode))
-        return QString();
-    const char* what = S_ISDIR(st.st_mode) ? "a folder" : S_ISFIFO(st.st_mode) ? "a pipe (FIFO)" : "not a regular file";
-    return "The settings file " + path + " is " + QLatin1String(what) + ", not a file of settings";
+    const QString kind = NonFileKind(path);
+    return kind.isEmpty() ? QString() : "The settings file " + path + " is " + kind + ", not a file of settings";
 }
 
 void TIniFile::SetWriteFailureHandler(TWriteFailureHandler handler)
@@ -537,15 +535,21 @@ int TIniFile::ReadInteger(const QString& section, const QString& key, int def) c
     auto res = std::from_chars(p, end, magnitude, base);
     if (res.ec != std::errc() || res.ptr != end)
         return def;
+    // Every negation is of a value already known to be in range: -$80000000 and -9223372036854775808
+    // give def, they are no 32-bit numbers.
+    long long value = 0;
     if (base == 16) {
         if (magnitude > 0xFFFFFFFFull)
             return def;
-        const auto bits = static_cast<std::uint32_t>(magnitude);
-        const int value = static_cast<int>(bits);
-        return negative ? -value : value;
+        value = static_cast<std::int32_t>(static_cast<std::uint32_t>(magnitude));
+    } else {
+        if (magnitude > 0x80000000ull)
+            return def;
+        value = static_cast<long long>(magnitude);
     }
-    const long long value = negative ? -static_cast<long long>(magnitude) : static_cast<long long>(magnitude);
-    if (magnitude > 0x80000000ull || value > INT32_MAX || value < INT32_MIN)
+    if (negative)
+        value = -value;
+    if (value > INT32_MAX || value < INT32_MIN)
         return def;
     return static_cast<int>(value);
 }

@@ -1,4 +1,5 @@
 #include "platform/JpegImage.h"
+#include "platform/UserFile.h"
 
 #include <QFile>
 
@@ -72,10 +73,11 @@ bool DecodeJpeg(const QByteArray& data, QImage& image, QString* why)
 
 QImage LoadPicture(const QString& fileName, QString* why)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // A picture for a QSL card or a station is a few MB.
+    TUserFile file(fileName);
+    if (!file.Open(qint64(64) << 20)) {
         if (why)
-            *why = "Cannot read " + fileName + ": " + file.errorString();
+            *why = file.Problem();
         return {};
     }
     const QByteArray data = file.readAll();

@@ -1,5 +1,6 @@
 #include "platform/SafeFile.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QObject>
@@ -10,6 +11,7 @@
 #include <mutex>
 #include <thread>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,6 +45,73 @@ int WriteAll(int fd, const char* data, qint64 size)
         size -= n;
     }
     return 0;
+}
+
+// A folder's lock: writers hold it shared while they make their temporary and lock it, a sweep holds it
+// alone, so a sweep never meets a temporary in the moment between its making and its lock.
+class TFolderLock {
+public:
+    TFolderLock(const QString& folder, int operation)
+        : fd_(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        held_ = fd_ >= 0 && ::flock(fd_, operation) == 0;
+    }
+    ~TFolderLock()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    TFolderLock(const TFolderLock&) = delete;
+    TFolderLock& operator=(const TFolderLock&) = delete;
+    bool Held() const { return held_; }
+
+private:
+    int fd_;
+    bool held_ = false;
+};
+
+// ".<name>.XXXXXX": what Open makes beside a target (mkostemp's six letters and digits).
+bool IsTemporaryName(const QString& entry, const QString& target)
+{
+    if (entry.size() < 9 || !entry.startsWith(u'.') || entry.at(entry.size() - 7) != u'.')
+        return false;
+    for (qsizetype i = entry.size() - 6; i < entry.size(); ++i)
+        if (!entry.at(i).isLetterOrNumber() || entry.at(i).unicode() > 127)
+            return false;
+    const QStringView name = QStringView(entry).mid(1, entry.size() - 8);
+    return target.isEmpty() ? !name.isEmpty() : name == target;
+}
+
+// Removes the temporaries of target (of every target when empty) in folder that no writer holds: a
+// writer keeps its temporary locked until it is renamed or removed, so one that can be locked is of a
+// writer that died on the way (a kill, a crash, a power cut).
+int ClearDeadTemporariesOf(const QString& folder, const QString& target)
+{
+    const QDir dir(folder);
+    const QString pattern = (target.isEmpty() ? QStringLiteral("*") : "." + target) + ".??????";
+    const QStringList entries = dir.entryList({pattern}, QDir::Files | QDir::Hidden | QDir::System);
+    if (entries.isEmpty())
+        return 0;
+    const TFolderLock alone(folder, LOCK_EX | LOCK_NB);
+    if (!alone.Held())
+        return 0;  // a writer is making its temporary: the next write or start clears them
+    int removed = 0;
+    for (const QString& entry : entries) {
+        // A sweep of a whole folder takes only the temporaries of files that are there: a hidden file
+        // of the user's that merely looks like one is left alone.
+        if (!IsTemporaryName(entry, target) || (target.isEmpty() && !dir.exists(entry.mid(1, entry.size() - 8))))
+            continue;
+        const QByteArray path = QFile::encodeName(dir.filePath(entry));
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(path.constData()) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    return removed;
 }
 
 void SyncFolderOf(const QString& fileName)
@@ -80,9 +149,18 @@ bool TSafeFile::Open()
     const QFileInfo info(fileName_);
     if (info.exists() && !info.isFile())
         return Fail("it is not a regular file", 0);
-    // The temporary lies beside the target, so the rename stays on one file system.
+    // What a writer of this file that died left beside it goes first.
+    ClearDeadTemporariesOf(info.absolutePath(), info.fileName());
+    // The temporary lies beside the target, so the rename stays on one file system. It stays locked
+    // until it is renamed or removed: a sweep takes only those whose writer is gone.
     QByteArray pattern = QFile::encodeName(info.absolutePath() + "/." + info.fileName() + ".XXXXXX");
-    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    int fd = -1;
+    {
+        const TFolderLock making(info.absolutePath(), LOCK_SH);
+        fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+        if (fd >= 0)
+            ::flock(fd, LOCK_EX | LOCK_NB);
+    }
     if (fd < 0)
         return Fail("cannot create a temporary file", errno);
     // The new file keeps the old one's permissions (mkostemp makes 0600); a new file follows the umask.
@@ -152,6 +230,16 @@ bool TSafeFile::Commit()
     bool ok = !failed_ && FlushBuffer();
     if (ok && ::fsync(fd_) != 0)
         ok = Fail("sync failed", errno);
+    // The lock stays on through a second descriptor until the rename is done.
+    const int lockFd = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+    struct TUnlock {
+        int fd;
+        ~TUnlock()
+        {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    } unlock{lockFd};
     if (::close(fd_) != 0 && ok)
         ok = Fail("close failed", errno);
     fd_ = -1;
@@ -178,6 +266,11 @@ void TSafeFile::Discard()
         tempName_.clear();
     }
     buffer_.clear();
+}
+
+int ClearDeadTemporaries(const QString& folder)
+{
+    return ClearDeadTemporariesOf(folder, QString());
 }
 
 bool WriteFileSafely(const QString& fileName, const QByteArray& bytes, QString* error)

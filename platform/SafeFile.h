@@ -1,7 +1,8 @@
 // The one way the program replaces a file (settings, call index, backups, lists, exports): the new
 // contents go into a temporary file beside the target; every write, the flush and the sync are checked,
 // and only then is the temporary renamed over the target. On any failure the old file stays as it was,
-// the temporary is removed and the caller gets the reason to report.
+// the temporary is removed and the caller gets the reason to report; a temporary that a killed writer
+// left is removed by the next write of that file (or the start-up's sweep of the data folders).
 //
 // QSaveFile is not used: Qt 6.4's commit() reports success when its last flush fails (a full disk).
 #pragma once
@@ -56,6 +57,11 @@ private:
     int fd_ = -1;
     bool failed_ = false;
 };
+
+// The temporaries in folder that writers which died on the way left (".<name>.XXXXXX" beside <name>,
+// locked by no writer); TSafeFile::Open clears those of its own file (also of one not made yet), the
+// start-up those of the data folders. How many were removed.
+int ClearDeadTemporaries(const QString& folder);
 
 // Replaces a file with the given bytes through TSafeFile; false with the reason in *error.
 bool WriteFileSafely(const QString& fileName, const QByteArray& bytes, QString* error = nullptr);

@@ -1,6 +1,7 @@
 #include "platform/SingleInstance.h"
 
 #include "platform/ProgramDir.h"
+#include "platform/UserFile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -66,8 +67,8 @@ bool TSingleInstance::SignalRunningCopy()
 {
     TLocalTransport client;
     if (!client.ConnectTo(endpoint_)) {
-        QFile lock(LockPath());
-        const QByteArray said = lock.open(QIODevice::ReadOnly) ? lock.read(4096) : QByteArray();
+        TUserFile lock(LockPath());
+        const QByteArray said = lock.Open(4096) ? lock.readAll() : QByteArray();
         const QString path = QFile::decodeName(said.split('\n').value(1));
         if (!path.startsWith('/') || !client.ConnectTo(path))
             return false;

@@ -1,6 +1,7 @@
 #include "platform/Skin.h"
 
 #include "platform/ProgramDir.h"
+#include "platform/UserFile.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -32,8 +33,9 @@ bool TSkin::SetActive(bool active)
             emit SkinChanged();
         return true;
     }
-    QFile file(ResolveInProgramDir(fileName_));
-    if (fileName_.isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    // A style sheet is some KB.
+    TUserFile file(ResolveInProgramDir(fileName_));
+    if (fileName_.isEmpty() || !file.Open(4 << 20, QIODevice::Text)) {
         Unskin();
         return false;
     }

@@ -11,6 +11,7 @@
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
 #include "platform/SafeFile.h"
+#include "platform/UserFile.h"
 #include "station/DigitalEngine.h"
 #include "station/RadioControl.h"
 
@@ -56,16 +57,9 @@ void TDigitalTerminal::LoadMacros()
     for (int n = 1; n <= kMacros; ++n) {
         TMacro& m = macros_[size_t(n - 1)];
         m = {};
-        QFile file(MacroFileName(n));
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        QStringList lines;
+        if (!ReadUserLines(MacroFileName(n), 1 << 20, 4096, lines, nullptr, true))
             continue;
-        QStringList lines = QString::fromLatin1(file.readAll()).split('\n');
-        for (QString& line : lines) {
-            if (line.endsWith('\r'))
-                line.chop(1);
-        }
-        if (!lines.isEmpty() && lines.last().isEmpty())
-            lines.removeLast();
         if (!lines.isEmpty())
             m.Caption = lines.takeFirst();
         m.Lines = lines;

@@ -1,5 +1,6 @@
 #include "station/FldigiEngine.h"
 
+#include "core/TextUtils.h"
 #include "platform/IniFile.h"
 #include "platform/LoopbackListen.h"
 #include "platform/ProgramDir.h"
@@ -401,7 +402,7 @@ void TFldigiEngine::Poll()
     Call("modem.get_carrier", {}, [this](const TXmlRpcResult& r) {
         if (!r.Ok)
             return;
-        const int hz = r.Value.toInt();
+        const int hz = RoundedInt(r.Value.toDouble(), 0);
         if (hz != carrier_) {
             carrier_ = hz;
             emit CarrierMoved(hz);
@@ -411,7 +412,7 @@ void TFldigiEngine::Poll()
     Call("modem.get_quality", {}, [this, switches](const TXmlRpcResult& r) {
         if (!r.Ok)
             return;
-        quality_ = int(std::lround(r.Value.toDouble()));
+        quality_ = RoundedInt(r.Value.toDouble(), 0);
         if (!switches)
             emit LevelsChanged(noAudio_ ? -1 : quality_, squelchLevel_);
     });
@@ -442,7 +443,7 @@ void TFldigiEngine::Poll()
         });
         Call("main.get_squelch_level", {}, [this, state](const TXmlRpcResult& r) {
             if (r.Ok)
-                squelchLevel_ = int(std::lround(r.Value.toDouble()));
+                squelchLevel_ = RoundedInt(r.Value.toDouble(), 0);
             emit SwitchesChanged((*state)[0], (*state)[1], (*state)[2]);
             emit LevelsChanged(noAudio_ ? -1 : quality_, squelchLevel_);
             pollPending_ = false;
@@ -539,7 +540,8 @@ void TFldigiEngine::CheckRttySettings(const QString& shown)
         shownShift_ = parts[1].trimmed().toInt();
     if (rttyChecks_ <= 0 || !CanSetRttyShiftAndBaud())
         return;
-    const bool right = parts.size() == 2 && int(parts[0].trimmed().toDouble()) == int(rttyBaud_) &&
+    // The baud compared by its whole part, as fldigi shows it: a number of fldigi's is never converted.
+    const bool right = parts.size() == 2 && std::trunc(parts[0].trimmed().toDouble()) == std::trunc(rttyBaud_) &&
                        parts[1].trimmed().toInt() == rttyShift_;
     if (right) {
         rttyChecks_ = 0;

@@ -1,8 +1,10 @@
 #include "station/WaveFile.h"
 
 #include "platform/SafeFile.h"
+#include "platform/UserFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
 
 namespace vexta {
@@ -106,11 +108,11 @@ bool WriteVoiceFile(const QString& fileName, const QByteArray& samples, QString*
 
 bool ReadVoiceFile(const QString& fileName, QByteArray& pcm, TPcmFormat& format, QString* error)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return Fail(error, "Cannot read " + fileName + ": " + file.errorString());
-    if (file.size() > kMaxWaveFile)
+    if (QFileInfo(fileName).isFile() && QFileInfo(fileName).size() > kMaxWaveFile)
         return Fail(error, fileName + " is too long for a voice message");
+    TUserFile file(fileName);
+    if (!file.Open(kMaxWaveFile))
+        return Fail(error, file.Problem());
     const bool ok = ReadWaveImage(file.readAll(), pcm, format, error);
     if (!ok && error)
         *error = fileName + ": " + *error;

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Configures and builds Vexta into ${BUILD_DIR:-build} with Ninja and ccache.
+# Configures and builds Vexta into ${BUILD_DIR:-build} with Ninja and ccache. A folder's first configure
+# takes CC and CXX for its compilers and VEXTA_CMAKE_ARGS for further options (tools/sanitize.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
@@ -15,7 +16,7 @@ mkdir -p "$build/.cmake/api/v1/query"
 touch "$build/.cmake/api/v1/query/codemodel-v2" "$build/.cmake/api/v1/query/cmakeFiles-v1"
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} \
-    -DVEXTA_DEBUG_INFO=${DEBUG_INFO:-ON} -DVEXTA_UNITY=${UNITY:-OFF}
+    -DVEXTA_DEBUG_INFO=${DEBUG_INFO:-ON} -DVEXTA_UNITY=${UNITY:-OFF} ${VEXTA_CMAKE_ARGS:-}
 fi
 # Ninja's automoc step does not notice sources that a re-glob adds: when the list of sources changed
 # since the last build, make every automoc step run again (its parse cache keeps that quick).

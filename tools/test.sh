@@ -15,3 +15,5 @@ cd "$build"
 ctest --output-on-failure -j "${JOBS:-$(nproc)}" --timeout 300
 # Then every benchmark program briefly, run whole.
 "$here/bench_quick.sh" "$build"
+# The suite again with AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzz targets briefly.
+"$here/sanitize.sh"

@@ -1,8 +1,10 @@
 #include "contest/rules/CodeTables.h"
 
+#include "core/ListFile.h"
 #include "core/SuppliedData.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramDir.h"
+#include "platform/UserFile.h"
 
 #include <QFile>
 
@@ -26,11 +28,11 @@ void TCodeTable::Add(const QString& code, const QString& name)
 bool ReadCodeTable(const QString& path, TCodeTable& table)
 {
     table = TCodeTable();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    QStringList lines;
+    if (!ReadUserLines(path, NameListFileBytes, ListLineBytes, lines))
         return false;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+    for (const QString& text : std::as_const(lines)) {
+        const QString line = text.trimmed();
         if (line.isEmpty() || line.startsWith('#'))
             continue;
         const qsizetype comma = line.indexOf(',');
@@ -38,10 +40,6 @@ bool ReadCodeTable(const QString& path, TCodeTable& table)
             table.Add(line, QString());
         else
             table.Add(line.left(comma).trimmed(), line.mid(comma + 1).trimmed());
-    }
-    if (file.error() != QFileDevice::NoError) {
-        table = TCodeTable();
-        return false;
     }
     return true;
 }

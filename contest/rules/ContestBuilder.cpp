@@ -434,8 +434,9 @@ void TContestBuilder::LoadClick()
 bool TContestBuilder::LoadFile(const QString& fileName)
 {
     TContestDefinition d;
-    if (!d.Load(fileName)) {
-        ShowError("Cannot read " + fileName);
+    QString problem;
+    if (!d.Load(fileName, &problem)) {
+        ShowError("Cannot read the contest definition " + fileName + ": " + problem);
         return false;
     }
     SetDefinition(d);

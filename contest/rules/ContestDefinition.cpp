@@ -2,12 +2,16 @@
 
 #include "core/AppState.h"
 #include "core/Bands.h"
+#include "core/ListFile.h"
 #include "platform/IniFile.h"
+#include "platform/ProgramDir.h"
 #include "platform/SafeFile.h"
+#include "platform/UserFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 
@@ -23,6 +27,8 @@ const char* const kPointModes[3] = {"Cw", "Ssb", "Dig"};
 constexpr int kMaxZones = 999;
 constexpr int kMaxWidth = 400;
 constexpr int kMaxPoints = 9999;
+// A definition is some hundred keys.
+constexpr qint64 kMaxDefinitionBytes = 1 << 20;
 
 // The definition's keys, each bound to its member: one table for reading and writing.
 template <class TIni, class TDef>
@@ -103,10 +109,15 @@ const QStringList& DefinitionBandTexts()
     return texts;
 }
 
-bool TContestDefinition::Load(const QString& fileName)
+bool TContestDefinition::Load(const QString& fileName, QString* problem)
 {
-    if (!QFileInfo(fileName).isFile())
+    auto fail = [problem](const QString& why) {
+        if (problem)
+            *problem = why;
         return false;
+    };
+    if (TUserFile probe(fileName); !probe.Open(kMaxDefinitionBytes))
+        return fail(probe.Problem());
     const TIniFile ini(fileName);
     *this = TContestDefinition();
     WalkKeys(
@@ -117,14 +128,48 @@ bool TContestDefinition::Load(const QString& fileName)
         },
         [&](const char* section, const QString& key, bool& value) { value = ini.ReadBool(section, key, value); });
     Provinces.clear();
-    QFile provinces(ProvinceFileName(fileName));
-    if (provinces.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        while (!provinces.atEnd()) {
-            const QString line = QString::fromUtf8(provinces.readLine()).trimmed();
-            if (!line.isEmpty())
-                Provinces << line;
-        }
+    const QString provinces = ProvinceFileName(fileName);
+    if (QFileInfo::exists(provinces)) {
+        const TListFileRead read = ReadListFile(provinces, ListLineBytes, NameListFileBytes);
+        if (!read.Ok())
+            return fail(read.Error);
+        Provinces = read.Lines;
     }
+    return true;
+}
+
+bool TContestDefinition::ReadAbbreviations(QString* problem)
+{
+    auto fail = [problem](const QString& why) {
+        if (problem)
+            *problem = why;
+        return false;
+    };
+    Abbreviations.clear();
+    const QString name = AbbrFile.trimmed();
+    if (name.isEmpty())
+        return true;
+    const QString path = QDir::isAbsolutePath(name) ? name : FindFileNoCase(ProgramDir(), name);
+    // Through its real path, so that neither ".." nor a link leads out of the program folder.
+    const QString real = QFileInfo(path).canonicalFilePath();
+    const QString home = QFileInfo(ProgramDir()).canonicalFilePath();
+    if (real.isEmpty())
+        return fail("The multiplier abbreviations file " + name + " of " + Name + " was not found");
+    if (home.isEmpty() || !real.startsWith(home + '/'))
+        return fail("The multiplier abbreviations file " + name + " of " + Name +
+                    " is not in the program folder " + ProgramDir());
+    const TListFileRead read = ReadListFile(real, ListLineBytes, NameListFileBytes);
+    if (!read.Ok())
+        return fail(read.Error);
+    QSet<QString> seen;
+    seen.reserve(read.Lines.size());
+    for (const QString& line : read.Lines)
+        if (!seen.contains(line)) {
+            seen.insert(line);
+            Abbreviations << line;
+        }
+    if (problem)
+        *problem = read.SkippedText(name, ListLineBytes);
     return true;
 }
 

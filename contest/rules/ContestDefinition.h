@@ -57,10 +57,18 @@ struct TContestDefinition {
     std::array<std::array<int, 3>, 7> Points{};
     // The province list (".prv").
     QStringList Provinces;
+    // The lines of AbbrFile, read when the contest starts (ReadAbbreviations); never written.
+    QStringList Abbreviations;
 
     // Reads a definition; a missing key keeps its default, a number out of its range is clamped into it.
-    // False when the file cannot be read.
-    bool Load(const QString& fileName);
+    // False, with why in *problem, when the file or its province list cannot be read (not a file, larger
+    // than any definition).
+    bool Load(const QString& fileName, QString* problem = nullptr);
+    // Fills Abbreviations from AbbrFile: a name in the program folder (or a path inside the program's
+    // folders: a definition may come from elsewhere, and names no other file of the user's), one
+    // abbreviation a line, each once. False, with why in *problem, when it cannot be read; true with
+    // *problem naming the lines left out (longer than any abbreviation), or empty.
+    bool ReadAbbreviations(QString* problem = nullptr);
     // Writes every key, then the province list beside it (deleted when the list is empty). False, with
     // error, when a write failed.
     bool Save(const QString& fileName, QString* error = nullptr) const;

@@ -31,6 +31,9 @@
 // The user-defined contests.
 #include "contest/rules/ContestBuilder.h"
 #include "contest/rules/CustomContest.h"
+#include "platform/MessageService.h"
+
+#include <QFileInfo>
 
 #include <map>
 
@@ -67,11 +70,18 @@ TContestForm::TRulesCreator Creator()
 
 }  // namespace
 
-TContestForm::TRulesCreator UserContestCreator(const QString& definitionFile)
+TContestForm::TRulesCreator UserContestCreator(const QString& definitionFile, QString* why)
 {
     TContestDefinition definition;
-    if (!definition.Load(definitionFile))
+    QString problem;
+    if (!definition.Load(definitionFile, &problem) || !definition.ReadAbbreviations(&problem)) {
+        if (why)
+            *why = problem;
         return {};
+    }
+    // Lines left out of the abbreviations: said, and the contest starts with the others.
+    if (!problem.isEmpty())
+        ShowError(problem);
     return [definition](TContestForm& form) -> std::unique_ptr<IContestRules> {
         return std::make_unique<TWindowCustomContest>(form, definition);
     };
@@ -83,9 +93,9 @@ TUserContests UserContests()
     user.Lines = [] {
         std::vector<TUserContests::TLine> lines;
         for (const QString& file : DefinitionFiles()) {
+            // One that does not read is listed by its file name: starting it says why it cannot start.
             TContestDefinition definition;
-            if (definition.Load(file))
-                lines.push_back({definition.Name, file});
+            lines.push_back({definition.Load(file) ? definition.Name : QFileInfo(file).completeBaseName(), file});
         }
         return lines;
     };

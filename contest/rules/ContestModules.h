@@ -12,8 +12,9 @@ class TContest;
 void InstallContestModules(TContest& contest);
 // The module of a "Select Contest" line held by its window; empty for a line without one.
 TContestForm::TRulesCreator ModuleCreator(const QString& menuText);
-// The module of a user-defined contest's definition file; empty when the file cannot be read.
-TContestForm::TRulesCreator UserContestCreator(const QString& definitionFile);
+// The module of a user-defined contest's definition file; empty, with why in *why, when the file (or a
+// file it names: the province list, the multiplier abbreviations) cannot be read.
+TContestForm::TRulesCreator UserContestCreator(const QString& definitionFile, QString* why = nullptr);
 // The user-defined contests as "Select Contest" offers them, and the contest builder.
 TUserContests UserContests();
 

@@ -7,10 +7,7 @@
 #include "core/Calls.h"
 #include "core/Modes.h"
 #include "core/TextUtils.h"
-#include "platform/ProgramDir.h"
 
-#include <QDir>
-#include <QFile>
 #include <QSet>
 
 #include <algorithm>
@@ -20,23 +17,6 @@ namespace {
 
 constexpr int kCustomContestId = 30;
 constexpr int kCustomAlaska = 6, kCustomHawaii = 110;
-
-// The lines of a multiplier abbreviations file (a bare name in the program folder).
-QStringList ReadMultiplierFile(const QString& name)
-{
-    QStringList lines;
-    if (name.trimmed().isEmpty())
-        return lines;
-    QFile file(QDir::isAbsolutePath(name) ? name : FindFileNoCase(ProgramDir(), name));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return lines;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
-        if (!line.isEmpty() && !lines.contains(line))
-            lines << line;
-    }
-    return lines;
-}
 
 TModuleSetup DefinitionSetup(const TContestDefinition& d)
 {
@@ -105,7 +85,7 @@ TModuleSetup DefinitionSetup(const TContestDefinition& d)
     if (d.UseProvinces)
         s.ExtraMults << (d.Provinces.isEmpty() ? CanadianAreas13() : d.Provinces);
     if (usesType(4))
-        s.ExtraMults << ReadMultiplierFile(d.AbbrFile);
+        s.ExtraMults << d.Abbreviations;
     if (d.MultCount > 0) {
         s.NeededTitle = "Mults";
         s.MultTitle = "Mult";

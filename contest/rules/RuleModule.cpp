@@ -131,8 +131,7 @@ void TRuleModule::ApplyLogModeMults()
 
 void TRuleModule::LoadExtraMultipliers()
 {
-    for (const QString& name : setup_.ExtraMults)
-        Mults().AddValidMult(name);
+    Mults().AddValidMults(setup_.ExtraMults);
 }
 
 bool TRuleModule::Ask(const TExchangeQuestion& question)

@@ -8,6 +8,7 @@
 #include "logbook/exchange/ExchangeProgress.h"
 #include "platform/MessageService.h"
 #include "platform/TableTransaction.h"
+#include "platform/UserFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -85,8 +86,13 @@ bool TAdifImport::Analyze(const QString& path, TAdifImportResult& result)
 {
     result = TAdifImportResult();
     const QString name = QFileInfo(path).fileName();
-    QFile file(path);
-    const qint64 lines = file.open(QIODevice::ReadOnly) ? CountLines(file) : -1;
+    TUserFile file(path);
+    if (!file.Open(ExchangeFileBytes)) {
+        ShowError("Error reading ADIF file: " + file.Problem());
+        result.Failed = true;
+        return false;
+    }
+    const qint64 lines = CountLines(file);
     if (lines < 0) {
         ShowError("Error reading ADIF file: " + path);
         result.Failed = true;
@@ -133,9 +139,9 @@ TAdifImportResult TAdifImport::Import(const QString& path, TAdifImportResult ana
     TAdifImportResult result;
     result.Records = analysed.Records;
     const QString name = QFileInfo(path).fileName();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ShowError("Error reading ADIF file: " + path);
+    TUserFile file(path);
+    if (!file.Open(ExchangeFileBytes)) {
+        ShowError("Error reading ADIF file: " + file.Problem());
         result.Failed = true;
         return result;
     }

@@ -5,6 +5,10 @@
 
 namespace vexta {
 
+// The largest file the exchange reads (an ADIF file, a log backup, a LoTW report): each is read as a
+// stream, and no log of some million QSOs comes near it.
+inline constexpr qint64 ExchangeFileBytes = qint64(1) << 30;
+
 // The Adif folder (exports and import error files), the Backups, the Logs and the Lotw folder.
 QString AdifFolder();
 QString BackupsFolder();

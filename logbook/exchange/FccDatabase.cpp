@@ -3,6 +3,7 @@
 #include "core/UsStates.h"
 #include "platform/ProgramDir.h"
 #include "platform/TableTransaction.h"
+#include "platform/UserFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -175,9 +176,9 @@ TFccLoadResult TFccDatabase::Load(const QString& ulsFile, const std::function<vo
         result.Error = table_->TableName() + " not active";
         return result;
     }
-    QFile file(ulsFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.Error = "Cannot read " + ulsFile + ": " + file.errorString();
+    TUserFile file(ulsFile);
+    if (!file.Open(MaxUlsFileBytes)) {
+        result.Error = file.Problem();
         return result;
     }
     TTable& t = *table_;

@@ -23,6 +23,8 @@ struct TFccLoadResult {
 
 class TFccDatabase {
 public:
+    static constexpr qint64 MaxUlsFileBytes = qint64(4) << 30;
+
     TFccDatabase();
     ~TFccDatabase();
 
@@ -40,7 +42,8 @@ public:
     bool Create(const QString& fileName = DefaultFileName(), QString* error = nullptr);
 
     // Reads a ULS file into the open table in one transaction: nothing is stored unless the whole file
-    // was read. progress gets the number of lines read every 500 lines.
+    // was read. progress gets the number of lines read every 500 lines. The weekly file of every US
+    // amateur licence is some hundred MB; a file above MaxUlsFileBytes is refused.
     TFccLoadResult Load(const QString& ulsFile, const std::function<void(qint64 lines)>& progress = {});
 
     // The record of a call (upper-cased; 2 characters or fewer find nothing), as an address: name,

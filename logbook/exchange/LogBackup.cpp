@@ -9,6 +9,7 @@
 #include "platform/SafeFile.h"
 #include "platform/TableReplacement.h"
 #include "platform/TableTransaction.h"
+#include "platform/UserFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -58,11 +59,14 @@ QString TLogBackup::DefaultBackupName(const QString& tableName, const QDate& tod
            QString::number(today.day()) + '-' + QString::number(today.year()) + ".LBU";
 }
 
-QString TLogBackup::ProposedLogName(const QString& backupFile)
+QString TLogBackup::ProposedLogName(const QString& backupFile, QString* problem)
 {
-    QFile file(backupFile);
-    if (!file.open(QIODevice::ReadOnly))
+    TUserFile file(backupFile);
+    if (!file.Open(ExchangeFileBytes)) {
+        if (problem)
+            *problem = file.Problem();
         return {};
+    }
     QByteArray buffer;
     QString name = ReadLine(file, buffer).trimmed();
     const qsizetype slash = std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\'));
@@ -136,9 +140,9 @@ bool TLogBackup::BackupLog(const QString& fileName)
 
 bool TLogBackup::RestoreLog(const QString& fileName, const QString& tableName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ShowError("Error restoring " + tableName + ": " + file.errorString());
+    TUserFile file(fileName);
+    if (!file.Open(ExchangeFileBytes)) {
+        ShowError("Error restoring " + tableName + ": " + file.Problem());
         return false;
     }
     QByteArray buffer;

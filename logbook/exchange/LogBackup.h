@@ -25,8 +25,9 @@ public:
 
     // The backup's default name: the table's name + "_" + month-day-year + ".LBU", in the Backups folder.
     static QString DefaultBackupName(const QString& tableName, const QDate& today);
-    // The table name a backup proposes for its restore (line 1, without folder).
-    static QString ProposedLogName(const QString& backupFile);
+    // The table name a backup proposes for its restore (line 1, without folder). Empty, with why in
+    // *problem, when the backup cannot be read (not a file, too large).
+    static QString ProposedLogName(const QString& backupFile, QString* problem = nullptr);
 
 private:
     TLogInterface& frame_;

@@ -7,6 +7,7 @@
 #include "logbook/exchange/LogEqfReader.h"
 #include "platform/MessageService.h"
 #include "platform/TableTransaction.h"
+#include "platform/UserFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -69,25 +70,34 @@ TLogEqfImport::TResolve TLogEqfImport::ResolveCountry(const QString& fileCountry
     return rsUnresolved;
 }
 
+QString TLogEqfImport::ReadProblem(const QString& path)
+{
+    TUserFile file(path);
+    return file.Open(MaxFileBytes) ? QString() : file.Problem();
+}
+
 TLogEqfImportResult TLogEqfImport::ImportFile(const QString& path)
 {
     TLogEqfImportResult result;
     countryMap_.clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ShowError(QStringLiteral("Error reading LogEQF file"));
+    TUserFile file(path);
+    if (!file.Open(MaxFileBytes)) {
+        ShowError("Error reading LogEQF file: " + file.Problem());
         result.Failed = true;
         return result;
     }
     QStringList lines;
-    while (!file.atEnd()) {
-        QByteArray raw = file.readLine();
-        while (raw.endsWith('\n') || raw.endsWith('\r'))
-            raw.chop(1);
-        lines.append(TAdifReader::DecodeValue(raw));
+    QList<int> tooLong;  // numbers of the lines over the bound, each an error line of its own
+    QByteArray raw;
+    bool overBound = false;
+    while (file.ReadLine(raw, MaxLineBytes, &overBound)) {
+        if (overBound)
+            tooLong << file.LineNumber();
+        else
+            lines.append(TAdifReader::DecodeValue(raw));
     }
-    if (file.error() != QFileDevice::NoError) {
-        ShowError(QStringLiteral("Error reading LogEQF file"));
+    if (const QString problem = file.ReadProblem(); !problem.isEmpty()) {
+        ShowError("Error reading LogEQF file: " + problem);
         result.Failed = true;
         return result;
     }
@@ -108,6 +118,8 @@ TLogEqfImportResult TLogEqfImport::ImportFile(const QString& path)
         errors.write(line.toUtf8() + '\n');
         ++result.Errors;
     };
+    for (const int lineNo : std::as_const(tooLong))
+        writeError(QStringLiteral("LINE TOO LONG: line %1 is longer than %2 characters").arg(lineNo).arg(MaxLineBytes));
 
     TExchangeProgress progress(frame_.Services().Progress);
     progress.Start("Importing LogEQF file: " + path, int(lines.size()), true);

@@ -28,6 +28,12 @@ public:
     TLogEqfImport(TLogInterface& frame, IImportCountryService& country);
 
     TLogEqfImportResult ImportFile(const QString& path);
+    // Why a file cannot be imported (not a file, too large, unreadable); empty when it can be read.
+    static QString ReadProblem(const QString& path);
+
+    // A LogEQF file is read whole; its lines are fixed columns well inside the line bound.
+    static constexpr qint64 MaxFileBytes = qint64(64) << 20;
+    static constexpr qsizetype MaxLineBytes = 4096;
 
     static QString ImportLogName(const QString& path);  // "EQF_" + the file name without extension
     static QString ErrorFileName(const QString& path);  // the file's name with ".ERR", in the Adif folder

@@ -62,6 +62,11 @@ void TLogExchangeCommands::ImportLogEqfFile()
                                       QStringLiteral("Log-EQF Files (*.LOG *.log)"));
     if (!path)
         return;
+    // A file that cannot be read makes no import log.
+    if (const QString problem = TLogEqfImport::ReadProblem(*path); !problem.isEmpty()) {
+        ShowError("Error reading LogEQF file: " + problem);
+        return;
+    }
     TLogInterface* frame = host_.CreateImportLog(TLogEqfImport::ImportLogName(*path));
     if (!frame)
         return;
@@ -115,8 +120,13 @@ void TLogExchangeCommands::RestoreLogFile()
                                         QStringLiteral("Log Backup Files (Log10_*.LBU)"));
     if (!backup)
         return;
-    const auto logFile = GetSaveFileName(nullptr, QStringLiteral("Save Log File"),
-                                         LogsFolder() + '/' + TLogBackup::ProposedLogName(*backup),
+    QString problem;
+    const QString proposed = TLogBackup::ProposedLogName(*backup, &problem);
+    if (!problem.isEmpty()) {
+        ShowError("Error reading backup file: " + problem);
+        return;
+    }
+    const auto logFile = GetSaveFileName(nullptr, QStringLiteral("Save Log File"), LogsFolder() + '/' + proposed,
                                          QStringLiteral("Log Files (*.db)"));
     if (!logFile)
         return;

@@ -3,9 +3,11 @@
 #include "logbook/LogInterface.h"
 #include "logbook/exchange/AdifQsoReader.h"
 #include "logbook/exchange/AdifReader.h"
+#include "logbook/exchange/ExchangeFiles.h"
 #include "logbook/exchange/ExchangeProgress.h"
 #include "logbook/exchange/LotwModes.h"
 #include "platform/TableTransaction.h"
+#include "platform/UserFile.h"
 
 #include <QFile>
 #include <QHash>
@@ -35,9 +37,9 @@ TLotwMergeResult TLotwMerge::MergeFile(const QString& reportFile)
 {
     TLotwMergeResult result;
     TTable& log = frame_.Log();
-    QFile file(reportFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.Error = "Cannot read " + reportFile + ": " + file.errorString();
+    TUserFile file(reportFile);
+    if (!file.Open(ExchangeFileBytes)) {
+        result.Error = file.Problem();
         return result;
     }
     const int total = CountRecords(file);

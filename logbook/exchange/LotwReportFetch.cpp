@@ -5,8 +5,6 @@
 #include "logbook/exchange/ServiceUrl.h"
 #include "platform/SafeFile.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTimer>
@@ -24,8 +22,8 @@ TLotwReportFetch::TLotwReportFetch(QObject* parent)
 {
     idle_->setSingleShot(true);
     deadline_->setSingleShot(true);
-    connect(idle_, &QTimer::timeout, this, [this] { Stop(true); });
-    connect(deadline_, &QTimer::timeout, this, [this] { Stop(true); });
+    connect(idle_, &QTimer::timeout, this, [this] { Stop(stIdle); });
+    connect(deadline_, &QTimer::timeout, this, [this] { Stop(stDeadline); });
 }
 
 TLotwReportFetch::~TLotwReportFetch()
@@ -34,6 +32,15 @@ TLotwReportFetch::~TLotwReportFetch()
         reply_->disconnect(this);
         reply_->abort();
     }
+}
+
+QString TLotwReportFetch::DurationText(int ms)
+{
+    if (ms >= 120000 && ms % 60000 == 0)
+        return QString::number(ms / 60000) + " minutes";
+    if (ms >= 1000)
+        return QString::number(ms / 1000) + (ms / 1000 == 1 ? " second" : " seconds");
+    return QString::number(ms) + " ms";
 }
 
 QString TLotwReportFetch::DefaultFileName()
@@ -62,14 +69,14 @@ bool TLotwReportFetch::Start(const TLotwConfig& config, const QString& fileName,
                                {QStringLiteral("qso_query"), QStringLiteral("1")}},
                               QLatin1Char('&')),
                  QUrl::StrictMode);
-    RemoveLeftovers(fileName);
     file_ = std::make_unique<TSafeFile>(fileName);
     if (!file_->Open())
         return refuse(file_->ErrorString());
     fileName_ = fileName;
     head_.clear();
     received_ = 0;
-    timedOut_ = false;
+    idleFrom_ = 0;
+    stopped_ = stNone;
     tooLarge_ = false;
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
@@ -90,29 +97,17 @@ bool TLotwReportFetch::Start(const TLotwConfig& config, const QString& fileName,
     return true;
 }
 
-void TLotwReportFetch::Stop(bool timedOut)
+void TLotwReportFetch::Stop(TStop why)
 {
     if (reply_ && reply_->isRunning()) {
-        timedOut_ = timedOut;
+        stopped_ = why;
         reply_->abort();
     }
 }
 
-void TLotwReportFetch::RemoveLeftovers(const QString& fileName)
-{
-    // The temporaries (TSafeFile's ".<name>.XXXXXX") of a fetch that a kill ended: one fetch runs at a
-    // time, so none of them is still being written.
-    const QFileInfo info(fileName);
-    const QDir dir = info.absoluteDir();
-    const QString prefix = "." + info.fileName() + ".";
-    for (const QString& entry : dir.entryList({prefix + "??????"}, QDir::Files | QDir::Hidden))
-        QFile::remove(dir.filePath(entry));
-}
-
 void TLotwReportFetch::Abort()
 {
-    if (reply_)
-        reply_->abort();
+    Stop(stCancelled);
 }
 
 void TLotwReportFetch::Received()
@@ -133,7 +128,11 @@ void TLotwReportFetch::Append(const QByteArray& bytes)
             reply_->abort();
         return;
     }
-    idle_->start(timeoutMs_);
+    // The idle time begins again only once a worthwhile piece came: a byte now and then is no answer.
+    if (received_ - idleFrom_ >= IdleBytes) {
+        idleFrom_ = received_;
+        idle_->start(timeoutMs_);
+    }
     if (head_.size() < kHead)
         head_ += bytes.left(kHead - head_.size());
     file_->Write(bytes);
@@ -153,8 +152,12 @@ void TLotwReportFetch::Done()
     if (tooLarge_) {
         message = QStringLiteral("The LoTW reply was refused: it is larger than %1 MB, more than any LoTW report")
                       .arg(maxBytes_ / (1024 * 1024));
-    } else if (timedOut_) {
-        message = QStringLiteral("LoTW did not answer in time");
+    } else if (stopped_ == stIdle) {
+        message = "The LoTW report fetch was given up: LoTW sent less than 1 KB in " + DurationText(timeoutMs_);
+    } else if (stopped_ == stDeadline) {
+        message = "LoTW did not answer in time: the report was not complete after " + DurationText(deadlineMs_);
+    } else if (stopped_ == stCancelled) {
+        message = QStringLiteral("The LoTW report fetch was cancelled");
     } else if (reply->error() != QNetworkReply::NoError) {
         message = "The LoTW report could not be fetched: " + ReplyErrorText(*reply);
     } else if (!head_.toLower().contains("<eoh>")) {

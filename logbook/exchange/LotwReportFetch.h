@@ -3,7 +3,8 @@
 // never into a browser, a process argument, a trace or the screen. The reply is read in small pieces as
 // it arrives (the network side holds no more than one piece) and written to a temporary file that
 // replaces the old report only once it is complete and reads as a report; a reply larger than any real
-// report, one that stalls, or one still running at the deadline is refused, its temporary file removed.
+// report, one that stalls or only drips (less than IdleBytes in the idle time), one still running at
+// the deadline, or one the user cancels is refused with the reason, its temporary file removed.
 #pragma once
 
 #include <QNetworkReply>
@@ -36,10 +37,17 @@ public:
     // password in clear, or a download under way.
     bool Start(const TLotwConfig& config, const QString& fileName, QString* why);
     bool Busy() const { return bool(reply_); }
+    // Ends the fetch under way as the user's Cancel does ("The LoTW report fetch was cancelled").
     void Abort();
-    // No byte for this long ends the fetch; so does the deadline, counted from the start.
+    // Less than IdleBytes in this long ends the fetch (a reply that only drips is no reply); so does
+    // the deadline, counted from the start.
     void SetTimeout(int ms) { timeoutMs_ = ms; }
     void SetDeadline(int ms) { deadlineMs_ = ms; }
+    int Timeout() const { return timeoutMs_; }
+    int Deadline() const { return deadlineMs_; }
+    static constexpr qint64 IdleBytes = 1024;
+    // "2 minutes", "30 seconds": a time for the user.
+    static QString DurationText(int ms);
     // The largest reply taken (a report of some million QSOs stays well below the default).
     void SetMaxBytes(qint64 bytes) { maxBytes_ = bytes; }
     static constexpr qint64 kDefaultMaxBytes = qint64(1) << 30;
@@ -53,8 +61,8 @@ private:
     void Received();
     void Append(const QByteArray& bytes);
     void Done();
-    void Stop(bool timedOut);
-    static void RemoveLeftovers(const QString& fileName);
+    enum TStop { stNone, stIdle, stDeadline, stCancelled };
+    void Stop(TStop why);
 
     QNetworkAccessManager* network_;
     QPointer<QNetworkReply> reply_;
@@ -64,7 +72,8 @@ private:
     QTimer* idle_;
     QTimer* deadline_;
     qint64 received_ = 0;
-    bool timedOut_ = false;
+    qint64 idleFrom_ = 0;  // what had come when the idle time began again
+    TStop stopped_ = stNone;
     bool tooLarge_ = false;
     int timeoutMs_ = 120000;
     int deadlineMs_ = 30 * 60 * 1000;

@@ -2,6 +2,7 @@
 
 #include "logbook/exchange/AdifCodes.h"
 #include "logbook/exchange/AdifReader.h"
+#include "platform/UserFile.h"
 
 #include <QFile>
 
@@ -60,12 +61,17 @@ bool TLotwSignedFile::Gunzip(const QByteArray& packed, QByteArray& unpacked, qsi
 bool TLotwSignedFile::Read(const QString& fileName)
 {
     contacts_.clear();
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        problem_ = "Cannot read " + fileName + ": " + file.errorString();
+    TUserFile file(fileName);
+    if (!file.Open(MaxFileBytes)) {
+        problem_ = file.Problem();
         return false;
     }
-    return ReadBytes(file.readAll());
+    const QByteArray bytes = file.readAll();
+    if (const QString failed = file.ReadProblem(); !failed.isEmpty()) {
+        problem_ = failed;
+        return false;
+    }
+    return ReadBytes(bytes);
 }
 
 bool TLotwSignedFile::ReadBytes(const QByteArray& bytes)

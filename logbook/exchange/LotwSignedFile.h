@@ -21,6 +21,9 @@ struct TSignedContact {
 
 class TLotwSignedFile {
 public:
+    // A signed file (gzip, or the ADIF it packs) of some hundred thousand QSOs stays well below this.
+    static constexpr qint64 MaxFileBytes = qint64(64) << 20;
+
     // Reads the file; false with Problem() set when it cannot be read or unpacked.
     bool Read(const QString& fileName);
     // The same from bytes as they lie in the file.

@@ -1,7 +1,9 @@
 #include "logbook/exchange/LotwUpload.h"
 
 #include "core/Settings.h"
+#include "logbook/exchange/LotwSignedFile.h"
 #include "platform/MailSender.h"
+#include "platform/UserFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -67,16 +69,19 @@ bool TLotwUpload::Start(const TEmailData& mail, const QString& uploadAddress, co
         return refuse(QStringLiteral("An upload to LoTW is still under way"));
     if (const QString missing = MissingSetting(mail, uploadAddress); !missing.isEmpty())
         return refuse(missing);
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return refuse("Cannot read " + fileName + ": " + file.errorString());
+    TUserFile file(fileName);
+    if (!file.Open(TLotwSignedFile::MaxFileBytes))
+        return refuse(file.Problem());
+    const QByteArray signedBytes = file.readAll();
+    if (const QString failed = file.ReadProblem(); !failed.isEmpty())
+        return refuse(failed);
     TMailServer server = MailServerForHost(mail.Host);
     server.Username = mail.Username;
     server.Password = mail.Password;
     server.Authenticate = mail.Authenticate;
     server.TimeoutSeconds = 60;
     emit Status(QStringLiteral("Connecting to server"));
-    if (!sender_->Send(server, BuildMessage(mail.Address, uploadAddress, fileName, file.readAll())))
+    if (!sender_->Send(server, BuildMessage(mail.Address, uploadAddress, fileName, signedBytes)))
         return refuse(QStringLiteral("An upload to LoTW is still under way"));
     emit Status(QStringLiteral("Sending file"));
     return true;

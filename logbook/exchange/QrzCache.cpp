@@ -2,13 +2,18 @@
 
 #include "platform/ProgramDir.h"
 #include "platform/SafeFile.h"
+#include "platform/UserFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace vexta {
 
 namespace {
 const QString kHeader = QStringLiteral("QrzCache 1");
+// An entry is one call's address: a few hundred bytes, and the cache holds a bounded number of them.
+constexpr qint64 kMaxCacheBytes = qint64(64) << 20;
+constexpr qsizetype kMaxCacheLine = 64 * 1024;
 }  // namespace
 
 QString TQrzCache::DefaultFileName()
@@ -76,8 +81,7 @@ bool TQrzCache::Load(const QString& fileName)
     entries_.clear();
     order_.clear();
     problem_.clear();
-    QFile file(fileName);
-    if (!file.exists())
+    if (!QFileInfo::exists(fileName))
         return true;
     auto discard = [&](const QString& why) {
         entries_.clear();
@@ -85,22 +89,26 @@ bool TQrzCache::Load(const QString& fileName)
         problem_ = fileName + " discarded: " + why;
         return false;
     };
-    if (!file.open(QIODevice::ReadOnly))
-        return discard(file.errorString());
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-    if (lines.isEmpty() || lines.first().trimmed() != kHeader)
+    TUserFile file(fileName);
+    if (!file.Open(kMaxCacheBytes))
+        return discard(file.Problem());
+    QByteArray bytes;
+    bool tooLong = false;
+    if (!file.ReadLine(bytes, kMaxCacheLine, &tooLong) || tooLong || QString::fromUtf8(bytes).trimmed() != kHeader)
         return discard(QStringLiteral("not a cache file"));
     QStringList fields;
-    for (qsizetype n = 1; n < lines.size(); ++n) {
-        QString line = lines[n];
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
+    while (file.ReadLine(bytes, kMaxCacheLine, &tooLong)) {
+        if (tooLong)
+            return discard(QStringLiteral("line %1 does not read").arg(file.LineNumber()));
+        const QString line = QString::fromUtf8(bytes);
         if (line.isEmpty())
             continue;
         if (!SplitLine(line, fields) || fields.size() != kValues + 1 || fields.first().isEmpty())
-            return discard(QStringLiteral("line %1 does not read").arg(n + 1));
+            return discard(QStringLiteral("line %1 does not read").arg(file.LineNumber()));
         Insert(fields.first(), fields.mid(1));
     }
+    if (const QString failed = file.ReadProblem(); !failed.isEmpty())
+        return discard(failed);
     return true;
 }
 

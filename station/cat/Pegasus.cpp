@@ -4,6 +4,7 @@
 #include "core/Modes.h"
 #include "core/TextUtils.h"
 #include "platform/SafeFile.h"
+#include "platform/UserFile.h"
 #include "station/cat/CatProtocol.h"
 
 #include <QDir>
@@ -38,11 +39,12 @@ QString TPegasusRadio::ReplyFile() const
 void TPegasusRadio::Poll()
 {
     const QString name = ReplyFile();
-    QFile file(name);
-    if (name.isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
+    // Two short lines: the frequency in MHz and the mode.
+    QStringList lines;
+    if (name.isEmpty() || !ReadUserLines(name, 64 * 1024, 256, lines, nullptr, true))
         return;
-    const QString mhzText = QString::fromLatin1(file.readLine()).trimmed();
-    const QString modeText = QString::fromLatin1(file.readLine()).trimmed();
+    const QString mhzText = lines.value(0).trimmed();
+    const QString modeText = lines.value(1).trimmed();
     double mhz = 0;
     if (!TryStrToFloat(mhzText, mhz) || !std::isfinite(mhz) || mhz < 0 || mhz > 1e6 || !data_)
         return;

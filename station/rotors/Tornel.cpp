@@ -1,5 +1,7 @@
 #include "station/rotors/RotorTypes.h"
 
+#include "core/TextUtils.h"
+
 #include <cmath>
 
 namespace vexta {
@@ -27,7 +29,7 @@ std::optional<int> TTornelRotor::ReadReply(const QByteArray& reply)
         return -1;
     bool ok = false;
     const double degrees = number.toDouble(&ok);
-    return ok ? int(std::lround(degrees)) : 999;
+    return ok ? RoundedInt(degrees, 999) : 999;
 }
 
 std::optional<int> TTornelRotor::Receive(char byte, QByteArray& buffer)

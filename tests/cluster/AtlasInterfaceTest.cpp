@@ -7,6 +7,8 @@
 #include "platform/ProgramDir.h"
 #include "tests/logbook/LogTestSupport.h"
 
+#include "tests/support/NotAFile.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -149,6 +151,17 @@ TEST_F(AtlasLink, LocatingAStationCentresTheMapEastPositive)
     link->LocateOnMap("0", "0");
     link->LocateOnMap("x", "1");
     EXPECT_EQ(link->PinLatitudes().size(), 1);
+}
+
+TEST_F(AtlasLink, AFifoOrAFolderInAPinFilesPlaceIsRefused)
+{
+    auto link = Linked();
+    const QString path = ProgramDir() + "/Log10_Home.wkd";
+    test::ExpectNoReaderTakesANonFile({{"Show in Atlas", path, [&] {
+                                            link->LoadPinFile(path, 1);
+                                            EXPECT_TRUE(link->PinLatitudes().isEmpty());
+                                            return script.LastText();
+                                        }}});
 }
 
 TEST_F(AtlasLink, PinFilesAreReadInPairsAndDrawnAsPoints)

@@ -194,6 +194,13 @@ TEST(BandMapList, ARowGivesTheStationWithHzFromTheDecimalTextAndBandAndModeBySub
     }
     TCallBandMode none;
     EXPECT_FALSE(TBandMapList::SpotOfRow("", "", subBands, none));
+    // Frequencies a peer may send that no 32-bit kHz holds: no station, and no conversion out of range
+    // (a text that is no number reads as 0).
+    for (const char* freq : {"3e9", "3000000000", "1e20", "-1e20"}) {
+        none.Call = "before";
+        EXPECT_FALSE(TBandMapList::SpotOfRow("DL1ABC", freq, subBands, none)) << freq;
+        EXPECT_EQ(none.Call, "before") << freq;
+    }
 }
 
 namespace {

@@ -1,27 +1,13 @@
 // Replays the fuzz seeds and every saved crash input through both fuzz bodies.
 #include "tests/cluster/fuzz/ClusterFuzz.h"
-
-#include "tests/support/TestHome.h"
-
-#include <gtest/gtest.h>
-
-#include <QDir>
-#include <QFile>
+#include "tests/support/FuzzReplay.h"
 
 TEST(ClusterFuzzReplay, SeedsAndSavedCrashInputsKeepTheParserAndLineBufferPromises)
 {
-    int inputs = 0;
-    for (const char* folder : {"cluster/fuzz/seeds", "cluster/fuzz/regressions"}) {
-        const QDir dir(vexta::test::TestHome::Fixture(folder));
-        for (const QFileInfo& info : dir.entryInfoList(QDir::Files)) {
-            QFile f(info.filePath());
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-            const QByteArray bytes = f.readAll();
-            const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
-            vexta::test::FuzzSpotLine(data, size_t(bytes.size()));
-            vexta::test::FuzzLineBuffer(data, size_t(bytes.size()));
-            ++inputs;
-        }
-    }
+    using namespace vexta::test;
+    const int inputs = ReplayFuzzInputs({"cluster/fuzz/seeds", "cluster/fuzz/regressions"}, [](const QByteArray& bytes) {
+        FuzzSpotLine(FuzzData(bytes), size_t(bytes.size()));
+        FuzzLineBuffer(FuzzData(bytes), size_t(bytes.size()));
+    });
     EXPECT_GE(inputs, 5);
 }

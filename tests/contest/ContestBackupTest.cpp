@@ -10,6 +10,8 @@
 #include "platform/MessageService.h"
 #include "platform/SafeFile.h"
 
+#include "tests/support/NotAFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -349,6 +351,37 @@ TEST_F(ContestBackup, CatchingUpAddsTheQsosTheBackupMissesAndARestoreTakesEachQs
     ASSERT_TRUE(frame.OpenLogTable(newName, QString()));
     ASSERT_EQ(frame.GetRecordCount(), 2) << "one row for the edited QSO";
     EXPECT_EQ(Row(1), edited);
+}
+
+TEST_F(ContestBackup, AFifoOrAFolderInTheBackupsPlaceIsRefusedByTheRestoreAndTheRealTimeBackup)
+{
+    Create();
+    AddSamples();
+    const QString path = BackupPath("Picked.CBU");
+    ScriptedMessages messages;
+    ExpectNoReaderTakesANonFile({
+        {"Restore", path,
+         [&] {
+             messages.Clear();
+             QString newName;
+             EXPECT_FALSE(frame.RestoreBackup(path, newName));
+             EXPECT_TRUE(dialogs.Log().empty()) << "a log name was asked for";
+             return messages.LastText();
+         }},
+        {"the real-time line", path,
+         [&] {
+             QString error;
+             EXPECT_FALSE(frame.AppendBackupLine(path, 1, &error));
+             return error;
+         }},
+        {"the catch-up at the open", path,
+         [&] {
+             QString error;
+             EXPECT_EQ(frame.CatchUpBackup(path, &error), -1);
+             return error;
+         }},
+    });
+    EXPECT_EQ(frame.GetRecordCount(), 3) << "the open log stays";
 }
 
 TEST_F(ContestBackup, RealTimeLinesAreAppendedToTheFileInItsOwnForm)

@@ -1,32 +1,35 @@
-// Replays the contest fuzz seeds and every saved crash input through both fuzz bodies, whole and line
-// by line.
+// Replays the contest fuzz seeds and every saved crash input through the fuzz bodies: the readers whole
+// and line by line, the network's dispatchers with each file as what a peer sends.
 #include "tests/contest/fuzz/ContestFuzz.h"
+#include "tests/contest/fuzz/NetworkFuzz.h"
+#include "tests/support/FuzzReplay.h"
 
-#include "tests/support/TestHome.h"
+namespace vexta::test {
+namespace {
 
-#include <gtest/gtest.h>
-
-#include <QDir>
-#include <QFile>
+const std::initializer_list<const char*> kContestFuzzInputs = {"contest/fuzz/seeds", "contest/fuzz/regressions"};
 
 TEST(ContestFuzzReplay, SeedsAndSavedCrashInputsKeepTheReadersPromises)
 {
-    int inputs = 0;
-    for (const char* folder : {"contest/fuzz/seeds", "contest/fuzz/regressions"}) {
-        const QDir dir(vexta::test::TestHome::Fixture(folder));
-        for (const QFileInfo& info : dir.entryInfoList(QDir::Files)) {
-            QFile f(info.filePath());
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-            const QByteArray bytes = f.readAll();
-            QList<QByteArray> pieces = bytes.split('\n');
-            pieces << bytes;
-            for (const QByteArray& piece : std::as_const(pieces)) {
-                const auto* data = reinterpret_cast<const std::uint8_t*>(piece.constData());
-                vexta::test::FuzzBackupLine(data, size_t(piece.size()));
-                vexta::test::FuzzNetworkQso(data, size_t(piece.size()));
-            }
-            ++inputs;
+    const int inputs = ReplayFuzzInputs(kContestFuzzInputs, [](const QByteArray& bytes) {
+        QList<QByteArray> pieces = bytes.split('\n');
+        pieces << bytes;
+        for (const QByteArray& piece : std::as_const(pieces)) {
+            FuzzBackupLine(FuzzData(piece), size_t(piece.size()));
+            FuzzNetworkQso(FuzzData(piece), size_t(piece.size()));
         }
-    }
+    });
     EXPECT_GE(inputs, 3);
 }
+
+TEST(ContestFuzzReplay, SeedsAndSavedCrashInputsKeepTheDispatchersPromises)
+{
+    const int inputs = ReplayFuzzInputs(kContestFuzzInputs, [](const QByteArray& bytes) {
+        FuzzNetworkDispatch(FuzzData(bytes), size_t(bytes.size()));
+    });
+    QDir(FuzzFolder("network")).removeRecursively();
+    EXPECT_GE(inputs, 5);
+}
+
+}  // namespace
+}  // namespace vexta::test

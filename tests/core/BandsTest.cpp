@@ -157,6 +157,9 @@ TEST(Bands, FreqTextToLogFreq)
         SCOPED_TRACE(c.text);
         EXPECT_EQ(FreqTextToLogFreq(QString::fromLatin1(c.text)), c.freq);
     }
+    // Digits no 64-bit number holds, as a file or a peer may give them: no frequency.
+    EXPECT_EQ(FreqTextToLogFreq("1" + QString(300, u'0')), 0);
+    EXPECT_EQ(FreqTextToLogFreq("1" + QString(300, u'0') + ".5"), 0);
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ TEST(ListFile, AFileOverItsBoundAMissingFileAndAFifoAreNotRead)
     EXPECT_EQ(ReadListFile(ListFilePath("none.lst"), 8, 1024).Error, ListFilePath("none.lst") + " not found");
     const QString fifo = ListFilePath("fifo.lst");
     ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
-    EXPECT_EQ(ReadListFile(fifo, 8, 1024).Error, fifo + " is not a file") << "a FIFO is never waited on";
+    EXPECT_EQ(ReadListFile(fifo, 8, 1024).Error, fifo + " is a pipe (FIFO), not a file") << "a FIFO is never waited on";
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
+#include "core/Editor.h"
 #include "core/GetCall.h"
+#include "core/ListFile.h"
 #include "core/GetMemo.h"
 #include "core/RtfViewer.h"
 #include "core/ShowStatus.h"
+#include "core/UserConfig.h"
 #include "core/UtcClock.h"
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramDir.h"
+#include "tests/support/NotAFile.h"
 #include "tests/support/TestHome.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +60,38 @@ TEST(RtfViewerTest, ShowsParagraphsAndEmphasis)
     EXPECT_TRUE(FormatAt(doc, "Underlined").fontUnderline());
     EXPECT_FALSE(FormatAt(doc, "plain").fontUnderline());
     EXPECT_TRUE(text.contains(QString("braces}") + QChar(0x2028) + "next line") || text.contains("braces}\nnext line"));
+}
+
+// The text viewers show files the user names, the user configuration reads its lists at every start:
+// a FIFO or a folder in such a file's place is refused, and the FIFO never waited on.
+TEST(RtfViewerTest, AFifoOrAFolderInAFilesPlaceIsRefusedByTheViewersAndTheLists)
+{
+    ScriptedMessages script;
+    const QString rules = ResolveInProgramDir("Rules.rtf"), text = ResolveInProgramDir("Notes.txt");
+    test::ExpectNoReaderTakesANonFile({
+        {"the rules viewer", rules,
+         [&] {
+             TRtfViewer viewer;
+             viewer.ShowFile(rules);
+             EXPECT_FALSE(viewer.isVisible());
+             return script.LastText();
+         }},
+        {"the text viewer", text,
+         [&] {
+             TEditor editor;
+             editor.ShowFile("Notes", text, false);
+             EXPECT_FALSE(editor.isVisible());
+             return script.LastText();
+         }},
+        {"a list file", text, [&] { return ReadListFile(text, ListLineBytes, NameListFileBytes).Error; }},
+        {"the user configuration's lists", TUserConfig::ListFileName(1),
+         [] {
+             TUserConfig config;
+             EXPECT_EQ(config.GetConfigList().GroupItems[0]->value(0), "Item 1") << "the keys' items instead";
+             return QString();
+         },
+         false},
+    });
 }
 
 TEST(RtfViewerTest, MissingFileIsReportedAndTheViewCleared)

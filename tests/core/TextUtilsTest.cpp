@@ -4,6 +4,10 @@
 
 #include <QStringList>
 
+#include <climits>
+#include <cmath>
+#include <limits>
+
 namespace vexta {
 namespace {
 
@@ -99,6 +103,16 @@ TEST(TextUtils, FloatTextsAndRounding)
     for (const Case& c : {Case{2.5, 2}, Case{3.5, 4}, Case{-2.5, -2}, Case{-3.5, -4}, Case{2.4999, 2},
                           Case{2.5001, 3}, Case{0.5, 0}, Case{1.5, 2}, Case{-0.4, 0}})
         EXPECT_EQ(RoundHalfEven(c.value), c.rounded) << c.value;
+    // Past the range of int64_t: its ends, each of which negates in range; a nan gives 0.
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    for (const Case& c : {Case{1e300, kMax}, Case{-1e300, -kMax}, Case{9223372036854775808.0, kMax},
+                          Case{std::numeric_limits<double>::infinity(), kMax}, Case{std::nan(""), 0}})
+        EXPECT_EQ(RoundHalfEven(c.value), c.rounded) << c.value;
+    // An int of a peer's number: the fallback past the int's range.
+    const std::pair<double, int> ints[] = {{2.5, 3}, {-2.5, -3}, {2147483647.4, INT_MAX}, {2147483647.5, -1},
+                                           {-2147483648.4, INT_MIN}, {3e9, -1}, {-1e20, -1}, {std::nan(""), -1}};
+    for (const auto& [value, expected] : ints)
+        EXPECT_EQ(RoundedInt(value, -1), expected) << value;
 }
 
 TEST(TextUtils, HexDigits)

@@ -9,6 +9,7 @@
 #include "logbook/Logbook2Status.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
+#include "tests/support/NotAFile.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -184,6 +185,31 @@ TEST_F(Logbook2Test, TrackerAssignmentOpensEightTablesOnlyFromANineLineFile)
         {0, "tracker1.db"}, {1, "tracker2.db"}, {5, "tracker3.db"}, {2, "tracker4.db"},
         {3, "tracker5.db"}, {4, "tracker6.db"}, {6, "tracker7.db"}, {7, "tracker8.db"}};
     EXPECT_EQ(trackers.opened, expected);
+}
+
+TEST_F(Logbook2Test, AFifoOrAFolderInPlaceOfALogsListsIsNeverOpened)
+{
+    TLogbook2& lb = Make();
+    TRecordingLogTrackers trackers;
+    lb.SetTrackers(&trackers);
+    NewLog("TRK");
+    ExpectNoReaderTakesANonFile({
+        {"the tracker assignment", Folders.LogsDir + "/Log10_TRK.trk",
+         [&] {
+             lb.ExecuteCode(21230);
+             EXPECT_TRUE(trackers.opened.empty());
+             return QString();
+         },
+         false},
+        {"the IOTA list", ResolveInProgramDir("Iota.lst"),
+         [&] {
+             const int before = lb.EntryPanel()->IotaList()->count();
+             lb.EntryPanel()->LoadIotaList(ResolveInProgramDir("Iota.lst"));
+             EXPECT_EQ(lb.EntryPanel()->IotaList()->count(), before);
+             return QString();
+         },
+         false},
+    });
 }
 
 TEST_F(Logbook2Test, ImportLogOnPageSixAsksBeforeClosingTheLogThere)

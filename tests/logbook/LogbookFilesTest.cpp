@@ -10,6 +10,8 @@
 #include "logbook/LogbookFiles.h"
 #include "platform/Printing.h"
 #include "platform/ProgramDir.h"
+#include "platform/SafeFile.h"
+#include "tests/support/FullDisk.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -301,6 +303,28 @@ TEST_F(LogbookFilesTest, MergeRefusesItselfAndClosedLogsAndAsksAboutRepeats)
     EXPECT_EQ(script.Texts()[2], "2 QSOs merged successfully");
     EXPECT_EQ(Log().RecordCount(), 6);
     EXPECT_EQ(trackers.calls, 1);
+}
+
+// A merge on a full disk is rolled back and says so once: nothing of the target changed, its call index
+// neither.
+TEST_F(LogbookFilesTest, AMergeOnAFullDiskSaysOnceThatNothingWasMerged)
+{
+    OpenSecondLog(4, "FULL", {MakeQso("VE3AAA", QDate(2024, 6, 1)), MakeQso("ZL1BBB", QDate(2024, 6, 2))});
+    sourcePage = 4;
+    script.Answer(mrYes);  // continue
+    {
+        TFullDisk full;
+        TSafeFile::SetFaultHookForTests([](const QString&, qint64) { return ENOSPC; });
+        logbook->ExecuteCode(1011);
+        TSafeFile::SetFaultHookForTests({});
+    }
+    const std::vector<QString> texts = script.Texts();
+    ASSERT_EQ(texts.size(), 2u) << texts.back().toStdString();
+    EXPECT_TRUE(texts[1].startsWith("Error merging ")) << texts[1].toStdString();
+    EXPECT_TRUE(texts[1].contains("rolled back")) << texts[1].toStdString();
+    EXPECT_EQ(Log().RecordCount(), 3);
+    EXPECT_EQ(logbook->CurrentFrame().FastCallSearch("VE3AAA", false), 0);
+    EXPECT_EQ(trackers.calls, 0);
 }
 
 TEST_F(LogbookFilesTest, CopyRefusesOpenLogsAndCopiesTheRecords)

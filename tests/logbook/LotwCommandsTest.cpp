@@ -9,6 +9,7 @@
 #include "logbook/LotwStatus.h"
 #include "logbook/exchange/ExchangeFiles.h"
 #include "logbook/exchange/LotwConfig.h"
+#include "logbook/exchange/LotwReportFetch.h"
 #include "logbook/exchange/LotwUpload.h"
 
 #include "tests/support/LoopbackHttpServer.h"
@@ -17,6 +18,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
 
 namespace vexta::test {
 namespace {
@@ -82,6 +84,51 @@ TEST_F(LotwCommands, UploadsTheChosenSignedFileThroughTheMailSettings)
     const QByteArray m = server.Messages(1).value(0);
     EXPECT_TRUE(m.contains("Subject: LoTW file: june.tq8"));
     EXPECT_TRUE(m.contains("lotw-uploads@example.org"));
+}
+
+// Downloading the report from a site that drips its reply: the window says what is under way and how
+// long a silence it waits through, shows what came, and its Cancel ends the fetch; left alone, a drip
+// is given up after that time, and the window says why.
+TEST_F(LotwCommands, ADripFromTheLotwSiteShowsProgressWithCancelAndIsGivenUp)
+{
+    QFile report(TestHome::Fixture("logbook/exchange/samples/lotwreport.adi"));
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    LoopbackHttpServer site([body = report.readAll()](const LoopbackHttpServer::Request&) {
+        LoopbackHttpServer::Reply reply{200, body, "application/x-arrl-adif"};
+        reply.DripMs = 20;
+        return reply;
+    });
+    TLotwConfig config = TLotwConfig::Load();
+    config.UserName = "k1me";
+    config.Password = "secret";
+    config.Site = site.BaseUrl();
+    ASSERT_TRUE(config.Save(nullptr));
+    commands->Fetch().SetTimeout(1000);
+    const QString saved = TLotwReportFetch::DefaultFileName();
+    QFile::remove(saved);
+
+    logbook->ExecuteCode(1504);
+    EXPECT_TRUE(status.isVisible());
+    EXPECT_EQ(status.windowTitle(), "Downloading LoTW Report");
+    EXPECT_EQ(status.MessageLabel()->text(), "Requesting the LoTW report (given up if less than 1 KB comes in 1 second)");
+    // Wrapped, the message still shows whole.
+    EXPECT_GE(status.MessageLabel()->height(), status.MessageLabel()->heightForWidth(status.MessageLabel()->width()));
+    EXPECT_TRUE(status.CancelButton()->isVisible());
+    ASSERT_TRUE(WaitFor([&] { return status.MessageLabel()->text().startsWith("Receiving the LoTW report: "); }, 10000))
+        << status.MessageLabel()->text().toStdString();
+    status.CancelButton()->click();
+    ASSERT_TRUE(WaitFor([&] { return !commands->Fetch().Busy(); }, 10000));
+    EXPECT_EQ(status.MessageLabel()->text(), "The LoTW report fetch was cancelled");
+    EXPECT_FALSE(status.CancelButton()->isVisible());
+    EXPECT_FALSE(QFile::exists(saved));
+
+    // Left alone: 50 bytes a second are less than 1 KB in the second it waits.
+    logbook->ExecuteCode(1504);
+    ASSERT_TRUE(WaitFor([&] { return !commands->Fetch().Busy(); }, 20000));
+    EXPECT_EQ(status.MessageLabel()->text(), "The LoTW report fetch was given up: LoTW sent less than 1 KB in 1 second");
+    EXPECT_FALSE(status.CancelButton()->isVisible());
+    EXPECT_FALSE(QFile::exists(saved));
+    EXPECT_EQ(site.Requests().size(), 2);
 }
 
 TEST_F(LotwCommands, MergesAReportIntoTheCurrentLog)

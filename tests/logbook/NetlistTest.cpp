@@ -5,6 +5,8 @@
 #include "logbook/Logbook2EntryPanel.h"
 #include "logbook/Netlist.h"
 
+#include "tests/support/NotAFile.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -179,6 +181,42 @@ TEST_F(NetlistTest, FilesHoldOneCallOrXPerRow)
     ASSERT_TRUE(net->SaveToFile());
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_TRUE(saved.readAll().startsWith("K1ABC\r\nX\r\nW2XYZ\r\nN0A\r\n"));
+}
+
+TEST_F(NetlistTest, AFileThatCannotBeReadLeavesTheListAsItWasAndSaysWhy)
+{
+    for (const char* call : {"k1abc", "w2xyz", ""})
+        script.Input(QString::fromLatin1(call));
+    net->AddEntry();
+    const QString fileName = Folders.NetDir + "/picked.net";
+    auto load = [&] {
+        script.Clear();
+        files.Answer(fileName);
+        EXPECT_FALSE(net->LoadFromFile());
+        EXPECT_EQ(net->Cell(1, TNetlist::cCall), "K1ABC");
+        EXPECT_EQ(net->Cell(2, TNetlist::cCall), "W2XYZ");
+        EXPECT_EQ(script.Count(), 1);
+        return script.LastText();
+    };
+    ExpectNoReaderTakesANonFile({{"Load from File", fileName, load}});
+
+    // One line of 200 MB is refused by the file's size; a line longer than any call leaves its row empty.
+    QFile big(fileName);
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(qint64(200) << 20));
+    big.close();
+    EXPECT_TRUE(load().startsWith("Error reading net list: " + fileName + " is too large (200 MB"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    big.write("k1abc\n" + QByteArray(100000, 'W') + "\nw2xyz\n");
+    big.close();
+    script.Clear();
+    files.Answer(fileName);
+    ASSERT_TRUE(net->LoadFromFile());
+    EXPECT_EQ(net->Cell(1, TNetlist::cCall), "K1ABC");
+    EXPECT_EQ(net->Cell(2, TNetlist::cCall), "");
+    EXPECT_EQ(net->Cell(3, TNetlist::cCall), "W2XYZ");
+    EXPECT_EQ(script.Texts().front().toStdString(),
+              (fileName + ": 1 line longer than 256 characters was left out (the first is line 2)").toStdString());
 }
 
 TEST_F(NetlistTest, AWorkedStationComesBackToEveryRowOfItsCall)

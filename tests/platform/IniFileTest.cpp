@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <csignal>
 #include <functional>
 #include <future>
@@ -56,6 +57,23 @@ TEST(IniFile, ReadsWindowsFilesWithoutRegardToCase)
     EXPECT_EQ(ini.ReadInteger("Options", "Big", 7), 7);
     EXPECT_EQ(ini.ReadString("Missing", "Key", "def"), "def");
     EXPECT_EQ(ini.ReadSections(), QStringList({"Launch", "OPTIONS"}));
+}
+
+// Numbers at and past the ends of the 32-bit range, signed and as hexadecimal patterns: those past
+// them give the default, and none is negated out of range on the way (a sanitizer build stops there).
+TEST(IniFile, NumbersAtTheEndsOfTheirRangeReadWithoutOverflow)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"-$80000000", 7},           {"-0x80000000", 7},          {"$80000000", INT_MIN},
+        {"-$7FFFFFFF", -INT_MAX},    {"$FFFFFFFF", -1},           {"-$FFFFFFFF", 1},
+        {"-2147483648", INT_MIN},    {"2147483647", INT_MAX},     {"2147483648", 7},
+        {"-2147483649", 7},          {"-9223372036854775808", 7}, {"9223372036854775808", 7},
+        {"-18446744073709551615", 7}, {"$100000000", 7},
+    };
+    for (const auto& [text, expected] : cases) {
+        WriteFile("edges.ini", QByteArray("[Launch]\nLeft=") + text + "\n");
+        EXPECT_EQ(TIniFile("edges.ini").ReadInteger("Launch", "Left", 7), expected) << text;
+    }
 }
 
 TEST(IniFile, WritesKeepOtherLinesAndLineEndings)
@@ -274,6 +292,10 @@ bool ResetPeak()
 
 TEST(IniFile, ALineOfFiftyMegabytesIsNeitherHeldNorLost)
 {
+#ifdef VEXTA_SANITIZE
+    GTEST_SKIP() << "built with the sanitizers: resident memory then counts their shadow memory and the freed blocks "
+                    "they hold back, not what the code keeps";
+#endif
     const QByteArray head = "[Launch]\nTop=10\nJunk=";
     const QByteArray tail = "\nLeft=20\n[Logbook]\nVisible=1\n";
     constexpr qint64 kJunk = 50 * 1024 * 1024;

@@ -1,5 +1,6 @@
 #include "platform/SafeFile.h"
 #include "tests/support/HeldDisk.h"
+#include "tests/support/KillChild.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -86,6 +87,58 @@ TEST_F(SafeFileTest, WritesEveryByteInOrderWhateverTheSizes)
         TSafeFile::SetFaultHookForTests({});
         EXPECT_EQ(ReadAll(name), "the good file");
     }
+}
+
+// A writer killed in the middle of a replace leaves its temporary; the next write of that file, or the
+// start-up's sweep of the folder, removes it. A writer still at work keeps its own.
+TEST_F(SafeFileTest, AKilledWritersTemporaryGoesAtTheNextWriteOrTheSweep)
+{
+    const QDir dir(QFileInfo(name).absolutePath());
+    auto temporaries = [&](const QString& of) { return dir.entryList({"." + of + ".*"}, QDir::Files | QDir::Hidden); };
+    auto killedWriting = [](const QString& file) {
+        const test::TRun run = test::RunChild(
+            [file](test::TChild& child) {
+                TSafeFile f(file);
+                if (!f.Open() || !f.Write(QByteArray(1 << 20, 'k')))
+                    _exit(2);
+                child.Say("go");
+                for (;;)
+                    ::pause();
+            },
+            std::chrono::microseconds(0));
+        EXPECT_TRUE(run.killed);
+    };
+    ASSERT_TRUE(WriteFileSafely(name, "old"));
+    ASSERT_TRUE(WriteFileSafely(dir.filePath("other.lst"), "other"));
+    const QString notMadeYet = dir.filePath("new.lst");
+    killedWriting(name);
+    killedWriting(dir.filePath("other.lst"));
+    killedWriting(notMadeYet);
+    ASSERT_EQ(temporaries("target.txt").size(), 1);
+    ASSERT_EQ(temporaries("other.lst").size(), 1);
+    ASSERT_EQ(temporaries("new.lst").size(), 1);
+    // A hidden file of the user's that only looks like one, beside no file of that name.
+    ASSERT_TRUE(WriteFileSafely(dir.filePath(".notes.backup"), "mine"));
+
+    // Another write of the file, while a writer of it is still at work: only the dead one's goes.
+    TSafeFile working(name);
+    ASSERT_TRUE(working.Open());
+    ASSERT_TRUE(working.Write("working"));
+    ASSERT_TRUE(WriteFileSafely(name, "next"));
+    EXPECT_EQ(temporaries("target.txt").size(), 1) << "the live writer's";
+    ASSERT_TRUE(working.Commit()) << working.ErrorString().toStdString();
+    EXPECT_EQ(ReadAll(name), "working");
+    EXPECT_TRUE(temporaries("target.txt").isEmpty());
+
+    // The sweep: the temporaries beside files that are there.
+    EXPECT_EQ(ClearDeadTemporaries(dir.path()), 1);
+    EXPECT_TRUE(temporaries("other.lst").isEmpty());
+    EXPECT_EQ(ReadAll(dir.filePath("other.lst")), "other");
+    EXPECT_EQ(temporaries("new.lst").size(), 1);
+    EXPECT_EQ(ReadAll(dir.filePath(".notes.backup")), "mine");
+    // The first write of a new file takes what a killed first write of it left.
+    ASSERT_TRUE(WriteFileSafely(notMadeYet, "new"));
+    EXPECT_TRUE(temporaries("new.lst").isEmpty());
 }
 
 TEST_F(SafeFileTest, DiscardedOrDestroyedWithoutCommitKeepsTheOldFile)

@@ -543,6 +543,10 @@ bool ResetPeakResident()
 
 TEST(TableFiles, AReadOfTheWholeFileLeavesLittleOfItResident)
 {
+#ifdef VEXTA_SANITIZE
+    GTEST_SKIP() << "built with the sanitizers: resident memory then counts their shadow memory and the freed blocks "
+                    "they hold back, not what the code keeps";
+#endif
     // A keyed table whose key index is a third of its file. The open's view reads the whole index, the
     // check of a changed file and a walk of every record the whole file: pages read through the memory
     // map would count as the process's own until the table closes, all of them at once. The check may

@@ -12,6 +12,7 @@
 #include "tests/station/FakeXmlRpcServer.h"
 #include "tests/station/KeyingTestSupport.h"
 #include "tests/station/StationTestSupport.h"
+#include "tests/support/NotAFile.h"
 
 #include <gtest/gtest.h>
 
@@ -180,6 +181,17 @@ TEST_F(DigitalTerminalTest, MacrosAreKeptInTheirFilesAndExpandTheFieldsWhenClick
     EXPECT_EQ(rtty.StartCountdown(), TDigitalTerminal::kStartTicks);
     rtty.MacroClicked(5, false);  // an empty macro does nothing
     EXPECT_EQ(rtty.StartCountdown(), TDigitalTerminal::kStartTicks);
+}
+
+TEST_F(DigitalTerminalTest, AFifoOrAFolderInAMacroFilesPlaceIsNeverOpened)
+{
+    ExpectNoReaderTakesANonFile({{"a macro file", TRttyTerminal(engine, windows).MacroFileName(2),
+                                  [&] {
+                                      TRttyTerminal rtty(engine, windows);
+                                      EXPECT_TRUE(rtty.Macro(2).Caption.isEmpty());
+                                      return QString();
+                                  },
+                                  false}});
 }
 
 TEST_F(DigitalTerminalTest, ReceivedTextKeepsPrintableCharactersInBoundedLinesAndCapturesThem)

@@ -9,6 +9,7 @@
 #include "station/WaveFile.h"
 #include "tests/station/FakeAudio.h"
 #include "tests/station/KeyingTestSupport.h"
+#include "tests/support/NotAFile.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,19 @@ TEST(WaveFileTest, OtherProgramsWavesAreReadAndBrokenOnesRefused)
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(ReadWaveImage("RIFF\0\0\0\0WAVEdata\x02\0\0\0\x80\x80", pcm, format));
     EXPECT_FALSE(ReadWaveImage("not a wave file at all", pcm, format));
+}
+
+TEST(WaveFileTest, AFifoOrAFolderInAVoiceFilesPlaceIsRefused)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("VoiceMessage_1.wav");
+    test::ExpectNoReaderTakesANonFile({{"a voice message", path, [&] {
+                                            QByteArray pcm;
+                                            TPcmFormat format;
+                                            QString error;
+                                            EXPECT_FALSE(ReadVoiceFile(path, pcm, format, &error));
+                                            return error;
+                                        }}});
 }
 
 TEST(AudioConversionTest, SamplesSurviveTheTripThroughTheSoundCardsFormat)

@@ -2,6 +2,10 @@
 
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
+
+#include <memory>
 
 namespace vexta::test {
 
@@ -63,6 +67,22 @@ void LoopbackHttpServer::Serve(QTcpSocket* socket)
     out += "Content-Type: " + reply.ContentType + "\r\n";
     out += "Content-Length: " + QByteArray::number(reply.Body.size()) + "\r\n";
     out += "Connection: close\r\n\r\n";
+    if (reply.DripMs > 0) {
+        socket->write(out);
+        auto* drip = new QTimer(socket);
+        auto rest = std::make_shared<QByteArray>(reply.Body);
+        connect(drip, &QTimer::timeout, socket, [socket, drip, rest] {
+            if (rest->isEmpty()) {
+                drip->stop();
+                socket->disconnectFromHost();
+                return;
+            }
+            socket->write(rest->left(1));
+            rest->remove(0, 1);
+        });
+        drip->start(reply.DripMs);
+        return;
+    }
     out += reply.Body;
     socket->write(out);
     socket->disconnectFromHost();

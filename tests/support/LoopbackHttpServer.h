@@ -1,6 +1,6 @@
 // A small HTTP/1.1 server on 127.0.0.1 (a free port) for one test: every request is recorded and
 // answered by the test's handler; a handler that answers nothing leaves the client waiting (a dead
-// service). Runs on the test's event loop.
+// service), one that drips sends its body a byte at a time. Runs on the test's event loop.
 #pragma once
 
 #include "tests/support/WaitFor.h"
@@ -33,6 +33,7 @@ public:
         QByteArray Body;
         QByteArray ContentType = "text/xml";
         bool Silent = false;  // answer nothing
+        int DripMs = 0;       // > 0: the body goes out one byte each DripMs, as a server that drips
     };
     using Handler = std::function<Reply(const Request&)>;
 

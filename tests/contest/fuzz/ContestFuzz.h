@@ -1,29 +1,20 @@
 // The bodies of the contest fuzz targets: the ".CBU" line reader and the network QSO parser. They check
 // the readers' own promises and abort on a broken one. Header only, so that the normal test run
 // (ContestFuzzReplayTest) replays the seeds and every saved crash input through the same code that the
-// fuzz builds (build.sh) call from LLVMFuzzerTestOneInput.
+// fuzz targets (tools/fuzz.sh) call from LLVMFuzzerTestOneInput.
 #pragma once
 
 #include "contest/ContestBackupFormat.h"
 #include "contest/ContestQsoText.h"
+#include "tests/support/FuzzSupport.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
 namespace vexta::test {
-
-inline void FuzzCheck(bool ok, const char* what)
-{
-    if (!ok) {
-        std::fprintf(stderr, "broken promise: %s\n", what);
-        std::abort();
-    }
-}
 
 // One line of a backup, read both ways; what reads is written and read again to the same record
 // (after the first pass has put band and mode texts into the form the log stores).

@@ -11,8 +11,12 @@
 #include "contest/PickContest.h"
 #include "contest/rules/ContestModules.h"
 #include "contest/rules/CustomContest.h"
+#include "contest/Mults.h"
 #include "platform/FileDialogs.h"
 #include "platform/IniFile.h"
+#include "platform/ProgramDir.h"
+
+#include "tests/support/NotAFile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,6 +26,10 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <random>
 
 namespace vexta::test {
 namespace {
@@ -371,6 +379,93 @@ TEST_F(UserContestWindow, AContestDefinedInTheBuilderIsOperated)
     EXPECT_EQ((QStringList{cell(2, 0), cell(2, 1), cell(2, 2)}), (QStringList{"5", "3", "5"}));
     EXPECT_EQ((QStringList{cell(3, 0), cell(3, 1), cell(3, 2)}), (QStringList{"5", "3", "5"}));
     EXPECT_EQ(form->ScoreLabel()->text(), "Score: 15");
+}
+
+// The files a definition names are read the one safe way and within bounds: a FIFO or a folder in
+// the place of the definition, its province list or its abbreviations file is refused with its name,
+// a province list far larger than any is not read, the abbreviations file stays inside the program
+// folder, and one of 200,000 lines is taken once each.
+TEST_F(UserContestWindow, TheFilesADefinitionNamesAreReadWithinTheProgramFolderAndBounds)
+{
+    ASSERT_TRUE(GermanStationDefaults().Save());
+    TContestDefinition d;
+    d.Name = "Prov Test";
+    d.FieldCount = 1;
+    d.Types = {4, 0, 0, 0};
+    d.FieldMultTypes = {4, 0, 0, 0};
+    d.MultCount = 1;
+    d.AbbrFile = "Abbr.txt";
+    const QString file = QDir(Folders.DefinitionsDir).filePath("Prov_Test.cni");
+    ASSERT_TRUE(d.Save(file));
+    const QString abbr = QDir(ProgramDir()).filePath("Abbr.txt");
+    contest = std::make_unique<TContest>(Links());
+    InstallContestModules(*contest);
+    auto start = [&] {
+        messages.Clear();
+        EXPECT_EQ(UserContests().Lines().size(), 1u) << "Select Contest lists it";
+        EXPECT_EQ(contest->StartUserContest(file), nullptr);
+        return messages.LastText();
+    };
+    ExpectNoReaderTakesANonFile({
+        {"the province list", ProvinceFileName(file), start},
+        {"the abbreviations file", abbr, start},
+        {"Load Contest Configuration File", QDir(Folders.DefinitionsDir).filePath("Picked.cni"),
+         [&] {
+             messages.Clear();
+             TContestBuilder builder;
+             EXPECT_FALSE(builder.LoadFile(QDir(Folders.DefinitionsDir).filePath("Picked.cni")));
+             return messages.LastText();
+         }},
+    });
+    // Still a line of Select Contest, listed by its name.
+    const std::vector<TUserContests::TLine> lines = UserContests().Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].Name, "Prov Test");
+
+    // 300 MB of provinces, made sparse: refused by its size.
+    QFile provinces(ProvinceFileName(file));
+    ASSERT_TRUE(provinces.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(provinces.resize(qint64(300) << 20));
+    provinces.close();
+    EXPECT_TRUE(start().contains(provinces.fileName() + " is too large (300 MB")) << messages.LastText().toStdString();
+    QFile::remove(provinces.fileName());
+
+    // Only from inside the program folder: not an absolute path elsewhere, not through "..", not
+    // through a link.
+    QTemporaryDir elsewhere;
+    QFile outside(elsewhere.filePath("names.txt"));
+    ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+    outside.write("SECRET\n");
+    outside.close();
+    ASSERT_TRUE(QFile::link(outside.fileName(), QDir(ProgramDir()).filePath("Linked.txt")));
+    const QString up = QDir(ProgramDir()).relativeFilePath(outside.fileName());
+    ASSERT_TRUE(up.startsWith("../"));
+    for (const QString& named : {QStringLiteral("/etc/passwd"), outside.fileName(), up, QStringLiteral("Linked.txt")}) {
+        SCOPED_TRACE(named.toStdString());
+        d.AbbrFile = named;
+        ASSERT_TRUE(d.Save(file));
+        EXPECT_EQ(start(), "Cannot read the contest definition " + file + ": The multiplier abbreviations file " + named +
+                               " of Prov Test is not in the program folder " + ProgramDir());
+    }
+
+    // 200,000 abbreviations in no order, each written twice: taken once each, the contest starts.
+    QStringList names;
+    for (int n = 0; n < 100000; ++n)
+        names << "M" + QString::number(n * 7919 % 100000);
+    names += names;
+    std::shuffle(names.begin(), names.end(), std::mt19937(50));
+    QFile many(abbr);
+    ASSERT_TRUE(many.open(QIODevice::WriteOnly));
+    many.write((names.join('\n') + '\n').toUtf8());
+    many.close();
+    d.AbbrFile = "Abbr.txt";
+    ASSERT_TRUE(d.Save(file));
+    messages.Clear();
+    TContestForm* form = contest->StartUserContest(file);
+    ASSERT_TRUE(form) << messages.LastText().toStdString();
+    EXPECT_EQ(form->Mults().ValidMults().size(), 100000);
+    EXPECT_TRUE(form->Mults().IsValidMult("M99999"));
+    EXPECT_TRUE(std::is_sorted(form->Mults().ValidMults().begin(), form->Mults().ValidMults().end()));
 }
 
 // CQ zones counted as the definition says, in a log of three bands and two modes scored by the window:

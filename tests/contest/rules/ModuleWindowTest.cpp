@@ -126,8 +126,10 @@ TEST_F(ModuleWindow, TheGridShowsTheLongestCallAndCountryWhole)
         SCOPED_TRACE(field);
         const int index = columns.IndexOfField(field);
         ASSERT_GE(index, 0);
+        // clang 14 takes no structured binding into a lambda.
+        const QString shown = text;
         EXPECT_TRUE(QTest::qWaitFor([&] {
-            return form->QsoGrid()->horizontalHeader()->sectionSize(index) > metrics.horizontalAdvance(text);
+            return form->QsoGrid()->horizontalHeader()->sectionSize(index) > metrics.horizontalAdvance(shown);
         }));
     }
 }

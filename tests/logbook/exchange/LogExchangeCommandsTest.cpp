@@ -1,10 +1,17 @@
+#include "core/Settings.h"
 #include "logbook/LogInterface.h"
 #include "logbook/exchange/ExchangeFiles.h"
+#include "logbook/exchange/FccDatabase.h"
 #include "logbook/exchange/LogExchangeCommands.h"
+#include "logbook/exchange/LotwMerge.h"
+#include "logbook/exchange/LotwSignedFile.h"
+#include "logbook/exchange/LotwUpload.h"
+#include "logbook/exchange/QrzCache.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessageService.h"
 
 #include "tests/logbook/exchange/ExchangeTestSupport.h"
+#include "tests/support/NotAFile.h"
 #include "tests/support/TestHome.h"
 
 #include <gtest/gtest.h>
@@ -130,4 +137,62 @@ TEST(LogExchangeCommands, BackupAndRestoreThroughTheirDialogues)
     commands.RestoreLogFile();
     EXPECT_EQ(host.current.Log().RecordCount(), 1);
     EXPECT_TRUE(host.current.GetTableName().endsWith("Log10_Copy.db"));
+}
+
+// Every file the log exchange reads is one the user picks: a FIFO or a folder picked in its place is
+// refused at once, with its name, and no import log is made for it.
+TEST(LogExchangeCommands, AFifoOrAFolderPickedAsAFileIsRefusedByEveryReader)
+{
+    FakeHost host;
+    test::FakeCountries countries;
+    ScriptedMessages messages;
+    ScriptedFileDialogs files;
+    TLogExchangeCommands commands(host, &countries, [] { return std::array<QString, 5>{}; });
+    auto command = [&](const QString& path, void (TLogExchangeCommands::*run)()) {
+        return [&, path, run] {
+            messages.Clear();
+            files.Answer(path);
+            (commands.*run)();
+            EXPECT_TRUE(host.importNames.isEmpty()) << "an import log was made";
+            EXPECT_EQ(messages.Count(), 1);
+            return messages.LastText();
+        };
+    };
+    TFccDatabase fcc;
+    ASSERT_TRUE(fcc.Create());
+    TLogInterface log;
+    ASSERT_TRUE(log.CreateLog(LogsFolder() + "/Log10_Merge.db"));
+    TEmailData mail;
+    mail.Host = "127.0.0.1:1";
+    mail.Address = "k1me@example.org";
+    const QString adif = AdifFolder() + "/picked.adi", eqf = AdifFolder() + "/picked.log",
+                  backup = BackupsFolder() + "/Log10_Picked.LBU", report = LotwFolder() + "/lotwreport.adi",
+                  signedFile = LotwFolder() + "/picked.tq8", uls = AdifFolder() + "/EN.dat",
+                  cache = AdifFolder() + "/QrzCache.lst";
+    test::ExpectNoReaderTakesANonFile({
+        {"Import ADIF", adif, command(adif, &TLogExchangeCommands::ImportAdifFile)},
+        {"Import LogEQF", eqf, command(eqf, &TLogExchangeCommands::ImportLogEqfFile)},
+        {"Restore", backup, command(backup, &TLogExchangeCommands::RestoreLogFile)},
+        {"the LoTW report merge", report, [&] { return TLotwMerge(log).MergeFile(report).Error; }},
+        {"the signed file's check", signedFile,
+         [&] {
+             TLotwSignedFile file;
+             EXPECT_FALSE(file.Read(signedFile));
+             return file.Problem();
+         }},
+        {"the LoTW upload", signedFile,
+         [&] {
+             QString why;
+             EXPECT_FALSE(TLotwUpload().Start(mail, "lotw@example.org", signedFile, &why));
+             return why;
+         }},
+        {"the FCC load", uls, [&] { return fcc.Load(uls).Error; }},
+        {"the QRZ cache", cache,
+         [&] {
+             TQrzCache qrz;
+             EXPECT_FALSE(qrz.Load(cache));
+             return qrz.Problem();
+         }},
+    });
+    EXPECT_EQ(fcc.Table().RecordCount(), 0);
 }

@@ -220,6 +220,28 @@ TEST_F(LotwReportFetch, AReplyWithoutEndIsRefusedAndLeavesNeitherTheOldReportCha
     }
 }
 
+// A site that answers a byte at a time is no answer: given up once less than 1 KB came in the idle time,
+// long before the deadline, and the old report stays.
+TEST_F(LotwReportFetch, AReplyThatDripsIsGivenUpAfterTheIdleTime)
+{
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old report");
+    old.close();
+    server.SetHandler([](const LoopbackHttpServer::Request&) {
+        LoopbackHttpServer::Reply reply{200, Report() + Report() + Report(), "application/x-arrl-adif"};
+        reply.DripMs = 5;
+        return reply;
+    });
+    fetch.SetTimeout(2000);
+    ASSERT_TRUE(fetch.Start(config, file, nullptr));
+    ASSERT_TRUE(test::WaitFor([&] { return done; }, 20000));
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(message, "The LoTW report fetch was given up: LoTW sent less than 1 KB in 2 seconds");
+    EXPECT_EQ(Saved(), "old report");
+    EXPECT_EQ(Temporaries(), QStringList());
+}
+
 TEST_F(LotwReportFetch, AFetchEndedByTheProgramsExitRemovesItsTemporary)
 {
     TPouringSite site;

@@ -1,6 +1,6 @@
 // The bodies of the fuzz targets (the ADIF reader, the ".LBU" record parser and the QRZ reply reader). They check the
 // readers' own promises and abort on a broken one; the normal test run replays the seed corpus and
-// every saved crash input through them (ExchangeFuzzReplayTest), the fuzz builds (build.sh) call them
+// every saved crash input through them (ExchangeFuzzReplayTest), the fuzz targets (tools/fuzz.sh) call them
 // from LLVMFuzzerTestOneInput.
 #pragma once
 

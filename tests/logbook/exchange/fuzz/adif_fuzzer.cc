@@ -1,4 +1,4 @@
-// libFuzzer entry of the ADIF reader (built by build.sh, not by the project).
+// libFuzzer entry of the ADIF reader (built by a VEXTA_FUZZ build, run by tools/fuzz.sh).
 #include "tests/logbook/exchange/fuzz/ExchangeFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

@@ -1,0 +1,78 @@
+// The cluster side's files that the user edits or drops in the program folder (filter and paging lists,
+// macros, the capture to replay, tracker lists and assignments): a FIFO or a folder in such a file's
+// place is never opened, and reads as a file that is not there.
+#include "cluster/AssignTrackers.h"
+#include "cluster/ClusterMacros.h"
+#include "cluster/Paging.h"
+#include "cluster/SpotFilters.h"
+#include "cluster/TrackerFrame.h"
+#include "core/AppState.h"
+#include "platform/MessageService.h"
+#include "platform/ProgramDir.h"
+
+#include "tests/support/NotAFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+
+namespace vexta {
+namespace {
+
+TEST(ClusterNamedFiles, AFifoOrAFolderInAListsPlaceIsNeverOpened)
+{
+    ASSERT_TRUE(InitDataFolders());
+    ScriptedMessages script;
+    const QString log = Folders.LogsDir + "/Log10_Home.db";
+    test::ExpectNoReaderTakesANonFile({
+        {"the call filter list", ResolveInProgramDir("CallFilter.lst"),
+         [] {
+             TSpotFilters filters;
+             filters.Load();
+             EXPECT_TRUE(filters.CallList().isEmpty());
+             return QString();
+         },
+         false},
+        {"the paging lists", ResolveInProgramDir("CallPage.lst"),
+         [] {
+             TPaging paging;
+             return QString();
+         },
+         false},
+        {"a cluster macro", ResolveInProgramDir(TClusterMacros::FileName(3)),
+         [] {
+             TClusterMacros macros;
+             macros.Load();
+             EXPECT_EQ(macros.Macro(3).Label, "Macro 3");
+             return QString();
+         },
+         false},
+        {"the capture to replay", ResolveInProgramDir("Packet.cap"),
+         [] {
+             TClusterReplay replay;
+             replay.Load();
+             EXPECT_TRUE(replay.Lines().isEmpty());
+             return QString();
+         },
+         false},
+        {"a tracker's entity list", ResolveInProgramDir("Iota.lst"),
+         [] {
+             QStringList lines;
+             EXPECT_FALSE(TTrackerFrame::ReadListFile("Iota.lst", lines));
+             return QString();
+         },
+         false},
+        {"a log's tracker assignment", Folders.LogsDir + "/Log10_Home.trk",
+         [&] {
+             TAssignTrackers assign;
+             assign.LoadAssignments(log);
+             EXPECT_EQ(assign.Box(0)->text(), "None");
+             return QString();
+         },
+         false},
+    });
+    EXPECT_EQ(script.Count(), 0);
+}
+
+}  // namespace
+}  // namespace vexta

@@ -1,0 +1,8 @@
+// libFuzzer entry of the XML-RPC reader (built by a VEXTA_FUZZ build, run by tools/fuzz.sh).
+#include "tests/platform/fuzz/PlatformFuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    vexta::test::FuzzXmlRpc(data, size);
+    return 0;
+}
