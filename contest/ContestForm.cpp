@@ -150,7 +150,8 @@ QStringList ScoreGridColumns(const std::bitset<16>& columns)
 }
 
 TContestForm::TContestForm(TContestConfig& config, TRulesCreator rules, TContestLinks links, QWidget* parent)
-    : QMainWindow(parent), config_(config), mults_(config), log_(config, mults_), links_(std::move(links))
+    : QMainWindow(parent), config_(config), session_(config), mults_(session_.Mults()), log_(session_.Log()),
+      links_(std::move(links))
 {
     setObjectName("ContestForm");
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -161,6 +162,7 @@ TContestForm::TContestForm(TContestConfig& config, TRulesCreator rules, TContest
         links_.ControlPanel = [](int code) { TWindowSender().SendMsg(code); };
     ResetContestConfig(config_);
     config_.HqFieldId = 0;
+    connect(&session_, &TContestSession::Problem, this, [](const QString& message) { ShowError(message); });
     BuildWindow();
     BuildMenus();
     BuildNetworkWindows();
@@ -188,7 +190,7 @@ TContestForm::TContestForm(TContestConfig& config, TRulesCreator rules, TContest
     rules_ = rules ? rules(*this) : nullptr;
     if (!rules_)
         rules_ = std::make_unique<TContestRules>(config_, mults_, this);
-    log_.SetRules(rules_.get());
+    session_.SetRules(rules_.get());
     log_.SetWindow(this);
 }
 

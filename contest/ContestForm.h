@@ -10,6 +10,7 @@
 #include "contest/ContestMessages.h"
 #include "contest/BandMapFrame.h"
 #include "contest/ContestRules.h"
+#include "contest/ContestSession.h"
 #include "contest/ContestSpotColors.h"
 #include "contest/ContestViews.h"
 #include "contest/ContestWindow.h"
@@ -128,6 +129,7 @@ public:
     TContestConfig& Config() { return config_; }
     TMults& Mults() { return mults_; }
     TContestLogFrame& LogFrame() { return log_; }
+    TContestSession& Session() { return session_; }
     IContestRules& Rules() { return *rules_; }
     // The module's handling of keys in the exchange boxes of both lines (nullptr: none); not owned, set
     // by the module for its lifetime.
@@ -238,8 +240,6 @@ public:
     void DeleteSelectedQso();
     void VoidContestQso(bool network);
     bool AddContestQso(TContestData& data);
-    void PromoteNextMultiplier(const TContestData& data, int recordNumber);
-    void PromoteNextZone(const TContestData& data, int recordNumber);
     // Creates a log (the name asked with the "Create Contest Database" dialog unless given) and opens it.
     bool NewContestLog(const QString& fileName = {});
     void CloseContestLog();
@@ -441,18 +441,6 @@ private:
     void ReserveGridRows();
     void SetGridColumns();
     bool IsGridFocused() const;
-    // Rebuilds the bookings and the NewMult / NewZone flags of the named multipliers and zone in the
-    // scope of a QSO (band, mode) from the live rows of the log (as the index holds them); only rows
-    // whose flag changes are written. Right after a write of the log (afterWrite), whose post brought
-    // the grid up to date, a recount that changes no row leaves the grid as it is.
-    void RecountScope(const QStringList& mults, const QString& zone, int band, int mode, bool afterWrite = false);
-    // The index rows a recount of a band and mode weighs (live rows of the multiplier scope).
-    std::vector<int> RecountRows(int band, int mode) const;
-    // A new QSO later than every row of the log becomes its last row: its NewMult / NewZone flags are
-    // set as the recount after its write sets them, so that the write is its only one.
-    void PresetFlagsOfLastRow(TContestData& data) const;
-    // The scope of a QSO's multipliers and zone, then what the module books of it beyond them.
-    void RecountQso(const TContestData& data);
     QString BackupFileName() const;
     // ContestFiles.cpp: the menu items, the settings and the lists of the call history.
     void AddFileCommands(QMenu* file, QMenu* options);
@@ -477,8 +465,10 @@ private:
     void DropQueueForNewLog();
 
     TContestConfig& config_;
-    TMults mults_;
-    TContestLogFrame log_;
+    // The engine: the log, the multipliers, the serial numbers; the window reaches the first two often.
+    TContestSession session_;
+    TMults& mults_;
+    TContestLogFrame& log_;
     // Declared before the rules: the module clears it while it goes.
     IExchangeKeys* exchangeKeys_ = nullptr;
     std::unique_ptr<IContestRules> rules_;

@@ -326,7 +326,7 @@ bool TContestForm::ApplyNetworkQso(const QString& line)
     TContestData before;
     const bool replace = row >= 0 && log_.ReadContestRecord(row + 1, before);
     if (!replace)
-        PresetFlagsOfLastRow(data);
+        session_.PresetFlagsOfLastRow(data);
     if (!log_.WriteContestRecord(replace ? row + 1 : 0, replace ? TContestLogFrame::waEdit : TContestLogFrame::waInsert,
                                  data)) {
         if (log_.IsBusy())
@@ -338,8 +338,8 @@ bool TContestForm::ApplyNetworkQso(const QString& line)
     if (data.Points < 0 && written >= 0)
         log_.VoidIndexEntry(written);
     if (replace)
-        RecountScope({before.Multiplier1, before.Multiplier2}, before.Zone, before.Band, before.Mode, true);
-    RecountScope({data.Multiplier1, data.Multiplier2}, data.Zone, data.Band, data.Mode, true);
+        session_.RecountScope({before.Multiplier1, before.Multiplier2}, before.Zone, before.Band, before.Mode, true);
+    session_.RecountScope({data.Multiplier1, data.Multiplier2}, data.Zone, data.Band, data.Mode, true);
     // A QSO of another position with the station being entered shows at once.
     status_->Refresh(log_.Index());
     if (Ticked(1408) && written >= 0) {
@@ -379,7 +379,7 @@ bool TContestForm::RecountNetworkQso(const QString& line)
     TContestData data;
     ClearContestData(data);
     if (ParseNetworkQso(data, line))
-        RecountScope({data.Multiplier1, data.Multiplier2}, data.Zone, data.Band, data.Mode);
+        session_.RecountScope({data.Multiplier1, data.Multiplier2}, data.Zone, data.Band, data.Mode);
     return true;
 }
 

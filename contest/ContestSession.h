@@ -1,0 +1,113 @@
+// The contest engine of an open contest, without a widget: the contest log, the multipliers, the serial
+// numbers and the real-time backup switch, and what decides and stores a QSO (the save of an entry,
+// an edit, a void, the QSOs and voids of the other positions) with the recount of multipliers and
+// zones that follows. It reaches out through its links (the network's queue, the backup file, the
+// master's numbers) and tells the window what changed; the window shows, asks and forwards.
+#pragma once
+
+#include "contest/ContestData.h"
+#include "contest/ContestLogFrame.h"
+#include "contest/Mults.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace vexta {
+
+struct TContestConfig;
+class IContestRules;
+class TContestRules;
+
+class TContestSession : public QObject {
+    Q_OBJECT
+public:
+    // What became of a QSO, a void or a recount: in the log; not now (the log busy, that QSO being
+    // edited here, a write that failed), so the line is to come again; refused (it does not read).
+    enum TStoreResult { srStored, srRetry, srRefused };
+
+    // What the window shows after it told the session of a change (flags of Changed).
+    enum TChange { chScore = 1, chStation = 2, chSerial = 4, chBackupSwitch = 8 };
+
+    // A save of the entry: stored, or why not (the window shows Message and focuses that box).
+    struct TSaveResult {
+        enum TFocus { foNone, foMode, foSent, foRcvd };
+        bool Stored = false;
+        QString Message;
+        TFocus Focus = foNone;
+    };
+
+    // How the session reaches what is around it; a link not set is not there (a position alone).
+    struct TLinks {
+        // A line for the contest network: a slave's to the master, a master's to every other position.
+        // A slave's line is on disk in its queue when this returns.
+        std::function<void(const QString& line)> QueueLine;
+        // The real-time backup line of the QSO with that sync (network: it came from another position,
+        // the window asks nothing now).
+        std::function<void(const QString& sync, bool network)> WriteBackup;
+        // A master: the number it holds for its own next QSO on the active band, past what positions
+        // reserved (next: the number the log gives).
+        std::function<int(int next)> HeldNumber;
+        // A slave asks the master for its next number on the active band.
+        std::function<void()> AskNumber;
+    };
+
+    explicit TContestSession(TContestConfig& config, QObject* parent = nullptr);
+    ~TContestSession() override;
+
+    TContestConfig& Config() { return config_; }
+    TMults& Mults() { return mults_; }
+    TContestLogFrame& Log() { return log_; }
+    const TContestLogFrame& Log() const { return log_; }
+    // The rule module (the common rules until it is set); not owned.
+    void SetRules(IContestRules* rules);
+    IContestRules& Rules();
+    void SetLinks(TLinks links) { links_ = std::move(links); }
+    // The contest (its name heads every network line and names the settings of its serial numbers) and
+    // this position's part in the network (0 alone, 1 slave, 2 master).
+    void SetContestName(const QString& name) { contestName_ = name; }
+    const QString& ContestName() const { return contestName_; }
+    void SetNetworkRole(int mode, int position);
+    int NetworkMode() const { return networkMode_; }
+    int PositionNumber() const { return positionNumber_; }
+
+    // --- Multipliers and zones -------------------------------------------------------------------------
+    // Rebuilds the bookings and the NewMult / NewZone flags of the named multipliers and zone in the
+    // scope of a QSO (band, mode) from the live rows of the log (as the index holds them); only rows
+    // whose flag changes are written. Right after a write of the log (afterWrite), whose post brought
+    // the grid up to date, a recount that changes no row leaves the grid as it is.
+    void RecountScope(const QStringList& mults, const QString& zone, int band, int mode, bool afterWrite = false);
+    // The index rows a recount of a band and mode weighs (live rows of the multiplier scope).
+    std::vector<int> RecountRows(int band, int mode) const;
+    // A new QSO later than every row of the log becomes its last row: its NewMult / NewZone flags are
+    // set as the recount after its write sets them, so that the write is its only one.
+    void PresetFlagsOfLastRow(TContestData& data) const;
+    // The scope of a QSO's multipliers and zone, then what the module books of it beyond them.
+    void RecountQso(const TContestData& data);
+    void PromoteNextMultiplier(const TContestData& data, int recordNumber);
+    void PromoteNextZone(const TContestData& data, int recordNumber);
+
+signals:
+    // Something the window shows changed (TChange flags).
+    void Changed(int what);
+    // A failure the operator is to be told of in a box.
+    void Problem(const QString& message);
+    // A note for the network monitor (what another position sent and what became of it).
+    void NetworkNote(const QString& text);
+
+private:
+    TContestConfig& config_;
+    TMults mults_;
+    TContestLogFrame log_;
+    std::unique_ptr<TContestRules> commonRules_;
+    IContestRules* rules_ = nullptr;
+    TLinks links_;
+    QString contestName_;
+    int networkMode_ = 0, positionNumber_ = 1;
+};
+
+}  // namespace vexta
