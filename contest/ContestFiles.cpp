@@ -358,17 +358,14 @@ int TContestForm::AskStartingNumber()
         if (!ok || !IsWholeNumber(value.trimmed()))
             n = 0;
     }
-    nextSerial_ = n;
-    StoreSerial();
+    session_.SetNextSerial(n);
     ShowNextSerial();
     return n;
 }
 
-void TContestForm::SetQsoNumber(int n)
+void TContestForm::SetQsoNumber(int n, bool fromMaster)
 {
-    nextSerial_ = n;
-    serialFromMaster_ = false;
-    StoreSerial();
+    session_.SetNextSerial(n, fromMaster);
     ShowNextSerial();
     QPalette p = serial_->palette();
     p.setColor(QPalette::WindowText, Qt::red);

@@ -81,26 +81,7 @@ TLink* LinkOr(TLink* given, TWindowId id)
     return given ? given : Windows().As<TLink>(id);
 }
 
-// Each log keeps its own next serial number beside the contest's "QsoNumber" (the open log's): a log
-// opened again goes on from its own number, not from the log that was open before it.
-QString LogSerialKey(const QString& logFileName)
-{
-    QString name = QFileInfo(logFileName).fileName();
-    for (QChar c : {QChar('='), QChar(']'), QChar('[')})
-        name.replace(c, '_');
-    return "QsoNumber " + name;
-}
-
 }  // namespace
-
-QString SafeContestName(const QString& name)
-{
-    QString safe = name;
-    safe.replace("..", "_");
-    for (QChar c : {QChar('/'), QChar('\\'), QChar(']'), QChar('[')})
-        safe.replace(c, '_');
-    return safe;
-}
 
 QString ContestCaption(const QString& contestName, const QString& logFile, int networkMode, int position,
                        int positionCount)
@@ -654,6 +635,7 @@ void TContestForm::WriteCabrilloLog()
 
 void TContestForm::InitContestBase()
 {
+    session_.SetContestName(identity_.ContestName);
     ArrangePanelsBase();
     cabrillo_.QsoNumberZeroPad = false;
     cabrillo_.OverlayCategory = NoOverlayCategory;
@@ -758,34 +740,6 @@ void TContestForm::SaveSettings()
     SaveViewSettings(ini);
     if (!ini.Commit())
         ShowError(ini.LastError());
-}
-
-void TContestForm::LoadSerial()
-{
-    TIniFile ini(SettingsFileName());
-    const QString section = SafeContestName(identity_.ContestName);
-    // 0 is "not yet asked": the log's opening asks for it. A log without a number of its own (from an
-    // older settings file) takes the contest's.
-    const int common = ini.ReadInteger(section, "QsoNumber", log_.GetRecordCount() + 1);
-    nextSerial_ = ini.ReadInteger(section, LogSerialKey(log_.GetLogFileName()), common);
-    serialFromMaster_ = false;
-    if (nextSerial_ < 0)
-        nextSerial_ = 1;
-    // Never a number that went out already (numbers per band follow the band instead).
-    const int highest = log_.Index().HighestQso();
-    if (config_.SerialNumbers && !config_.SerialPerBand && highest > 0 && nextSerial_ <= highest)
-        nextSerial_ = highest + 1;
-}
-
-void TContestForm::StoreSerial()
-{
-    TIniFile ini(SettingsFileName());
-    const QString section = SafeContestName(identity_.ContestName);
-    ini.BeginUpdate();
-    ini.WriteInteger(section, "QsoNumber", nextSerial_);
-    if (log_.IsLogOpen())
-        ini.WriteInteger(section, LogSerialKey(log_.GetLogFileName()), nextSerial_);
-    ini.Commit();
 }
 
 void TContestForm::ApplyContestConfig()
@@ -930,9 +884,9 @@ void TContestForm::SetHeadingText(const QString& heading)
 void TContestForm::ShowNextSerial()
 {
     // A master shows the number it holds for itself, the one its next QSO is logged with.
-    if (master_ && active_ && IsLogOpen() && config_.SerialNumbers)
-        nextSerial_ = master_->OwnQsoNumber(active_->GetBand(), nextSerial_);
-    serial_->setText(IsLogOpen() && config_.SerialNumbers ? QString::number(nextSerial_) : "0");
+    if (active_ && IsLogOpen() && config_.SerialNumbers)
+        session_.TakeHeldNumber();
+    serial_->setText(IsLogOpen() && config_.SerialNumbers ? QString::number(session_.NextSerial()) : "0");
 }
 
 void TContestForm::TimerTick()
@@ -1240,8 +1194,9 @@ bool TContestForm::OpenContestLog(const QString& fileName)
     }
     BindGrid();
     identity_.LastLogFile = log_.GetLogFileName();
-    LoadSerial();
-    if (config_.SerialNumbers && nextSerial_ == 0)
+    session_.SetContestName(identity_.ContestName);
+    session_.LoadSerial();
+    if (config_.SerialNumbers && session_.NextSerial() == 0)
         AskStartingNumber();
     ShowNextSerial();
     SaveSettings();
@@ -1305,11 +1260,8 @@ bool TContestForm::NewContestLog(const QString& fileName)
     log_.CloseContestLog();
     // A new log starts at number 1 (stored first, so that the open does not ask for it), also where an
     // older log of that name had its own number; shown in red.
-    TIniFile ini(SettingsFileName());
-    ini.BeginUpdate();
-    ini.WriteInteger(SafeContestName(identity_.ContestName), "QsoNumber", 1);
-    ini.WriteInteger(SafeContestName(identity_.ContestName), LogSerialKey(name), 1);
-    ini.Commit();
+    session_.SetContestName(identity_.ContestName);
+    session_.StartSerialAt(name, 1);
     if (!OpenContestLog(name))
         return false;
     SetQsoNumber(1);

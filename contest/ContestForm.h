@@ -100,8 +100,6 @@ struct TContestIdentity {
     std::bitset<16> ScoreRows, ScoreColumns;
 };
 
-// A contest name made safe for a file name and an INI section.
-QString SafeContestName(const QString& name);
 // The caption of the window (without the window's own state).
 QString ContestCaption(const QString& contestName, const QString& logFile, int networkMode, int position,
                        int positionCount);
@@ -329,7 +327,7 @@ public:
     void FocusGrid();
     void SetHeadingText(const QString& heading);
     void ShowNextSerial();
-    int NextSerial() const { return nextSerial_; }
+    int NextSerial() const { return session_.NextSerial(); }
     // The own UTC time ("hhmm") that the "^" macro sent in this QSO's exchange; empty when none was sent.
     const QString& FixedSentTime() const { return fixedTime_; }
     // A list panel of the module's own above the score box, made on first use with that title.
@@ -365,7 +363,8 @@ public:
     void CatchUpRealTimeBackup();
     // Asks until the answer is a whole number (Cancel gives 1); stored as the next serial number.
     int AskStartingNumber();
-    void SetQsoNumber(int n);
+    // The next number, stored and shown in red; fromMaster: a slave's answer of the master.
+    void SetQsoNumber(int n, bool fromMaster = false);
     // The partial search itself, run from the event loop after UpdatePartials.
     void RunPartialSearch();
     bool UsesCallHistory() const;
@@ -427,8 +426,6 @@ private:
     QAction* AddAction(class QMenu* menu, const QString& text, int code, const QKeySequence& key = {},
                        bool checkable = false);
     void ReadSettings();
-    void LoadSerial();
-    void StoreSerial();
     bool Ticked(int code) const;
     bool SaveEntry();
     IVoiceKeyerLink* VoiceLink() const;
@@ -459,8 +456,6 @@ private:
     void NetworkTimerStep();
     void CloseNetwork();
     bool VoidRow(int row, bool network);
-    // The next serial for a new QSO (a master keeps clear of the numbers its positions reserved).
-    int NewQsoNumber();
     // Before a new log: asks whether the lines not yet delivered go; false keeps them.
     void DropQueueForNewLog();
 
@@ -507,9 +502,6 @@ private:
     std::map<int, QAction*> actions_;
 
     int ticks_ = 0;
-    int nextSerial_ = 1;
-    // A slave's nextSerial_ is the master's answer, kept for this position until it logs.
-    bool serialFromMaster_ = false;
     int repeatMessage_ = 0, repeatCountdown_ = 0;
     int pendingCommand_ = 0;
     bool autoSpotSaved_ = false;

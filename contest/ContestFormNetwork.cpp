@@ -74,6 +74,11 @@ void TContestForm::BuildNetworkWindows()
     if (netLampAction_)
         netLampAction_->setVisible(false);
     netHost_ = std::make_unique<TContestNetworkHost>(*this);
+    TContestSession::TLinks links;
+    links.QueueLine = [this](const QString& line) { QueueNetworkLine(line); };
+    links.HeldNumber = [this](int next) { return master_ ? master_->OwnQsoNumber(active_->GetBand(), next) : next; };
+    links.AskNumber = [this] { RequestQsoNumber(active_->GetBand()); };
+    session_.SetLinks(std::move(links));
 }
 
 void TContestForm::AddNetworkCommands()
@@ -135,6 +140,7 @@ void TContestForm::SetUpNetwork()
         actions_[code]->setVisible(false);
     if (netLampAction_)
         netLampAction_->setVisible(role != TContestDefaults::nmNormal);
+    session_.SetNetworkRole(networkMode_, positionNumber_);
     if (role == TContestDefaults::nmNormal) {
         UpdateCaption();
         return;
@@ -173,6 +179,7 @@ void TContestForm::SetUpNetwork()
         for (TNetworkServer* server : master_->Servers())
             serverWindows_.push_back(new TServerWindow(*server, this));
     }
+    session_.SetNetworkRole(networkMode_, positionNumber_);
     UpdateCaption();
 }
 
@@ -186,6 +193,7 @@ void TContestForm::CloseNetwork()
     client_.reset();
     master_.reset();
     networkMode_ = TContestDefaults::nmNormal;
+    session_.SetNetworkRole(networkMode_, positionNumber_);
 }
 
 void TContestForm::NetworkTimerStep()
@@ -246,15 +254,6 @@ void TContestForm::QueueNetworkLine(const QString& line)
         client_->Queue(line);
     else if (master_)
         master_->QueueToServers(0, line);
-}
-
-int TContestForm::NewQsoNumber()
-{
-    if (!config_.SerialNumbers)
-        return log_.GetRecordCount() + 1;
-    if (master_)
-        nextSerial_ = master_->OwnQsoNumber(active_->GetBand(), nextSerial_);
-    return nextSerial_;
 }
 
 void TContestForm::ClearNetworkQueue()
@@ -357,14 +356,13 @@ bool TContestForm::ApplyNetworkQso(const QString& line)
     // its highest. A number the master holds for this position (its own, or a slave's answered ask) is
     // not given up for a higher one: only a QSO with that very number moves it on (and a slave asks
     // again).
-    const bool held = master_ || serialFromMaster_;
-    if (config_.SerialNumbers && !config_.SerialPerBand && data.Qso >= nextSerial_ &&
-        (!held || data.Qso == nextSerial_)) {
-        nextSerial_ = std::max(data.Qso, log_.Index().HighestQso()) + 1;
-        if (serialFromMaster_) {
-            serialFromMaster_ = false;
+    const bool held = master_ || session_.SerialFromMaster();
+    const int next = session_.NextSerial();
+    if (config_.SerialNumbers && !config_.SerialPerBand && data.Qso >= next && (!held || data.Qso == next)) {
+        const bool ask = session_.SerialFromMaster();
+        session_.SetNextSerialQuietly(std::max(data.Qso, log_.Index().HighestQso()) + 1);
+        if (ask)
             RequestQsoNumber(active_->GetBand());
-        }
         ShowNextSerial();
     }
     log_.ComputeScoreTable();
@@ -422,10 +420,8 @@ void TContestNetworkHost::NetSpot(const TCallBandMode& spot, const QString& line
 
 void TContestNetworkHost::NetQsoNumber(int next)
 {
-    if (form_.networkMode_ == TContestDefaults::nmSlave) {
-        form_.SetQsoNumber(next);
-        form_.serialFromMaster_ = true;
-    }
+    if (form_.networkMode_ == TContestDefaults::nmSlave)
+        form_.SetQsoNumber(next, true);
 }
 
 void TContestNetworkHost::NetClock(const QDateTime& masterUtc)

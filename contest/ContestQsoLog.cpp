@@ -147,7 +147,7 @@ bool TContestForm::SaveEntry()
         data.Operator = edited.Operator;
         data.Number = edited.Number;
     } else {
-        data.Qso = NewQsoNumber();
+        data.Qso = session_.NewQsoNumber();
         const QDateTime now = UtcNow();
         data.Date = now.date();
         data.Time = QTime(now.time().hour(), now.time().minute(), now.time().second());
@@ -182,9 +182,7 @@ bool TContestForm::SaveEntry()
         // A spot of an edited QSO would announce a station heard long ago.
         SendAutoSpot(data);
         if (config_.SerialNumbers) {
-            nextSerial_ = data.Qso + 1;
-            serialFromMaster_ = false;
-            StoreSerial();
+            session_.SetNextSerial(data.Qso + 1);
             // A slave takes its next number from the master, so no two positions send the same.
             if (networkMode_ == 1)
                 RequestQsoNumber(band);

@@ -4,11 +4,38 @@
 #include "contest/ContestLogFields.h"
 #include "contest/ContestRules.h"
 #include "core/Bands.h"
+#include "platform/IniFile.h"
+#include "platform/ProgramDir.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 #include <optional>
 
 namespace vexta {
+
+namespace {
+
+// Each log keeps its own next serial number beside the contest's "QsoNumber" (the open log's): a log
+// opened again goes on from its own number, not from the log that was open before it.
+QString LogSerialKey(const QString& logFileName)
+{
+    QString name = QFileInfo(logFileName).fileName();
+    for (QChar c : {QChar('='), QChar(']'), QChar('[')})
+        name.replace(c, '_');
+    return "QsoNumber " + name;
+}
+
+}  // namespace
+
+QString SafeContestName(const QString& name)
+{
+    QString safe = name;
+    safe.replace("..", "_");
+    for (QChar c : {QChar('/'), QChar('\\'), QChar(']'), QChar('[')})
+        safe.replace(c, '_');
+    return safe;
+}
 
 TContestSession::TContestSession(TContestConfig& config, QObject* parent)
     : QObject(parent), config_(config), mults_(config), log_(config, mults_),
@@ -30,6 +57,67 @@ void TContestSession::SetNetworkRole(int mode, int position)
 {
     networkMode_ = mode;
     positionNumber_ = position;
+}
+
+// --- Serial numbers ------------------------------------------------------------------------------------
+
+int TContestSession::NewQsoNumber()
+{
+    if (!config_.SerialNumbers)
+        return log_.GetRecordCount() + 1;
+    TakeHeldNumber();
+    return nextSerial_;
+}
+
+void TContestSession::TakeHeldNumber()
+{
+    if (networkMode_ == 2 && links_.HeldNumber)
+        nextSerial_ = links_.HeldNumber(nextSerial_);
+}
+
+void TContestSession::LoadSerial()
+{
+    TIniFile ini(SettingsFileName());
+    const QString section = SafeContestName(contestName_);
+    // 0 is "not yet asked": the log's opening asks for it. A log without a number of its own (from an
+    // older settings file) takes the contest's.
+    const int common = ini.ReadInteger(section, "QsoNumber", log_.GetRecordCount() + 1);
+    nextSerial_ = ini.ReadInteger(section, LogSerialKey(log_.GetLogFileName()), common);
+    serialFromMaster_ = false;
+    if (nextSerial_ < 0)
+        nextSerial_ = 1;
+    // Never a number that went out already (numbers per band follow the band instead).
+    const int highest = log_.Index().HighestQso();
+    if (config_.SerialNumbers && !config_.SerialPerBand && highest > 0 && nextSerial_ <= highest)
+        nextSerial_ = highest + 1;
+}
+
+void TContestSession::StoreSerial()
+{
+    TIniFile ini(SettingsFileName());
+    const QString section = SafeContestName(contestName_);
+    ini.BeginUpdate();
+    ini.WriteInteger(section, "QsoNumber", nextSerial_);
+    if (log_.IsLogOpen())
+        ini.WriteInteger(section, LogSerialKey(log_.GetLogFileName()), nextSerial_);
+    ini.Commit();
+}
+
+void TContestSession::SetNextSerial(int n, bool fromMaster)
+{
+    nextSerial_ = n;
+    serialFromMaster_ = false;
+    StoreSerial();
+    serialFromMaster_ = fromMaster;
+}
+
+void TContestSession::StartSerialAt(const QString& logFileName, int n)
+{
+    TIniFile ini(SettingsFileName());
+    ini.BeginUpdate();
+    ini.WriteInteger(SafeContestName(contestName_), "QsoNumber", n);
+    ini.WriteInteger(SafeContestName(contestName_), LogSerialKey(logFileName), n);
+    ini.Commit();
 }
 
 // --- Multipliers and zones -----------------------------------------------------------------------------

@@ -20,8 +20,12 @@
 namespace vexta {
 
 struct TContestConfig;
+class TIniFile;
 class IContestRules;
 class TContestRules;
+
+// A contest name made safe for a file name and an INI section.
+QString SafeContestName(const QString& name);
 
 class TContestSession : public QObject {
     Q_OBJECT
@@ -75,6 +79,31 @@ public:
     int NetworkMode() const { return networkMode_; }
     int PositionNumber() const { return positionNumber_; }
 
+    // --- Serial numbers ----------------------------------------------------------------------------------
+    // The number the next QSO sends (1 without serial numbers, 0 while not yet asked).
+    int NextSerial() const { return nextSerial_; }
+    // The number for a new QSO: the record count + 1 without serial numbers; a master keeps clear of
+    // the numbers its positions reserved.
+    int NewQsoNumber();
+    // The open log's next number from the settings, never one that went out already.
+    void LoadSerial();
+    void StoreSerial();
+    // The next number, stored; fromMaster: a slave's answer of the master, kept for this position until
+    // it logs.
+    void SetNextSerial(int n, bool fromMaster = false);
+    bool SerialFromMaster() const { return serialFromMaster_; }
+    // The next number past one the log holds now, not written to the settings: opening the log again
+    // starts past its highest number anyway.
+    void SetNextSerialQuietly(int n)
+    {
+        nextSerial_ = n;
+        serialFromMaster_ = false;
+    }
+    // A master takes the number it holds for its own next QSO (shown from the moment it is shown).
+    void TakeHeldNumber();
+    // A new log starts at n, for its own key and the contest's, before it is opened.
+    void StartSerialAt(const QString& logFileName, int n);
+
     // --- Multipliers and zones -------------------------------------------------------------------------
     // Rebuilds the bookings and the NewMult / NewZone flags of the named multipliers and zone in the
     // scope of a QSO (band, mode) from the live rows of the log (as the index holds them); only rows
@@ -108,6 +137,9 @@ private:
     TLinks links_;
     QString contestName_;
     int networkMode_ = 0, positionNumber_ = 1;
+    int nextSerial_ = 1;
+    // A slave's nextSerial_ is the master's answer, kept for this position until it logs.
+    bool serialFromMaster_ = false;
 };
 
 }  // namespace vexta
