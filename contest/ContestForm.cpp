@@ -143,11 +143,11 @@ TContestForm::TContestForm(TContestConfig& config, TRulesCreator rules, TContest
         links_.ControlPanel = [](int code) { TWindowSender().SendMsg(code); };
     ResetContestConfig(config_);
     config_.HqFieldId = 0;
-    connect(&session_, &TContestSession::Problem, this, [](const QString& message) { ShowError(message); });
     BuildWindow();
     BuildMenus();
     BuildNetworkWindows();
     AddNetworkCommands();
+    LinkSession();
     SetUpPartials();
     masterProgress_ = std::make_unique<TLogInterfaceProgress>(this);
     log_.Master().SetProgress(masterProgress_.get());
@@ -173,6 +173,40 @@ TContestForm::TContestForm(TContestConfig& config, TRulesCreator rules, TContest
         rules_ = std::make_unique<TContestRules>(config_, mults_, this);
     session_.SetRules(rules_.get());
     log_.SetWindow(this);
+}
+
+void TContestForm::LinkSession()
+{
+    connect(&session_, &TContestSession::Problem, this, [](const QString& message) { ShowError(message); });
+    connect(&session_, &TContestSession::NetworkNote, this, [this](const QString& text) { monitor_->AddLine(text); });
+    connect(&session_, &TContestSession::Changed, this, [this](int what) {
+        if (what & TContestSession::chStation)
+            status_->Refresh(log_.Index());
+        if (what & TContestSession::chSerial)
+            ShowNextSerial();
+        if ((what & TContestSession::chScore) && rules_)
+            rules_->UpdateScore();
+        if (what & TContestSession::chBackupSwitch)
+            actions_[1408]->setChecked(session_.RealTimeBackup());
+    });
+    // The menu's tick is the switch's face: ticked by hand, the switch follows.
+    connect(actions_[1408], &QAction::toggled, this, [this](bool on) { session_.SetRealTimeBackup(on); });
+    TContestSession::TLinks links;
+    links.QueueLine = [this](const QString& line) { QueueNetworkLine(line); };
+    links.HeldNumber = [this](int next) { return master_ ? master_->OwnQsoNumber(active_->GetBand(), next) : next; };
+    links.AskNumber = [this] { RequestQsoNumber(active_->GetBand()); };
+    links.WriteBackup = [this](const QString& sync, bool network) {
+        // No box inside the network's handler: a missing backup file is asked about afterwards.
+        if (network && (backupFile_.isEmpty() || !QFileInfo::exists(backupFile_))) {
+            QTimer::singleShot(0, this, [this, sync] {
+                if (session_.RealTimeBackup())
+                    AppendRealTimeBackup(log_.FindIndexEntry(ikSyncs, sync) + 1);
+            });
+            return;
+        }
+        AppendRealTimeBackup(log_.FindIndexEntry(ikSyncs, sync) + 1);
+    };
+    session_.SetLinks(std::move(links));
 }
 
 void TContestForm::StartModule()
@@ -713,9 +747,9 @@ void TContestForm::ReadSettings()
     } else if (ini.ValueExists(kContestingSection, "Left")) {
         move(ini.ReadInteger(kContestingSection, "Left", 0), ini.ReadInteger(kContestingSection, "Top", 0));
     }
-    for (auto [code, key] : std::initializer_list<std::pair<int, const char*>>{
-             {1406, "AutoSkip"}, {1404, "EnableSP"}, {1408, "RealTimeBackup"}})
+    for (auto [code, key] : std::initializer_list<std::pair<int, const char*>>{{1406, "AutoSkip"}, {1404, "EnableSP"}})
         actions_[code]->setChecked(ini.ReadBool(kContestingSection, key, false));
+    session_.SetRealTimeBackup(ini.ReadBool(kContestingSection, "RealTimeBackup", false));
     userInfo_->setText(ini.ReadString(section, "UserInfo", QString()));
     ReadFileSettings(ini, section);
     ini.WriteBool("Options", "ContestResize", false);
@@ -732,9 +766,9 @@ void TContestForm::SaveSettings()
     ini.WriteInteger(kContestingSection, "Left", x());
     ini.WriteInteger(section, "Width", width());
     ini.WriteInteger(section, "Height", height());
-    for (auto [code, key] : std::initializer_list<std::pair<int, const char*>>{
-             {1406, "AutoSkip"}, {1404, "EnableSP"}, {1408, "RealTimeBackup"}})
+    for (auto [code, key] : std::initializer_list<std::pair<int, const char*>>{{1406, "AutoSkip"}, {1404, "EnableSP"}})
         ini.WriteBool(kContestingSection, key, Ticked(code));
+    ini.WriteBool(kContestingSection, "RealTimeBackup", session_.RealTimeBackup());
     ini.WriteString(section, "UserInfo", userInfo_->text());
     WriteFileSettings(ini, section);
     SaveViewSettings(ini);

@@ -237,7 +237,6 @@ public:
     // Asks first; refused while a line edits.
     void DeleteSelectedQso();
     void VoidContestQso(bool network);
-    bool AddContestQso(TContestData& data);
     // Creates a log (the name asked with the "Create Contest Database" dialog unless given) and opens it.
     bool NewContestLog(const QString& fileName = {});
     void CloseContestLog();
@@ -426,6 +425,8 @@ private:
     QAction* AddAction(class QMenu* menu, const QString& text, int code, const QKeySequence& key = {},
                        bool checkable = false);
     void ReadSettings();
+    // The session's links and what the window shows of its changes.
+    void LinkSession();
     bool Ticked(int code) const;
     bool SaveEntry();
     IVoiceKeyerLink* VoiceLink() const;
@@ -455,7 +456,6 @@ private:
     bool ExecuteNetworkCommand(int code);
     void NetworkTimerStep();
     void CloseNetwork();
-    bool VoidRow(int row, bool network);
     // Before a new log: asks whether the lines not yet delivered go; false keeps them.
     void DropQueueForNewLog();
 

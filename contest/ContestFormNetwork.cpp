@@ -74,11 +74,6 @@ void TContestForm::BuildNetworkWindows()
     if (netLampAction_)
         netLampAction_->setVisible(false);
     netHost_ = std::make_unique<TContestNetworkHost>(*this);
-    TContestSession::TLinks links;
-    links.QueueLine = [this](const QString& line) { QueueNetworkLine(line); };
-    links.HeldNumber = [this](int next) { return master_ ? master_->OwnQsoNumber(active_->GetBand(), next) : next; };
-    links.AskNumber = [this] { RequestQsoNumber(active_->GetBand()); };
-    session_.SetLinks(std::move(links));
 }
 
 void TContestForm::AddNetworkCommands()
@@ -341,13 +336,13 @@ bool TContestForm::ApplyNetworkQso(const QString& line)
     session_.RecountScope({data.Multiplier1, data.Multiplier2}, data.Zone, data.Band, data.Mode, true);
     // A QSO of another position with the station being entered shows at once.
     status_->Refresh(log_.Index());
-    if (Ticked(1408) && written >= 0) {
+    if (session_.RealTimeBackup() && written >= 0) {
         // No box inside the network's handler: a missing backup file is asked about afterwards.
         if (!backupFile_.isEmpty() && QFileInfo::exists(backupFile_))
             AppendRealTimeBackup(written + 1);
         else
             QTimer::singleShot(0, this, [this, sync = data.Sync] {
-                if (Ticked(1408))
+                if (session_.RealTimeBackup())
                     AppendRealTimeBackup(log_.FindIndexEntry(ikSyncs, sync) + 1);
             });
     }
@@ -391,7 +386,7 @@ bool TContestForm::RemoveNetworkQso(const QString& sync)
     const int row = log_.FindIndexEntry(ikSyncs, sync);
     if (row < 0)
         return true;
-    VoidRow(row, false);
+    session_.VoidRow(row, false);
     return true;
 }
 

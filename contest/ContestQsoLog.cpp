@@ -95,82 +95,29 @@ void TContestForm::EnterBtnClick()
 bool TContestForm::SaveEntry()
 {
     TEntryFrame* line = active_;
-    const QString call = line->CallBox()->text();
-    if (call.size() <= 2)
-        return false;
-    const std::uint8_t band = line->GetBand();
-    const std::uint8_t mode = line->GetMode();
-    if (mode == 0 && line->ModeBox()->isVisible()) {
-        ShowError("No Mode Selected");
-        line->ModeBox()->setFocus();
-        return false;
-    }
-    if (band == 0 && line->BandBox()->isVisible()) {
-        ShowError("No band selected");
-        return false;
-    }
-    if (config_.Entry.ShowReports) {
-        const int check = CheckContestRst(line->SentBox()->text(), line->RcvdBox()->text(), mode);
-        if (check == 1) {
-            line->RcvdBox()->setFocus();
-            return false;
-        }
-        if (check == 2) {
-            line->SentBox()->setFocus();
-            return false;
-        }
-    }
-    TContestData data = line->Record();
-    data.Call = call;
-    data.Band = band;
-    data.Mode = mode;
-    data.Sent = line->SentBox()->text();
-    data.Rcvd = line->RcvdBox()->text();
-    data.Prefix = line->CountryData().Kind == 1 ? line->CountryData().Prefix : QString();
-    data.DxccNumber = line->CountryData().Kind == 1 ? line->CountryData().DxccNumber : 0;
-    data.Country = line->CountryBox()->text();
-    data.Field1 = line->ExchangeBox(1)->text();
-    data.Field2 = line->ExchangeBox(2)->text();
-    data.Field3 = line->ExchangeBox(3)->text();
-    data.Field4 = line->ExchangeBox(4)->text();
+    TContestData data;
+    line->Collect(data);
     data.UserInfo = userInfo_->text();
-    data.Radio = line->Radio();
     const bool editing = line->IsEditing();
-    if (editing) {
-        const TContestData& edited = line->EditedRecord();
-        data.Qso = edited.Qso;
-        data.Date = edited.Date;
-        data.Time = edited.Time;
-        data.Frequency = edited.Frequency;
-        data.Sync = edited.Sync;
-        data.Notes = edited.Notes;
-        data.Operator = edited.Operator;
-        data.Number = edited.Number;
-    } else {
-        data.Qso = session_.NewQsoNumber();
-        const QDateTime now = UtcNow();
-        data.Date = now.date();
-        data.Time = QTime(now.time().hour(), now.time().minute(), now.time().second());
-        data.Frequency = line->Frequency();
-    }
-    if (!rules_->ValidateExchange(data))
-        return false;
-    // A station worked again with another text in the contest's dupe field (a mobile in a new county)
-    // is no dupe.
-    if (line->IsDupeShown() && (config_.DupeFieldId == 0 || log_.IsDupeQso(data)))
-        data.Points = 0;
-    // Decided now, booked once the QSO is on disk.
-    data.NewMult = (!data.Multiplier1.isEmpty() && mults_.IsNewMult(data.Multiplier1, band, mode)) ||
-                   (!data.Multiplier2.isEmpty() && mults_.IsNewMult(data.Multiplier2, band, mode));
-    data.NewZone = config_.ZoneCount > 0 && !data.Zone.isEmpty() && mults_.IsNewZone(data.Zone, band, mode);
     const bool cq = line->OpMode() == TEntryFrame::omCq;
-    if (!AddContestQso(data))
+    const TContestSession::TSaveResult saved =
+        session_.Save(data, editing ? &line->EditedRecord() : nullptr, line->IsDupeShown());
+    if (!saved.Stored) {
+        if (!saved.Message.isEmpty())
+            ShowError(saved.Message);
+        switch (saved.Focus) {
+        case TContestSession::TSaveResult::foMode: line->ModeBox()->setFocus(); break;
+        case TContestSession::TSaveResult::foSent: line->SentBox()->setFocus(); break;
+        case TContestSession::TSaveResult::foRcvd: line->RcvdBox()->setFocus(); break;
+        default: break;
+        }
         return false;
-    // The next QSO proposes the report of this one, only once it is saved: a refused QSO changes nothing.
-    if (mode == mdSSB)
-        config_.LastSentPhone = data.Sent;
-    else
-        config_.LastSentCw = data.Sent;
+    }
+    if (editing)
+        line->RestoreBandMode();
+    line->SetEditing(false);
+    ShowElapsed();
+    ClearEntry();
     views_.Spots->MarkWorked(data.Call, data.Frequency);
     for (IContestBandMap* map : {views_.BandMapWindow, views_.BandMapFrame})
         map->LearnQso(data);
@@ -181,12 +128,6 @@ bool TContestForm::SaveEntry()
         }
         // A spot of an edited QSO would announce a station heard long ago.
         SendAutoSpot(data);
-        if (config_.SerialNumbers) {
-            session_.SetNextSerial(data.Qso + 1);
-            // A slave takes its next number from the master, so no two positions send the same.
-            if (networkMode_ == 1)
-                RequestQsoNumber(band);
-        }
         ShowNextSerial();
     }
     ShowRates();
@@ -200,66 +141,6 @@ bool TContestForm::SaveEntry()
 QString TContestForm::BackupFileName() const
 {
     return QDir(Folders.ContestBackupsDir).filePath(QFileInfo(log_.GetLogFileName()).completeBaseName() + ".CBU");
-}
-
-bool TContestForm::AddContestQso(TContestData& data)
-{
-    if (data.Call.size() <= 2 || !IsLogOpen())
-        return false;
-    TEntryFrame* line = active_;
-    const bool editing = line->IsEditing();
-    TContestData before;
-    int recNo = 0;
-    if (editing) {
-        // By the QSO's identity: a QSO inserted since the edit began moves the record numbers.
-        recNo = log_.FindIndexEntry(ikSyncs, line->EditedRecord().Sync) + 1;
-        if (recNo <= 0 || !log_.ReadContestRecord(recNo, before)) {
-            ShowError("The edited Qso is no longer in the log");
-            return false;
-        }
-        // The other positions take back what this QSO had been the first of; the new row books again.
-        if (before.NewMult)
-            QueueNetworkLine(identity_.ContestName + " DELETE MULT " + ContestQsoText(before));
-        if (before.NewZone)
-            QueueNetworkLine(identity_.ContestName + " DELETE ZONE " + ContestQsoText(before));
-    } else {
-        data.Sync = QString::number(positionNumber_) + "-" +
-                    QString::number(QsoDayNumber(QDate::currentDate(), QTime::currentTime()), 'f', 8);
-    }
-    if (!log_.WriteContestRecord(recNo, editing ? TContestLogFrame::waEdit : TContestLogFrame::waInsert, data)) {
-        ShowError("The Qso was not saved: " + log_.LastError());
-        return false;
-    }
-    if (editing) {
-        // The old and the new multipliers of the row are recounted from the live rows.
-        session_.RecountQso(before);
-        session_.RecountQso(data);
-    } else {
-        for (const QString& mult : {data.Multiplier1, data.Multiplier2}) {
-            if (!mult.isEmpty() && mults_.IsNewMult(mult, data.Band, data.Mode))
-                mults_.MarkMult(mult, data.Band, data.Mode, TMults::maBook);
-        }
-        if (data.NewZone)
-            mults_.MarkZone(data.Zone, data.Band, data.Mode, TMults::maBook);
-    }
-    if (Ticked(1408))
-        AppendRealTimeBackup(log_.FindIndexEntry(ikSyncs, data.Sync) + 1);
-    if (networkMode_ != 0) {
-        // The row as stored, with the flags the recount left.
-        TContestData stored = data;
-        const int row = log_.FindIndexEntry(ikSyncs, data.Sync);
-        if (row >= 0)
-            log_.ReadContestRecord(row + 1, stored);
-        QueueNetworkLine(identity_.ContestName + " ADD QSO " + ContestQsoText(stored));
-    }
-    log_.ComputeScoreTable();
-    rules_->UpdateScore();
-    if (editing)
-        line->RestoreBandMode();
-    line->SetEditing(false);
-    ShowElapsed();
-    ClearEntry();
-    return true;
 }
 
 void TContestForm::CancelBtnClick()
@@ -347,10 +228,7 @@ void TContestForm::EditSelectedQso()
         CountryInfo->LookupCall(data.Call, country, config_.Countries());
         const_cast<TCountryData&>(line->CountryData()) = country;
     }
-    if (data.NewMult)
-        mults_.MarkMult(data.Multiplier1, data.Band, data.Mode, TMults::maRelease);
-    if (data.NewZone)
-        mults_.MarkZone(data.Zone, data.Band, data.Mode, TMults::maRelease);
+    session_.BeginEdit(data);
     line->SetEditing(true);
     line->CallBox()->setFocus();
 }
@@ -376,45 +254,12 @@ void TContestForm::VoidContestQso(bool network)
     const int row = model_->CurrentRow();
     if (row < 0)
         return;
-    VoidRow(row, network);
-}
-
-bool TContestForm::VoidRow(int row, bool network)
-{
-    TContestData data;
-    if (!log_.ReadContestRecord(row + 1, data))
-        return false;
-    if (data.Points < 0) {
-        // A void from the network finds it done already.
-        if (network)
-            ShowError("This Qso has already been voided");
-        return !network;
-    }
-    TContestData voided = data;
-    voided.Points = -1;
-    voided.NewMult = false;
-    voided.NewZone = false;
-    if (!log_.WriteContestRecord(row + 1, TContestLogFrame::waEdit, voided)) {
-        if (network)
-            ShowError("The Qso was not voided: " + log_.LastError());
-        else
-            monitor_->AddLine("The Qso " + data.Sync + " was not voided: " + log_.LastError());
-        return false;
-    }
-    log_.VoidIndexEntry(row);
-    // The backup restores the QSO voided, as the log has it now.
-    if (Ticked(1408))
-        AppendRealTimeBackup(row + 1);
-    session_.RecountQso(data);
-    // The station shown (the voided QSO's, as the grid showed it) no longer counts that QSO.
-    status_->Refresh(log_.Index());
-    if (network && networkMode_ != 0)
-        QueueNetworkLine(identity_.ContestName + " DELETE QSO <" + data.Sync + ">");
-    log_.ComputeScoreTable();
-    rules_->UpdateScore();
-    if (network)
+    QString problem;
+    const bool voided = session_.VoidRow(row, network, &problem) == TContestSession::srStored;
+    if (!problem.isEmpty())
+        ShowError(problem);
+    if (voided && network)
         active_->CallBox()->setFocus();
-    return true;
 }
 
 }  // namespace vexta

@@ -1,9 +1,13 @@
 #include "contest/ContestSession.h"
 
+#include "contest/ContestChecks.h"
 #include "contest/ContestConfig.h"
 #include "contest/ContestLogFields.h"
+#include "contest/ContestQsoText.h"
 #include "contest/ContestRules.h"
 #include "core/Bands.h"
+#include "core/Modes.h"
+#include "core/TimeUtils.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
 
@@ -57,6 +61,188 @@ void TContestSession::SetNetworkRole(int mode, int position)
 {
     networkMode_ = mode;
     positionNumber_ = position;
+}
+
+void TContestSession::QueueLine(const QString& line)
+{
+    if (networkMode_ != 0 && links_.QueueLine)
+        links_.QueueLine(line);
+}
+
+// --- The real-time backup --------------------------------------------------------------------------------
+
+void TContestSession::SetRealTimeBackup(bool on)
+{
+    if (on == realTimeBackup_)
+        return;
+    realTimeBackup_ = on;
+    emit Changed(chBackupSwitch);
+}
+
+// --- Storing QSOs ----------------------------------------------------------------------------------------
+
+TContestSession::TSaveResult TContestSession::Save(TContestData& data, const TContestData* edited, bool dupe)
+{
+    TSaveResult result;
+    if (data.Call.size() <= 2)
+        return result;
+    if (data.Mode == 0 && config_.OffersModeChoice()) {
+        result.Message = QStringLiteral("No Mode Selected");
+        result.Focus = TSaveResult::foMode;
+        return result;
+    }
+    if (data.Band == 0 && config_.OffersBandChoice()) {
+        result.Message = QStringLiteral("No band selected");
+        return result;
+    }
+    if (config_.Entry.ShowReports) {
+        const int check = ContestRstProblem(data.Sent, data.Rcvd, data.Mode, result.Message);
+        if (check != 0) {
+            result.Focus = check == 1 ? TSaveResult::foRcvd : TSaveResult::foSent;
+            return result;
+        }
+    }
+    if (edited) {
+        data.Qso = edited->Qso;
+        data.Date = edited->Date;
+        data.Time = edited->Time;
+        data.Frequency = edited->Frequency;
+        data.Sync = edited->Sync;
+        data.Notes = edited->Notes;
+        data.Operator = edited->Operator;
+        data.Number = edited->Number;
+    } else {
+        data.Qso = NewQsoNumber();
+        const QDateTime now = UtcNow();
+        data.Date = now.date();
+        data.Time = QTime(now.time().hour(), now.time().minute(), now.time().second());
+    }
+    if (!Rules().ValidateExchange(data))
+        return result;
+    // A station worked again with another text in the contest's dupe field (a mobile in a new county)
+    // is no dupe.
+    if (dupe && (config_.DupeFieldId == 0 || log_.IsDupeQso(data)))
+        data.Points = 0;
+    // Decided now, booked once the QSO is on disk.
+    data.NewMult = (!data.Multiplier1.isEmpty() && mults_.IsNewMult(data.Multiplier1, data.Band, data.Mode)) ||
+                   (!data.Multiplier2.isEmpty() && mults_.IsNewMult(data.Multiplier2, data.Band, data.Mode));
+    data.NewZone = config_.ZoneCount > 0 && !data.Zone.isEmpty() && mults_.IsNewZone(data.Zone, data.Band, data.Mode);
+    if (!AddContestQso(data, edited, &result.Message))
+        return result;
+    // The next QSO proposes the report of this one, only once it is saved: a refused QSO changes nothing.
+    if (data.Mode == mdSSB)
+        config_.LastSentPhone = data.Sent;
+    else
+        config_.LastSentCw = data.Sent;
+    if (!edited && config_.SerialNumbers) {
+        SetNextSerial(data.Qso + 1);
+        // A slave takes its next number from the master, so no two positions send the same.
+        if (networkMode_ == 1 && links_.AskNumber)
+            links_.AskNumber();
+    }
+    result.Stored = true;
+    return result;
+}
+
+bool TContestSession::AddContestQso(TContestData& data, const TContestData* edited, QString* problem)
+{
+    if (data.Call.size() <= 2 || !log_.IsLogOpen())
+        return false;
+    TContestData before;
+    int recNo = 0;
+    if (edited) {
+        // By the QSO's identity: a QSO inserted since the edit began moves the record numbers.
+        recNo = log_.FindIndexEntry(ikSyncs, edited->Sync) + 1;
+        if (recNo <= 0 || !log_.ReadContestRecord(recNo, before)) {
+            if (problem)
+                *problem = QStringLiteral("The edited Qso is no longer in the log");
+            return false;
+        }
+        // The other positions take back what this QSO had been the first of; the new row books again.
+        if (before.NewMult)
+            QueueLine(contestName_ + " DELETE MULT " + ContestQsoText(before));
+        if (before.NewZone)
+            QueueLine(contestName_ + " DELETE ZONE " + ContestQsoText(before));
+    } else {
+        data.Sync = QString::number(positionNumber_) + "-" +
+                    QString::number(QsoDayNumber(QDate::currentDate(), QTime::currentTime()), 'f', 8);
+    }
+    if (!log_.WriteContestRecord(recNo, edited ? TContestLogFrame::waEdit : TContestLogFrame::waInsert, data)) {
+        if (problem)
+            *problem = "The Qso was not saved: " + log_.LastError();
+        return false;
+    }
+    if (edited) {
+        // The old and the new multipliers of the row are recounted from the live rows.
+        RecountQso(before);
+        RecountQso(data);
+    } else {
+        for (const QString& mult : {data.Multiplier1, data.Multiplier2}) {
+            if (!mult.isEmpty() && mults_.IsNewMult(mult, data.Band, data.Mode))
+                mults_.MarkMult(mult, data.Band, data.Mode, TMults::maBook);
+        }
+        if (data.NewZone)
+            mults_.MarkZone(data.Zone, data.Band, data.Mode, TMults::maBook);
+    }
+    if (realTimeBackup_ && links_.WriteBackup)
+        links_.WriteBackup(data.Sync, false);
+    if (networkMode_ != 0) {
+        // The row as stored, with the flags the recount left.
+        TContestData stored = data;
+        const int row = log_.FindIndexEntry(ikSyncs, data.Sync);
+        if (row >= 0)
+            log_.ReadContestRecord(row + 1, stored);
+        QueueLine(contestName_ + " ADD QSO " + ContestQsoText(stored));
+    }
+    log_.ComputeScoreTable();
+    emit Changed(chScore);
+    return true;
+}
+
+void TContestSession::BeginEdit(const TContestData& logged)
+{
+    if (logged.NewMult)
+        mults_.MarkMult(logged.Multiplier1, logged.Band, logged.Mode, TMults::maRelease);
+    if (logged.NewZone)
+        mults_.MarkZone(logged.Zone, logged.Band, logged.Mode, TMults::maRelease);
+}
+
+TContestSession::TStoreResult TContestSession::VoidRow(int row, bool own, QString* problem)
+{
+    TContestData data;
+    if (!log_.ReadContestRecord(row + 1, data))
+        return srRetry;
+    if (data.Points < 0) {
+        // A void from the network finds it done already.
+        if (!own)
+            return srStored;
+        if (problem)
+            *problem = QStringLiteral("This Qso has already been voided");
+        return srRefused;
+    }
+    TContestData voided = data;
+    voided.Points = -1;
+    voided.NewMult = false;
+    voided.NewZone = false;
+    if (!log_.WriteContestRecord(row + 1, TContestLogFrame::waEdit, voided)) {
+        if (own && problem)
+            *problem = "The Qso was not voided: " + log_.LastError();
+        else if (!own)
+            emit NetworkNote("The Qso " + data.Sync + " was not voided: " + log_.LastError());
+        return srRetry;
+    }
+    log_.VoidIndexEntry(row);
+    // The backup restores the QSO voided, as the log has it now.
+    if (realTimeBackup_ && links_.WriteBackup)
+        links_.WriteBackup(data.Sync, !own);
+    RecountQso(data);
+    // The station shown (the voided QSO's, as the grid showed it) no longer counts that QSO.
+    emit Changed(chStation);
+    if (own)
+        QueueLine(contestName_ + " DELETE QSO <" + data.Sync + ">");
+    log_.ComputeScoreTable();
+    emit Changed(chScore);
+    return srStored;
 }
 
 // --- Serial numbers ------------------------------------------------------------------------------------

@@ -79,6 +79,28 @@ public:
     int NetworkMode() const { return networkMode_; }
     int PositionNumber() const { return positionNumber_; }
 
+    // --- The real-time backup ------------------------------------------------------------------------------
+    // While on, every stored QSO is written to the backup through WriteBackup.
+    bool RealTimeBackup() const { return realTimeBackup_; }
+    void SetRealTimeBackup(bool on);
+
+    // --- Storing QSOs -------------------------------------------------------------------------------------
+    // The save of an entry (edited: the logged QSO it edits, else nullptr; dupe: the entry showed the
+    // call as a dupe): checks the band, mode and reports the contest asks for, takes the edited QSO's
+    // number, time and identity or gives a new QSO its own, lets the module check the exchange, decides
+    // points and new multipliers, stores it and moves the serial number on.
+    TSaveResult Save(TContestData& data, const TContestData* edited, bool dupe);
+    // Stores a QSO whose exchange is decided (an edit rewrites the row of the edited QSO's Sync, found
+    // anew), books its multipliers, writes the backup line and tells the network. False with the
+    // reason in problem when it was not stored.
+    bool AddContestQso(TContestData& data, const TContestData* edited, QString* problem = nullptr);
+    // An edit of a logged QSO begins: what it had been the first of is released until it is saved or
+    // the edit is cancelled (RecountQso of the edited QSO).
+    void BeginEdit(const TContestData& logged);
+    // Voids the QSO of an index row (0-based). own: the operator's void, which the network hears of
+    // and which a void found done already refuses (the reason in problem); else one from the network.
+    TStoreResult VoidRow(int row, bool own, QString* problem = nullptr);
+
     // --- Serial numbers ----------------------------------------------------------------------------------
     // The number the next QSO sends (1 without serial numbers, 0 while not yet asked).
     int NextSerial() const { return nextSerial_; }
@@ -137,6 +159,9 @@ private:
     TLinks links_;
     QString contestName_;
     int networkMode_ = 0, positionNumber_ = 1;
+    void QueueLine(const QString& line);
+
+    bool realTimeBackup_ = false;
     int nextSerial_ = 1;
     // A slave's nextSerial_ is the master's answer, kept for this position until it logs.
     bool serialFromMaster_ = false;
