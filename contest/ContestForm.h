@@ -290,6 +290,8 @@ public:
     // Voids the row of the Sync (none: done); false while an entry line edits.
     bool RemoveNetworkQso(const QString& sync);
     bool RecountNetworkQso(const QString& line);
+    // The syncs of the QSOs the entry lines edit.
+    QStringList EditedSyncs() const;
     void StartDownload();
     void ClearNetworkQueue();
     void SendTalkMessage(int destination, const QString& text);

@@ -303,91 +303,28 @@ void TContestForm::RelaySpot(const TCallBandMode& spot, const QString& line)
         master_->RelaySpot(spot, line);
 }
 
+QStringList TContestForm::EditedSyncs() const
+{
+    QStringList syncs;
+    for (TEntryFrame* each : {entry1_, entry2_})
+        if (each->IsEditing())
+            syncs << each->EditedRecord().Sync;
+    return syncs;
+}
+
 bool TContestForm::ApplyNetworkQso(const QString& line)
 {
-    if (!IsLogOpen() || log_.IsBusy())
-        return false;
-    TContestData data;
-    ClearContestData(data);
-    if (!ParseNetworkQso(data, line) || data.Sync.isEmpty() || data.Call.size() <= 2) {
-        monitor_->AddLine("A QSO that does not read was dropped: " + line.left(120));
-        return true;
-    }
-    for (TEntryFrame* each : {entry1_, entry2_})
-        if (each->IsEditing() && each->EditedRecord().Sync == data.Sync)
-            return false;  // after the edit here is saved or cancelled
-    const int row = log_.FindIndexEntry(ikSyncs, data.Sync);
-    TContestData before;
-    const bool replace = row >= 0 && log_.ReadContestRecord(row + 1, before);
-    if (!replace)
-        session_.PresetFlagsOfLastRow(data);
-    if (!log_.WriteContestRecord(replace ? row + 1 : 0, replace ? TContestLogFrame::waEdit : TContestLogFrame::waInsert,
-                                 data)) {
-        if (log_.IsBusy())
-            return false;
-        monitor_->AddLine("The QSO with " + data.Call + " (" + data.Sync + ") was not stored: " + log_.LastError());
-        return true;
-    }
-    const int written = log_.FindIndexEntry(ikSyncs, data.Sync);
-    if (data.Points < 0 && written >= 0)
-        log_.VoidIndexEntry(written);
-    if (replace)
-        session_.RecountScope({before.Multiplier1, before.Multiplier2}, before.Zone, before.Band, before.Mode, true);
-    session_.RecountScope({data.Multiplier1, data.Multiplier2}, data.Zone, data.Band, data.Mode, true);
-    // A QSO of another position with the station being entered shows at once.
-    status_->Refresh(log_.Index());
-    if (session_.RealTimeBackup() && written >= 0) {
-        // No box inside the network's handler: a missing backup file is asked about afterwards.
-        if (!backupFile_.isEmpty() && QFileInfo::exists(backupFile_))
-            AppendRealTimeBackup(written + 1);
-        else
-            QTimer::singleShot(0, this, [this, sync = data.Sync] {
-                if (session_.RealTimeBackup())
-                    AppendRealTimeBackup(log_.FindIndexEntry(ikSyncs, sync) + 1);
-            });
-    }
-    // The numbers of the other positions are no longer free for this one. Not written to the settings
-    // for every QSO of the network: the log holds the number now, and opening the log again starts past
-    // its highest. A number the master holds for this position (its own, or a slave's answered ask) is
-    // not given up for a higher one: only a QSO with that very number moves it on (and a slave asks
-    // again).
-    const bool held = master_ || session_.SerialFromMaster();
-    const int next = session_.NextSerial();
-    if (config_.SerialNumbers && !config_.SerialPerBand && data.Qso >= next && (!held || data.Qso == next)) {
-        const bool ask = session_.SerialFromMaster();
-        session_.SetNextSerialQuietly(std::max(data.Qso, log_.Index().HighestQso()) + 1);
-        if (ask)
-            RequestQsoNumber(active_->GetBand());
-        ShowNextSerial();
-    }
-    log_.ComputeScoreTable();
-    rules_->UpdateScore();
-    return true;
+    return session_.ApplyNetworkQso(line, EditedSyncs()) != TContestSession::srRetry;
 }
 
 bool TContestForm::RecountNetworkQso(const QString& line)
 {
-    if (!IsLogOpen() || log_.IsBusy())
-        return false;
-    TContestData data;
-    ClearContestData(data);
-    if (ParseNetworkQso(data, line))
-        session_.RecountScope({data.Multiplier1, data.Multiplier2}, data.Zone, data.Band, data.Mode);
-    return true;
+    return session_.RecountNetworkQso(line) != TContestSession::srRetry;
 }
 
 bool TContestForm::RemoveNetworkQso(const QString& sync)
 {
-    if (!IsLogOpen() || log_.IsBusy())
-        return false;
-    // Applied once the edit here ends: the line stays unacknowledged and comes again.
-    if (entry1_->IsEditing() || entry2_->IsEditing())
-        return false;
-    const int row = log_.FindIndexEntry(ikSyncs, sync);
-    if (row < 0)
-        return true;
-    session_.VoidRow(row, false);
-    return true;
+    return session_.RemoveNetworkQso(sync, EditedSyncs()) != TContestSession::srRetry;
 }
 
 // --- What the network asks of the position --------------------------------------------------------------

@@ -245,6 +245,86 @@ TContestSession::TStoreResult TContestSession::VoidRow(int row, bool own, QStrin
     return srStored;
 }
 
+// --- What the other positions send ----------------------------------------------------------------------
+
+TContestSession::TStoreResult TContestSession::ApplyNetworkQso(const QString& line, const QStringList& edited)
+{
+    if (!log_.IsLogOpen() || log_.IsBusy())
+        return srRetry;
+    TContestData data;
+    ClearContestData(data);
+    if (!ParseNetworkQso(data, line) || data.Sync.isEmpty() || data.Call.size() <= 2) {
+        emit NetworkNote("A QSO that does not read was dropped: " + line.left(120));
+        return srRefused;
+    }
+    if (edited.contains(data.Sync))
+        return srRetry;  // after the edit here is saved or cancelled
+    const int row = log_.FindIndexEntry(ikSyncs, data.Sync);
+    TContestData before;
+    const bool replace = row >= 0 && log_.ReadContestRecord(row + 1, before);
+    if (!replace)
+        PresetFlagsOfLastRow(data);
+    if (!log_.WriteContestRecord(replace ? row + 1 : 0, replace ? TContestLogFrame::waEdit : TContestLogFrame::waInsert,
+                                 data)) {
+        if (log_.IsBusy())
+            return srRetry;
+        emit NetworkNote("The QSO with " + data.Call + " (" + data.Sync + ") was not stored: " + log_.LastError());
+        return srRefused;
+    }
+    const int written = log_.FindIndexEntry(ikSyncs, data.Sync);
+    if (data.Points < 0 && written >= 0)
+        log_.VoidIndexEntry(written);
+    if (replace)
+        RecountScope({before.Multiplier1, before.Multiplier2}, before.Zone, before.Band, before.Mode, true);
+    RecountScope({data.Multiplier1, data.Multiplier2}, data.Zone, data.Band, data.Mode, true);
+    // A QSO of another position with the station being entered shows at once.
+    emit Changed(chStation);
+    if (realTimeBackup_ && written >= 0 && links_.WriteBackup)
+        links_.WriteBackup(data.Sync, true);
+    // The numbers of the other positions are no longer free for this one. Not written to the settings
+    // for every QSO of the network: the log holds the number now, and opening the log again starts past
+    // its highest. A number the master holds for this position (its own, or a slave's answered ask) is
+    // not given up for a higher one: only a QSO with that very number moves it on (and a slave asks
+    // again).
+    const bool held = networkMode_ == 2 || serialFromMaster_;
+    if (config_.SerialNumbers && !config_.SerialPerBand && data.Qso >= nextSerial_ &&
+        (!held || data.Qso == nextSerial_)) {
+        const bool ask = serialFromMaster_;
+        SetNextSerialQuietly(std::max(data.Qso, log_.Index().HighestQso()) + 1);
+        if (ask && links_.AskNumber)
+            links_.AskNumber();
+        emit Changed(chSerial);
+    }
+    log_.ComputeScoreTable();
+    emit Changed(chScore);
+    return srStored;
+}
+
+TContestSession::TStoreResult TContestSession::RecountNetworkQso(const QString& line)
+{
+    if (!log_.IsLogOpen() || log_.IsBusy())
+        return srRetry;
+    TContestData data;
+    ClearContestData(data);
+    if (ParseNetworkQso(data, line))
+        RecountScope({data.Multiplier1, data.Multiplier2}, data.Zone, data.Band, data.Mode);
+    return srStored;
+}
+
+TContestSession::TStoreResult TContestSession::RemoveNetworkQso(const QString& sync, const QStringList& edited)
+{
+    if (!log_.IsLogOpen() || log_.IsBusy())
+        return srRetry;
+    // Applied once the edit here ends: the line stays unacknowledged and comes again.
+    if (!edited.isEmpty())
+        return srRetry;
+    const int row = log_.FindIndexEntry(ikSyncs, sync);
+    if (row < 0)
+        return srStored;
+    VoidRow(row, false);
+    return srStored;
+}
+
 // --- Serial numbers ------------------------------------------------------------------------------------
 
 int TContestSession::NewQsoNumber()

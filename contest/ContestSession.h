@@ -79,6 +79,15 @@ public:
     int NetworkMode() const { return networkMode_; }
     int PositionNumber() const { return positionNumber_; }
 
+    // --- What the other positions send -------------------------------------------------------------------
+    // A QSO text from the network replaces the row of its Sync or is added; not now while the log is
+    // busy or an entry edits that QSO (edited: the syncs the entry lines edit).
+    TStoreResult ApplyNetworkQso(const QString& line, const QStringList& edited);
+    // DELETE MULT / DELETE ZONE: the QSO text's multipliers and zone follow the live rows again.
+    TStoreResult RecountNetworkQso(const QString& line);
+    // DELETE QSO: voids the row of the Sync (none: done); not now while an entry line edits.
+    TStoreResult RemoveNetworkQso(const QString& sync, const QStringList& edited);
+
     // --- The real-time backup ------------------------------------------------------------------------------
     // While on, every stored QSO is written to the backup through WriteBackup.
     bool RealTimeBackup() const { return realTimeBackup_; }
