@@ -2,7 +2,7 @@
 
 #include "contest/BandMap.h"
 #include "contest/ContestChecks.h"
-#include "contest/ContestFormNetwork.h"
+#include "contest/ContestNetworkHost.h"
 #include "contest/NetworkWindows.h"
 #include "contest/ContestRulesDocument.h"
 #include "contest/EntryFrame.h"

@@ -293,6 +293,8 @@ public:
     // The syncs of the QSOs the entry lines edit.
     QStringList EditedSyncs() const;
     void StartDownload();
+    // The progress of a download of the master's log: its total when it starts, each record, its end.
+    void ShowDownload(int total, int done, bool finished);
     void ClearNetworkQueue();
     void SendTalkMessage(int destination, const QString& text);
     void RelaySpot(const TCallBandMode& spot, const QString& line);
@@ -338,6 +340,8 @@ public:
     IRadioLink* RadioLink() const;
     IRotorLink* RotorLink() const;
     IKeyerLink* KeyerLink() const;
+    // The cluster window's spot sender (nullptr without one).
+    ISpotSender* SpotSender() const;
 
     // --- Displays of the tool bar -------------------------------------------------------------------
     void ShowPowerSwr(const QString& power, const QString& swr);
@@ -411,7 +415,6 @@ private:
     // The codes of ContestFormViews.cpp; false for others.
     bool ExecuteViewAction(int code);
     void BuildViewMenus();
-    ISpotSender* SpotSender() const;
     void BuildFrames(QHBoxLayout* row, QWidget* host);
     TContestViewLinks ViewLinks();
     TBandMapOptions FrameOptions() const;
@@ -452,7 +455,6 @@ private:
     void ToggleCallHistory(int code);
     void PartialClicked(const QString& call);
     // ContestFormNetwork.cpp.
-    friend class TContestNetworkHost;
     void BuildNetworkWindows();
     void AddNetworkCommands();
     bool ExecuteNetworkCommand(int code);

@@ -2,7 +2,7 @@
 // void and edit paths queue, the QSOs, voids and spots other positions send, the radio report, the
 // serial numbers the master hands out, the download of the master's log, and the network's windows.
 #include "contest/ContestForm.h"
-#include "contest/ContestFormNetwork.h"
+#include "contest/ContestNetworkHost.h"
 
 #include "contest/ContestDefaults.h"
 #include "contest/ContestLogFields.h"
@@ -73,7 +73,7 @@ void TContestForm::BuildNetworkWindows()
         netLamp_->hide();
     if (netLampAction_)
         netLampAction_->setVisible(false);
-    netHost_ = std::make_unique<TContestNetworkHost>(*this);
+    netHost_ = std::make_unique<TContestNetworkHost>(*this, session_);
 }
 
 void TContestForm::AddNetworkCommands()
@@ -211,17 +211,6 @@ void TContestForm::NetworkTimerStep()
         serial_->setStyleSheet(serialSheet);
 }
 
-QString TContestNetworkHost::NetRadioLine()
-{
-    TRadioData radio;
-    if (IRadioLink* link = form_.RadioLink())
-        link->CurrentRadioData(radio);
-    const QString mode = radio.Mode == 0 ? QString() : ModeCodeToText(radio.Mode);
-    const bool cq = form_.active_->OpMode() == TEntryFrame::omCq;
-    return form_.identity_.ContestName + " RADIO*" + QString::number(form_.positionNumber_) + "*" +
-           radio.DisplayFreq + "*" + mode + "*" + (cq ? "1" : "0");
-}
-
 void TContestForm::SendRadioStatus()
 {
     if (networkMode_ == TContestDefaults::nmNormal)
@@ -327,106 +316,26 @@ bool TContestForm::RemoveNetworkQso(const QString& sync)
     return session_.RemoveNetworkQso(sync, EditedSyncs()) != TContestSession::srRetry;
 }
 
-// --- What the network asks of the position --------------------------------------------------------------
-
-void TContestNetworkHost::NetMonitor(const QString& text) { form_.monitor_->AddLine(text); }
-bool TContestNetworkHost::NetApplyQso(const QString& line) { return form_.ApplyNetworkQso(line); }
-bool TContestNetworkHost::NetRecountQso(const QString& line) { return form_.RecountNetworkQso(line); }
-bool TContestNetworkHost::NetRemoveQso(const QString& sync) { return form_.RemoveNetworkQso(sync); }
-
-void TContestNetworkHost::NetRadio(int position, const QString& frequency, const QString& mode, bool cq)
-{
-    form_.positions_->ShowPosition(position, frequency, cq, mode);
-}
-
-void TContestNetworkHost::NetTalk(int from, const QString& text)
-{
-    form_.messenger_->ShowIncoming(from, text);
-    form_.show();
-}
-
-void TContestNetworkHost::NetSpot(const TCallBandMode& spot, const QString& line)
-{
-    form_.rules_->ClassifySpot(spot, line);
-}
-
-void TContestNetworkHost::NetQsoNumber(int next)
-{
-    if (form_.networkMode_ == TContestDefaults::nmSlave)
-        form_.SetQsoNumber(next, true);
-}
-
-void TContestNetworkHost::NetClock(const QDateTime& masterUtc)
-{
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    ClockOffsetMs = now.msecsTo(masterUtc);
-    form_.monitor_->AddLine("Clock set from the master: " + QString::number(ClockOffsetMs / 1000.0, 'f', 1) +
-                            " s from this computer's clock");
-}
-
-void TContestNetworkHost::NetDownload(int total, int done, bool finished)
+void TContestForm::ShowDownload(int total, int done, bool finished)
 {
     if (finished) {
-        if (form_.downloadProgress_)
-            form_.downloadProgress_->Close();
-        form_.downloadProgress_.reset();
-        form_.log_.SetLogControlsEnabled(true);
-        if (form_.IsLogOpen()) {
-            form_.log_.ComputeScoreTable();
-            form_.rules_->UpdateScore();
-            form_.ShowRates();
+        if (downloadProgress_)
+            downloadProgress_->Close();
+        downloadProgress_.reset();
+        log_.SetLogControlsEnabled(true);
+        if (IsLogOpen()) {
+            log_.ComputeScoreTable();
+            rules_->UpdateScore();
+            ShowRates();
         }
         return;
     }
-    if (!form_.downloadProgress_ && form_.masterProgress_) {
-        form_.downloadProgress_ = form_.masterProgress_->Create();
-        form_.downloadProgress_->Start("Loading data from server", total, false);
+    if (!downloadProgress_ && masterProgress_) {
+        downloadProgress_ = masterProgress_->Create();
+        downloadProgress_->Start("Loading data from server", total, false);
     }
-    if (done > 0 && form_.downloadProgress_)
-        form_.downloadProgress_->StepIt();
-}
-
-int TContestNetworkHost::NetActiveBand() { return form_.GetCurrentBand(); }
-
-QString TContestNetworkHost::NetLogFileName()
-{
-    return form_.IsLogOpen() ? QFileInfo(form_.log_.GetLogFileName()).fileName() : QString();
-}
-
-QStringList TContestNetworkHost::NetSnapshot()
-{
-    QStringList rows;
-    if (!form_.IsLogOpen())
-        return rows;
-    const int count = form_.log_.GetRecordCount();
-    rows.reserve(count);
-    TContestData data;
-    for (int k = 1; k <= count; ++k)
-        if (form_.log_.ReadContestRecord(k, data))
-            rows << ContestQsoText(data);
-    return rows;
-}
-
-int TContestNetworkHost::NetLastQsoNumber(int band)
-{
-    if (form_.config_.SerialPerBand)
-        return std::max(0, form_.log_.GetLastQsoOnBand(band));
-    int last = 0;
-    for (int slot = 0; slot < 18; ++slot)
-        last = std::max(last, form_.log_.Index().LastQsoOnSlot(slot));
-    return last;
-}
-
-void TContestNetworkHost::NetClusterSpot(const QString& text)
-{
-    ISpotSender* sender = form_.SpotSender();
-    if (!sender)
-        return;
-    TSpotData spot;
-    spot.Call = text.section(u' ', 1, 1);
-    spot.Freq = text.section(u' ', 2, 2);
-    spot.Text = text;
-    sender->SendSpot(spot);
+    if (done > 0 && downloadProgress_)
+        downloadProgress_->StepIt();
 }
 
 }  // namespace vexta

@@ -69,6 +69,35 @@ void TContestSession::QueueLine(const QString& line)
         links_.QueueLine(line);
 }
 
+QString TContestSession::LogFileName() const
+{
+    return log_.IsLogOpen() ? QFileInfo(log_.GetLogFileName()).fileName() : QString();
+}
+
+QStringList TContestSession::Snapshot()
+{
+    QStringList rows;
+    if (!log_.IsLogOpen())
+        return rows;
+    const int count = log_.GetRecordCount();
+    rows.reserve(count);
+    TContestData data;
+    for (int k = 1; k <= count; ++k)
+        if (log_.ReadContestRecord(k, data))
+            rows << ContestQsoText(data);
+    return rows;
+}
+
+int TContestSession::LastQsoNumber(int band) const
+{
+    if (config_.SerialPerBand)
+        return std::max(0, log_.GetLastQsoOnBand(band));
+    int last = 0;
+    for (int slot = 0; slot < 18; ++slot)
+        last = std::max(last, log_.Index().LastQsoOnSlot(slot));
+    return last;
+}
+
 // --- The real-time backup --------------------------------------------------------------------------------
 
 void TContestSession::SetRealTimeBackup(bool on)

@@ -88,6 +88,12 @@ public:
     // DELETE QSO: voids the row of the Sync (none: done); not now while an entry line edits.
     TStoreResult RemoveNetworkQso(const QString& sync, const QStringList& edited);
 
+    // What a master tells its positions: the log's file name (without its folder, empty without a
+    // log), every row as a QSO text, and the last QSO number of a band (with per-band serials) or the log.
+    QString LogFileName() const;
+    QStringList Snapshot();
+    int LastQsoNumber(int band) const;
+
     // --- The real-time backup ------------------------------------------------------------------------------
     // While on, every stored QSO is written to the backup through WriteBackup.
     bool RealTimeBackup() const { return realTimeBackup_; }

@@ -1,5 +1,5 @@
-// The contest window as a position of the contest network: what the slave's link and the master's
-// servers ask of it.
+// A contest window as a position of the contest network: what the slave's link and the master's
+// servers ask of it. QSOs, recounts and voids go to the contest session, the rest to the window.
 #pragma once
 
 #include "contest/ContestNetwork.h"
@@ -7,10 +7,11 @@
 namespace vexta {
 
 class TContestForm;
+class TContestSession;
 
 class TContestNetworkHost : public INetworkPosition {
 public:
-    explicit TContestNetworkHost(TContestForm& form) : form_(form) {}
+    TContestNetworkHost(TContestForm& form, TContestSession& session) : form_(form), session_(session) {}
     void NetMonitor(const QString& text) override;
     bool NetApplyQso(const QString& line) override;
     bool NetRecountQso(const QString& line) override;
@@ -30,6 +31,7 @@ public:
 
 private:
     TContestForm& form_;
+    TContestSession& session_;
 };
 
 }  // namespace vexta
