@@ -1,8 +1,10 @@
-// The contest window: the common window of every contest module. It holds the contest log, the
-// multipliers, the rule module, the two entry lines, the multiplier status frame, the score grid and
-// the QSO grid, and runs the save path of a contest QSO (Enter, Escape, edit, void) with the CQ and S&P
-// message sequences. The rule module changes it only through the contest configuration and the rule
+// The contest window: the common window of every contest module. It holds the contest session (the
+// log, the multipliers, the serial numbers: what decides and stores a QSO), the rule module, the two
+// entry lines, the multiplier status frame, the score grid and the QSO grid; it runs the operator's side
+// of a contest QSO (Enter, Escape, edit, void) with the CQ and S&P message sequences and hands the QSO
+// to the session. The rule module changes it only through the contest configuration and the rule
 // interface; the radio, rotor, keyer, voice keyer and digital terminals are reached through their links.
+// Its code: ContestForm.cpp (making, settings, commands, log open and close) and ContestForm<part>.cpp.
 #pragma once
 
 #include "contest/CabrilloWriter.h"
@@ -221,7 +223,7 @@ public:
     void EditMessages();
     // 1203: "Section.lst" in a text viewer.
     void ShowSectionAbbreviations();
-    // 1006: every QSO of the open log into a new log of the logbook (ContestExport.cpp).
+    // 1006: every QSO of the open log into a new log of the logbook (ContestFormExport.cpp).
     void ExportToMainLog();
     // The program's date format (Qt pattern) for the date line and the grid's Date column, taken at
     // creation and again when the options change.
@@ -247,7 +249,7 @@ public:
     void SendCwText(const QString& text);
     void SetRepeatState(int value);
     void SetOperatingMode(int kind);
-    // --- The two radios and the entry lines (ContestRadios.cpp) -----------------------------------------
+    // --- The two radios and the entry lines (ContestFormRadios.cpp) -------------------------------------
     // The active line switches to radio 1 or 2; each line keeps the control it was left in.
     void SelectEntryLine(int radio);
     // 22211 / 22212: radio 1 or 2 became the current radio.
@@ -357,7 +359,7 @@ public:
     // One 250 ms step of the timer (auto-repeat; every 4th step TimerTick), for the tests.
     void TimerStep();
 
-    // --- Log files, backups, the call history and the partials (ContestFiles.cpp) -------------------
+    // --- Log files, backups, the call history and the partials (ContestFormFiles.cpp) ---------------
     // The File commands and the ticks that go with them; true when the code is one of them.
     bool ExecuteFileCommand(int code);
     void BackupContestLog();
@@ -445,7 +447,7 @@ private:
     void SetGridColumns();
     bool IsGridFocused() const;
     QString BackupFileName() const;
-    // ContestFiles.cpp: the menu items, the settings and the lists of the call history.
+    // ContestFormFiles.cpp: the menu items, the settings and the lists of the call history.
     void AddFileCommands(QMenu* file, QMenu* options);
     void SetUpPartials();
     void ReadFileSettings(TIniFile& ini, const QString& section);

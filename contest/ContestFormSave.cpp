@@ -1,5 +1,5 @@
-// The save path of the contest window: Enter and Escape with the CQ and S&P sequences, storing a QSO,
-// editing and voiding one, and the recount of multipliers and zones that follows an edit or a void.
+// The contest window's side of saving a QSO: Enter and Escape with the CQ and S&P sequences, the entry
+// handed to the session and what the window does once it stored it, editing and voiding a QSO.
 #include "contest/ContestChecks.h"
 #include "contest/ContestForm.h"
 #include "contest/ContestLogFields.h"
