@@ -355,7 +355,8 @@ int TContestForm::AskStartingNumber()
         }
         bool ok = false;
         n = value.trimmed().toInt(&ok);
-        if (!ok || !IsWholeNumber(value.trimmed()))
+        // A number the log's Qso field cannot hold is asked again.
+        if (!ok || !IsWholeNumber(value.trimmed()) || n > ContestLogMaxNumber)
             n = 0;
     }
     session_.SetNextSerial(n);

@@ -192,9 +192,13 @@ private:
     void AttachTable();
     void ClearState();
     void ReadCurrent(TContestData& data) const;
-    void SetFields(const TContestData& data, bool insert);
-    // The post itself, also for the log's own walks (conversion, restore); throws ETableError.
+    // The fields of a record; the time to the second, and keyMs milliseconds past it.
+    void SetFields(const TContestData& data, bool insert, int keyMs = 0);
+    // The post itself, also for the log's own walks (conversion, restore); throws ETableError. A QSO
+    // whose Date;Time;Call another QSO (another Sync) holds is stored in the first free millisecond of
+    // its second.
     void PostRecord(int recordNumber, int action, const TContestData& data);
+    void PostRecordAt(int recordNumber, int action, const TContestData& data, int keyMs);
     void AfterWrite(int action, const TContestData& data);
     TIndexRow IndexRowOf(const TContestData& data, std::int64_t rowId, bool blankVoided) const;
     void LogAfterPost();

@@ -286,6 +286,12 @@ TContestSession::TStoreResult TContestSession::ApplyNetworkQso(const QString& li
         emit NetworkNote("A QSO that does not read was dropped: " + line.left(120));
         return srRefused;
     }
+    // A number the log cannot hold would fail at every try: such a QSO is refused at once.
+    for (int number : {data.Qso, data.Points, data.Number})
+        if (number < -ContestLogMaxNumber - 1 || number > ContestLogMaxNumber) {
+            emit NetworkNote("A QSO with a number the log cannot hold was dropped: " + line.left(120));
+            return srRefused;
+        }
     if (edited.contains(data.Sync))
         return srRetry;  // after the edit here is saved or cancelled
     const int row = log_.FindIndexEntry(ikSyncs, data.Sync);
@@ -295,10 +301,10 @@ TContestSession::TStoreResult TContestSession::ApplyNetworkQso(const QString& li
         PresetFlagsOfLastRow(data);
     if (!log_.WriteContestRecord(replace ? row + 1 : 0, replace ? TContestLogFrame::waEdit : TContestLogFrame::waInsert,
                                  data)) {
-        if (log_.IsBusy())
-            return srRetry;
-        emit NetworkNote("The QSO with " + data.Call + " (" + data.Sync + ") was not stored: " + log_.LastError());
-        return srRefused;
+        // Not stored, so not acknowledged: the line comes again (a full disk may have room then).
+        if (!log_.IsBusy())
+            emit NetworkNote("The QSO with " + data.Call + " (" + data.Sync + ") was not stored: " + log_.LastError());
+        return srRetry;
     }
     const int written = log_.FindIndexEntry(ikSyncs, data.Sync);
     if (data.Points < 0 && written >= 0)
@@ -315,9 +321,10 @@ TContestSession::TStoreResult TContestSession::ApplyNetworkQso(const QString& li
     // its highest. A number the master holds for this position (its own, or a slave's answered ask) is
     // not given up for a higher one: only a QSO with that very number moves it on (and a slave asks
     // again).
+    // A number past the Qso field's range is never the next (it could not be stored).
     const bool held = networkMode_ == 2 || serialFromMaster_;
     if (config_.SerialNumbers && !config_.SerialPerBand && data.Qso >= nextSerial_ &&
-        (!held || data.Qso == nextSerial_)) {
+        (!held || data.Qso == nextSerial_) && std::max(data.Qso, log_.Index().HighestQso()) < ContestLogMaxNumber) {
         const bool ask = serialFromMaster_;
         SetNextSerialQuietly(std::max(data.Qso, log_.Index().HighestQso()) + 1);
         if (ask && links_.AskNumber)
@@ -350,8 +357,7 @@ TContestSession::TStoreResult TContestSession::RemoveNetworkQso(const QString& s
     const int row = log_.FindIndexEntry(ikSyncs, sync);
     if (row < 0)
         return srStored;
-    VoidRow(row, false);
-    return srStored;
+    return VoidRow(row, false);
 }
 
 // --- Serial numbers ------------------------------------------------------------------------------------
@@ -367,7 +373,7 @@ int TContestSession::NewQsoNumber()
 void TContestSession::TakeHeldNumber()
 {
     if (networkMode_ == 2 && links_.HeldNumber)
-        nextSerial_ = links_.HeldNumber(nextSerial_);
+        nextSerial_ = std::clamp(links_.HeldNumber(nextSerial_), 1, ContestLogMaxNumber);
 }
 
 void TContestSession::LoadSerial()
@@ -379,11 +385,13 @@ void TContestSession::LoadSerial()
     const int common = ini.ReadInteger(section, "QsoNumber", log_.GetRecordCount() + 1);
     nextSerial_ = ini.ReadInteger(section, LogSerialKey(log_.GetLogFileName()), common);
     serialFromMaster_ = false;
-    if (nextSerial_ < 0)
+    if (nextSerial_ < 0 || nextSerial_ > ContestLogMaxNumber)
         nextSerial_ = 1;
-    // Never a number that went out already (numbers per band follow the band instead).
+    // Never a number that went out already (numbers per band follow the band instead), nor one the
+    // Qso field cannot hold: a row at its largest number gives no next one.
     const int highest = log_.Index().HighestQso();
-    if (config_.SerialNumbers && !config_.SerialPerBand && highest > 0 && nextSerial_ <= highest)
+    if (config_.SerialNumbers && !config_.SerialPerBand && highest > 0 && nextSerial_ <= highest &&
+        highest < ContestLogMaxNumber)
         nextSerial_ = highest + 1;
 }
 
@@ -400,7 +408,7 @@ void TContestSession::StoreSerial()
 
 void TContestSession::SetNextSerial(int n, bool fromMaster)
 {
-    nextSerial_ = n;
+    nextSerial_ = std::clamp(n, 0, ContestLogMaxNumber);
     serialFromMaster_ = false;
     StoreSerial();
     serialFromMaster_ = fromMaster;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "contest/ContestData.h"
+#include "contest/ContestLogFields.h"
 #include "contest/ContestLogFrame.h"
 #include "contest/Mults.h"
 
@@ -13,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -125,15 +127,15 @@ public:
     // The open log's next number from the settings, never one that went out already.
     void LoadSerial();
     void StoreSerial();
-    // The next number, stored; fromMaster: a slave's answer of the master, kept for this position until
-    // it logs.
+    // The next number (never past the Qso field's range), stored; fromMaster: a slave's answer of the
+    // master, kept for this position until it logs.
     void SetNextSerial(int n, bool fromMaster = false);
     bool SerialFromMaster() const { return serialFromMaster_; }
     // The next number past one the log holds now, not written to the settings: opening the log again
     // starts past its highest number anyway.
     void SetNextSerialQuietly(int n)
     {
-        nextSerial_ = n;
+        nextSerial_ = std::min(n, ContestLogMaxNumber);
         serialFromMaster_ = false;
     }
     // A master takes the number it holds for its own next QSO (shown from the moment it is shown).

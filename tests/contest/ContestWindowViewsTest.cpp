@@ -229,8 +229,9 @@ TEST_F(ContestWindowViews, TheAutomaticSpotFollowsAWrittenNewQsoOnly)
 
     // A write that fails sends nothing.
     form->Action(1409)->trigger();
-    BlockSavesOf("F5ABC");
+    FailWrites();
     LogWithFrequency("F5ABC", "14027.0");
+    LetWritesThrough();
     EXPECT_TRUE(messages.LastText().startsWith("The Qso was not saved")) << messages.LastText().toStdString();
     EXPECT_EQ(cluster.texts.size(), 1);
 
