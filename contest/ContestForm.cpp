@@ -164,6 +164,9 @@ TContestForm::TContestForm(TContestConfig& config, TRulesCreator rules, TContest
     timer_->setInterval(250);
     connect(timer_, &QTimer::timeout, this, &TContestForm::TimerStep);
     timer_->start();
+    // Line 1 is the active line: the radio hub and the keyer go to radio 1 with it.
+    if (IRadioLink* radio = RadioLink(); radio && radio->CurrentRadio() != 1)
+        PostCommand(22202);
     ReserveGridRows();
     resize(kContestFormWidth, kContestFormHeight);
     FitFormToWorkArea(this);
@@ -273,11 +276,21 @@ void TContestForm::BuildWindow()
     spotLamp_ = new QLabel("Spot", this);
     spotLamp_->setAutoFillBackground(true);
     scoreLabel_ = new QLabel(this);
+    // The keyer's speed between its two buttons (the control panel's commands, as F8 and F7).
+    auto speedButton = [&](const QString& text, const QString& hint, int code) {
+        QAction* a = tools->addAction(text);
+        a->setToolTip(hint);
+        a->setData(code);
+        connect(a, &QAction::triggered, this, [this, code] { ExecuteAction(code); });
+    };
+    speedButton(QStringLiteral("-"), "CW Speed Down", 23013);
     // Each label keeps a little room on both sides, so that neighbours read as words of their own ("Spot",
     // "Score: 0") and the spot lamp's colour surrounds its text.
     for (QLabel* label : {speed_, repeat_, spotLamp_, scoreLabel_}) {
         label->setContentsMargins(4, 0, 4, 0);
         tools->addWidget(label);
+        if (label == speed_)
+            speedButton(QStringLiteral("+"), "CW Speed Up", 23012);
     }
     auto lcd = [&](int digits, const QString& hint) {
         auto* l = new QLCDNumber(digits, this);
@@ -1047,7 +1060,7 @@ void TContestForm::FormatMessage(int n, const QString& prefix, const QString& su
     if (voice) {
         if (n >= 1 && n <= 7)
             if (IVoiceKeyerLink* link = VoiceLink())
-                link->PlayMessage(VoiceMessageFile(n));
+                link->PlayMessage(VoiceMessageToPlay(n));
         return;
     }
     const QString message = messages_.GetMessage(n);

@@ -271,9 +271,10 @@ public:
     // away takes the line out of CQ mode.
     int CqFrequency(int radio) const { return cqFrequency_[radio == 2 ? 1 : 0]; }
     void CheckCqFrequency(TEntryFrame* line, const QString& displayFreq);
-    // Voice message n of the contest: Wave folder, LogPrefix + "Msg" + n + ".wav", one spelling for
-    // recording and playing.
+    // Voice message n of the contest as it is recorded: Wave folder, LogPrefix + "Msg" + n + ".Wav"; and
+    // the file played (that name in any case).
     QString VoiceMessageFile(int n) const;
+    QString VoiceMessageToPlay(int n) const;
     void RecordVoiceMessage(int n);
 
     // --- The contest network (ContestFormNetwork.cpp) ---------------------------------------------------

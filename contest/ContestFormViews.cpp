@@ -378,6 +378,20 @@ void TContestForm::ReadViewSettings()
             if (isVisible())
                 activateWindow();
         });
+    // The network's windows as they were, while this position is in a network.
+    const bool positions = ini.ReadBool(section, "PositionDisplay", false);
+    const bool messenger = ini.ReadBool(section, "Messenger", false);
+    if (positions || messenger)
+        QTimer::singleShot(0, this, [this, positions, messenger] {
+            if (networkMode_ == 0)
+                return;
+            if (positions)
+                positions_->show();
+            if (messenger)
+                messenger_->show();
+            if (isVisible())
+                activateWindow();
+        });
     if (ini.ReadBool(section, "NeededZones", false))
         QTimer::singleShot(0, this, [this] {
             // Shown again as it was; the contest window keeps the keyboard.
@@ -396,6 +410,8 @@ void TContestForm::SaveViewSettings(TIniFile& ini)
     const QString section = SafeContestName(identity_.ContestName);
     ini.WriteBool(section, "NeededZones", multsWindow_ && multsWindow_->isVisible());
     ini.WriteBool(section, "MultMonitor", spotsWindow_->isVisible());
+    ini.WriteBool(section, "PositionDisplay", positions_->isVisible());
+    ini.WriteBool(section, "Messenger", messenger_->isVisible());
     ini.WriteBool(kViewsSection, "BandMapVisible", bandMapWindow_->isVisible());
     if (!columnsDeleted_ && columns_) {
         QString why;
