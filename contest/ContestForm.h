@@ -179,6 +179,8 @@ public:
     // AutoSpotPrefix.
     void SendQsoAsSpot();
     void SendManualSpot();
+    // A spot of the operator's: a slave's through the master (SEND SPOT), else to the cluster window.
+    void SendOwnSpot(const QString& call, const QString& freq, const QString& text);
     // F10, Shift+F10, Ctrl+F10: the cooperating station program selects the antennas for the heading
     // shown (kind 0 TX and RX, 1 TX, 2 RX).
     void SelectAntenna(int kind);

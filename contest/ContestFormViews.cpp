@@ -631,12 +631,21 @@ void TContestForm::SendQsoAsSpot()
     const QString call = data.Call.trimmed(), freq = data.Frequency.trimmed();
     if (call.isEmpty() || freq.isEmpty())
         return;
-    const QString text = "DX " + call + " " + freq + " " + config_.AutoSpotPrefix;
+    SendOwnSpot(call, freq, "DX " + call + " " + freq + " " + config_.AutoSpotPrefix);
+}
+
+void TContestForm::SendOwnSpot(const QString& call, const QString& freq, const QString& text)
+{
     // A slave's spot goes out through the master.
-    if (networkMode_ == 1)
+    if (networkMode_ == 1) {
         QueueNetworkLine(identity_.ContestName + " SEND SPOT <" + EscapeNetworkField(text) + ">");
-    else
-        SendSpotText(SpotSender(), call, freq, text);
+        return;
+    }
+    if (!SpotSender()) {
+        ShowError("No cluster window: the spot was not sent (" + text + ")");
+        return;
+    }
+    SendSpotText(SpotSender(), call, freq, text);
 }
 
 void TContestForm::SendManualSpot()
@@ -647,8 +656,7 @@ void TContestForm::SendManualSpot()
         // A typed comment and the prefix stay two words.
         if (!config_.AutoSpotPrefix.isEmpty() && !text.endsWith(' '))
             text += ' ';
-        SendSpotText(SpotSender(), dialog.CallEdit()->text().trimmed(), dialog.FreqEdit()->text().trimmed(),
-                     text + config_.AutoSpotPrefix);
+        SendOwnSpot(dialog.CallEdit()->text().trimmed(), dialog.FreqEdit()->text().trimmed(), text + config_.AutoSpotPrefix);
     });
     dialog.Execute();
     // The keyboard goes back to where the operator was.

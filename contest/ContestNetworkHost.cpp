@@ -83,8 +83,10 @@ int TContestNetworkHost::NetLastQsoNumber(int band) { return session_.LastQsoNum
 void TContestNetworkHost::NetClusterSpot(const QString& text)
 {
     ISpotSender* sender = form_.SpotSender();
-    if (!sender)
+    if (!sender) {
+        form_.NetMonitor()->AddLine("A position's spot was not sent: no cluster window (" + text + ")");
         return;
+    }
     TSpotData spot;
     spot.Call = text.section(u' ', 1, 1);
     spot.Freq = text.section(u' ', 2, 2);
