@@ -1295,7 +1295,6 @@ bool TContestForm::NewContestLog(const QString& fileName)
             return false;
     }
     const QString previous = log_.IsLogOpen() ? log_.GetLogFileName() : QString();
-    DropQueueForNewLog();
     CloseContestLog();
     if (!log_.CreateContestLog(name, config_.ZoneMapTitle)) {
         ShowError(log_.LastError());
@@ -1309,6 +1308,7 @@ bool TContestForm::NewContestLog(const QString& fileName)
     // older log of that name had its own number; shown in red.
     session_.SetContestName(identity_.ContestName);
     session_.StartSerialAt(name, 1);
+    EmptyQueueForNewLog();
     if (!OpenContestLog(name))
         return false;
     SetQsoNumber(1);

@@ -465,8 +465,8 @@ private:
     bool ExecuteNetworkCommand(int code);
     void NetworkTimerStep();
     void CloseNetwork();
-    // Before a new log: asks whether the lines not yet delivered go; false keeps them.
-    void DropQueueForNewLog();
+    // A new log empties a slave's send queue (the monitor says what it held).
+    void EmptyQueueForNewLog();
 
     TContestConfig& config_;
     // The engine: the log, the multipliers, the serial numbers; the window reaches the first two often.

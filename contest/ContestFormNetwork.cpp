@@ -249,19 +249,12 @@ void TContestForm::ClearNetworkQueue()
         client_->ClearQueue();
 }
 
-void TContestForm::DropQueueForNewLog()
+void TContestForm::EmptyQueueForNewLog()
 {
-    std::size_t waiting = client_ ? std::size_t(client_->SendQueue().Size()) : 0;
-    if (master_)
-        for (TNetworkServer* server : master_->Servers())
-            waiting += std::size_t(server->PendingQueue().Size());
-    if (waiting == 0)
+    if (!client_ || client_->SendQueue().IsEmpty())
         return;
-    if (ShowMessageBox(QString::number(waiting) + " network line(s) of the old log are not delivered yet. Drop them?",
-                       mtConfirmation, mbYesNo) != mrYes)
-        return;
-    if (client_)
-        client_->ClearQueue();
+    monitor_->AddLine(QString::number(client_->SendQueue().Size()) + " line(s) of the old log not delivered: the queue is emptied for the new log");
+    client_->ClearQueue();
 }
 
 void TContestForm::StartDownload()
