@@ -11,6 +11,7 @@
 #include "contest/rules/ContestModules.h"
 #include "core/AppState.h"
 #include "core/Bands.h"
+#include "core/DBGridOD.h"
 #include "core/Modes.h"
 #include "core/WindowUtils.h"
 #include "platform/TableModel.h"
