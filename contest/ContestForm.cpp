@@ -198,6 +198,7 @@ void TContestForm::LinkSession()
     links.QueueLine = [this](const QString& line) { QueueNetworkLine(line); };
     links.HeldNumber = [this](int next) { return master_ ? master_->OwnQsoNumber(active_->GetBand(), next) : next; };
     links.AskNumber = [this] { RequestQsoNumber(active_->GetBand()); };
+    links.LinesOnDisk = [this] { return NetworkLinesOnDisk(); };
     links.WriteBackup = [this](const QString& sync, bool network) {
         // No box inside the network's handler: a missing backup file is asked about afterwards.
         if (network && (backupFile_.isEmpty() || !QFileInfo::exists(backupFile_))) {
@@ -1258,6 +1259,8 @@ bool TContestForm::OpenContestLog(const QString& fileName)
             if (line->GetBand() == 0)
                 line->SelectBandText(BandCodeToNumberText(last.Band));
     log_.LastQso();
+    // What a stop took away between a QSO's write and its line's way to disk goes out now.
+    session_.RecoverJournal();
     AskForBackupFile();
     CatchUpRealTimeBackup();
     return true;

@@ -465,6 +465,8 @@ private:
     bool ExecuteNetworkCommand(int code);
     void NetworkTimerStep();
     void CloseNetwork();
+    // Whether the send queue, or each position's queue of a master, holds all its lines in its file.
+    bool NetworkLinesOnDisk() const;
     // A new log empties a slave's send queue (the monitor says what it held).
     void EmptyQueueForNewLog();
 

@@ -140,6 +140,7 @@ void TContestForm::SetUpNetwork()
         UpdateCaption();
         return;
     }
+    session_.SetJournalFile(QDir(Folders.ContestingDir).filePath("Journal.lst"));
     TNetworkSetup setup;
     setup.ContestName = identity_.ContestName;
     setup.Position = positionNumber_;
@@ -187,12 +188,26 @@ void TContestForm::CloseNetwork()
         client_->Stop();
     client_.reset();
     master_.reset();
+    // The queues hold their lines in their files once they are gone.
+    session_.TrimJournal();
     networkMode_ = TContestDefaults::nmNormal;
     session_.SetNetworkRole(networkMode_, positionNumber_);
 }
 
+bool TContestForm::NetworkLinesOnDisk() const
+{
+    if (client_)
+        return client_->SendQueue().IsSaved(client_->SendQueue().Version());
+    if (master_)
+        for (TNetworkServer* server : master_->Servers())
+            if (!server->PendingQueue().IsSaved(server->PendingQueue().Version()))
+                return false;
+    return true;
+}
+
 void TContestForm::NetworkTimerStep()
 {
+    session_.TrimJournal();
     if (networkMode_ == TContestDefaults::nmMaster) {
         if (ticks_ % 10 == 0)
             SendRadioStatus();

@@ -11,6 +11,7 @@
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -67,6 +68,64 @@ void TContestSession::QueueLine(const QString& line)
 {
     if (networkMode_ != 0 && links_.QueueLine)
         links_.QueueLine(line);
+}
+
+void TContestSession::Journal(const QString& sync)
+{
+    if (networkMode_ == 0 || journalFile_.isEmpty())
+        return;
+    TrimJournal();
+    QFile file(journalFile_);
+    if (!file.open(QIODevice::ReadWrite)) {
+        emit NetworkNote("The journal " + journalFile_ + " cannot be written: " + file.errorString());
+        return;
+    }
+    // The journal of another log (never opened again since) gives way to this one's.
+    const QByteArray name = log_.GetLogFileName().toUtf8() + '\n';
+    if (file.size() > 0 && file.read(name.size()) != name)
+        file.resize(0);
+    file.seek(file.size());
+    // One write: what a kill leaves is the lines before it, and this one whole or cut short.
+    file.write((file.size() == 0 ? name : QByteArray()) + sync.toUtf8() + '\n');
+    journalHeld_ = true;
+}
+
+void TContestSession::TrimJournal()
+{
+    if (!journalHeld_ || (links_.LinesOnDisk && !links_.LinesOnDisk()))
+        return;
+    QFile::resize(journalFile_, 0);
+    journalHeld_ = false;
+}
+
+void TContestSession::RecoverJournal()
+{
+    if (networkMode_ == 0 || journalFile_.isEmpty() || !log_.IsLogOpen())
+        return;
+    QFile file(journalFile_);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    file.close();
+    if (lines.size() < 2 || QString::fromUtf8(lines[0]) != log_.GetLogFileName())
+        return;
+    QStringList done;
+    // The last line is empty, or a sync cut short by the kill (no row has it).
+    for (qsizetype i = 1; i + 1 < lines.size(); ++i) {
+        const QString sync = QString::fromUtf8(lines[i]);
+        TContestData row;
+        const int at = log_.FindIndexEntry(ikSyncs, sync);
+        if (sync.isEmpty() || done.contains(sync) || at < 0 || !log_.ReadContestRecord(at + 1, row))
+            continue;
+        done << sync;
+        // The QSO as the log holds it (a void too, for a position that never had it), then its void.
+        QueueLine(contestName_ + " ADD QSO " + ContestQsoText(row));
+        if (row.Points < 0)
+            QueueLine(contestName_ + " DELETE QSO <" + sync + ">");
+    }
+    journalHeld_ = true;
+    if (!done.isEmpty())
+        emit NetworkNote(QString::number(done.size()) + " QSO(s) stored before the last stop queued again for the network");
 }
 
 QString TContestSession::LogFileName() const
@@ -196,6 +255,7 @@ bool TContestSession::AddContestQso(TContestData& data, const TContestData* edit
         data.Sync = QString::number(positionNumber_) + "-" +
                     QString::number(QsoDayNumber(QDate::currentDate(), QTime::currentTime()), 'f', 8);
     }
+    Journal(data.Sync);
     if (!log_.WriteContestRecord(recNo, edited ? TContestLogFrame::waEdit : TContestLogFrame::waInsert, data)) {
         if (problem)
             *problem = "The Qso was not saved: " + log_.LastError();
@@ -253,6 +313,8 @@ TContestSession::TStoreResult TContestSession::VoidRow(int row, bool own, QStrin
     voided.Points = -1;
     voided.NewMult = false;
     voided.NewZone = false;
+    if (own)
+        Journal(data.Sync);
     if (!log_.WriteContestRecord(row + 1, TContestLogFrame::waEdit, voided)) {
         if (own && problem)
             *problem = "The Qso was not voided: " + log_.LastError();

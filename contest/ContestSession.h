@@ -60,6 +60,8 @@ public:
         std::function<int(int next)> HeldNumber;
         // A slave asks the master for its next number on the active band.
         std::function<void()> AskNumber;
+        // Whether the network's queues hold every line queued so far in their files (not set: they do).
+        std::function<bool()> LinesOnDisk;
     };
 
     explicit TContestSession(TContestConfig& config, QObject* parent = nullptr);
@@ -117,6 +119,16 @@ public:
     // Voids the QSO of an index row (0-based). own: the operator's void, which the network hears of
     // and which a void found done already refuses (the reason in problem); else one from the network.
     TStoreResult VoidRow(int row, bool own, QString* problem = nullptr);
+
+    // --- The journal of lines not yet on disk ------------------------------------------------------------
+    // From before a QSO or void of this position is written until the network's queues hold its line on
+    // disk, its Sync is in the journal file (after the name of its log). A position killed in between
+    // finds it there when it opens that log again: RecoverJournal queues the line again from the row as
+    // the log holds it (none when the row was never stored).
+    void SetJournalFile(const QString& fileName) { journalFile_ = fileName; }
+    void RecoverJournal();
+    // Empties the journal once the queues hold every line (LinesOnDisk).
+    void TrimJournal();
 
     // --- Serial numbers ----------------------------------------------------------------------------------
     // The number the next QSO sends (1 without serial numbers, 0 while not yet asked).
@@ -177,6 +189,10 @@ private:
     QString contestName_;
     int networkMode_ = 0, positionNumber_ = 1;
     void QueueLine(const QString& line);
+    // The Sync of a QSO of this position about to be written, into the journal.
+    void Journal(const QString& sync);
+    QString journalFile_;
+    bool journalHeld_ = false;  // the journal may hold syncs
 
     bool realTimeBackup_ = false;
     int nextSerial_ = 1;
