@@ -772,6 +772,7 @@ void TContestForm::ReadSettings()
 
 void TContestForm::SaveSettings()
 {
+    session_.StoreSerialIfMoved();
     TIniFile ini(SettingsFileName());
     const QString section = SafeContestName(identity_.ContestName);
     ini.BeginUpdate();

@@ -70,23 +70,30 @@ void TContestSession::QueueLine(const QString& line)
         links_.QueueLine(line);
 }
 
+// The journal: the log's name, then a line per Sync, and "-" where every line before it is on disk in the
+// queues. Marks are appended rather than the file emptied (a truncate costs the disk more than a line);
+// a journal past kJournalBytes starts afresh once everything in it is on disk.
+constexpr qint64 kJournalBytes = 64 * 1024;
+
 void TContestSession::Journal(const QString& sync)
 {
     if (networkMode_ == 0 || journalFile_.isEmpty())
         return;
     TrimJournal();
+    const QString name = log_.GetLogFileName();
+    // Another log's journal (that log never opened again since) gives way to this one's.
+    const bool fresh = journalLog_ != name || (!journalHeld_ && journalBytes_ > kJournalBytes);
     QFile file(journalFile_);
-    if (!file.open(QIODevice::ReadWrite)) {
+    if (!file.open(fresh ? QIODevice::WriteOnly | QIODevice::Truncate : QIODevice::WriteOnly | QIODevice::Append)) {
         emit NetworkNote("The journal " + journalFile_ + " cannot be written: " + file.errorString());
         return;
     }
-    // The journal of another log (never opened again since) gives way to this one's.
-    const QByteArray name = log_.GetLogFileName().toUtf8() + '\n';
-    if (file.size() > 0 && file.read(name.size()) != name)
-        file.resize(0);
-    file.seek(file.size());
     // One write: what a kill leaves is the lines before it, and this one whole or cut short.
-    file.write((file.size() == 0 ? name : QByteArray()) + sync.toUtf8() + '\n');
+    const QByteArray bytes = (fresh ? name.toUtf8() + '\n' : QByteArray()) + sync.toUtf8() + '\n';
+    if (file.write(bytes) == bytes.size()) {
+        journalBytes_ = (fresh ? 0 : journalBytes_) + bytes.size();
+        journalLog_ = name;
+    }
     journalHeld_ = true;
 }
 
@@ -94,7 +101,9 @@ void TContestSession::TrimJournal()
 {
     if (!journalHeld_ || (links_.LinesOnDisk && !links_.LinesOnDisk()))
         return;
-    QFile::resize(journalFile_, 0);
+    QFile file(journalFile_);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append) && file.write("-\n") == 2)
+        journalBytes_ += 2;
     journalHeld_ = false;
 }
 
@@ -105,13 +114,20 @@ void TContestSession::RecoverJournal()
     QFile file(journalFile_);
     if (!file.open(QIODevice::ReadOnly))
         return;
-    const QList<QByteArray> lines = file.readAll().split('\n');
+    const QByteArray all = file.readAll();
     file.close();
+    const QList<QByteArray> lines = all.split('\n');
     if (lines.size() < 2 || QString::fromUtf8(lines[0]) != log_.GetLogFileName())
         return;
+    journalLog_ = log_.GetLogFileName();
+    journalBytes_ = all.size();
+    qsizetype from = 1;
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        if (lines[i] == "-")
+            from = i + 1;
     QStringList done;
     // The last line is empty, or a sync cut short by the kill (no row has it).
-    for (qsizetype i = 1; i + 1 < lines.size(); ++i) {
+    for (qsizetype i = from; i + 1 < lines.size(); ++i) {
         const QString sync = QString::fromUtf8(lines[i]);
         TContestData row;
         const int at = log_.FindIndexEntry(ikSyncs, sync);
@@ -123,7 +139,7 @@ void TContestSession::RecoverJournal()
         if (row.Points < 0)
             QueueLine(contestName_ + " DELETE QSO <" + sync + ">");
     }
-    journalHeld_ = true;
+    journalHeld_ = from + 1 < lines.size();
     if (!done.isEmpty())
         emit NetworkNote(QString::number(done.size()) + " QSO(s) stored before the last stop queued again for the network");
 }
@@ -223,7 +239,14 @@ TContestSession::TSaveResult TContestSession::Save(TContestData& data, const TCo
     else
         config_.LastSentCw = data.Sent;
     if (!edited && config_.SerialNumbers) {
-        SetNextSerial(data.Qso + 1);
+        // The log's next opening starts past its highest number whatever the settings hold up to there
+        // (LoadSerial): the settings are rewritten only for a number beyond it, or from beyond it.
+        const int next = std::clamp(data.Qso + 1, 0, ContestLogMaxNumber);
+        const int past = log_.Index().HighestQso() + 1;
+        if (!config_.SerialPerBand && past < ContestLogMaxNumber && next <= past && storedSerial_ <= past)
+            SetNextSerialQuietly(next);
+        else
+            SetNextSerial(next);
         // A slave takes its next number from the master, so no two positions send the same.
         if (networkMode_ == 1 && links_.AskNumber)
             links_.AskNumber();
@@ -446,6 +469,7 @@ void TContestSession::LoadSerial()
     // older settings file) takes the contest's.
     const int common = ini.ReadInteger(section, "QsoNumber", log_.GetRecordCount() + 1);
     nextSerial_ = ini.ReadInteger(section, LogSerialKey(log_.GetLogFileName()), common);
+    storedSerial_ = nextSerial_;
     serialFromMaster_ = false;
     if (nextSerial_ < 0 || nextSerial_ > ContestLogMaxNumber)
         nextSerial_ = 1;
@@ -466,6 +490,7 @@ void TContestSession::StoreSerial()
     if (log_.IsLogOpen())
         ini.WriteInteger(section, LogSerialKey(log_.GetLogFileName()), nextSerial_);
     ini.Commit();
+    storedSerial_ = nextSerial_;
 }
 
 void TContestSession::SetNextSerial(int n, bool fromMaster)

@@ -136,9 +136,16 @@ public:
     // The number for a new QSO: the record count + 1 without serial numbers; a master keeps clear of
     // the numbers its positions reserved.
     int NewQsoNumber();
-    // The open log's next number from the settings, never one that went out already.
+    // The open log's next number from the settings, never one that went out already; and stored. A save
+    // that leaves the number at or below the log's highest + 1 leaves the settings as they are (the
+    // log's opening gives that number anyway); closing stores it.
     void LoadSerial();
     void StoreSerial();
+    void StoreSerialIfMoved()
+    {
+        if (log_.IsLogOpen() && storedSerial_ != nextSerial_)
+            StoreSerial();
+    }
     // The next number (never past the Qso field's range), stored; fromMaster: a slave's answer of the
     // master, kept for this position until it logs.
     void SetNextSerial(int n, bool fromMaster = false);
@@ -192,12 +199,16 @@ private:
     // The Sync of a QSO of this position about to be written, into the journal.
     void Journal(const QString& sync);
     QString journalFile_;
-    bool journalHeld_ = false;  // the journal may hold syncs
+    QString journalLog_;        // the log the journal file is of (empty: not known)
+    qint64 journalBytes_ = 0;
+    bool journalHeld_ = false;  // syncs since the last mark
 
     bool realTimeBackup_ = false;
     int nextSerial_ = 1;
     // A slave's nextSerial_ is the master's answer, kept for this position until it logs.
     bool serialFromMaster_ = false;
+    // The open log's number as the settings hold it.
+    int storedSerial_ = 0;
 };
 
 }  // namespace vexta

@@ -11,6 +11,7 @@
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
 
+#include <QFile>
 #include <QSignalSpy>
 
 namespace vexta::test {
@@ -288,6 +289,53 @@ TEST_F(ContestSession, TheNextSerialNeverLeavesTheQsoField)
     EXPECT_GE(Session().NextSerial(), 1);
     TContestData next = Entry("W1XYZ", bc20m, "CT");
     EXPECT_TRUE(Session().Save(next, nullptr, false).Stored) << messages.LastText().toStdString();
+}
+
+// The log gives a number past its highest at its opening: a save that moves the number there leaves the
+// settings file alone, every other number is written at once, and closing writes what the saves moved.
+TEST_F(ContestSession, ASaveRewritesTheSettingsOnlyForANumberTheLogDoesNotGive)
+{
+    auto settings = [] {
+        QFile file(SettingsFileName());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    auto stored = [] { return TIniFile(SettingsFileName()).ReadInteger("STATE", "QsoNumber State_C8.db", -1); };
+    auto save = [&](const QString& call) {
+        TContestData d = Entry(call, bc20m, "MA");
+        return Session().Save(d, nullptr, false).Stored;
+    };
+    const QByteArray before = settings();
+    for (const QString call : {"K1ABC", "K2ABC", "K3ABC"})
+        ASSERT_TRUE(save(call)) << messages.LastText().toStdString();
+    EXPECT_EQ(settings(), before);
+    EXPECT_EQ(Session().NextSerial(), 4);
+    Session().LoadSerial();  // as the log's next opening
+    EXPECT_EQ(Session().NextSerial(), 4);
+
+    // A number set by hand is written; saves past it again are not.
+    Session().SetNextSerial(50);
+    EXPECT_EQ(stored(), 50);
+    ASSERT_TRUE(save("K4ABC"));
+    EXPECT_EQ(stored(), 50);
+    Session().LoadSerial();
+    EXPECT_EQ(Session().NextSerial(), 51);
+    Session().StoreSerialIfMoved();
+    EXPECT_EQ(stored(), 51);
+
+    // Below a higher number of another position (a master's own numbers, held apart): the log's opening
+    // goes past the highest anyway.
+    ASSERT_EQ(Session().ApplyNetworkQso(NetworkQso("OK1ABC", bc20m, "MA", "2-1", 90), {}), TContestSession::srStored);
+    Session().SetNextSerialQuietly(60);
+    ASSERT_TRUE(save("K6ABC"));
+    EXPECT_EQ(Session().NextSerial(), 61);
+    EXPECT_EQ(stored(), 51);
+    Session().LoadSerial();
+    EXPECT_EQ(Session().NextSerial(), 91);
+
+    // Numbers per band follow the band, not the log's highest: each save writes.
+    config.SerialPerBand = true;
+    ASSERT_TRUE(save("K5ABC"));
+    EXPECT_EQ(stored(), 92);
 }
 
 }  // namespace
