@@ -182,6 +182,10 @@ void TContestForm::LinkSession()
 {
     connect(&session_, &TContestSession::Problem, this, [](const QString& message) { ShowError(message); });
     connect(&session_, &TContestSession::NetworkNote, this, [this](const QString& text) { monitor_->AddLine(text); });
+    connect(&session_, &TContestSession::Durable, this, [this] {
+        if (master_)
+            master_->StoresDurable();
+    });
     connect(&session_, &TContestSession::Changed, this, [this](int what) {
         if (what & TContestSession::chStation)
             status_->Refresh(log_.Index());

@@ -163,6 +163,7 @@ public:
     void FindScpPartials(const QString& text, QStringList& target) const { master_.FindScpPartials(text, target); }
 
     TTable& Log() { return *log_; }
+    const TTable& Log() const { return *log_; }
     TMults& Mults() { return mults_; }
     TContestConfig& Config() { return config_; }
 

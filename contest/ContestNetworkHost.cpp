@@ -80,6 +80,10 @@ QStringList TContestNetworkHost::NetSnapshot() { return session_.Snapshot(); }
 
 int TContestNetworkHost::NetLastQsoNumber(int band) { return session_.LastQsoNumber(band); }
 
+std::uint64_t TContestNetworkHost::NetStoreMark() { return session_.StoreMark(); }
+
+bool TContestNetworkHost::NetStoreDurable(std::uint64_t mark) { return session_.DurableMark() >= mark; }
+
 void TContestNetworkHost::NetClusterSpot(const QString& text)
 {
     ISpotSender* sender = form_.SpotSender();

@@ -28,6 +28,8 @@ public:
     QStringList NetSnapshot() override;
     int NetLastQsoNumber(int band) override;
     void NetClusterSpot(const QString& text) override;
+    std::uint64_t NetStoreMark() override;
+    bool NetStoreDurable(std::uint64_t mark) override;
 
 private:
     TContestForm& form_;

@@ -46,6 +46,7 @@ TContestSession::TContestSession(TContestConfig& config, QObject* parent)
     : QObject(parent), config_(config), mults_(config), log_(config, mults_),
       commonRules_(std::make_unique<TContestRules>(config, mults_))
 {
+    connect(&log_.Log(), &TTable::Durable, this, &TContestSession::Durable);
 }
 
 TContestSession::~TContestSession() = default;
@@ -62,6 +63,9 @@ void TContestSession::SetNetworkRole(int mode, int position)
 {
     networkMode_ = mode;
     positionNumber_ = position;
+    // The master's window thread stores every position's QSOs: its log's commits do not wait for the
+    // disk there, and what it acknowledges waits for DurableMark instead.
+    log_.Log().SetDeferredSync(mode == 2);
 }
 
 void TContestSession::QueueLine(const QString& line)

@@ -9,6 +9,7 @@
 #include "contest/ContestLogFields.h"
 #include "contest/ContestLogFrame.h"
 #include "contest/Mults.h"
+#include "platform/Table.h"
 
 #include <QObject>
 #include <QString>
@@ -98,6 +99,13 @@ public:
     QStringList Snapshot();
     int LastQsoNumber(int band) const;
 
+    // --- What is on the disk ----------------------------------------------------------------------------
+    // The log's commits so far, and those durable (a master's log makes its commits durable on a thread
+    // of its own; every other position's at each commit). A stored QSO is durable once DurableMark()
+    // has reached the StoreMark() after its store; Durable() is sent as it grows.
+    std::uint64_t StoreMark() const { return log_.Log().CommitMark(); }
+    std::uint64_t DurableMark() const { return log_.Log().DurableMark(); }
+
     // --- The real-time backup ------------------------------------------------------------------------------
     // While on, every stored QSO is written to the backup through WriteBackup.
     bool RealTimeBackup() const { return realTimeBackup_; }
@@ -185,6 +193,8 @@ signals:
     void Problem(const QString& message);
     // A note for the network monitor (what another position sent and what became of it).
     void NetworkNote(const QString& text);
+    // DurableMark() grew.
+    void Durable();
 
 private:
     TContestConfig& config_;
