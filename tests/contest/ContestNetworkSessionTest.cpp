@@ -1,9 +1,10 @@
 // What the contest window's network positions keep: a master acknowledges only the QSOs its log
-// stored, two QSOs of one call in one second stay two, a slave's own spot goes through the master, a
+// stored (and synced), two QSOs of one call in one second stay two, a slave's own spot goes through the master, a
 // new log starts with an empty queue, and the network's windows open again as they were. The real
 // window over loopback TCP, with scripted peers.
 #include "tests/contest/ContestWindowSupport.h"
 #include "tests/contest/NetworkTestSupport.h"
+#include "tests/support/HeldSync.h"
 
 #include "cluster/SendDxSpot.h"
 #include "contest/ContestNetwork.h"
@@ -119,6 +120,23 @@ TEST_F(ContestNetworkSessionMaster, AQsoItsLogCouldNotStoreIsNotAcknowledgedAndI
     EXPECT_EQ(Next(*slave), "RX OK*" + NetworkLineId(add));
     EXPECT_EQ(RowKeys(*form), QStringList{"2-46000.5 OK1ABC " + QString::number(bc20m)});
     EXPECT_EQ(Pending(3), QStringList{add});
+}
+
+// The master's log commits without waiting for the disk, and syncs on a thread of its own: a slave's QSO
+// is in the log at once, but its acknowledgement waits until that sync has put it on the disk.
+TEST_F(ContestNetworkSessionMaster, AQsoIsAcknowledgedOnceItsStoreIsOnTheDisk)
+{
+    auto slave = Connect(2);
+    ASSERT_TRUE(slave);
+    const QString add = AddQsoLine(PositionQso("OK1ABC", "2-46000.5", bc20m, QDate::currentDate(), QTime(8, 0)));
+    auto disk = std::make_unique<THeldSync>();
+    slave->Send(add);
+    QTRY_COMPARE(RowKeys(*form).size(), 1);
+    QTRY_VERIFY(disk->Held() > 0);
+    EXPECT_TRUE(slave->Drain(400).filter("RX OK").isEmpty()) << "acknowledged before it was on the disk";
+    disk->Open();
+    EXPECT_EQ(slave->Await("RX OK"), "RX OK*" + NetworkLineId(add));
+    disk.reset();
 }
 
 // A multi-multi: the same call worked in the same second on three bands, by the master and two slaves.

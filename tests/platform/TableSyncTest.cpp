@@ -5,6 +5,7 @@
 #include "platform/TableSync.h"
 
 #include "platform/ProgramDir.h"
+#include "tests/support/HeldSync.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +14,12 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include <condition_variable>
 #include <csignal>
-#include <mutex>
 #include <sys/wait.h>
 #include <unistd.h>
 
 using namespace vexta;
+using vexta::test::THeldSync;
 
 namespace {
 
@@ -51,43 +51,6 @@ QStringList CallsOf(const QString& path)
         calls << t.FieldByName("Call").AsString();
     return calls;
 }
-
-// Holds the sync thread before its sync until Open.
-class THeldSync {
-public:
-    THeldSync()
-    {
-        TTableSync::SetSyncHookForTests([this] {
-            std::unique_lock<std::mutex> hold(lock_);
-            ++held_;
-            opened_.wait(hold, [this] { return open_; });
-        });
-    }
-    ~THeldSync()
-    {
-        Open();
-        TTableSync::SetSyncHookForTests({});
-    }
-    void Open()
-    {
-        {
-            std::lock_guard<std::mutex> hold(lock_);
-            open_ = true;
-        }
-        opened_.notify_all();
-    }
-    int Held()
-    {
-        std::lock_guard<std::mutex> hold(lock_);
-        return held_;
-    }
-
-private:
-    std::mutex lock_;
-    std::condition_variable opened_;
-    bool open_ = false;
-    int held_ = 0;
-};
 
 TEST(TableSync, ACommitIsDurableOnTheSyncThreadAndAKilledProgramKeepsItMeanwhile)
 {
