@@ -19,6 +19,9 @@
 // ran, and the way of a slave's QSO to the other slaves while the load runs.
 //
 // BM_ApplyNetworkQso: the master's part of one QSO of another position, on a log of 4,800 QSOs.
+//
+// BM_TalkBurst, BM_AddQsoBurst: a peer that sends 20,000 talk messages or 9.4 MB of ADD QSO lines at
+// once: how long until all are answered, and how long the master's event loop is held meanwhile.
 #include "bench/BenchSupport.h"
 #include "contest/ContestDefaults.h"
 #include "contest/ContestForm.h"
@@ -370,6 +373,26 @@ void BM_QsoPropagation(benchmark::State& state)
 }
 BENCHMARK(BM_QsoPropagation)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 
+// QSO i of position 2, a second after the one before.
+TContestData GeneratedQso(int i)
+{
+    TContestData d;
+    ClearContestData(d);
+    const QDateTime at = QDateTime(QDate(2024, 5, 25), QTime(0, 0), Qt::UTC).addSecs(i);
+    d.Date = at.date();
+    d.Time = at.time();
+    d.Call = Call(i);
+    d.Qso = i + 1;
+    d.Band = bc20m;
+    d.Mode = mdCW;
+    d.Sent = d.Rcvd = "599";
+    d.Points = 1;
+    d.Field1 = QString::number(i + 1);
+    d.Multiplier1 = d.Call.left(3);
+    d.Sync = "2-" + QString::number(i);
+    return d;
+}
+
 // --- The master's part of a QSO from another position -------------------------------------------------
 
 // One ADD QSO applied by the master's window to a log that holds the ten minutes' 4,800 QSOs already:
@@ -378,23 +401,7 @@ void BM_ApplyNetworkQso(benchmark::State& state)
 {
     TContestConfig config;
     auto master = MakePosition(config, TContestDefaults::nmNormal, 1, 1, FreeBase(1));
-    auto line = [](int i) {
-        TContestData d;
-        ClearContestData(d);
-        const QDateTime at = QDateTime(QDate(2024, 5, 25), QTime(0, 0), Qt::UTC).addSecs(i);
-        d.Date = at.date();
-        d.Time = at.time();
-        d.Call = Call(i);
-        d.Qso = i + 1;
-        d.Band = bc20m;
-        d.Mode = mdCW;
-        d.Sent = d.Rcvd = "599";
-        d.Points = 1;
-        d.Field1 = QString::number(i + 1);
-        d.Multiplier1 = d.Call.left(3);
-        d.Sync = "2-" + QString::number(i);
-        return kNetContest + " ADD QSO " + ContestQsoText(d);
-    };
+    auto line = [](int i) { return kNetContest + " ADD QSO " + ContestQsoText(GeneratedQso(i)); };
     constexpr int kLogged = 4800;
     {
         TTableTransaction walk(master->LogFrame().Log());
@@ -413,6 +420,105 @@ void BM_ApplyNetworkQso(benchmark::State& state)
     master->close();
 }
 BENCHMARK(BM_ApplyNetworkQso)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+// --- A peer that sends without waiting ----------------------------------------------------------------
+
+// One peer on position 2's port sends all its lines at once, without waiting for their answers: 20,000
+// distinct talk messages for position 3, which is not connected (each waits in its queue), or 9.4 MB of
+// ADD QSO lines on a network of two. Timed: from the first byte until the last answer came back; counted:
+// the answers, and how long the master's event loop was held meanwhile (the lateness of a 10 ms timer:
+// the keys of the master's operator wait as long).
+void RunBurst(benchmark::State& state, int count, int positions, const std::function<QString(int)>& line)
+{
+    TContestConfig config;
+    const int base = FreeBase(positions);
+    auto master = MakePosition(config, TContestDefaults::nmMaster, 1, positions, base);
+    for (auto _ : state) {
+        std::atomic<int> answers{0};
+        std::atomic<std::int64_t> startNs{0}, lastNs{0};
+        std::atomic<bool> over{false};
+        std::atomic<qsizetype> sentBytes{0};
+        QThread* peer = QThread::create([&] {
+            QTcpSocket socket;
+            socket.connectToHost(QHostAddress::LocalHost, quint16(base + 2));
+            if (!socket.waitForConnected(5000)) {
+                over = true;
+                return;
+            }
+            QByteArray bytes;
+            for (int i = 0; i < count; ++i)
+                bytes += line(i).toUtf8() + "\n\r";
+            sentBytes = bytes.size();
+            startNs = MonotonicNs();
+            socket.write(bytes);
+            QByteArray buffer;
+            QDeadlineTimer deadline(600000);
+            while (answers < count && !deadline.hasExpired() && socket.state() == QAbstractSocket::ConnectedState) {
+                if (socket.bytesToWrite() > 0)
+                    socket.waitForBytesWritten(5);
+                if (!socket.waitForReadyRead(5))
+                    continue;
+                buffer += socket.readAll();
+                qsizetype from = 0;
+                for (qsizetype cr = buffer.indexOf('\r'); cr >= 0; cr = buffer.indexOf('\r', from)) {
+                    if (buffer.mid(from, cr - from).trimmed().startsWith("RX OK")) {
+                        ++answers;
+                        lastNs = MonotonicNs();
+                    }
+                    from = cr + 1;
+                }
+                buffer.remove(0, from);
+            }
+            over = true;
+        });
+        peer->start();
+        std::vector<double> lateMs;
+        QElapsedTimer since;
+        QTimer tick;
+        tick.setInterval(10);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            lateMs.push_back(std::max(0.0, double(since.nsecsElapsed()) / 1e6 - 10.0));
+            since.restart();
+        });
+        since.start();
+        tick.start();
+        WaitUntil([&] { return over.load(); }, 900000);
+        tick.stop();
+        peer->wait();
+        delete peer;
+        state.SetIterationTime(double(lastNs - startNs) / 1e9);
+        state.counters["lines"] = count;
+        state.counters["answers"] = double(answers.load());
+        state.counters["megabytes"] = double(sentBytes) / 1e6;
+        Distribution(state, "loop_late_ms", lateMs);
+    }
+    master->close();
+}
+
+void BM_TalkBurst(benchmark::State& state)
+{
+    RunBurst(state, 20000, 3, [](int i) {
+        return kNetContest + "TALKMSG<3*2*burst message " + QString::number(i) + ">";
+    });
+}
+BENCHMARK(BM_TalkBurst)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_AddQsoBurst(benchmark::State& state)
+{
+    // VEXTA_BENCH_BURST_QSOS sends fewer, for a look at how the cost grows with the log.
+    const int count = qEnvironmentVariableIntValue("VEXTA_BENCH_BURST_QSOS");
+    RunBurst(state, count > 0 ? count : 31000, 2, [](int i) {
+        TContestData d = GeneratedQso(i);
+        d.Notes = QString(80, u'n');
+        d.Country = QString(40, u'c');
+        d.Multiplier2 = QString(40, u'm');
+        d.UserInfo = QString(20, u'u');
+        d.Operator = "DL1ABC";
+        d.Field2 = QString(12, u'f');
+        return kNetContest + " ADD QSO " + ContestQsoText(d);
+    });
+}
+BENCHMARK(BM_AddQsoBurst)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 // --- Eight positions ------------------------------------------------------------------------------------
 

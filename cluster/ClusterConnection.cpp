@@ -1,6 +1,7 @@
 #include "cluster/ClusterConnection.h"
 
 #include "cluster/ClusterReports.h"
+#include "core/TextUtils.h"
 #include "station/PortRegistry.h"
 
 #include <QSerialPort>

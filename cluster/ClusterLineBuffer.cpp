@@ -1,5 +1,7 @@
 #include "cluster/ClusterLineBuffer.h"
 
+#include "core/TextUtils.h"
+
 namespace vexta {
 
 namespace {
@@ -22,17 +24,6 @@ bool LooksLikePrompt(const QString& text)
 }
 
 }  // namespace
-
-QString StripControlChars(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (QChar c : text) {
-        if (c.unicode() >= 32 && c.unicode() != 127)
-            out.append(c);
-    }
-    return out;
-}
 
 void TClusterLineBuffer::Reset()
 {

@@ -26,9 +26,6 @@
 
 namespace vexta {
 
-// The text without CR, LF and the other control characters: what may go to a node as one line.
-QString StripControlChars(const QString& text);
-
 struct TClusterLogin {
     bool Enabled = false;
     QString Rcvd1, Send1;  // the call prompt and the call

@@ -70,8 +70,10 @@ void SavePosition(QWidget* window, const QString& section, bool withSize)
 {
     TIniFile ini(SettingsFileName());
     ini.BeginUpdate();
-    ini.WriteInteger(section, "Top", window->y());
-    ini.WriteInteger(section, "Left", window->x());
+    // Where the frame is: the position a start puts the window back at.
+    const QRect frame = FrameGeometry(window);
+    ini.WriteInteger(section, "Top", frame.y());
+    ini.WriteInteger(section, "Left", frame.x());
     if (withSize) {
         ini.WriteInteger(section, "Width", window->width());
         ini.WriteInteger(section, "Height", window->height());

@@ -8,6 +8,7 @@
 #include "core/Modes.h"
 #include "logbook/LogInterfaceProgress.h"
 #include "logbook/LogTrackerScan.h"
+#include "logbook/TrackerResync.h"
 #include "platform/FileDialogs.h"
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
@@ -396,6 +397,39 @@ int TTrackerFrame::UpdateQso(const QString& key, const QString& key2, int band, 
         return uqMerged;
     QString why;
     if (!WriteLetter(*e, field, merged, &why)) {
+        ShowError("Field not found - " + ModeClassText(modeClass) + " " + QString::number(column) + "\n" + why);
+        return uqWriteFailed;
+    }
+    return uqMerged;
+}
+
+int TTrackerFrame::ResyncStatus(const TTrackerEntry& entry, const std::vector<TTrackerEntry>& qsos)
+{
+    if (!IsOpen())
+        return uqNoTable;
+    const int column = BandColumnOfBand(entry.Band);
+    const int modeClass = TrackerModeClass(entry.Mode);
+    QString k = entry.Key, k2 = entry.Key2;
+    if (column == 0 || modeClass == 0 || batch_ || !CheckLocateKey(k, k2))
+        return uqNotMerged;
+    const TEntity* e = FindChecked(k, k2);
+    if (!e)
+        return uqNotMerged;
+    QChar letter('N');
+    for (const TTrackerEntry& q : qsos) {
+        if (BandColumnOfBand(q.Band) != column || TrackerModeClass(q.Mode) != modeClass)
+            continue;
+        QString qk = q.Key, qk2 = q.Key2;
+        if (CheckLocateKey(qk, qk2) && FindChecked(qk, qk2) == e)
+            letter = MergeStatusLetter(q.Letter, letter);
+    }
+    const int field = StatusFieldNumber(column, modeClass);
+    if (AsQChar(e->Letter(field)) == letter)
+        return uqMerged;
+    // Located as a merge locates it: the county tracker shows the county's state first.
+    TEntity* located = LocateEntity(entry.Key, entry.Key2, 0) ? FindChecked(k, k2) : nullptr;
+    QString why;
+    if (!located || !WriteLetter(*located, field, letter, &why)) {
         ShowError("Field not found - " + ModeClassText(modeClass) + " " + QString::number(column) + "\n" + why);
         return uqWriteFailed;
     }

@@ -27,6 +27,7 @@
 namespace vexta {
 
 class IProgressFactory;
+struct TTrackerEntry;
 struct TTrackerLogLists;
 
 class TTrackerFrame : public QObject {
@@ -88,6 +89,10 @@ public:
 
     // --- Shared operations --------------------------------------------------------------------------
     int UpdateQso(const QString& key, const QString& key2, int band, int mode, QChar letter, int flags);
+    // The status of the entry's entity on its band column and mode class counted afresh from the QSOs
+    // (those of other entities, columns or classes are passed over): needed, merged with each QSO's
+    // letter. The same results as UpdateQso.
+    int ResyncStatus(const TTrackerEntry& entry, const std::vector<TTrackerEntry>& qsos);
     // Merges every QSO of the log (lists read by the log reader unless given). Errors gets a line per
     // QSO whose entity is missing and per row that could not be written. False when the table is closed,
     // the log could not be read, the run was cancelled (what was merged is kept) or nothing could be

@@ -12,10 +12,42 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace vexta {
 
 TTrackerReport::TTrackerReport(TTrackerFrame& frame) : frame_(frame) {}
+
+bool TTrackerReport::NumbersFirstLess(const QString& a, const QString& b)
+{
+    // Runs of digits compare by their value, the rest by its text.
+    qsizetype i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a[i].isDigit() && b[j].isDigit()) {
+            qsizetype ie = i, je = j;
+            while (ie < a.size() && a[ie].isDigit())
+                ++ie;
+            while (je < b.size() && b[je].isDigit())
+                ++je;
+            const QString x = a.mid(i, ie - i).remove(QRegularExpression(QStringLiteral("^0+(?=.)")));
+            const QString y = b.mid(j, je - j).remove(QRegularExpression(QStringLiteral("^0+(?=.)")));
+            if (x.size() != y.size())
+                return x.size() < y.size();
+            if (x != y)
+                return x < y;
+            i = ie;
+            j = je;
+            continue;
+        }
+        if (a[i] != b[j])
+            return a[i] < b[j];
+        ++i;
+        ++j;
+    }
+    return a.size() - i < b.size() - j;
+}
 
 bool TTrackerReport::Counts(char letter, int kind)
 {
@@ -127,22 +159,27 @@ bool TTrackerReport::Build(int modeSelection, int kind, TContent& content)
             }
             if (!e)
                 continue;
+            // Needed on all modes: needed on every class; any other kind: on any class.
+            auto ticked = [&](int column) {
+                int counted = 0;
+                for (int cls : classes)
+                    counted += Counts(e->Letter(StatusFieldNumber(column, cls)), kind) ? 1 : 0;
+                return kind == rkNeeded ? counted == int(classes.size()) : counted > 0;
+            };
             TRow row;
             row.Key = e->Key;
             bool any = false;
             for (int c = 0; c < columns; ++c) {
-                int counted = 0;
-                for (int cls : classes)
-                    counted += Counts(e->Letter(StatusFieldNumber(firstColumn + c, cls)), kind) ? 1 : 0;
-                // Needed on all modes: needed on every class; any other kind: on any class.
-                const bool tick = kind == rkNeeded ? counted == int(classes.size()) : counted > 0;
+                const bool tick = ticked(firstColumn + c);
                 row.Ticks[size_t(c)] = tick;
                 if (tick) {
                     ++content.Totals[size_t(c)];
-                    ++content.AllBands;
                     any = true;
                 }
             }
+            // "All bands" is every band of the tracker, those of the other band pages too.
+            for (int column = 1; column <= BandColumnCount; ++column)
+                content.AllBands += ticked(column) ? 1 : 0;
             if (any)
                 ++found;
             if (onlyTicked && !any)
@@ -154,7 +191,8 @@ bool TTrackerReport::Build(int modeSelection, int kind, TContent& content)
             report.Post();
         }
         write.Commit();
-        // What prints is what the report table holds.
+        // What prints is what the report table holds, in the order of its keys read as a person
+        // reads them: zones 1, 2 ... 10, not 1, 10, 11 ... 2.
         for (report.First(); !report.Eof(); report.Next()) {
             TRow row;
             row.Key = keyField.AsString();
@@ -162,6 +200,8 @@ bool TTrackerReport::Build(int modeSelection, int kind, TContent& content)
                 row.Ticks[size_t(c)] = report.Fields(c + 1).AsBoolean();
             content.Rows.push_back(row);
         }
+        std::stable_sort(content.Rows.begin(), content.Rows.end(),
+                         [](const TRow& a, const TRow& b) { return NumbersFirstLess(a.Key, b.Key); });
         report.Close();
     } catch (const ETableError& e) {
         progress->Close();

@@ -33,7 +33,7 @@ public:
         std::array<QString, ColumnCount> Headings;
         std::vector<TRow> Rows;
         std::array<int, ColumnCount> Totals{};
-        int AllBands = 0;
+        int AllBands = 0;  // the ticks of every band of the tracker, not only those of the page shown
         QString AllBandsText, CountText;
     };
 
@@ -50,6 +50,9 @@ public:
     static bool Counts(char letter, int kind);
     static QString KindWords(int kind);
     static QString ModeWords(int modeSelection);
+    // The order of the report's rows: runs of digits by their value ("2" before "10", "K2" before
+    // "K10"), the rest by its text.
+    static bool NumbersFirstLess(const QString& a, const QString& b);
     QString ReportTableName() const;
 
 private:

@@ -13,6 +13,7 @@
 #include "core/AppState.h"
 #include "core/CountryInfo.h"
 #include "core/DBGridOD.h"
+#include "core/Headings.h"
 #include "core/Editor.h"
 #include "core/WindowUtils.h"
 #include "platform/IniFile.h"
@@ -239,7 +240,7 @@ void TTrackers::BuildMenus()
     tools->addWidget(heading_);
     tools->addWidget(new QLabel(QStringLiteral("  DIST: "), tools));
     distance_ = new QLabel(tools);
-    distance_->setMinimumWidth(distance_->fontMetrics().horizontalAdvance(QStringLiteral("000000")));
+    distance_->setMinimumWidth(distance_->fontMetrics().horizontalAdvance(QStringLiteral("00000 mi")));
     tools->addWidget(distance_);
 }
 
@@ -596,6 +597,12 @@ std::unique_ptr<ITrackerRescan> TTrackers::StartRescan(int index)
     return rescan;
 }
 
+void TTrackers::ResyncStatus(const TTrackerEntry& entry, const std::vector<TTrackerEntry>& logQsos)
+{
+    if (TTrackerFrame* frame = Frame(entry.Tracker))
+        frame->ResyncStatus(entry, logQsos);
+}
+
 bool TTrackers::GridInfo(const QString& field, const QString& bandSuffix, QString& combined, QString& dig,
                          QString& ssb, QString& cw)
 {
@@ -628,7 +635,7 @@ void TTrackers::ShowHeading(TTrackerFrame* frame, const QString& heading, const 
     if (frame != &CurrentFrame())
         return;
     heading_->setText(heading.left(3));
-    distance_->setText(distance.left(5));
+    distance_->setText(DistanceWithUnit(distance.left(5)));
 }
 
 QString TTrackers::HeadingText() const { return heading_->text(); }

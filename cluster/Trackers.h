@@ -77,6 +77,7 @@ public:
     QString GetTrackerName(int index) override;
     TTable* TrackerTable(int index) override;
     std::unique_ptr<ITrackerRescan> StartRescan(int index) override;
+    void ResyncStatus(const TTrackerEntry& entry, const std::vector<TTrackerEntry>& logQsos) override;
     bool GridInfo(const QString& field, const QString& bandSuffix, QString& combined, QString& dig, QString& ssb,
                   QString& cw);
 

@@ -228,7 +228,7 @@ void TBandMapFrame::LearnQso(const TContestData& data)
     const TBandMapOptions options = Options();
     auto countryOf = [](const QString& call) {
         TCountryData country;
-        if (!CountryInfo || CountryInfo->LookupCall(call, country) != 1)
+        if (!CountryInfo || CountryInfo->LookupStation(call, country) != 1)
             return QString();
         return country.Country;
     };
@@ -425,7 +425,7 @@ void TBandMapFrame::RowClicked()
     if (!GetSelectedSpot(spot) || !CountryInfo)
         return;
     TCountryData data;
-    CountryInfo->LookupCall(spot.Call, data);
+    CountryInfo->LookupStation(spot.Call, data);
     if (links_.Station.ShowCountry)
         links_.Station.ShowCountry(data);
 }

@@ -8,6 +8,7 @@
 #include "core/Editor.h"
 #include "core/GetMemo.h"
 #include "core/Modes.h"
+#include "core/TextUtils.h"
 #include "core/WindowRegistry.h"
 #include "logbook/LogInterfaceProgress.h"
 #include "platform/FileDialogs.h"
@@ -168,8 +169,8 @@ QStringList TCabrilloWriter::HeaderLines(const TCabrilloStation& station) const
     QStringList lines{QStringLiteral("START-OF-LOG: 2.0")};
     if (station.ContestId == 17)
         lines << "QTH: " + (station.State == u"CA" ? station.County : station.State);
-    else
-        lines << "ARRL-SECTION: " + station.Section;
+    else  // a station in no section writes DX, as the sections' list has it for one
+        lines << "ARRL-SECTION: " + (station.Section.trimmed().isEmpty() ? QStringLiteral("DX") : station.Section);
     lines << "CONTEST: " + CabrilloContest;
     lines << "CALLSIGN: " + station.Call;
     lines << "CATEGORY: " + OperatorCategoryText(OperatorCategory) + " " + BandCategoryText(BandCategory) + " " +
@@ -190,8 +191,9 @@ QStringList TCabrilloWriter::HeaderLines(const TCabrilloStation& station) const
 
 QStringList TCabrilloWriter::AnswerLines(const TCabrilloAnswers& answers)
 {
-    QStringList lines{"OPERATORS: " + answers.Operators, "CLUB: " + answers.Club, "NAME: " + answers.Name,
-                      "ADDRESS: " + answers.Address};
+    // What was typed goes into the file without control characters (a Tab breaks a log checker's read).
+    QStringList lines{"OPERATORS: " + StripControlChars(answers.Operators), "CLUB: " + StripControlChars(answers.Club),
+                      "NAME: " + StripControlChars(answers.Name), "ADDRESS: " + StripControlChars(answers.Address)};
     // Blank lines before and after the comments (a Return in the empty box) are no comments.
     qsizetype first = 0, end = answers.Soapbox.size();
     while (first < end && answers.Soapbox[first].trimmed().isEmpty())
@@ -199,7 +201,7 @@ QStringList TCabrilloWriter::AnswerLines(const TCabrilloAnswers& answers)
     while (end > first && answers.Soapbox[end - 1].trimmed().isEmpty())
         --end;
     for (qsizetype i = first; i < end; ++i)
-        lines << "SOAPBOX: " + answers.Soapbox[i];
+        lines << "SOAPBOX: " + StripControlChars(answers.Soapbox[i]);
     return lines;
 }
 
@@ -209,6 +211,20 @@ QString TCabrilloWriter::Padded(int number) const
 }
 
 QString TCabrilloWriter::FieldText(const TContestData& qso, int code) const
+{
+    QString text = StoredFieldText(qso, code);
+    for (const TCabrilloFieldFormat& format : FieldFormats) {
+        if (format.Code != code)
+            continue;
+        if (text.trimmed().isEmpty())
+            text = format.Empty;
+        if (format.Width > 0)
+            text = text.trimmed().rightJustified(format.Width, ' ');
+    }
+    return text;
+}
+
+QString TCabrilloWriter::StoredFieldText(const TContestData& qso, int code) const
 {
     const int reportWidth = qso.Mode == mdSSB ? 2 : 3;
     switch (code) {

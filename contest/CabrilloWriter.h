@@ -36,6 +36,14 @@ struct TCabrilloStation {
     QString County;  // the QTH of a California station in the QSO parties
 };
 
+// How a field of the QSO line is written: right-aligned in Width columns (0: as it is), and Empty in
+// place of an empty field, so that every later value keeps its column for a log checker.
+struct TCabrilloFieldFormat {
+    int Code = 0;  // ContestFieldCode
+    int Width = 0;
+    QString Empty;
+};
+
 // The answers to the writer's questions.
 struct TCabrilloAnswers {
     QString Operators, Club, Name, Address;  // upper case
@@ -75,6 +83,7 @@ public:
     int SerialColumn = 0;        // the stored sent serial (the record number for none); 0: none
     int QsoNumberWidth = 0;      // 0: numbers not filled
     bool QsoNumberZeroPad = false;
+    std::vector<TCabrilloFieldFormat> FieldFormats;
 
     // "&Make Cabrillo Log" starts here: both tables emptied, no picker cancelled yet.
     void BeginMakeLog();
@@ -137,6 +146,8 @@ public:
     void CloseViewer();
 
 private:
+    // A field's text as stored, and as the line writes it (FieldFormats applied).
+    QString StoredFieldText(const TContestData& qso, int code) const;
     QString FieldText(const TContestData& qso, int code) const;
     QString Padded(int number) const;
 

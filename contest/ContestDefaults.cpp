@@ -65,6 +65,7 @@ void TContestDefaults::Load()
     positionCount_ = std::clamp(ini.ReadInteger(kDefaultsSection, "PositionCount", 1), 1, MaxPositions);
     ServerAddress = ini.ReadString(kDefaultsSection, "ServerAddress", "");
     ListenAddress = ini.ReadString(kDefaultsSection, "ListenAddress", "");
+    PositionAddresses = ini.ReadString(kDefaultsSection, "PositionAddresses", "");
     NetworkPort = std::clamp(ini.ReadInteger(kDefaultsSection, "NetworkPort", 8800), 1, 65535 - MaxPositions);
     loadedMode_ = NetworkMode;
     loadedNumber_ = positionNumber_;
@@ -104,6 +105,7 @@ bool TContestDefaults::Save(QString* error)
     ini.WriteInteger(kDefaultsSection, "PositionCount", positionCount_);
     ini.WriteString(kDefaultsSection, "ServerAddress", ServerAddress);
     ini.WriteString(kDefaultsSection, "ListenAddress", ListenAddress);
+    ini.WriteString(kDefaultsSection, "PositionAddresses", PositionAddresses);
     if (!ini.Commit()) {
         if (error)
             *error = ini.LastError();

@@ -66,6 +66,9 @@ public:
     QString Call, State, Section, Station, CqZone, ItuZone, Name, Address, Club, Country, ServerAddress;
     // The address a master listens on (one of its own); empty: the master address, else loopback only.
     QString ListenAddress;
+    // The addresses and subnets a master takes positions from ("192.168.1.0/24 10.0.0.7"); empty: the
+    // master address's own subnet.
+    QString PositionAddresses;
     int NetworkMode = nmNormal;
     // Position n's port is NetworkPort + n ([Contesting] NetworkPort, not in the dialog).
     int NetworkPort = 8800;

@@ -675,6 +675,9 @@ bool TContestForm::LookupPreviousExchange(const QString& call, TContestData& dat
     data.Field2 = previous.Field2;
     data.Field3 = previous.Field3;
     data.Field4 = previous.Field4;
+    // The zone logged for the station stands over its country's default zone.
+    if (!previous.Zone.isEmpty())
+        data.Zone = previous.Zone;
     return true;
 }
 

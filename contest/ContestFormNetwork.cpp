@@ -169,6 +169,11 @@ void TContestForm::SetUpNetwork()
             address = QHostAddress::LocalHost;
             monitor_->AddLine("No listen or master address in the Contest Defaults: listening on 127.0.0.1 only");
         }
+        const QHostAddress named(defaults.ServerAddress.trimmed());
+        if (!ParseNetworkSubnets(defaults.PositionAddresses, named.isNull() ? address : named, setup.Allowed)) {
+            monitor_->AddLine("Positions From in the Contest Defaults does not read: positions only from the master's subnet");
+            ParseNetworkSubnets(QString(), named.isNull() ? address : named, setup.Allowed);
+        }
         master_ = std::make_unique<TNetworkMaster>(*netHost_, setup);
         if (!master_->Start(address, Folders.ContestingDir))
             monitor_->AddLine("A server port could not be opened on " + address.toString() + "; trying again");
@@ -336,6 +341,7 @@ void TContestForm::ShowDownload(int total, int done, bool finished)
             rules_->UpdateScore();
             ShowRates();
         }
+        ApplyContestConfig();
         return;
     }
     if (!downloadProgress_ && masterProgress_) {

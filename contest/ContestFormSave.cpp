@@ -225,7 +225,7 @@ void TContestForm::EditSelectedQso()
         line->SelectModeText("RTTY");
     if (CountryInfo) {
         TCountryData country;
-        CountryInfo->LookupCall(data.Call, country, config_.Countries());
+        CountryInfo->LookupStation(data.Call, country, config_.Countries());
         const_cast<TCountryData&>(line->CountryData()) = country;
     }
     session_.BeginEdit(data);

@@ -831,6 +831,8 @@ void TContestForm::BindColumns()
             columns_->Load(ColumnFile());
     }
     columns_->WidenForDates(QStringLiteral("Date"), dateFormat_);
+    // The operator reads calls and countries back from the grid: none is cut.
+    columns_->WidenToShownTexts({QStringLiteral("Call"), QStringLiteral("Country")});
 }
 
 void TContestForm::UnbindColumns()

@@ -33,18 +33,24 @@ namespace vexta {
 
 class TFileMirror;
 
-// What a position does with the network's lines. Apply... answers false when the change cannot be made
-// now (the log is busy, an edit is open): the line is then not acknowledged and comes again.
+// What became of a line the position was handed: stored (answered as such), not now (the log is busy,
+// an edit of that QSO is open, the write failed: kept and tried again) or refused (it can never be
+// applied: answered so the sender's queue moves on, and shown in the monitor).
+enum class TNetApply { Stored, NotNow, Refused };
+
+// What a position does with the network's lines; the lines it is handed have been checked.
 class INetworkPosition {
 public:
     virtual ~INetworkPosition() = default;
     virtual void NetMonitor(const QString& text) = 0;
     // ADD QSO and QSO RECORD: the QSO text replaces the row of its Sync or is added.
-    virtual bool NetApplyQso(const QString& line) = 0;
+    virtual TNetApply NetApplyQso(const QString& line) = 0;
     // DELETE MULT / DELETE ZONE: the multipliers of the QSO text follow the live rows again.
-    virtual bool NetRecountQso(const QString& line) = 0;
+    virtual TNetApply NetRecountQso(const QString& line) = 0;
     // DELETE QSO: the row of that Sync is voided; an unknown Sync is done at once.
-    virtual bool NetRemoveQso(const QString& sync) = 0;
+    virtual TNetApply NetRemoveQso(const QString& sync) = 0;
+    // A row of that Sync is in the log.
+    virtual bool NetHasQso(const QString& sync) = 0;
     virtual void NetRadio(int position, const QString& frequency, const QString& mode, bool cq) = 0;
     virtual void NetTalk(int from, const QString& text) = 0;
     virtual void NetSpot(const TCallBandMode& spot, const QString& line) = 0;
@@ -68,16 +74,31 @@ public:
     virtual bool NetStoreDurable(std::uint64_t) { return true; }
 };
 
+// Addresses and subnets a master takes positions from.
+using TNetworkSubnets = std::vector<std::pair<QHostAddress, int>>;
+
 struct TNetworkSetup {
     QString ContestName;
     int Position = 1;
     int PositionCount = 1;
     int BasePort = DefaultNetworkBasePort;
     bool SerialPerBand = false;
+    // Empty: any address.
+    TNetworkSubnets Allowed;
 };
 
-// A queue of whole lines mirrored in a file of bare lines. Each change is a new version of the lines;
-// the file follows on a thread of its own (TFileMirror), so a change never waits for the disk.
+// The subnets of a setting: addresses ("192.168.1.20") and subnets ("192.168.1.0/24", "fd00::/64")
+// separated by blanks, commas or semicolons; empty: the subnet of the interface that holds
+// masterAddress (a loopback address: that address alone; an address on no interface: its /24 or /64).
+// False with the part that does not read in why.
+bool ParseNetworkSubnets(const QString& text, const QHostAddress& masterAddress, TNetworkSubnets& subnets,
+                         QString* why = nullptr);
+bool InNetworkSubnets(const TNetworkSubnets& subnets, const QHostAddress& address);
+
+// A queue of whole lines mirrored in a file of bare lines (UTF-8). Each change is a new version of the
+// lines; the file follows on a thread of its own (TFileMirror), so a change never waits for the disk,
+// and it costs what its line costs: the file is handed the lines only when its last write has ended,
+// so lines that come while the disk writes go to it together.
 class TNetworkQueue {
 public:
     TNetworkQueue();
@@ -85,27 +106,39 @@ public:
     void SetFile(const QString& fileName);
     // Reads the file (a missing file is an empty queue).
     void Load();
-    // False (and nothing stored) for a line over MaxNetworkLine.
-    bool Append(const QString& line);
+    // False (and nothing stored) for a line over MaxNetworkLine bytes, or one that would take the queue
+    // past limit bytes.
+    bool Append(const QString& line, qsizetype limit = -1);
     void RemoveHead();
     void Clear();
     bool IsEmpty() const { return lines_.isEmpty(); }
     qsizetype Size() const { return lines_.size(); }
+    qsizetype Bytes() const { return bytes_.size() - head_; }
     const QString& Head() const { return lines_.first(); }
     const QStringList& Lines() const { return lines_; }
-    // The version of the lines now, and whether the write of a version has ended (without a file,
-    // at once).
-    std::uint64_t Version() const;
-    bool IsSaved(std::uint64_t version) const;
+    // The version of the lines now, and whether the file holds a version (without a file, at once).
+    std::uint64_t Version() const { return version_; }
+    bool IsSaved(std::uint64_t version) const { return !file_ || saved_ >= version; }
     // Waits until the file holds the lines as they are now.
     void Flush() const;
     // After each write, on the queue's thread: the reason when it failed, else empty.
     std::function<void(const QString& error)> OnSaved;
+    // A write that failed is tried again (the watch's step).
+    void RetrySave();
 
 private:
-    void Save();
+    void Changed();
+    void HandOver() const;
+    void Written(std::uint64_t fileVersion, const QString& error);
     std::unique_ptr<TFileMirror> file_;
     QStringList lines_;
+    std::deque<qsizetype> sizes_;  // bytes of each line with its LF
+    // The file's bytes from head_ on.
+    mutable QByteArray bytes_;
+    mutable qsizetype head_ = 0;
+    std::uint64_t version_ = 0, saved_ = 0;
+    mutable std::uint64_t handed_ = 0, handedFile_ = 0;
+    mutable bool writing_ = false;
 };
 
 // A slave's link to the master (port BasePort + own position at ServerAddress).
@@ -151,6 +184,9 @@ private:
     void SendNetworkData();
     bool Write(const QString& line, const QString& errorText);
     void EndDownload();
+    void AskRecord();
+    // A queued line of the master: applied and answered, refused and answered, or left for it to send again.
+    void Answer(TNetApply result, bool spaced, const QString& what, const QString& line);
     QString Named(const QString& text) const { return setup_.ContestName + text; }
 
     INetworkPosition& position_;
@@ -161,7 +197,10 @@ private:
     TNetworkQueue queue_;
     bool connected_ = false, awaitingAck_ = false, awaitingNumber_ = false;
     bool fileKnown_ = false, timeSynced_ = false, downloading_ = false, countAsked_ = false;
+    bool recordAgain_ = false;  // the record asked last could not be applied: asked again
     QString serverFile_;
+    // The sequence number of the next line queued.
+    quint32 nextSequence_ = 0;
     int unanswered_ = 0, ackRounds_ = 0, nextRecord_ = 0, downloadTotal_ = 0;
     int radioTick_ = 0, numberTick_ = 0, numberBand_ = 0;
 };
@@ -169,7 +208,7 @@ private:
 class TNetworkMaster;
 
 // The master's end for one position: a listener on BasePort + position, the position's connection
-// (a new one replaces it) and the queue of lines for it.
+// (while it is connected, a second one is refused) and the queue of lines for it.
 class TNetworkServer : public QObject {
     Q_OBJECT
 public:
@@ -178,8 +217,8 @@ public:
 
     bool StartServer(const QHostAddress& address, int port, const QString& queueFile);
     int Position() const { return position_; }
-    // Lines of 4 characters or fewer are not stored.
-    void QueueMessage(const QString& line);
+    // Lines of 4 characters or fewer are not stored; false for a line not stored.
+    bool QueueMessage(const QString& line, qsizetype limit = -1);
     void QueueSpot(const QString& text);
     // At once; a RADIO line is skipped while the output backs up.
     void SendLine(const QString& line);
@@ -200,6 +239,9 @@ private:
     friend class TNetworkMaster;
     void Accept();
     void Received();
+    void HandleReceived();
+    void ResumeSoon();
+    void Drop(const QString& why);
     void SendHead();
     void Acknowledged();
     void AddMemo(const QString& text);
@@ -211,10 +253,20 @@ private:
     QTcpServer* listener_ = nullptr;
     QPointer<QTcpSocket> client_;
     TNetworkLineReader reader_;
+    QStringList inbox_;  // lines read and not yet handled
+    bool handling_ = false;
     TNetworkQueue queue_;
     bool inFlight_ = false;
+    // Sends of the head on this connection not answered yet, and answers still to come for sends of
+    // lines answered already: an answer removes only the line it answers.
+    int headSends_ = 0, staleAnswers_ = 0;
     int flightRounds_ = 0, portWatch_ = 30;
-    QString lastApplied_;  // the last line applied, so a repeat is only acknowledged
+    // The last line applied (without its sequence number) and its number, so a line sent again is only
+    // answered; the line that could not be applied yet, tried again on the watch's step.
+    QString lastApplied_;
+    quint32 lastSequence_ = 0;
+    bool lastTagged_ = false;
+    QString held_;
     // Acknowledgements of lines applied, each sent once the queues that took the line hold it on disk
     // (position, version), in the order the lines came.
     struct TPendingAck {
@@ -252,10 +304,15 @@ public:
     void WatchStep();
     // The position's stores became durable (NetStoreDurable): the acknowledgements that waited go.
     void StoresDurable() { SendSavedAcks(); }
+    // The limit of talk messages and spots waiting for one position.
+    static constexpr qsizetype MessageQueueLimit = 4 << 20;
 
 private:
     friend class TNetworkServer;
     void Handle(TNetworkServer& server, const QString& line);
+    // A queued line of a position, checked and applied: what became of it, and why when refused.
+    TNetApply Apply(TNetworkServer& server, const TNetLine& parsed, const QString& bare, QString& why);
+    void Refuse(TNetworkServer& server, const QString& line, const QString& why);
     // RX OK for a line applied: at once, or once the queues it changed (their versions before it in
     // before) and the position's store are on disk.
     void Acknowledge(TNetworkServer& server, const QString& ack, const std::map<int, std::uint64_t>& before);

@@ -17,19 +17,39 @@ namespace vexta {
 
 void TContestNetworkHost::NetMonitor(const QString& text) { form_.NetMonitor()->AddLine(text); }
 
-bool TContestNetworkHost::NetApplyQso(const QString& line)
+namespace {
+
+TNetApply NetApplyOf(TContestSession::TStoreResult result)
 {
-    return session_.ApplyNetworkQso(line, form_.EditedSyncs()) != TContestSession::srRetry;
+    switch (result) {
+    case TContestSession::srStored: return TNetApply::Stored;
+    case TContestSession::srRefused: return TNetApply::Refused;
+    case TContestSession::srRetry: break;
+    }
+    return TNetApply::NotNow;
 }
 
-bool TContestNetworkHost::NetRecountQso(const QString& line)
+}  // namespace
+
+// What the session leaves undone now comes again; what it can never store is refused.
+TNetApply TContestNetworkHost::NetApplyQso(const QString& line)
 {
-    return session_.RecountNetworkQso(line) != TContestSession::srRetry;
+    return NetApplyOf(session_.ApplyNetworkQso(line, form_.EditedSyncs()));
 }
 
-bool TContestNetworkHost::NetRemoveQso(const QString& sync)
+TNetApply TContestNetworkHost::NetRecountQso(const QString& line)
 {
-    return session_.RemoveNetworkQso(sync, form_.EditedSyncs()) != TContestSession::srRetry;
+    return NetApplyOf(session_.RecountNetworkQso(line));
+}
+
+TNetApply TContestNetworkHost::NetRemoveQso(const QString& sync)
+{
+    return NetApplyOf(session_.RemoveNetworkQso(sync, form_.EditedSyncs()));
+}
+
+bool TContestNetworkHost::NetHasQso(const QString& sync)
+{
+    return session_.Log().IsLogOpen() && session_.Log().FindIndexEntry(ikSyncs, sync) >= 0;
 }
 
 void TContestNetworkHost::NetRadio(int position, const QString& frequency, const QString& mode, bool cq)

@@ -13,9 +13,10 @@ class TContestNetworkHost : public INetworkPosition {
 public:
     TContestNetworkHost(TContestForm& form, TContestSession& session) : form_(form), session_(session) {}
     void NetMonitor(const QString& text) override;
-    bool NetApplyQso(const QString& line) override;
-    bool NetRecountQso(const QString& line) override;
-    bool NetRemoveQso(const QString& sync) override;
+    TNetApply NetApplyQso(const QString& line) override;
+    TNetApply NetRecountQso(const QString& line) override;
+    TNetApply NetRemoveQso(const QString& sync) override;
+    bool NetHasQso(const QString& sync) override;
     void NetRadio(int position, const QString& frequency, const QString& mode, bool cq) override;
     void NetTalk(int from, const QString& text) override;
     void NetSpot(const TCallBandMode& spot, const QString& line) override;

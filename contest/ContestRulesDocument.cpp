@@ -27,17 +27,29 @@ QString FindEntryNoCase(const QString& folder, const QString& name)
     return dir.filePath(name);
 }
 
-}  // namespace
-
-QString RulesDocumentPath(const QString& rulesFile)
+// The document under folder, each part of its relative path matched without regard to case.
+QString DocumentUnder(const QString& folder, const QString& rulesFile)
 {
-    QString path = ProgramDir();
+    QString path = folder;
     static const QRegularExpression separators("[/\\\\]");
     for (const QString& part : rulesFile.split(separators, Qt::SkipEmptyParts)) {
         if (part != "..")
             path = FindEntryNoCase(path, part);
     }
     return QDir::cleanPath(path);
+}
+
+}  // namespace
+
+QString RulesDocumentPath(const QString& rulesFile)
+{
+    // A document of the user's own in the program folder goes first, then the one that ships with the
+    // program.
+    const QString own = DocumentUnder(ProgramDir(), rulesFile);
+    if (QFileInfo(own).isFile())
+        return own;
+    const QString shipped = DocumentUnder(InstalledDataDir(), rulesFile);
+    return QFileInfo(shipped).isFile() ? shipped : own;
 }
 
 void ShowContestRules(const QString& rulesFile)

@@ -24,8 +24,8 @@ public:
     virtual std::uint8_t GetCurrentMode() = 0;
     // Shows where a call and its multiplier were worked in the multiplier status frame.
     virtual void UpdateMultStatus(const QString& call, const QString& mult) = 0;
-    // The call's last QSO in the log (call cut at its suffix), else its master-database fields; false
-    // when neither has it.
+    // The call's last QSO in the log (call cut at its suffix: its four exchange fields and, when it has
+    // one, its zone), else its master-database fields; false when neither has it.
     virtual bool LookupPreviousExchange(const QString& call, TContestData& data) = 0;
     // One field of the current master-database row by ContestFieldCode.
     virtual void GetMasterField(int code, QString& text) = 0;

@@ -12,8 +12,10 @@ namespace vexta {
 void RegisterContestWindows(TWindowRegistry& windows)
 {
     windows.SetCreator(TWindowId::Contesting, [&windows] {
-        // No contest starts without the section list; it comes with the program.
-        InstallSuppliedFile(QStringLiteral("Section.lst"));
+        // No contest starts without the section list; it comes with the program. A copy of an earlier
+        // list (the sections of 2012 to 2019) gives way to the current one; a list of the user's own stays.
+        InstallSuppliedFile(QStringLiteral("Section.lst"),
+                            {"c8e339975c4f4464f5543c6ba266eef6b3c38f04ffa6b4d06e318384068f408f"});
         // The super-check-partial list the contest window offers first.
         InstallSuppliedFile(QStringLiteral("MASTER.SCP"));
         auto form = std::make_unique<TContesting>();

@@ -1,5 +1,6 @@
 #include "contest/Contesting.h"
 
+#include "contest/ContestNetwork.h"
 #include "contest/UpperCaseValidator.h"
 #include "core/AppState.h"
 #include "core/WindowUtils.h"
@@ -23,6 +24,23 @@ namespace vexta {
 namespace {
 
 const QColor kMarkColor = WinColorToQColor(clAqua);
+
+// What a box marked blue must hold, for the message of a refused OK.
+QString WhatTheBoxNeeds(int box)
+{
+    using B = TContestDefaults;
+    switch (box) {
+    case B::bxCall: return QStringLiteral("Callsign: your call, at least 3 characters");
+    case B::bxState: return QStringLiteral("State: a US state abbreviation (such as CT), as your country is in the USA");
+    case B::bxSection: return QStringLiteral("Section: an ARRL section of Section.lst (such as CT, EMA, SDG)");
+    case B::bxStation:
+        return QStringLiteral("Station: the station's call that the contest summaries print, at least 3 characters");
+    case B::bxCqZone: return QStringLiteral("CQ Zone: a whole number from 1 to 40");
+    case B::bxItuZone: return QStringLiteral("ITU Zone: a whole number from 1 to 90");
+    case B::bxCountry: return QStringLiteral("Country: choose yours with Set Country");
+    default: return QString();
+    }
+}
 
 }  // namespace
 
@@ -69,6 +87,7 @@ void TContesting::Build()
     boxes_[B::bxState] = edit("State", true);
     boxes_[B::bxSection] = edit("Section", true);
     boxes_[B::bxStation] = edit("Station", true);
+    boxes_[B::bxStation]->setToolTip(WhatTheBoxNeeds(B::bxStation).section(QStringLiteral(": "), 1));
     boxes_[B::bxCqZone] = edit("CQ Zone", false, 2);
     boxes_[B::bxItuZone] = edit("ITU Zone", false, 2);
     name_ = edit("Name:", false);
@@ -107,6 +126,11 @@ void TContesting::Build()
     listen_->setObjectName("ListenAddress");
     listen_->setToolTip("The address of this computer a master listens on (empty: the master address)");
     netForm->addRow("Listen Address:", listen_);
+    positionsFrom_ = new QLineEdit(network);
+    positionsFrom_->setObjectName("PositionAddresses");
+    positionsFrom_->setToolTip("The addresses and subnets a master takes positions from, e.g. 192.168.1.0/24 "
+                               "(empty: the master address's own subnet)");
+    netForm->addRow("Positions From:", positionsFrom_);
     netForm->addRow("Total Positions:", count_);
     layout->addWidget(network);
 
@@ -147,6 +171,7 @@ void TContesting::BoxesFromDefaults()
     club_->setText(defaults_.Club);
     server_->setText(defaults_.ServerAddress);
     listen_->setText(defaults_.ListenAddress);
+    positionsFrom_->setText(defaults_.PositionAddresses);
     mode_->setCurrentIndex(defaults_.NetworkMode);
     count_->setValue(defaults_.GetPositionCount());
     position_->setValue(defaults_.GetPositionNumber());
@@ -167,6 +192,7 @@ void TContesting::DefaultsFromBoxes()
     defaults_.Club = club_->text();
     defaults_.ServerAddress = server_->text();
     defaults_.ListenAddress = listen_->text().trimmed();
+    defaults_.PositionAddresses = positionsFrom_->text().trimmed();
     defaults_.NetworkMode = std::max(0, mode_->currentIndex());
 }
 
@@ -208,11 +234,24 @@ void TContesting::accept()
 {
     const TContestDefaults::TValidation result = Check();
     if (!result.Ok) {
-        if (result.Error.isEmpty())
-            ShowError(QStringLiteral("The blue fields have invalid data"));
+        if (result.Error.isEmpty()) {
+            QString text = QStringLiteral("The blue fields have invalid data:");
+            for (int box = 0; box <= TContestDefaults::bxCountry; ++box) {
+                if (result.Failed.contains(box))
+                    text += "\n" + WhatTheBoxNeeds(box);
+            }
+            ShowError(text);
+        }
         return;
     }
     MarkBoxes({});
+    TNetworkSubnets subnets;
+    QString part;
+    if (!ParseNetworkSubnets(defaults_.PositionAddresses, QHostAddress(defaults_.ServerAddress.trimmed()), subnets, &part)) {
+        ShowError("Positions From: \"" + part + "\" is not an address or a subnet");
+        positionsFrom_->setFocus();
+        return;
+    }
     QString error;
     if (!defaults_.Save(&error)) {
         ShowError(error);
@@ -238,8 +277,17 @@ void TContesting::OnSetCountry()
     if (!PickCountry)
         return;
     DefaultsFromBoxes();
-    if (defaults_.SetCountry(PickCountry()))
-        BoxesFromDefaults();
+    if (!defaults_.SetCountry(PickCountry()))
+        return;
+    // Marks of a refused OK follow the new country at once (its own box, and the section and state it
+    // sets): a mark left on a box that is right now would say the opposite.
+    bool marked = false;
+    for (const QLineEdit* box : boxes_)
+        marked = marked || IsMarked(box);
+    const QSet<int> failed = marked ? defaults_.Validate().Failed : QSet<int>();
+    BoxesFromDefaults();
+    if (marked)
+        MarkBoxes(failed);
 }
 
 void TContesting::OnPositionChanged()

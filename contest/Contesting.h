@@ -55,6 +55,7 @@ public:
     QLineEdit* ClubEdit() const { return Built().club_; }
     QLineEdit* ServerAddressEdit() const { return Built().server_; }
     QLineEdit* ListenAddressEdit() const { return Built().listen_; }
+    QLineEdit* PositionAddressesEdit() const { return Built().positionsFrom_; }
     QComboBox* NetworkModeBox() const { return Built().mode_; }
     QSpinBox* PositionNumberBox() const { return Built().position_; }
     QSpinBox* PositionCountBox() const { return Built().count_; }
@@ -79,6 +80,7 @@ private:
     TContestDefaults defaults_;
     std::array<QLineEdit*, 7> boxes_{};
     QLineEdit *name_ = nullptr, *address_ = nullptr, *club_ = nullptr, *server_ = nullptr, *listen_ = nullptr;
+    QLineEdit* positionsFrom_ = nullptr;
     QComboBox* mode_ = nullptr;
     QSpinBox *position_ = nullptr, *count_ = nullptr;
     QPushButton* setCountry_ = nullptr;

@@ -384,7 +384,7 @@ TCountryList TEntryFrame::Countries() const
 void TEntryFrame::LookupCountry()
 {
     if (CountryInfo)
-        CountryInfo->LookupCall(call_->text(), country_, Countries());
+        CountryInfo->LookupStation(call_->text(), country_, Countries());
 }
 
 void TEntryFrame::PickCountry()
@@ -402,7 +402,7 @@ void TEntryFrame::LookupTypedCall(const QString& call)
 {
     form_->UpdatePartials(call);
     entry_.Call = call;
-    const int kind = CountryInfo ? CountryInfo->LookupCall(call, country_, Countries()) : 0;
+    const int kind = CountryInfo ? CountryInfo->LookupStation(call, country_, Countries()) : 0;
     if (kind == 1) {
         form_->SetHeadingText(country_.Heading);
         SetCountryText(country_.Country);
@@ -417,9 +417,6 @@ void TEntryFrame::LookupTypedCall(const QString& call)
             entry_.Multiplier1.clear();
             mult_->clear();
         }
-    } else if (kind == 2) {
-        form_->SetHeadingText(country_.Heading);
-        ShowStation();
     } else {
         mult_->clear();
         SetBoxColor(mult_, QApplication::palette().color(QPalette::Base));
@@ -550,7 +547,7 @@ void TEntryFrame::CallExit()
     if (call_->text().isEmpty())
         return;
     if (CountryInfo && entry_.Call != call_->text())
-        CountryInfo->LookupCall(call_->text(), country_, Countries());
+        CountryInfo->LookupStation(call_->text(), country_, Countries());
     // Said in the country box, where the operator looks, without a box to dismiss in the middle of a run.
     country_box_->setPlaceholderText(country_.Kind == 0 ? QStringLiteral("Cannot determine country") : QString());
     if (!editing_ && opMode_ == omSearchAndPounce)
@@ -582,16 +579,19 @@ void TEntryFrame::ProcessCall()
                     if (all || exchange_[size_t(n)]->text().isEmpty())
                         exchange_[size_t(n)]->setText(fields[size_t(n)]);
                 }
+                // The zone logged before, not the country's, for the zone box the module fills.
+                entry_.Zone = previous.Zone;
             }
         }
         if (valid_)
             rules.ShowMultiplierStatus();
     }
-    if (sent_->isVisible() && !form_->SkipReports())
-        sent_->setFocus();
-    else
-        exchange_[0]->setFocus();
+    QLineEdit* first = sent_->isVisible() && !form_->SkipReports() ? sent_ : exchange_[0];
+    first->setFocus();
     rules.FillExchangeFromLookup();
+    // The prefilled value is replaced by what is typed, unless the module sent the focus elsewhere.
+    if (first->window()->focusWidget() == first)
+        first->selectAll();
 }
 
 bool TEntryFrame::StepBand(bool advance)
@@ -654,6 +654,9 @@ bool TEntryFrame::ExchangeKeyPress(QLineEdit* box, QKeyEvent* event)
         if (!next || next->isHidden())
             next = call_;
         next->setFocus();
+        // What a report or exchange box holds (a prefilled value) is replaced by what is typed there.
+        if (next != call_)
+            next->selectAll();
         return true;
     }
     if (c == ',') {

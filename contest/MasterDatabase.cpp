@@ -398,14 +398,9 @@ bool TMasterDatabase::LoadScpFile(const QString& fileName)
         ShowError("Error opening " + fileName);
         return false;
     }
-    QStringList calls;
-    calls.reserve(read.Lines.size());
-    for (QString& line : read.Lines)
-        if (!line.startsWith(u'#'))
-            calls << std::move(line);
     if (read.SkippedLines > 0)
         ShowError(read.SkippedText(fileName, ListLineBytes));
-    scp_.Assign(calls);
+    scp_.Assign(std::move(read.Lines));
     scpFile_ = fileName;
     return true;
 }

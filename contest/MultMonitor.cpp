@@ -323,7 +323,7 @@ void TMultMonitor::RowClicked()
         return;
     if (CountryInfo && links_.Station.ShowCountry) {
         TCountryData data;
-        CountryInfo->LookupCall(spot.Call, data);
+        CountryInfo->LookupStation(spot.Call, data);
         links_.Station.ShowCountry(data);
     }
     if (links_.DigitalCall)

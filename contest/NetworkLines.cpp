@@ -12,15 +12,20 @@ namespace vexta {
 
 namespace {
 
-// Keywords after the contest name; a keyword that begins another comes after it.
+// The keywords in the order they are looked for: the order in which a slave tests a line, with each of
+// the master's requests ahead of the answer whose words it contains ("GET QSO RECORD", "QSO RECORD").
 const std::array<std::pair<TNetCommand, const char*>, 20> kNetKeywords{{
     {TNetCommand::Radio, "RADIO"},
     {TNetCommand::SetTime, "SETTIME"},
     {TNetCommand::EndOfFile, "END OF FILE"},
+    {TNetCommand::GetRecordCount, "GET RECORD COUNT"},
     {TNetCommand::RecordCount, "RECORD COUNT"},
+    {TNetCommand::GetQsoRecord, "GET QSO RECORD"},
     {TNetCommand::QsoRecord, "QSO RECORD"},
     {TNetCommand::LastQsoNumber, "LAST QSO NUMBER"},
+    {TNetCommand::GetFileName, "GET FILE NAME"},
     {TNetCommand::FileName, "FILE NAME"},
+    {TNetCommand::SendSpot, "SEND SPOT"},
     {TNetCommand::Spot, "SPOT"},
     {TNetCommand::TalkMsg, "TALKMSG"},
     {TNetCommand::AddQso, "ADD QSO"},
@@ -29,11 +34,7 @@ const std::array<std::pair<TNetCommand, const char*>, 20> kNetKeywords{{
     {TNetCommand::DeleteQso, "DELETE QSO"},
     {TNetCommand::Added, "ADDED"},
     {TNetCommand::GetQsoNumber, "GET QSO NUMBER"},
-    {TNetCommand::GetFileName, "GET FILE NAME"},
     {TNetCommand::GetTime, "GETTIME"},
-    {TNetCommand::GetRecordCount, "GET RECORD COUNT"},
-    {TNetCommand::GetQsoRecord, "GET QSO RECORD"},
-    {TNetCommand::SendSpot, "SEND SPOT"},
 }};
 
 }  // namespace
@@ -46,7 +47,7 @@ int TNetworkLineReader::Feed(const QByteArray& bytes, QStringList& lines)
             if (skipping_)
                 ++dropped;
             else
-                lines << QString::fromLatin1(line_);
+                lines << NetworkLineText(line_);
             line_.clear();
             skipping_ = false;
             continue;
@@ -76,26 +77,35 @@ TNetLine ParseNetworkLine(const QString& contestName, const QString& line)
         parsed.Command = TNetCommand::Here;
         return parsed;
     }
-    if (line.startsWith(u"RX OK")) {
+    if (line.startsWith(u"RX OK") && (line.size() == 5 || line[5] == u'*')) {
         parsed.Command = TNetCommand::RxOk;
         parsed.Rest = line.mid(5);
         return parsed;
     }
-    if (contestName.isEmpty() || !line.startsWith(contestName))
-        return parsed;
-    qsizetype at = contestName.size();
-    if (at < line.size() && line[at] == u' ')
-        ++at;
-    const QStringView rest = QStringView(line).mid(at);
+    const bool named = !contestName.isEmpty() && line.startsWith(contestName);
+    const qsizetype from = named ? contestName.size() : 0;
+    qsizetype end = line.indexOf(u'<', from);
+    if (end < 0)
+        end = line.size();
+    const QStringView head = QStringView(line).mid(from, end - from);
     for (const auto& [command, keyword] : kNetKeywords) {
         const QLatin1StringView word(keyword);
-        if (rest.startsWith(word)) {
-            parsed.Command = command;
-            parsed.Rest = rest.mid(word.size()).toString();
-            return parsed;
-        }
+        const qsizetype at = head.indexOf(word);
+        if (at < 0)
+            continue;
+        parsed.Command = command;
+        parsed.Rest = line.mid(from + at + word.size());
+        parsed.Foreign = !head.left(at).trimmed().isEmpty();
+        return parsed;
     }
     return parsed;
+}
+
+QByteArray NetworkLineBytes(const QString& line) { return line.toUtf8(); }
+
+QString NetworkLineText(const QByteArray& bytes)
+{
+    return QByteArrayView(bytes).isValidUtf8() ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
 }
 
 QString NetworkKeyword(TNetCommand command)
@@ -171,7 +181,30 @@ QStringList SplitNetworkFields(const QString& text, bool fromAngle)
 
 QString NetworkLineId(const QString& line)
 {
-    return QString::fromLatin1(QCryptographicHash::hash(line.toLatin1(), QCryptographicHash::Md5).toHex().left(8));
+    return QString::fromLatin1(QCryptographicHash::hash(line.toUtf8(), QCryptographicHash::Md5).toHex().left(8));
+}
+
+QString TagNetworkLine(const QString& line, quint32 sequence)
+{
+    return line + u'#' + QStringLiteral("%1").arg(sequence, 8, 16, QLatin1Char('0'));
+}
+
+bool UntagNetworkLine(QString& line, quint32& sequence)
+{
+    const qsizetype hash = line.size() - 9;
+    if (hash < 1 || line[hash] != u'#' || line[hash - 1] != u'>')
+        return false;
+    quint32 value = 0;
+    for (qsizetype i = hash + 1; i < line.size(); ++i) {
+        const char16_t c = line[i].unicode();
+        const int digit = c >= u'0' && c <= u'9' ? c - u'0' : c >= u'a' && c <= u'f' ? c - u'a' + 10 : -1;
+        if (digit < 0)
+            return false;
+        value = value << 4 | quint32(digit);
+    }
+    sequence = value;
+    line.truncate(hash);
+    return true;
 }
 
 QString SetTimeValue(const QDateTime& utc)

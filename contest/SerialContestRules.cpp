@@ -57,7 +57,7 @@ bool TSerialContestRules::GetCallMultipliers(const QString& call, TContestData& 
 {
     TContestRules::GetCallMultipliers(call, data);
     TCountryData country;
-    if (!call.isEmpty() && CountryInfo && CountryInfo->LookupCall(call, country) == 1) {
+    if (!call.isEmpty() && CountryInfo && CountryInfo->LookupStation(call, country) == 1) {
         data.Multiplier1 = country.Prefix;
         data.Mult1Field = fcCountryBox;
     }

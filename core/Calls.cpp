@@ -27,7 +27,7 @@ bool HasDigit(const QString& text)
 // Suffixes that say how or where a station operates, not which prefix it counts for.
 bool IsOperatingSuffix(const QString& text)
 {
-    static const QStringList suffixes{"AA", "AE", "AG", "P", "M", "MM", "AM", "QRP"};
+    static const QStringList suffixes{"AA", "AE", "AG", "P", "M", "MM", "AM", "QRP", "QRPP", "LH"};
     return suffixes.contains(text);
 }
 

@@ -188,10 +188,35 @@ struct TStrokeKey {
 
 // For the call's characters as UTF-16 (QStringView) or as ASCII bytes (std::string_view): the same
 // character positions either way, so that "past the middle" means the same.
+// A last part after a stroke that tells how a station operates and is no prefix: "QRP", "QRPP", "LH".
+template <class View>
+bool IsOperatingPart(const View& call, qsizetype from, qsizetype to)
+{
+    static constexpr std::string_view parts[] = {"QRP", "QRPP", "LH"};
+    for (std::string_view part : parts) {
+        if (to - from != qsizetype(part.size()))
+            continue;
+        bool same = true;
+        for (qsizetype i = 0; i < to - from && same; ++i)
+            same = call[from + i] == char16_t(part[size_t(i)]);
+        if (same)
+            return true;
+    }
+    return false;
+}
+
 template <class View>
 TStrokeKey StrokeKeyOf(const View& call)
 {
-    const qsizetype n = qsizetype(call.size());
+    qsizetype n = qsizetype(call.size());
+    // "DL1ABC/QRP" is looked up as "DL1ABC".
+    for (qsizetype i = n - 1; i > 0; --i) {
+        if (call[i] != u'/')
+            continue;
+        if (IsOperatingPart(call, i + 1, n))
+            n = i;
+        break;
+    }
     qsizetype slash = -1;
     for (qsizetype i = 0; i < n && slash < 0; ++i)
         if (call[i] == u'/')
@@ -269,6 +294,11 @@ int TCountryInfo::LookupCall(const QString& callText, TCountryData& data, TCount
         LookupGrid(callText, data);
         return 2;
     }
+    return LookupStation(callText, data, list);
+}
+
+int TCountryInfo::LookupStation(const QString& callText, TCountryData& data, TCountryList list) const
+{
     if (!table_.IsOpen())
         return NotFound(callText, data);
     EnsureIndex();

@@ -40,8 +40,12 @@ public:
     // 0 nothing found, 1 country (or maritime mobile), 2 grid square. Never moves the table's current
     // record nor touches its display, so bulk callers can switch the display off around it. The whole
     // calls of the table (its "=" prefix lines) are tried before any prefix: the call as given, then
-    // the part the stroke rules leave.
+    // the part the stroke rules leave. A last part that is no prefix ("/QRP", "/QRPP", "/LH") is left
+    // out first.
     int LookupCall(const QString& call, TCountryData& data, TCountryList list = TCountryList::Dxcc) const;
+    // The same for a text that is a call whatever else it reads as (the contest's calls: "HG19XX" is a
+    // Hungarian call, not a grid square): 0 nothing found, 1 country (or maritime mobile).
+    int LookupStation(const QString& call, TCountryData& data, TCountryList list = TCountryList::Dxcc) const;
     bool LookupCountryName(const QString& name, TCountryData& data);
     bool LookupDxccNumber(int number, TCountryData& data);
     bool LookupUsState(const QString& state, TCountryData& data) const;

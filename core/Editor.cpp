@@ -42,10 +42,13 @@ TEditor::TEditor(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     auto* menu = new QMenuBar(this);
     QMenu* file = menu->addMenu("&File");
-    saveAction_ = file->addAction("Save");
-    saveAsAction_ = file->addAction("Save As");
-    printAction_ = file->addAction("Print");
+    saveAction_ = file->addAction("&Save");
+    saveAsAction_ = file->addAction("Save &As...");
+    printAction_ = file->addAction("&Print");
     layout->setMenuBar(menu);
+    // Return is the text's: no button of the dialog takes it, least of all Save.
+    save_->setAutoDefault(false);
+    close_->setAutoDefault(false);
 
     memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
     memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -139,7 +142,7 @@ void TEditor::ShowFile(const QString& title, const QString& fileName, bool modal
         setResult(QDialog::Rejected);
         return;
     }
-    current_ = name;
+    current_ = written_ = name;
     int result = QDialog::Rejected;
     Present(modal, result);
 }
@@ -149,6 +152,7 @@ void TEditor::ShowList(const QString& title, const QString& fileName, const QStr
     setWindowTitle(title);
     status_->showMessage("File: " + fileName);
     current_ = fileName;
+    written_.clear();  // a new text: the file of that name is not yet its own
     {
         const QSignalBlocker block(memo_);
         memo_->setPlainText(lines.join('\n'));
@@ -171,12 +175,17 @@ bool TEditor::WriteTo(const QString& fileName)
     }
     SetSaveEnabled(false);
     memo_->document()->setModified(false);
+    written_ = fileName;
     return true;
 }
 
 bool TEditor::Save()
 {
     status_->showMessage(current_);
+    // A text shown for a file name (a new Cabrillo log) replaces a file of that name only when asked.
+    if (current_ != written_ && QFileInfo::exists(current_) &&
+        ShowMessageBox(current_ + " already exists. Overwrite?", mtWarning, mbYesNo) != mrYes)
+        return false;
     return WriteTo(current_);
 }
 

@@ -59,6 +59,7 @@ private:
     QPushButton *save_, *close_;
     QAction *saveAction_, *saveAsAction_, *printAction_;
     QString current_;
+    QString written_;  // the file the text was read from or last written to
     bool modal_ = false;
     bool fontSet_ = false;
     TWindowSender sender_{TSenderKind::Forwarding};

@@ -1,5 +1,6 @@
 #include "core/GetMemo.h"
 
+#include "core/TextUtils.h"
 #include "core/WindowUtils.h"
 
 #include <QDialogButtonBox>
@@ -11,6 +12,8 @@ namespace vexta {
 TGetMemo::TGetMemo(QWidget* parent) : QDialog(parent), memo_(new QPlainTextEdit(this))
 {
     auto* layout = new QVBoxLayout(this);
+    // Tab moves on to the buttons: a memo's lines go into files, where a Tab is no character.
+    memo_->setTabChangesFocus(true);
     layout->addWidget(memo_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &TGetMemo::accept);
@@ -31,7 +34,8 @@ void TGetMemo::accept()
     lines_.clear();
     const QString text = memo_->toPlainText();
     if (!text.isEmpty())
-        lines_ = text.split('\n');
+        for (const QString& line : text.split('\n'))
+            lines_ << StripControlChars(line);  // a pasted Tab or control character is no text
     QDialog::accept();
 }
 

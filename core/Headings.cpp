@@ -76,6 +76,12 @@ double GreatCircleMiles(const TGeoPoint& origin, const TGeoPoint& target)
     return GreatCircle(origin, target).Angle * EarthRadiusMiles;
 }
 
+QString DistanceWithUnit(const QString& miles)
+{
+    const QString text = miles.trimmed();
+    return text.isEmpty() ? text : text + QStringLiteral(" mi");
+}
+
 std::optional<THeadings> HeadingsBetween(const TGeoPoint& origin, const TGeoPoint& target)
 {
     if (origin == target)

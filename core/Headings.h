@@ -15,6 +15,10 @@ struct THeadings {
     QString Distance;
 };
 
+// A distance text of THeadings as a window shows it, with its unit ("4721 mi"); an empty text stays
+// empty.
+QString DistanceWithUnit(const QString& miles);
+
 // One half of the station position as the settings store keeps it: the hemisphere is the sign of
 // Degrees (south latitude and east longitude negative); minutes and seconds are never negative.
 struct TDms {

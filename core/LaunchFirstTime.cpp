@@ -36,6 +36,9 @@ TFirstTime::TFirstTime(QWidget* parent) : QDialog(parent), sender_(TSenderKind::
     for (QPushButton* button : {no, yes, help})
         buttons->addWidget(button);
     layout->addLayout(buttons);
+    // The question's keyboard: Return answers Yes.
+    yes->setDefault(true);
+    yes->setFocus();
 
     showAgain_->setChecked(TIniFile(SettingsFileName()).ReadBool("Launch", "NotFirstTime", false));
     connect(showAgain_, &QCheckBox::clicked, this, [this] { WriteNotFirstTime(); });

@@ -55,7 +55,8 @@ constexpr THelpEntry kHelpTopics[] = {
     {60021, "LogSearch"},         {60022, "SendQsoAsDxSpot"},
     {60023, "ChangeCountryName"}, {60024, "DetermineCountryFromCall"},
     {60025, "UnknownCountries"},  {60026, "UpdateDxccID"},
-    {60027, "DxAtlas"},           {60101, "ControlPanel"},
+    {60027, "DxAtlas"},           {60028, "NetList"},
+    {60101, "ControlPanel"},
     {60102, "AddressDatabase"},   {60103, "LookupCountryInfo"},
     {60104, "CwKeyerSetup2"},     {60105, "ComPortAssignments"},
     {60106, "VextaOptions"},      {60108, "RadioControl"},
@@ -268,9 +269,16 @@ void TLaunchHub::Show(TWindowId id) const
     }
 }
 
+bool TLaunchHub::BringsToFront(const QWidget* form)
+{
+    return form && !form->isActiveWindow();
+}
+
 void TLaunchHub::BringToFront(QWidget* form)
 {
     // A window open behind others comes forward too: showing it alone would leave it where it was.
+    if (!BringsToFront(form))
+        return;
     form->raise();
     form->activateWindow();
 }

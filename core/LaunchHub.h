@@ -77,6 +77,11 @@ public:
 
     static void ShowOrRestore(QWidget* form);
     static void BringToFront(QWidget* form);
+    // Whether BringToFront raises and activates the window: not when it already is the active window.
+    // Windows send their show command when they are activated; a window activated again in answer to
+    // its own activation makes the window manager hand the focus back and forth between two such
+    // windows without end.
+    static bool BringsToFront(const QWidget* form);
     // The colour of a panel for its window's state; nothing for a nil window.
     std::optional<QColor> ColorByWindow(QWidget* form) const;
     // The help topic of a code of the 60000 range; empty when it has none.

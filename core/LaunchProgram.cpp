@@ -107,6 +107,12 @@ void TLaunchProgram::Start()
         SendMsg(code);
     new TFirstPaintRelease(launch_.get());
     launch_->show();
+    // The Autocreate question of a first start keeps the keyboard over the panel shown after it.
+    if (QWidget* offer = windows_.Form(TWindowId::FirstTime); offer && offer->isVisible())
+        RunAfterFirstPaint(offer, [offer] {
+            offer->raise();
+            offer->activateWindow();
+        });
 }
 
 void TLaunchProgram::InstanceMessage()

@@ -49,6 +49,8 @@ TListFileRead ReadListFile(const QString& fileName, qsizetype maxLineBytes, qint
         // Room for the longest line with its CR LF; the rest of a longer one is read and dropped piece by piece.
         QByteArray bytes = file.readLine(maxLineBytes + 3);
         read += bytes.size();
+        // A line beginning with "#" is a comment (the lists name their source so), however long.
+        const bool comment = bytes.trimmed().startsWith('#');
         bool tooLong = false;
         while (!bytes.endsWith('\n') && !file.atEnd() && read <= maxFileBytes) {
             tooLong = true;
@@ -56,6 +58,8 @@ TListFileRead ReadListFile(const QString& fileName, qsizetype maxLineBytes, qint
             read += bytes.size();
         }
         const QByteArray line = bytes.trimmed();
+        if (comment)
+            continue;
         if (tooLong || line.size() > maxLineBytes) {
             if (result.SkippedLines++ == 0)
                 result.FirstSkipped = lineNo;

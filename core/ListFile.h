@@ -15,7 +15,7 @@ inline constexpr qint64 CallListFileBytes = qint64(64) << 20;
 inline constexpr qint64 NameListFileBytes = qint64(4) << 20;
 
 struct TListFileRead {
-    QStringList Lines;      // each line trimmed (a CR with it); empty lines left out
+    QStringList Lines;      // each line trimmed (a CR with it); empty lines and "#" comment lines left out
     int SkippedLines = 0;   // lines longer than the bound
     int FirstSkipped = 0;   // the 1-based number of the first of them
     QString Error;          // why the file was not read; empty when it was

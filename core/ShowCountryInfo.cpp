@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/CountryInfo.h"
+#include "core/Headings.h"
 #include "core/UsStates.h"
 #include "core/WindowUtils.h"
 #include "platform/IniFile.h"
@@ -124,7 +125,7 @@ void TShowCountryInfo::ShowCountryData(TCountryData& data)
         values_[ItuZone]->setText(data.ItuZone);
     }
     values_[Heading]->setText(heading);
-    values_[Distance]->setText(distance);
+    values_[Distance]->setText(DistanceWithUnit(distance));
     hasHeading_ = distance != QLatin1String("0");
     if (!hasHeading_)
         heading.clear();

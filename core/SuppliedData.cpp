@@ -2,6 +2,7 @@
 
 #include "platform/ProgramDir.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,6 +27,21 @@ bool InstallSuppliedFile(const QString& name)
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return QFile::copy(source, target) && ::chmod(QFile::encodeName(target).constData(), 0666 & ~mask) == 0;
+}
+
+bool InstallSuppliedFile(const QString& name, const QByteArrayList& formerSha256)
+{
+    const QString here = FindFileNoCase(ProgramDir(), name);
+    QFile copy(here);
+    if (!name.contains(u'/') && QFileInfo::exists(FindFileNoCase(InstalledDataDir(), name)) &&
+        copy.open(QIODevice::ReadOnly)) {
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        const bool read = hash.addData(&copy);
+        copy.close();
+        if (read && formerSha256.contains(hash.result().toHex()))
+            QFile::remove(here);
+    }
+    return InstallSuppliedFile(name);
 }
 
 }  // namespace vexta

@@ -215,4 +215,15 @@ QString PadLeftZeros(const QString& text, int len)
     return text.rightJustified(len, u'0');
 }
 
+QString StripControlChars(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        if (c.unicode() >= 32 && c.unicode() != 127)
+            out.append(c);
+    }
+    return out;
+}
+
 }  // namespace vexta

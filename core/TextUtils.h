@@ -50,5 +50,8 @@ QString RightStr(const QString& text, int count);
 // Writes source over text from position pos on; text never grows.
 void OverwriteStr(QString& text, const QString& source, int pos);
 QString PadLeftZeros(const QString& text, int len);
+// The text without CR, LF, Tab and the other control characters: what may go to a node as one line, or
+// into one line of a file.
+QString StripControlChars(const QString& text);
 
 }  // namespace vexta

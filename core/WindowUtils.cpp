@@ -17,6 +17,7 @@
 #include <QShortcut>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -87,9 +88,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         auto* form = static_cast<QWidget*>(watched);
-        const bool shown = event->type() == QEvent::Show;
-        const bool grown = event->type() == QEvent::Resize && form->isVisible();
-        const bool framed = event->type() == QEvent::Move && form->isVisible() && Margins(form) != margins_;
+        const QEvent::Type type = event->type();
+        const bool shown = type == QEvent::Show;
+        const bool grown = type == QEvent::Resize && form->isVisible();
+        // The frame arrives without an event of its own: a window placed before it keeps its place on the
+        // screen while the title bar goes around it (above the screen for a window at the top). It is
+        // seen at the next move, paint or activation.
+        const bool framed = (type == QEvent::Move || type == QEvent::Paint || type == QEvent::WindowActivate ||
+                             type == QEvent::ActivationChange) &&
+                            form->isVisible() && Margins(form) != margins_;
         if (shown || grown || framed)
             QTimer::singleShot(0, this, [this, form] {
                 MoveIntoWorkArea(form);
@@ -99,7 +106,7 @@ protected:
     }
 
 private:
-    static QSize Margins(const QWidget* form) { return form->frameGeometry().size() - form->size(); }
+    static QSize Margins(const QWidget* form) { return FrameGeometry(form).size() - form->size(); }
     QSize margins_;
 };
 
@@ -178,19 +185,42 @@ void MoveIntoWorkArea(QWidget* form)
     // Before the screen's work area is known there is nothing to fit into.
     if (!form || DualMonitors || WorkAreaRight <= WorkAreaLeft || WorkAreaBottom <= WorkAreaTop)
         return;
-    const QRect frame = form->frameGeometry();
+    const QRect frame = FrameGeometry(form);
+    // The work area of the screen the window is on: the desktop's on the primary screen, another
+    // screen's own, so that a window opens on the screen it is shown on.
+    int areaLeft = WorkAreaLeft, areaTop = WorkAreaTop, areaRight = WorkAreaRight, areaBottom = WorkAreaBottom;
+    const QScreen* screen = QGuiApplication::screenAt(frame.center());
+    if (screen && screen != QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        areaLeft = area.x();
+        areaTop = area.y();
+        areaRight = area.x() + area.width();
+        areaBottom = area.y() + area.height();
+    }
     int left = frame.x();
     int top = frame.y();
-    if (left < WorkAreaLeft)
-        left = WorkAreaLeft;
-    if (left + frame.width() > WorkAreaRight)
-        left = WorkAreaRight - frame.width();
-    if (top < WorkAreaTop)
-        top = WorkAreaTop;
-    if (top + frame.height() > WorkAreaBottom)
-        top = WorkAreaBottom - frame.height();
+    if (left < areaLeft)
+        left = areaLeft;
+    if (left + frame.width() > areaRight)
+        left = areaRight - frame.width();
+    if (top < areaTop)
+        top = areaTop;
+    if (top + frame.height() > areaBottom)
+        top = areaBottom - frame.height();
+    // By the distance to go: move() places the frame when the widget knows its frame, and the inside
+    // when it does not; either way the window goes that far.
     if (left != frame.x() || top != frame.y())
-        form->move(left, top);
+        form->move(form->pos() + QPoint(left - frame.x(), top - frame.y()));
+}
+
+QRect FrameGeometry(const QWidget* form)
+{
+    if (!form)
+        return QRect();
+    const QWindow* window = form->windowHandle();
+    if (form->isWindow() && window && window->handle())
+        return form->geometry().marginsAdded(window->frameMargins());
+    return form->frameGeometry();
 }
 
 void HighlightControl(QWidget* control)

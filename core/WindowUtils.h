@@ -4,6 +4,7 @@
 #include "platform/TitleBar.h"  // TitleBarWidth, KeepTitleInSight
 
 class QObject;
+class QRect;
 class QString;
 class QWidget;
 
@@ -11,12 +12,16 @@ namespace vexta {
 
 // Reads the desktop work area of the primary screen into the WorkArea* variables of AppState.
 void ReadWorkArea();
-// Moves a window back inside the work area (left, right, top, bottom in that order), now and again
-// each time it is shown (when its frame and size are final); nothing for a null window or while
-// DualMonitors.
+// Moves a window back inside the work area of its screen (left, right, top, bottom in that order: the
+// desktop's work area on the primary screen, another screen's own), now and again each time it is
+// shown (when its frame and size are final); nothing for a null window or while DualMonitors.
 void FitFormToWorkArea(QWidget* form);
 // The move of FitFormToWorkArea, once.
 void MoveIntoWorkArea(QWidget* form);
+// A window's frame (title bar and borders included) on the screen. The window system's margins are
+// asked: the widget's own copy of them can miss a frame that the window manager put around the window
+// after it was shown, and would take the inside for the frame.
+QRect FrameGeometry(const QWidget* form);
 // The system's fixed-pitch font on a text view as it first shows: finding that font loads one, which a
 // view of a hidden window should not cost the start.
 void UseFixedFontWhenShown(QWidget* view);

@@ -171,10 +171,9 @@ void TEntryHelpers::SendQsoAsSpot()
         return;
     }
     TSpotData spot;
-    // Browsing, the panel shows the selected QSO: that one goes out, wherever the focus went after a
-    // click in the grid. Only a QSO being entered takes the radio's frequency.
-    const bool entering = log.State() == dsInsert || log.State() == dsEdit;
-    if (logbook_.Grid()->hasFocus() || !entering) {
+    // From the grid the selected QSO goes out on its own frequency; from the entry panel the call it
+    // shows goes out on the frequency the radio is on now, browsing or not.
+    if (logbook_.Grid()->hasFocus()) {
         if (log.IsEmpty() && log.State() != dsInsert)
             return;
         const qint64 v = log.FieldByName(QStringLiteral("Freq")).AsInteger();

@@ -8,8 +8,12 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLocale>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTextStream>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace vexta {
 
@@ -167,6 +171,58 @@ void TGridColumns::WidenForDates(const QString& fieldName, const QString& format
     const int wanted = view_->fontMetrics().horizontalAdvance(sample) + 12;
     if (Column(index).Width < wanted)
         SetWidth(index, wanted);
+}
+
+void TGridColumns::WidenToShownTexts(const QStringList& fieldNames)
+{
+    if (fitFields_.isEmpty()) {
+        QAbstractItemModel* shown = view_->model();
+        auto fit = [this] { FitSoon(); };
+        connect(shown, &QAbstractItemModel::modelReset, this, fit);
+        connect(shown, &QAbstractItemModel::layoutChanged, this, fit);
+        connect(shown, &QAbstractItemModel::rowsInserted, this, fit);
+        connect(shown, &QAbstractItemModel::dataChanged, this, fit);
+        connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, this, fit);
+    }
+    fitFields_ = fieldNames;
+    FitShownTexts();
+}
+
+void TGridColumns::FitSoon()
+{
+    // Many rows arrive one by one: measured once they are all there.
+    if (fitPending_)
+        return;
+    fitPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        fitPending_ = false;
+        FitShownTexts();
+    });
+}
+
+void TGridColumns::FitShownTexts()
+{
+    const QAbstractItemModel* shown = view_->model();
+    const int rows = shown ? shown->rowCount() : 0;
+    if (rows == 0)
+        return;
+    // The rows in sight; before the view is laid out, as many as its height may hold.
+    const int first = std::max(0, view_->rowAt(0));
+    const int rowHeight = std::max(1, view_->verticalHeader()->defaultSectionSize());
+    int last = view_->rowAt(view_->viewport()->height() - 1);
+    if (last < 0)
+        last = std::min(rows - 1, first + std::max(view_->viewport()->height(), 600) / rowHeight);
+    const QFontMetrics metrics = view_->fontMetrics();
+    for (const QString& field : fitFields_) {
+        const int index = IndexOfField(field);
+        if (index < 0 || !Column(index).Visible)
+            continue;
+        int wanted = Column(index).Width;
+        for (int row = first; row <= last; ++row)
+            wanted = std::max(wanted, metrics.horizontalAdvance(shown->index(row, index).data().toString()) + 12);
+        if (wanted > Column(index).Width)
+            SetWidth(index, wanted);
+    }
 }
 
 void TGridColumns::Move(int from, int to)

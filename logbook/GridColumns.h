@@ -48,6 +48,10 @@ public:
     // Widens the column of a date field so that every date of the Qt date format fits; a wider column
     // stays as it is.
     void WidenForDates(const QString& fieldName, const QString& format);
+    // Keeps the columns of these fields as wide as the longest text of the rows shown, now and whenever
+    // rows come, change or scroll into sight, so that no call or country is cut; a wider column stays.
+    // Only the rows in sight are measured, however long the table.
+    void WidenToShownTexts(const QStringList& fieldNames);
     void Move(int from, int to);
 
     // Re-applies the set to the view (after the model was reset onto another table).
@@ -73,12 +77,16 @@ private:
     class TProxy;
     void ReadWidths();
     void SectionMoved(int logical, int oldVisual, int newVisual);
+    void FitShownTexts();
+    void FitSoon();
 
     QTableView* view_;
     TTableModel* model_;
     TProxy* proxy_;
     std::vector<TGridColumn> columns_;
     bool applying_ = false;
+    QStringList fitFields_;
+    bool fitPending_ = false;
 };
 
 // Alignment letters of the file.

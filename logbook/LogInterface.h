@@ -150,6 +150,10 @@ public:
     void EnsureHistory();
     const QString& LastError() const { return lastError_; }
 
+    // Runs body with the log showing every record (a filter switched off meanwhile and on again,
+    // the current record kept).
+    void WithoutFilter(const std::function<void()>& body);
+
     // The 250 ms tick: the Station Info window follows the record where scrolling stopped.
     void Timer1Timer();
     QTimer& Timer() { return timer_; }
@@ -170,9 +174,6 @@ private:
     bool CreateTableFile(TTable& table, const QString& tableName);
     std::unique_ptr<IProgress> MakeProgress() const;
 
-    // Runs body with the log showing every record (a filter switched off meanwhile and on again,
-    // the current record kept).
-    void WithoutFilter(const std::function<void()>& body);
     // Position (1-based) of a row id in what the log shows; 0 when absent.
     int PositionOfRow(std::int64_t rowId) const;
     // Copies fields 1..59 of the log's record at recNo into a new history record.

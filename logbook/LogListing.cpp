@@ -2,6 +2,7 @@
 
 #include "core/TimeUtils.h"
 #include "logbook/LogFields.h"
+#include "logbook/LogServices.h"
 #include "platform/Printing.h"
 #include "platform/SafeFile.h"
 #include "platform/Table.h"
@@ -16,6 +17,7 @@
 
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <string>
 
 namespace vexta {
@@ -121,6 +123,7 @@ public:
         const int count = columns == TCsvColumns::Full ? int(std::size(kCsvFields)) : kPartialCsvCount;
         for (int i = 0; i < count; ++i)
             fields_.push_back(&log.FieldByName(QString::fromLatin1(kCsvFields[i])));
+        freq_ = &log.FieldByName(QStringLiteral("Freq"));
         lastDates_.resize(fields_.size());
         buffer_.reserve(kBlock + 4096);
     }
@@ -159,12 +162,12 @@ private:
                 buffer_ += 'X';
             return;
         case ftSmallint:
-        case ftInteger: {
-            char digits[24];
-            const auto end = std::to_chars(digits, digits + sizeof digits, field.AsInteger()).ptr;
-            buffer_.append(digits, size_t(end - digits));
+        case ftInteger:
+            if (&field == freq_)
+                AddKHz(field.AsInteger());
+            else
+                AddNumber(field.AsInteger());
             return;
-        }
         case ftDate: {
             // A log holds many QSOs of a day: each date's text is made once for the run of its QSOs.
             const QDate date = field.AsDate();
@@ -188,6 +191,24 @@ private:
         default: break;
         }
         AddText(ListingFieldText(field, dateFormat_));
+    }
+    void AddNumber(std::int64_t value)
+    {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        buffer_.append(digits, size_t(end - digits));
+    }
+    // The frequency in kHz as a spreadsheet reads it: the log keeps tenths of a kHz as a negative
+    // number (-140255 is 14025.5), whole kHz as they are.
+    void AddKHz(std::int64_t stored)
+    {
+        if (stored >= 0) {
+            AddNumber(stored);
+            return;
+        }
+        AddNumber(-stored / 10);
+        buffer_ += '.';
+        buffer_ += char('0' + (-stored) % 10);
     }
     void AddText(const QString& text)
     {
@@ -214,6 +235,7 @@ private:
     TSafeFile& file_;
     const QString dateFormat_;
     std::vector<TField*> fields_;
+    const TField* freq_ = nullptr;
     std::vector<std::pair<QDate, std::string>> lastDates_;
     std::string buffer_;
 };
@@ -251,7 +273,7 @@ QStringList LogListingHeadings()
     return {upper.join(QLatin1Char(' ')), lower.join(QLatin1Char(' '))};
 }
 
-int PrintLogListing(QPrinter& printer, TTable& log)
+int PrintLogListing(QPrinter& printer, TTable& log, IProgress* progress)
 {
     printer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Landscape,
                                       QMarginsF(6.35, 12.7, 6.35, 12.7), QPageLayout::Millimeter));
@@ -278,6 +300,16 @@ int PrintLogListing(QPrinter& printer, TTable& log)
     auto x = [&](double mm) { return page.left() + mm * dotsPerMm; };
 
     TListingWalk walk(log);
+    struct TClose {
+        IProgress* progress;
+        ~TClose()
+        {
+            if (progress)
+                progress->Close();
+        }
+    } close{progress};
+    if (progress)
+        progress->Start(QStringLiteral("Preparing the pages of the log"), total, false);
     int recNo = 1;
     for (int n = 1; n <= total; ++n) {
         if (n > 1)
@@ -312,6 +344,8 @@ int PrintLogListing(QPrinter& printer, TTable& log)
             y += line;
         }
         DrawPageFooter(painter, page, n, total);
+        if (progress)
+            progress->StepIt();
     }
     painter.end();
     return total;

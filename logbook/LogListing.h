@@ -10,6 +10,7 @@ class QPrinter;
 
 namespace vexta {
 
+class IProgress;
 class TTable;
 
 enum class TCsvColumns { Full, Partial };
@@ -24,8 +25,9 @@ QString CsvValue(const QString& value);
 bool WriteLogCsv(TTable& log, TCsvColumns columns, const QString& fileName, QString* error);
 
 // Paints every record the log shows onto the printer (landscape Letter), a header over each page and
-// "Page n of total" under it. Returns the number of pages; 0 when the printer could not be opened.
-int PrintLogListing(QPrinter& printer, TTable& log);
+// "Page n of total" under it, stepping progress (when given) a page at a time: a preview of a large log
+// takes seconds. Returns the number of pages; 0 when the printer could not be opened.
+int PrintLogListing(QPrinter& printer, TTable& log, IProgress* progress = nullptr);
 // The column headings of the printed listing, as printed (two lines).
 QStringList LogListingHeadings();
 

@@ -9,11 +9,13 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace vexta {
 
 class TLogInterface;
 class TTable;
+struct TTrackerEntry;
 
 // The command bus: hands a code to the control panel's ExecuteAction.
 class ICommandSink {
@@ -37,6 +39,8 @@ class ITrackerLink {
 public:
     virtual ~ITrackerLink() = default;
     virtual void UpdateTrackerStatus(TLogInterface& frame) = 0;
+    // A QSO of the frame's log went or changed: what it counted for (as it was) is counted again.
+    virtual void ResyncTrackers(TLogInterface& frame, const std::vector<TTrackerEntry>& entries) = 0;
 };
 
 // The Station Info window: shows the country of a record (looked up by the country's name) under the

@@ -18,6 +18,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 
 namespace vexta {
 
@@ -247,18 +249,33 @@ void TLogTrackerScan::QueueNewBandModeQsls()
     bool complete = true;
     {
         THandlersOff off(frame_);
+        // The records the log shows and which of them to queue, taken before any is changed: marking a
+        // record sent can take it out of a filtered view (a search on QSL Sent), and a walk of the view
+        // itself would then step over the record after it.
+        std::vector<std::pair<std::int64_t, bool>> rows;
+        rows.reserve(size_t(log.RecordCount()));
         TField& newBandMode = log.FieldByName("NewBandMode");
         TField& sent = log.FieldByName("QSent");
         TField& rcvd = log.FieldByName("QRcvd");
-        for (log.First(); !log.Eof(); log.Next()) {
-            if (newBandMode.AsBoolean() && !sent.AsBoolean() && !rcvd.AsBoolean())
-                frame_.SendMsg(cmdToggleQslSent);
-            progress->StepIt();
-            if (progress->Cancelled()) {
-                complete = false;
-                break;
+        for (log.First(); !log.Eof(); log.Next())
+            rows.emplace_back(log.CurrentRowId(), newBandMode.AsBoolean() && !sent.AsBoolean() && !rcvd.AsBoolean());
+        frame_.WithoutFilter([&] {
+            std::unordered_map<std::int64_t, int> positions;
+            positions.reserve(size_t(log.RecordCount()));
+            for (int r = 1; r <= log.RecordCount(); ++r)
+                positions.emplace(log.RowIdAt(r), r);
+            for (const auto& [row, queue] : rows) {
+                if (const auto at = positions.find(row); queue && at != positions.end()) {
+                    log.SetRecNo(at->second);
+                    frame_.SendMsg(cmdToggleQslSent);
+                }
+                progress->StepIt();
+                if (progress->Cancelled()) {
+                    complete = false;
+                    break;
+                }
             }
-        }
+        });
     }
     if (complete)
         frame_.SendMsg(cmdShowQslList);

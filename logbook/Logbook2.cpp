@@ -3,6 +3,7 @@
 #include "core/AppOptions.h"
 #include "core/AppState.h"
 #include "core/CallBandMode.h"
+#include "core/CountryInfo.h"
 #include "core/GetCall.h"
 #include "core/ShowCountryInfo.h"
 #include "core/Progress.h"
@@ -56,10 +57,23 @@ using Cmd = TLogbook2Commands;
 
 // The frames hand their codes (cancel the entry, refresh the county list) to the logbook's sender.
 // They show their history tables in the search results window, found in the registry at each call.
-class TLogbook2::TFrameSink : public ICommandSink, public ISearchResults {
+class TLogbook2::TFrameSink : public ICommandSink, public ISearchResults, public ICountryDisplay {
 public:
     explicit TFrameSink(TLogbook2& owner) : owner_(owner) {}
     void ExecuteAction(int code) override { owner_.SendMsg(code); }
+    // The record where browsing stopped: Station Info shows its country, and with it the heading the
+    // entry panel shows beside the call. A country the table does not know leaves no heading of an
+    // earlier station behind.
+    void ShowCountryByName(const QString& countryName, const QString& call) override
+    {
+        TCountryData data;
+        if (!CountryInfo || countryName.trimmed().isEmpty() || !CountryInfo->LookupCountryName(countryName, data)) {
+            owner_.SetHeadingText(QString());
+            return;
+        }
+        data.LookupKey = call;
+        owner_.ShowCountryData(data);
+    }
     void DetachTable() override
     {
         if (auto* results = Windows().As<ISearchResults>(TWindowId::SearchResults))
@@ -155,6 +169,7 @@ void TLogbook2::FormCreate()
     TLogServices services;
     services.Commands = sink_.get();
     services.SearchResults = sink_.get();
+    services.CountryDisplay = sink_.get();
     services.Lists = entry_;
     services.Progress = progress_.get();
     pages_ = std::make_unique<TLogbook2Pages>(*this, services);
@@ -641,6 +656,13 @@ void TLogbook2::LoadPins(int code)
     IAtlasPins* atlas = atlas_ ? atlas_ : Windows().As<IAtlasPins>(TWindowId::AtlasInterface);
     if (!atlas) {
         NotAvailable(code);
+        return;
+    }
+    if (!AtlasActive) {
+        // No map runs (the map program has no counterpart on this system): the pins have nowhere to go.
+        ShowMessage("\"" + Cmd::PlainCaption(code) +
+                    "\" is not available: DX Atlas, the map that shows the pins, is not on this system. "
+                    "Build Pin List still writes the pin lists (.wkd, .qsl, .ltw, .cfm) beside the log.");
         return;
     }
     if (code == 1611) {

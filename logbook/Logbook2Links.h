@@ -8,6 +8,7 @@
 #include "core/ConfigList.h"
 #include "core/StationLinks.h"
 #include "logbook/LogServices.h"
+#include "logbook/TrackerResync.h"
 
 #include <QColor>
 #include <QDate>
@@ -18,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace vexta {
 
@@ -77,6 +79,9 @@ public:
     virtual QString GetTrackerName(int tracker) = 0;  // "Dx", "State", "Zone", "WPX", ...; empty for none
     // nullptr, with the reason shown, when the tracker has no table or no entities to fill it with.
     virtual std::unique_ptr<ITrackerRescan> StartRescan(int tracker) = 0;
+    // The entity of the entry on its band and mode class counted again from the log's QSOs for that
+    // tracker on its band (the others it passes over): after a QSO went or changed.
+    virtual void ResyncStatus(const TTrackerEntry& entry, const std::vector<TTrackerEntry>& logQsos) = 0;
 };
 
 // The trackers rebuilt from the current page's log (after a merge brought QSOs in).

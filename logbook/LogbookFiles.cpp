@@ -104,7 +104,14 @@ void TLogbookFiles::PrintLogAs(int kind)
         return;
     if (kind == TLogPrint::Printer) {
         THandlersOff off(frame);
-        PrintWithPreview(QStringLiteral("Log"), [&log](QPrinter& printer) { PrintLogListing(printer, log); }, &logbook_);
+        IProgressFactory* progress = frame.Services().Progress;
+        PrintWithPreview(
+            QStringLiteral("Log"),
+            [&log, progress](QPrinter& printer) {
+                const std::unique_ptr<IProgress> pages = progress ? progress->Create() : nullptr;
+                PrintLogListing(printer, log, pages.get());
+            },
+            &logbook_);
         return;
     }
     const QString fileName = LogCsvFileName(log);

@@ -4,6 +4,7 @@
 #include "logbook/LogInterface.h"
 #include "logbook/Logbook2.h"
 #include "logbook/QslListLink.h"
+#include "logbook/TrackerResync.h"
 #include "platform/MessageService.h"
 
 #include <memory>
@@ -113,6 +114,17 @@ bool TLogbookQsl::ReadLogForTrackers(const std::vector<int>& kinds, std::vector<
 void TLogbookQsl::UpdateTrackerStatus(TLogInterface& frame)
 {
     TLogTrackerScan(frame, Links()).UpdateTrackerStatus();
+}
+
+void TLogbookQsl::ResyncTrackers(TLogInterface& frame, const std::vector<TTrackerEntry>& entries)
+{
+    if (ILogTrackerScans* scans = Links().Scans) {
+        try {
+            vexta::ResyncTrackers(frame, *scans, entries);
+        } catch (const ETableError& e) {
+            ShowError("The trackers could not be brought in step with the log: " + e.Message());
+        }
+    }
 }
 
 TLogbookQsl& InstallQslCommands(TLogbook2& logbook)

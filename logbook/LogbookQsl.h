@@ -28,6 +28,7 @@ public:
 
     // ITrackerLink: every frame's record moves show in the trackers.
     void UpdateTrackerStatus(TLogInterface& frame) override;
+    void ResyncTrackers(TLogInterface& frame, const std::vector<TTrackerEntry>& entries) override;
 
     // Links a test or the wiring hands over; without them the window registry is asked.
     void SetQslList(IQslList* list) { qslList_ = list; }

@@ -184,7 +184,11 @@ TNetlist::TNetlist(QWidget* parent) : QMainWindow(parent), sender_(TSenderKind::
 
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
     auto* popup = new QMenu(this);
-    dispatch(popup, QStringLiteral("Delete Entry"), 1102, QKeySequence(Qt::Key_Delete));
+    // Del works in the grid itself (a shortcut of the closed popup menu alone would never fire), but not
+    // while a cell is being edited, where it deletes a character.
+    QAction* deleteEntry = dispatch(popup, QStringLiteral("Delete Entry"), 1102, QKeySequence(Qt::Key_Delete));
+    deleteEntry->setShortcutContext(Qt::WidgetShortcut);
+    grid_->addAction(deleteEntry);
     dispatch(popup, QStringLiteral("Clear List"), 1104);
     dispatch(popup, QStringLiteral("Load from File"), 1001);
     QAction* lookup = popup->addAction(QStringLiteral("Lookup on QRZ"));

@@ -31,6 +31,8 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include <utility>
+
 namespace vexta {
 
 namespace {
@@ -664,6 +666,7 @@ void TQsoEntry::EnterQsoButtonClick()
     panel_.ResetLime();
 
     if (editing_) {
+        ResyncTrackers(std::exchange(counted_, {}));
         CancelButtonClick();
     } else {
         previous_.Known = true;
@@ -751,6 +754,13 @@ void TQsoEntry::EditQso()
         return;
     if (!Frame().BeginEdit())
         return;
+    // What the QSO counts for in the trackers as it stands: a change of call, band, mode or QSL flags
+    // can take it away from an entity, and the trackers count that entity again once it is saved.
+    try {
+        counted_ = TrackerEntriesOfRecord(Log());
+    } catch (const ETableError&) {
+        counted_.clear();
+    }
     refused_.clear();
     logbook_.UpdateStatus();
     panel_.SetEntryEnabled(true);
@@ -782,12 +792,20 @@ void TQsoEntry::DeleteQso()
     if (ShowMessageBox(QStringLiteral("Are you sure you want to delete this QSO?"), mtConfirmation, mbYesNo) != mrYes)
         return;
     try {
+        const std::vector<TTrackerEntry> counted = TrackerEntriesOfRecord(log);
         Frame().DeleteRecord();
+        ResyncTrackers(counted);
     } catch (const ETableError& e) {
         ShowError("The QSO could not be deleted: " + e.Message());
     }
     panel_.SetEntryEnabled(false);
     logbook_.UpdateStatus();
+}
+
+void TQsoEntry::ResyncTrackers(const std::vector<TTrackerEntry>& counted)
+{
+    if (ITrackerLink* trackers = Frame().Services().Trackers)
+        trackers->ResyncTrackers(Frame(), counted);
 }
 
 // --- Stations handed over ------------------------------------------------------------------------------

@@ -6,12 +6,14 @@
 #include "logbook/LogServices.h"
 #include "logbook/NetSelection.h"
 #include "logbook/QsoData.h"
+#include "logbook/TrackerResync.h"
 
 #include <QDate>
 #include <QObject>
 #include <QTime>
 
 #include <map>
+#include <vector>
 
 namespace vexta {
 
@@ -97,6 +99,8 @@ private:
     void SetPower(const QString& power);
     void StampUtcNow();  // `Date` and `Time` of the pending record
     bool CheckRefusedFields();
+    // The trackers count again what a QSO counted for before it went or changed.
+    void ResyncTrackers(const std::vector<TTrackerEntry>& counted);
 
     TLogbook2& logbook_;
     TLogbook2EntryPanel& panel_;
@@ -109,6 +113,7 @@ private:
     bool leaving_ = false;
     TPreviousQso previous_;
     std::map<QString, QString> refused_;  // field -> why it did not take the text typed
+    std::vector<TTrackerEntry> counted_;  // what the QSO being edited counted for in the trackers
 };
 
 }  // namespace vexta

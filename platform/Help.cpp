@@ -45,8 +45,12 @@ bool ShowHelpTopic(const QString& topic)
     }
     const QUrl url = QUrl::fromLocalFile(path);
     const bool opened = HelpOpener() ? HelpOpener()(url) : QDesktopServices::openUrl(url);
-    if (!opened)
-        ShowError("The help page for the topic \"" + topic + "\" could not be opened (" + path + ").");
+    if (!opened) {
+        // The desktop hands the page to the user's web browser; without one nothing can show it.
+        ShowError("The help page for the topic \"" + topic + "\" could not be opened: a web browser is needed to "
+                  "show the help, and none could be started. Install one (firefox-esr, chromium ...) or open the "
+                  "page yourself: " + path);
+    }
     return opened;
 }
 

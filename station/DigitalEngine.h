@@ -45,6 +45,8 @@ public:
     // A CW identification where the transmit text stands now; false when the engine cannot be asked
     // for one (it then identifies by its own settings).
     virtual bool SendCwId() = 0;
+    // The call the CW identification sends.
+    virtual void SetOwnCall(const QString& call) = 0;
     // The audio frequency the modem works on (PSK 57); the last one the engine reported.
     virtual void SetCarrier(int hz) = 0;
     virtual int Carrier() const = 0;

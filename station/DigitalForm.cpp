@@ -361,7 +361,7 @@ void TDigitalForm::TakeFields()
     TDigitalTerminal& t = *terminal_;
     t.Call = call_->text().trimmed().toUpper();
     t.Name = name_->text().trimmed();
-    t.MyCall = myCall_->text().trimmed().toUpper();
+    t.SetMyCall(myCall_->text().trimmed().toUpper());
     t.Exchange = exchange_->text().trimmed();
 }
 

@@ -243,8 +243,25 @@ void TDigitalTerminal::FlushQueue()
         SendText(text);
 }
 
+void TDigitalTerminal::SetMyCall(const QString& call)
+{
+    MyCall = call;
+    if (shown_)
+        engine_.SetOwnCall(call);
+}
+
+void TDigitalTerminal::EngineInReceive()
+{
+    if (cwIdWait_ == 0)
+        return;
+    cwIdWait_ = 0;
+    if (returnCountdown_ == 0)
+        returnCountdown_ = kReturnTicks;
+}
+
 void TDigitalTerminal::EndOfTransmission()
 {
+    cwIdWait_ = 0;
     state_ = Receive;
     EndTransmit();
     SetDigitalPtt(false);
@@ -263,10 +280,13 @@ void TDigitalTerminal::Tick()
         --startCountdown_;
     if (startMode_ == Timed && startCountdown_ == 0)
         state_ = Draining;
+    // An engine that never reports its end after the identification does not keep the transmitter keyed.
+    if (cwIdWait_ > 0 && --cwIdWait_ == 0 && returnCountdown_ == 0)
+        returnCountdown_ = kReturnTicks;
     if (state_ == Draining && TxBufferCount() == 0) {
-        if (CwIdDown)
+        if (CwIdDown && !cwIdSent_)
             SendCwId();
-        else if (returnCountdown_ == 0)
+        if (cwIdWait_ == 0 && returnCountdown_ == 0)
             returnCountdown_ = kReturnTicks;
     }
     if (state_ != Receive)
@@ -302,13 +322,19 @@ void TDigitalTerminal::SendCwId()
     if (cwIdSent_)
         return;
     cwIdSent_ = true;
-    if (!engine_.SendCwId())
-        emit EngineNote("This fldigi sends its CW identification by its own settings (Configure > IDs > CW)");
+    if (!engine_.SendCwId()) {
+        emit EngineNote("This fldigi sends its CW identification by its own settings (Configure > IDs > CW) "
+                        "and with its own call (Configure > Operator)");
+        return;
+    }
+    cwIdWait_ = kCwIdWaitTicks;
+    ReceiveAfterBuffer();
 }
 
 void TDigitalTerminal::StartTransmit()
 {
     cwIdSent_ = false;
+    cwIdWait_ = 0;
     RadioTransmit(true);
     SetDigitalPtt(true);
     state_ = Transmitting;

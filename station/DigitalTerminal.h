@@ -34,6 +34,8 @@ public:
     static constexpr int kTickMs = 200;
     static constexpr int kStartTicks = 7;   // a timed start drains 1.4 s after the text was queued
     static constexpr int kReturnTicks = 4;  // PTT drops 600 ms after the buffer ran empty
+    // After a CW identification the engine's return to receive is waited for, but no longer than this.
+    static constexpr int kCwIdWaitTicks = 150;  // 30 s
     static constexpr int kMacros = 8;
     static constexpr int kMaxHistory = 2000;
     static constexpr int kMaxLine = 1000;
@@ -55,6 +57,8 @@ public:
 
     // The fields of the window.
     QString Call, Name, MyCall, Exchange;
+    // The own call: also the one the engine's CW identification sends.
+    void SetMyCall(const QString& call);
     bool ClickToWork = false, AutoLookup = false, ClearAfterTx = false, Scrollback = false;
     bool CwIdDown = false;  // "Append Cw ID"
 
@@ -131,8 +135,11 @@ public:
     virtual void SendText(const QString& text);
     virtual void StartTransmit();
     virtual void UpdateReceiveLed() {}
-    // "Append Cw ID": the engine's CW identification, once per transmission.
+    // "Append Cw ID": the engine's CW identification, once per transmission; the engine then goes back
+    // to receive after it, and PTT drops once it has.
     virtual void SendCwId();
+    // The engine is to return to receive once what it was given (and the identification) has gone.
+    virtual void ReceiveAfterBuffer() {}
     virtual void AbortTransmit();
     // The settings only this kind of terminal has (written with the others by SaveSettings).
     virtual void SaveOwnSettings(TIniFile&) const {}
@@ -165,6 +172,9 @@ protected:
     void StartTyping();
     void SetDigitalPtt(bool on);
     void EndOfTransmission();
+    // The engine reports it is back in receive: a transmission waiting for its CW identification ends.
+    void EngineInReceive();
+    bool AwaitingCwId() const { return cwIdWait_ > 0; }
     void FlushQueue();
     void Lookup(const QString& call);
     void WriteCapture(const QString& text);
@@ -187,6 +197,7 @@ protected:
     bool catTransmit_ = false;
     bool shown_ = false;
     bool cwIdSent_ = false;  // the CW identification of this transmission has been asked for
+    int cwIdWait_ = 0;       // ticks left to wait for the engine's end after the identification
     TCallRouter router_;
 };
 

@@ -1,13 +1,16 @@
 #include "station/FldigiEngine.h"
 
 #include "platform/IniFile.h"
+#include "platform/LoopbackListen.h"
 #include "platform/ProgramDir.h"
 #include "platform/SafeFile.h"
 
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -151,8 +154,39 @@ bool TFldigiEngine::PrepareSettingsFolder(QString* error)
         if (!WriteFileSafely(settings, xml, error))
             return false;
     }
+    if (!ownCall_.isEmpty() && !WriteOwnCall(settings, ownCall_, error))
+        return false;
+    startedCall_ = ownCall_;
     macrosReady_ = WriteMacroFile();
     return true;
+}
+
+bool TFldigiEngine::WriteOwnCall(const QString& settingsFile, const QString& call, QString* error)
+{
+    QFile file(settingsFile);
+    // fldigi's settings file is some 100 KB; one far larger is not ours to rewrite.
+    constexpr qint64 kMaxSettings = 4 * 1024 * 1024;
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxSettings) {
+        *error = "Cannot read " + settingsFile;
+        return false;
+    }
+    QString xml = QString::fromUtf8(file.read(kMaxSettings));
+    file.close();
+    QString escaped = call;
+    escaped.replace('&', "&amp;").replace('<', "&lt;").replace('>', "&gt;");
+    const QString element = "<MYCALL>" + escaped + "</MYCALL>";
+    static const QRegularExpression existing("<MYCALL>[^<]*</MYCALL>");
+    if (xml.contains(existing)) {
+        xml.replace(existing, element);
+    } else {
+        const qsizetype end = xml.lastIndexOf("</FLDIGI_DEFS>");
+        if (end < 0) {
+            *error = settingsFile + " is no fldigi settings file";
+            return false;
+        }
+        xml.insert(end, element + "\n");
+    }
+    return WriteFileSafely(settingsFile, xml.toUtf8(), error);
 }
 
 bool TFldigiEngine::WriteMacroFile()
@@ -180,7 +214,10 @@ void TFldigiEngine::Answered()
 {
     starting_ = false;
     running_ = true;
-    SetError(QString());
+    if (ours_ && !loopbackKept_)
+        SetError("fldigi listens on every interface: the module that keeps it to loopback is missing");
+    else
+        SetError(QString());
     emit Started();
 }
 
@@ -225,6 +262,9 @@ void TFldigiEngine::Start()
         }
         ours_ = true;
         const QString folder = QDir::toNativeSeparators(SettingsFolder());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        loopbackKept_ = KeepListenersOnLoopback(environment);
+        process_.setProcessEnvironment(environment);
         process_.start(program, {"--config-dir", folder, "--home-dir", folder, "--xmlrpc-server-address",
                                  config_.Host, "--xmlrpc-server-port", QString::number(config_.Port)});
         startTries_ = 0;
@@ -292,6 +332,25 @@ void TFldigiEngine::Stop()
     ours_ = false;
 }
 
+void TFldigiEngine::SetOwnCall(const QString& call)
+{
+    if (call == ownCall_)
+        return;
+    ownCall_ = call;
+    if (ours_ && running_ && !call.isEmpty() && call != startedCall_)
+        restartPending_ = true;
+}
+
+void TFldigiEngine::Restart()
+{
+    restartPending_ = false;
+    const bool polling = poll_.isActive();
+    Stop();
+    Start();
+    if (polling)
+        poll_.start();
+}
+
 void TFldigiEngine::SetPolling(bool on)
 {
     if (on)
@@ -316,6 +375,11 @@ void TFldigiEngine::Poll()
     // One round at a time: a slow fldigi is never asked faster than it answers.
     if (!running_ || pollPending_)
         return;
+    // A new own call reaches an fldigi we started through its settings, between transmissions.
+    if (restartPending_ && !transmitting_ && queued_ == 0) {
+        Restart();
+        return;
+    }
     pollPending_ = true;
     Call("main.get_trx_state", {}, [this](const TXmlRpcResult& r) {
         if (r.Ok)
@@ -355,7 +419,9 @@ void TFldigiEngine::Poll()
         auto state = std::make_shared<std::array<bool, 3>>();
         Call("main.get_afc", {}, [state](const TXmlRpcResult& r) { (*state)[0] = r.Value.toBool(); });
         Call("main.get_squelch", {}, [state](const TXmlRpcResult& r) { (*state)[1] = r.Value.toBool(); });
-        Call("main.get_reverse", {}, [state](const TXmlRpcResult& r) { (*state)[2] = r.Value.toBool(); });
+        Call("main.get_reverse", {}, [this, state](const TXmlRpcResult& r) {
+            (*state)[2] = rttyModem_ ? !r.Value.toBool() : r.Value.toBool();
+        });
         // The status fields: the RTTY modem's "baud /shift", and a signal-to-noise of "inf" when fldigi
         // hears no audio at all (its quality then reads 100).
         Call("main.get_status1", {}, [this](const TXmlRpcResult& r) {
@@ -423,6 +489,7 @@ void TFldigiEngine::QueueText(const QString& text)
 
 void TFldigiEngine::SetModem(const QString& name)
 {
+    rttyModem_ = name == "RTTY";
     // fldigi answers an unknown name with a text, not a fault.
     Call("modem.set_by_name", {name}, [this, name](const TXmlRpcResult& r) {
         if (r.Ok && r.Value.toString() == "No such modem")
@@ -437,6 +504,7 @@ void TFldigiEngine::SetRtty(int markHz, int shiftHz, double baud)
     // fldigi's carrier is the centre between mark and space (space = mark + shift). Shift and baud go
     // through our macro file when the fldigi is ours: the file is written, loaded again and its RTTY
     // macro run (which also chooses the RTTY modem); the carrier follows, since a modem change may move it.
+    SetReverse(reverse_);
     const bool changed = shiftHz != rttyShift_ || std::abs(baud - rttyBaud_) > 0.001;
     rttyShift_ = shiftHz;
     rttyBaud_ = baud;
@@ -447,8 +515,18 @@ void TFldigiEngine::SetRtty(int markHz, int shiftHz, double baud)
             RunOwnMacro(kReloadMacro);
         RunOwnMacro(kRttyMacro);
         rttyChecks_ = kRttyChecks;
+        carrier_ = markHz + shiftHz / 2;
+        carrierSet_ = true;
+        Call("modem.set_carrier", {carrier_});
+        return;
     }
-    carrier_ = markHz + shiftHz / 2;
+    // Not ours: fldigi keeps its shift and baud, so a change of either moves nothing, and the mark goes
+    // where fldigi's own shift puts it.
+    const int carrier = markHz + (shownShift_ > 0 ? shownShift_ : shiftHz) / 2;
+    if (carrierSet_ && carrier == carrier_)
+        return;
+    carrier_ = carrier;
+    carrierSet_ = true;
     Call("modem.set_carrier", {carrier_});
 }
 
@@ -456,9 +534,11 @@ void TFldigiEngine::CheckRttySettings(const QString& shown)
 {
     // fldigi loads a macro file on its own time: a macro run before the new file was in shows the old
     // values, and is run again.
+    const QStringList parts = shown.split('/');
+    if (parts.size() == 2 && parts[1].trimmed().toInt() > 0)
+        shownShift_ = parts[1].trimmed().toInt();
     if (rttyChecks_ <= 0 || !CanSetRttyShiftAndBaud())
         return;
-    const QStringList parts = shown.split('/');
     const bool right = parts.size() == 2 && int(parts[0].trimmed().toDouble()) == int(rttyBaud_) &&
                        parts[1].trimmed().toInt() == rttyShift_;
     if (right) {
@@ -482,6 +562,7 @@ bool TFldigiEngine::SendCwId()
 void TFldigiEngine::SetCarrier(int hz)
 {
     carrier_ = hz;
+    carrierSet_ = true;
     Call("modem.set_carrier", {hz});
 }
 
@@ -510,7 +591,10 @@ void TFldigiEngine::SetSquelchLevel(int level)
 
 void TFldigiEngine::SetReverse(bool on)
 {
-    Call("main.set_reverse", {on});
+    // fldigi's RTTY takes the higher tone as mark unless reversed (on the upper sideband it keeps without
+    // a radio of its own): our mark is the lower tone, so its RTTY runs reversed and our REV undoes that.
+    reverse_ = on;
+    Call("main.set_reverse", {rttyModem_ ? !on : on});
 }
 
 }  // namespace vexta

@@ -13,7 +13,14 @@
 // identification, but it runs macros, and its macro language has both (<MODEM:RTTY:shift:baud:bits>,
 // <CWID>) and can load a macro file (<MACROS:file>). So a new shift or baud is written into that file,
 // which is then loaded again and run. An fldigi the operator started keeps its own shift, baud and CW
-// identification; the terminal shows fldigi's values.
+// identification (and its call); the terminal shows fldigi's values, and a new shift or baud there moves
+// nothing (the carrier stays where fldigi's own shift puts the mark).
+//
+// fldigi takes the higher tone as mark unless reversed: its RTTY modem is run reversed, so that the mark is
+// the lower tone, the one the Mark box names (the terminal's REV shows and sets the opposite of fldigi's). fldigi's CW identification sends its own
+// call, which only its settings file holds: an fldigi we start gets the terminal's call there ("MYCALL"),
+// and is started again (between transmissions) when that call changes. fldigi's XML-RPC server listens on
+// every interface whatever address it is given: an fldigi we start has platform/LoopbackListen preloaded.
 //
 // Settings [DigitalEngine]: Host (127.0.0.1), Port (7362, fldigi's default), Program (fldigi), AudioIO
 // (fldigi's sound system for the settings folder it is first given: 0 OSS, 1 PortAudio, 2 PulseAudio,
@@ -75,6 +82,7 @@ public:
     void SetRtty(int markHz, int shiftHz, double baud) override;
     bool CanSetRttyShiftAndBaud() const override { return ours_ && macrosReady_; }
     bool SendCwId() override;
+    void SetOwnCall(const QString& call) override;
     void SetCarrier(int hz) override;
     int Carrier() const override { return carrier_; }
     void SetTxLock(bool on) override;
@@ -84,6 +92,10 @@ public:
     void SetReverse(bool on) override;
 
     bool StartedByUs() const { return ours_; }
+    // The call an fldigi we started identifies with.
+    const QString& StartedCall() const { return startedCall_; }
+    // Writes "MYCALL" into an fldigi settings file; false with the reason.
+    static bool WriteOwnCall(const QString& settingsFile, const QString& call, QString* error);
     bool Transmitting() const { return transmitting_; }
     // One round of polling (the timer's, or a test's).
     void Poll();
@@ -102,6 +114,8 @@ private:
     void WaitForStart();
     bool IsLocal() const;
     void OnTrxState(const QString& state);
+    // Stops the fldigi we started and starts it again (its settings file changed).
+    void Restart();
 
     TConfig config_;
     TXmlRpcClient client_;
@@ -121,6 +135,13 @@ private:
     bool noAudio_ = false;
     int rttyShift_ = 170;
     double rttyBaud_ = 45.45;
+    int shownShift_ = 0;  // the shift fldigi shows (its own, in an fldigi the operator started)
+    bool carrierSet_ = false;
+    QString ownCall_, startedCall_;
+    bool restartPending_ = false;
+    bool loopbackKept_ = false;
+    bool rttyModem_ = false;
+    bool reverse_ = false;  // the terminal's REV
     bool macrosReady_ = false;
     int rttyChecks_ = 0;
     QString rttyShown_;

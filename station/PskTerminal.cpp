@@ -66,6 +66,7 @@ void TPskTerminal::SetMode(int index)
 void TPskTerminal::Show()
 {
     shown_ = true;
+    engine_.SetOwnCall(MyCall);
     state_ = Receive;
     startMode_ = NoStart;
     if (engine_.Running())
@@ -76,6 +77,7 @@ void TPskTerminal::Show()
 
 void TPskTerminal::SendSetup()
 {
+    engine_.SetOwnCall(MyCall);
     SetMode(mode_);
     engine_.SetCarrier(rxFrequency_);
     engine_.SetTxLock(lockTx_);
@@ -123,6 +125,7 @@ void TPskTerminal::OnTransmitState(bool transmitting)
         if (state_ != Draining)
             state_ = Transmitting;  // a drain the operator asked for is not undone by a late report
     } else if (state_ != Receive) {
+        EngineInReceive();
         returnCountdown_ = kReturnTicks;  // back to receive 600 ms later
     }
     emit DisplayChanged();
@@ -144,6 +147,11 @@ void TPskTerminal::ApplySquelch()
 void TPskTerminal::EndTransmit()
 {
     TDigitalTerminal::EndTransmit();
+    ReceiveAfterBuffer();
+}
+
+void TPskTerminal::ReceiveAfterBuffer()
+{
     if (!endSent_) {
         endSent_ = true;
         engine_.EndAfterBuffer();

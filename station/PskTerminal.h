@@ -45,6 +45,7 @@ public:
     void StartTransmit() override;
     void UpdateReceiveLed() override;
     void AbortTransmit() override;
+    void ReceiveAfterBuffer() override;
     int CallMode() const override { return mode_ == 1 ? 36 : 35; }
 
 signals:

@@ -249,7 +249,7 @@ void TRadioControl::ShowRadioSetup(int n)
     auto* layout = new QVBoxLayout(&chooser);
     auto* group = new QGroupBox("Radio Make", &chooser);
     auto* groupLayout = new QVBoxLayout(group);
-    for (const char* make : {"Icom", "Yaesu", "Kenwood", "TenTec Pegasus", "TenTec Orion", "Ham Radio Deluxe"})
+    for (const char* make : {"Icom", "Yaesu", "Kenwood", "TenTec Pegasus", "TenTec Orion", "rigctld (hamlib)"})
         groupLayout->addWidget(new QRadioButton(make, group));
     layout->addWidget(group);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &chooser);

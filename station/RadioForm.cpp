@@ -53,6 +53,11 @@ TRadioForm::TRadioForm(int number, QWidget* parent) : QWidget(parent, Qt::Window
         ShowDisplay();
     });
     connect(&link_, &TRadioLink::Message, this, [](const QString& text) { ShowError(text); });
+    connect(&link_, &TRadioLink::LinkStateChanged, this, [this](const QString& text) {
+        linkText_ = text;
+        if (linkState_)
+            linkState_->setText(text);
+    });
     connect(&link_, &TRadioLink::SettingsSaved, this, [this] {
         if (apply_)
             LoadControls();
@@ -110,8 +115,11 @@ void TRadioForm::Build()
     rigHost_ = new QLineEdit(rigGroup_);
     rigPort_ = new QSpinBox(rigGroup_);
     rigPort_->setRange(1, 65535);
+    linkState_ = new QLabel(linkText_, rigGroup_);
+    linkState_->setWordWrap(true);
     rigForm->addRow("Host", rigHost_);
     rigForm->addRow("Port", rigPort_);
+    rigForm->addRow(linkState_);
     top->addWidget(rigGroup_);
 
     auto* linkGroup = new QGroupBox("Link Port", this);
@@ -303,8 +311,9 @@ void TRadioForm::ShowLamp(TLamp lamp)
     if (!lamp_)
         return;
     static const QColor colors[] = {Qt::red, Qt::yellow, QColor(0, 255, 0), Qt::cyan};
-    // With no radio port there is nothing to be connected to: the lamp is greyed, not a red alarm.
-    const bool inUse = link_.Settings().Port != 0;
+    // With no radio port there is nothing to be connected to: the lamp is greyed, not a red alarm. The
+    // Pegasus files and rigctld need none.
+    const bool inUse = link_.Settings().Port != 0 || link_.Protocol() == rpPegasus || link_.Protocol() == rpHrd;
     lamp_->setEnabled(inUse);
     QPalette palette = lamp_->palette();
     palette.setColor(QPalette::Window, inUse ? colors[int(lamp)] : palette.color(QPalette::Button));

@@ -34,6 +34,8 @@ public:
     QComboBox* ModelList() const { return Built().model_; }
     QLabel* FreqDisplay() const { return Built().freq_; }
     QLabel* Lamp() const { return Built().lamp_; }
+    // What the link to rigctld is now (connected, refused, closed).
+    QLabel* LinkStateLabel() const { return Built().linkState_; }
     QPushButton* ApplyButton() const { return Built().apply_; }
 
     void setVisible(bool visible) override;
@@ -53,11 +55,12 @@ private:
     QLineEdit *address_ = nullptr, *path_ = nullptr, *rigHost_ = nullptr;
     QSpinBox* rigPort_ = nullptr;
     QLabel *baudLabel_ = nullptr, *addressLabel_ = nullptr, *freq_ = nullptr, *band_ = nullptr, *mode_ = nullptr,
-           *lamp_ = nullptr;
+           *lamp_ = nullptr, *linkState_ = nullptr;
     QCheckBox* lsbForRtty_ = nullptr;
     QGroupBox *portGroup_ = nullptr, *pathGroup_ = nullptr, *rigGroup_ = nullptr;
     QPushButton* apply_ = nullptr;
     QString freqText_, modeText_, bandText_;  // the status the display shows
+    QString linkText_;
     bool loading_ = false;
     TLamp lampState_ = TLamp::Red;
 };

@@ -32,6 +32,12 @@ TRadioLink::TRadioLink(int number, QObject* parent)
     data_.RadioNumber = number;
     timer_.setInterval(250);
     connect(&timer_, &QTimer::timeout, this, &TRadioLink::Tick);
+    quiet_.setSingleShot(true);
+    quiet_.setInterval(kFrameGapMs);
+    connect(&quiet_, &QTimer::timeout, this, [this] {
+        if (cat_ && !outOfStep_ && cat_->CompleteWhenQuiet(buffer_))
+            TakeFrame();
+    });
     connect(radioPort_.get(), &TSerialDevice::Received, this, &TRadioLink::OnRadioBytes);
     connect(radioPort_.get(), &TSerialDevice::Lost, this, &TRadioLink::OnPortLost);
     connect(linkPort_.get(), &TSerialDevice::Received, this, &TRadioLink::OnLinkBytes);
@@ -78,8 +84,15 @@ void TRadioLink::Open(bool atStart)
         portless_ = std::make_unique<TRigctldRadio>(settings_.RigHost, quint16(settings_.RigPort));
     else if (protocol_ == rpPegasus)
         portless_ = std::make_unique<TPegasusRadio>(settings_.Path);
-    if (portless_)
-        portless_->Attach(&data_, [this] { reportReady_ = true; });
+    if (portless_) {
+        portless_->Attach(&data_, [this] { reportReady_ = true; }, [this](const TPortlessRadio::TLinkState& state) {
+            emit LinkStateChanged(state.Text, state.Up);
+            // A program that went away leaves no stale frequency behind.
+            if (!state.Up && data_.Connected)
+                GoSilent();
+        });
+        emit LinkStateChanged(portless_->LinkState().Text, portless_->LinkState().Up);
+    }
 
     PortRegistry().ReleasePort(RadioOwner(number_));
     retryOpen_ = false;
@@ -272,22 +285,32 @@ void TRadioLink::OnRadioBytes(const QByteArray& bytes)
     for (char byte : bytes) {
         buffer_.append(byte);
         if (cat_->FrameComplete(buffer_)) {
-            const QByteArray frame = buffer_;
-            buffer_.clear();
-            const TCatResult result = cat_->ParseReply(frame, data_);
-            if (result.OutOfStep) {
-                // Where the next frame begins is unknown: nothing more is read until the radio falls
-                // quiet or is polled again.
-                outOfStep_ = true;
+            if (!TakeFrame())
                 return;
-            }
-            Write(result.Answer);
-            if (result.ReportReady)
-                reportReady_ = true;
         } else if (buffer_.size() >= std::min(cat_->MaxFrame(), kMaxBuffer)) {
             buffer_.clear();  // no frame of this family is that long: noise, dropped
         }
     }
+    if (cat_->CompleteWhenQuiet(buffer_))
+        quiet_.start();
+}
+
+bool TRadioLink::TakeFrame()
+{
+    quiet_.stop();
+    const QByteArray frame = buffer_;
+    buffer_.clear();
+    const TCatResult result = cat_->ParseReply(frame, data_);
+    if (result.OutOfStep) {
+        // Where the next frame begins is unknown: nothing more is read until the radio falls quiet or
+        // is polled again.
+        outOfStep_ = true;
+        return false;
+    }
+    Write(result.Answer);
+    if (result.ReportReady)
+        reportReady_ = true;
+    return true;
 }
 
 void TRadioLink::OnLinkBytes(const QByteArray& bytes)
@@ -342,23 +365,23 @@ void TRadioLink::Tick()
         retryOpen_ = false;
         OpenSerial(TOpenMode::Retry);
     }
-    const int period = std::max(1, interval_ * 4);
     if (reportReady_) {
         reportReady_ = false;
         if (report_)
             report_(data_);
-        pollCount_ = period;
         SetLamp(holdCount_ > 0 ? TLamp::Aqua : TLamp::Lime);
         emit DisplayChanged(data_.DisplayFreq, ModeCodeToText(data_.Mode), BandCodeToNumberText(data_.Band));
         silenceCount_ = kSilenceTicks;
     }
-    if (pollCount_ > 0) {
+    // Polls keep their own beat, one every PollPeriod ticks from the last: a reading in between does not
+    // put the next one off.
+    if (pollCount_ > 0)
         --pollCount_;
-    } else if ((portChosen_ != 0 || protocol_ == rpPegasus || protocol_ == rpHrd) && holdCount_ == 0) {
+    if (pollCount_ == 0 && (portChosen_ != 0 || protocol_ == rpPegasus || protocol_ == rpHrd) && holdCount_ == 0) {
         PollRadio();
         if (lamp_ != TLamp::Red)
             SetLamp(TLamp::Yellow);
-        pollCount_ = period;
+        pollCount_ = PollPeriod();
     }
     if (silenceCount_ > 0)
         --silenceCount_;

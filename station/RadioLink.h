@@ -74,6 +74,8 @@ public:
     TSerialDevice* RadioPortObject() const { return radioPort_.get(); }
     const TRadioSettings& Settings() const { return settings_; }
     const TRadioData& Data() const { return data_; }
+    // The ticks between two polls at the interval of the settings (a poll interval of 0: every other).
+    int PollPeriod() const { return interval_ > 0 ? interval_ * 4 : 2; }
     TLamp Lamp() const { return lamp_; }
     bool TimerRunning() const { return timerOn_; }
     bool RadioPortOpen() const;
@@ -89,6 +91,8 @@ signals:
     void Message(const QString& text);
     // The settings were changed by the link itself (a fall-back to "Disable").
     void SettingsSaved();
+    // The program behind a portless radio (rigctld) came or went; text says what the link is now.
+    void LinkStateChanged(const QString& text, bool up);
 
 private:
     // User: the operator's choice, which falls back to "Disable" when it cannot be opened; Start and
@@ -101,6 +105,9 @@ private:
     void StartTimer();
     void StopTimer();
     void OnRadioBytes(const QByteArray& bytes);
+    // The receive buffer is a frame: parsed, and what it asks of the link done. False when the frame
+    // came out of step (nothing more is read until the radio falls quiet or is polled).
+    bool TakeFrame();
     void OnLinkBytes(const QByteArray& bytes);
     void OnPortLost(const QString& reason);
     void Write(const QByteArray& bytes);
@@ -124,6 +131,7 @@ private:
     std::unique_ptr<QTcpSocket> radioSocket_;
     std::unique_ptr<QTcpSocket> keyerSocket_;
     QTimer timer_;
+    QTimer quiet_;  // a reply complete once the radio falls quiet
     bool manualTicks_ = false;
     bool timerOn_ = false;
     TReport report_;

@@ -20,7 +20,7 @@ struct TRadioSettings {
     bool LsbForRtty = false;
     int VPort = 0;       // link port: 0 "Disable", 1..32 "Com n"
     int VBaud = 2;
-    // The radio-control program (model "HRD"): rigctld's address.
+    // The radio-control program (model "rigctld"): its address.
     QString RigHost = "127.0.0.1";
     int RigPort = 4532;
 

@@ -51,12 +51,18 @@ void TRttyTerminal::SaveOwnSettings(TIniFile& ini) const
 
 void TRttyTerminal::SetParameters(int markIndex, int shiftIndex, int baudIndex)
 {
+    const int shift = std::clamp(shiftIndex, 0, int(kShifts.size()) - 1);
+    const int baud = std::clamp(baudIndex, 0, int(kBauds.size()) - 1);
+    const bool shiftOrBaud = shift != shift_ || baud != baud_;
     mark_ = std::clamp(markIndex, 0, int(kMarks.size()) - 1);
-    shift_ = std::clamp(shiftIndex, 0, int(kShifts.size()) - 1);
-    baud_ = std::clamp(baudIndex, 0, int(kBauds.size()) - 1);
+    shift_ = shift;
+    baud_ = baud;
     // An engine not answering yet gets them with the set-up.
-    if (engine_.Running())
-        engine_.SetRtty(MarkHz(), kShifts[size_t(shift_)], Baud());
+    if (!engine_.Running())
+        return;
+    engine_.SetRtty(MarkHz(), kShifts[size_t(shift_)], Baud());
+    if (shiftOrBaud && !engine_.CanSetRttyShiftAndBaud())
+        emit EngineNote("This fldigi keeps its own shift and baud: set them in fldigi (Configure > Modems > RTTY)");
 }
 
 void TRttyTerminal::ShowDefaults()
@@ -110,6 +116,7 @@ void TRttyTerminal::TypeKey(QChar c)
 void TRttyTerminal::Show()
 {
     shown_ = true;
+    engine_.SetOwnCall(MyCall);
     state_ = Receive;
     startMode_ = NoStart;
     if (engine_.Running())
@@ -120,7 +127,9 @@ void TRttyTerminal::Show()
 
 void TRttyTerminal::SendSetup()
 {
+    engine_.SetOwnCall(MyCall);
     engine_.SetModem("RTTY");
+    engine_.SetReverse(Rev);
     SetParameters(mark_, shift_, baud_);
     engine_.SetSquelchLevel(Squelch());
 }
@@ -144,11 +153,13 @@ void TRttyTerminal::ToReceive()
 void TRttyTerminal::Tick()
 {
     if (engine_.Running() && state_ == Draining && TxBufferCount() == 0) {
-        // The identification goes into the transmit text before the return to receive.
+        // The identification goes into the transmit text before the return to receive; PTT stays on
+        // until the engine has sent it.
         if (CwIdDown)
             SendCwId();
         ToReceive();
-        SetDigitalPtt(false);
+        if (!AwaitingCwId())
+            SetDigitalPtt(false);
     }
     TDigitalTerminal::Tick();
 }
@@ -157,6 +168,7 @@ void TRttyTerminal::OnTransmitState(bool transmitting)
 {
     if (!transmitting) {
         state_ = Receive;
+        EngineInReceive();
         SetDigitalPtt(false);
         if (CwIdDown) {
             CwIdDown = false;

@@ -62,6 +62,7 @@ public:
     void StartTransmit() override;
     void UpdateReceiveLed() override;
     void AbortTransmit() override;
+    void ReceiveAfterBuffer() override { ToReceive(); }
 
 signals:
     void SwitchesShown();

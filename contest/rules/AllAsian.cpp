@@ -135,7 +135,7 @@ bool TAllAsian1::ValidateExchange(TContestData& data)
 
 QString TAllAsian1::SheetText(const QString& text)
 {
-    QString escaped = text;
+    QString escaped = StripControlChars(text);
     escaped.replace('&', "&amp;").replace('<', "&lt;").replace('>', "&gt;");
     return escaped;
 }
@@ -164,7 +164,8 @@ void TAllAsian1::MakeCabrilloFile()
     if (!Host().IsLogOpen())
         return;
     const bool cw = LogMode() == mdCW;
-    const TBandScoreRows totals = Host().BandTotals(cw ? 1 : 2);
+    // A log holds one mode (its name says which): every QSO is booked in the all-modes group.
+    const TBandScoreRows totals = Host().BandTotals(4);
 
     QString code, name;
     switch (Host().PickCategory(TCategoryKind::Operator, {2, 4, 6})) {

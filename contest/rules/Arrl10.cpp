@@ -1,6 +1,7 @@
 #include "contest/rules/Arrl10.h"
 
 #include "contest/ContestConfig.h"
+#include "contest/rules/CodeTables.h"
 #include "contest/ContestWindow.h"
 #include "contest/Mults.h"
 #include "core/Bands.h"
@@ -14,13 +15,32 @@ namespace {
 
 const TExchangeQuestion kArrl10StateQuestion{fcField1, "Invalid state or province. Correct it now?"};
 const TExchangeQuestion kArrl10NumberQuestion{fcField1, "Invalid number. Correct it now?"};
+const TExchangeQuestion kArrl10RegionQuestion{fcField1, "Invalid ITU region. Correct it now?"};
 constexpr int kArrl10Slot = 17;  // the one band's slot
+constexpr int kArrl10Mexico = 50;
+
+// The contest's Mexican states, as its rules list them.
+const TCodeTable& MexicanStates()
+{
+    return SuppliedCodeTable(QStringLiteral("MexicanStates.lst"));
+}
+
+// A maritime mobile station sends its ITU region, which counts as a multiplier of its own.
+bool IsMaritimeMobile(const QString& call)
+{
+    return call.trimmed().toUpper().endsWith(u"/MM");
+}
 
 }  // namespace
 
+bool TArrl101::SendsState(const TCountryData& country)
+{
+    return country.IsUsaOrCanada || country.DxccNumber == kArrl10Mexico;
+}
+
 TArrl101::TArrl101(IRulesHost& host) : TRuleModule(host)
 {
-    wve_ = OwnEntity().IsUsaOrCanada;
+    wve_ = SendsState(OwnEntity());
     TModuleSetup s;
     s.ContestId = 5;
     s.ContestName = "Arrl 10 Meter";
@@ -37,12 +57,12 @@ TArrl101::TArrl101(IRulesHost& host) : TRuleModule(host)
     s.UseStates = true;
     s.ExcludeAKHI = false;
     s.IncludeDC = true;
-    s.ExtraMults = CanadianAreas14();
+    s.ExtraMults = CanadianAreas14() + MexicanStates().Codes;
     s.Titles = {"Nr/State", "", "", ""};
     s.NeededTitle = "States";
     s.MultTitle = "State";
     s.MultModes = {mdCW, mdSSB};
-    // Everyone outside the USA and Canada sends a serial number.
+    // Everyone outside the USA, Canada and Mexico sends a serial number.
     s.SerialNumbers = !wve_;
     Configure(s);
 }
@@ -55,7 +75,11 @@ bool TArrl101::GetCallMultipliers(const QString& call, TContestData& data)
     TCountryData country;
     if (Host().LookupCall(call, country) != 1)
         return true;
-    if (country.IsUsaOrCanada) {
+    if (IsMaritimeMobile(call)) {
+        data.Mult1Kind = 0;  // the region typed into box 1
+        return true;
+    }
+    if (SendsState(country)) {
         data.Mult1Kind = MultKindValidOnly;
         if (Host().Window().LookupPreviousExchange(call, data))
             data.Multiplier1 = data.Field1;
@@ -71,7 +95,13 @@ bool TArrl101::ValidateExchange(TContestData& data)
 {
     ClearResult(data);
     TCountryData worked;
-    if (Worked(data, worked) && worked.IsUsaOrCanada) {
+    const bool known = Worked(data, worked);
+    if (IsMaritimeMobile(data.Call)) {
+        if (IsNumberIn(data.Field1, 1, 3))
+            data.Multiplier1 = "ITU Region " + data.Field1.trimmed();
+        else if (!Ask(kArrl10RegionQuestion))
+            return false;
+    } else if (known && SendsState(worked)) {
         if (Mults().IsValidMult(data.Field1))
             data.Multiplier1 = data.Field1;
         else if (!Ask(kArrl10StateQuestion))
@@ -105,23 +135,17 @@ void TArrl101::UpdateScore()
     ShowNeeded(kArrl10Slot, 0);
 }
 
-void TArrl101::MakeCabrilloFile()
+std::optional<TCabrilloPlan> TArrl101::CabrilloPlan()
 {
-    if (!RequireLog())
-        return;
-    TCabrilloHeader header;
-    header.Mode = 4;  // mixed, unless a single operator says otherwise
-    TCategoryScript script;
-    script.Operators = {2, 4};
-    script.Modes = {1, 2, 4};
-    script.Powers = {3, 4, 5};
-    script.PresetBand = 7;
-    if (!PickCategories(script, header))
-        return;
-    header.Contest = "ARRL-10";
-    TCabrilloColumns columns = ReportColumns();
-    SendStateOrSerial(wve_, header, columns);
-    WriteCabrillo(header, columns);
+    TCabrilloPlan plan;
+    plan.Contest = {{0, "ARRL-10"}};
+    plan.Mode = 4;  // mixed, unless a single operator says otherwise
+    plan.Categories.Operators = {2, 4};
+    plan.Categories.Modes = {1, 2, 4};
+    plan.Categories.Powers = {3, 4, 5};
+    plan.Categories.PresetBand = 7;
+    SendStateOrSerial(wve_, plan.Header, plan.Columns);
+    return plan;
 }
 
 void TArrl101::FormatFieldsForMainLog(const TContestData& data, TQsoData& qso)

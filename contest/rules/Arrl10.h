@@ -1,5 +1,6 @@
-// ARRL 10 Meter: one band, CW and SSB. Stations of the USA and Canada send their state or province,
-// everyone else a serial number; states, provinces and DX countries count once per mode.
+// ARRL 10 Meter: one band, CW and SSB. Stations of the USA, Canada and Mexico send their state or
+// province, maritime mobile stations their ITU region, everyone else a serial number; states, provinces,
+// regions and DX countries count once per mode.
 #pragma once
 
 #include "contest/rules/RuleModule.h"
@@ -13,13 +14,16 @@ public:
     bool GetCallMultipliers(const QString& call, TContestData& data) override;
     bool ValidateExchange(TContestData& data) override;
     void UpdateScore() override;
-    void MakeCabrilloFile() override;
+    std::optional<TCabrilloPlan> CabrilloPlan() override;
     void FormatFieldsForMainLog(const TContestData& data, TQsoData& qso) override;
     void ConvertOldLogRecord(const TOldLogData& old, TContestData& data) override;
     void FormatFieldsForMasterDatabase(const TContestData& data, TMasterData& row) override;
     void GetFieldsFromMasterDatabase(TContestData& data) override;
 
 private:
+    // The USA, Canada and Mexico: stations that send their state or province.
+    static bool SendsState(const TCountryData& country);
+
     bool wve_ = false;  // the own station sends its state or province, not a serial
 };
 

@@ -85,22 +85,16 @@ bool TArrl160A::ValidateExchange(TContestData& data)
     return true;
 }
 
-void TArrl160A::MakeCabrilloFile()
+std::optional<TCabrilloPlan> TArrl160A::CabrilloPlan()
 {
-    if (!RequireLog())
-        return;
-    TCabrilloHeader header;
-    header.Mode = 6;  // no mode word: the contest is CW only
-    TCategoryScript script;
-    script.Operators = {2, 4};
-    script.Powers = {3, 4, 5};
-    script.PresetBand = 2;
-    if (!PickCategories(script, header))
-        return;
-    header.Contest = "ARRL-160";
-    TCabrilloColumns columns = ReportColumns();
-    columns.Texts = {{Own().Section, 49}};
-    WriteCabrillo(header, columns);
+    TCabrilloPlan plan;
+    plan.Contest = {{0, "ARRL-160"}};
+    plan.Mode = 6;  // no mode word: the contest is CW only
+    plan.Categories.Operators = {2, 4};
+    plan.Categories.Powers = {3, 4, 5};
+    plan.Categories.PresetBand = 2;
+    plan.Columns.Texts = {{OrDx(Own().Section), 49}};
+    return plan;
 }
 
 void TArrl160A::FormatFieldsForMainLog(const TContestData& data, TQsoData& qso)

@@ -11,6 +11,18 @@ namespace {
 const TExchangeQuestion kArrlDxPowerQuestion{fcField1, "Invalid power. Correct it now?"};
 const TExchangeQuestion kArrlDxStateQuestion{fcField1, "Invalid state/province. Correct it now?"};
 
+// The power a DX station sends, as a number of watts: "K" and "KW" (a kilowatt) are 1000, and a number
+// sent with its unit ("100W") is the number.
+QString PowerWatts(const QString& sent)
+{
+    const QString power = sent.trimmed().toUpper();
+    if (power == u"K" || power == u"KW")
+        return QStringLiteral("1000");
+    if (power.endsWith(u'W') && IsWholeNumber(power.chopped(1)))
+        return power.chopped(1);
+    return power;
+}
+
 }  // namespace
 
 const QStringList& TArrlDxA::CanadianMults()
@@ -66,12 +78,19 @@ bool TArrlDxA::IsWVeCall(const QString& call)
 
 bool TArrlDxA::ExchangeKeyPress(IEntryBoxes& line, const TExchangeKey& key)
 {
-    if (!wve_ || key.Box != fcField1 || key.Text.compare("k", Qt::CaseInsensitive) != 0)
+    if (!wve_ || key.Box != fcField1)
         return false;
-    if (IsWVeCall(line.BoxText(fcCall)))
+    const bool kilo = key.Text.compare("k", Qt::CaseInsensitive) == 0;
+    const bool watts = key.Text.compare("w", Qt::CaseInsensitive) == 0;
+    if ((!kilo && !watts) || IsWVeCall(line.BoxText(fcCall)))
         return false;
-    line.SetBoxText(fcField1, "1000");
-    return true;
+    if (kilo) {
+        line.SetBoxText(fcField1, "1000");
+        return true;
+    }
+    // The unit after a number ("KW", "100W") is no part of the power.
+    const QString power = line.BoxText(fcField1);
+    return !power.isEmpty() && power.back().isDigit();
 }
 
 bool TArrlDxA::GetCallMultipliers(const QString& call, TContestData& data)
@@ -120,6 +139,7 @@ bool TArrlDxA::ValidateExchange(TContestData& data)
     if (wve_) {
         data.Multiplier1 = data.Country;
         data.Points = 3;
+        data.Field1 = PowerWatts(data.Field1);
         return IsWholeNumber(data.Field1) || Ask(kArrlDxPowerQuestion);
     }
     if (Mults().IsValidMult(data.Field1))
@@ -130,27 +150,20 @@ bool TArrlDxA::ValidateExchange(TContestData& data)
     return true;
 }
 
-void TArrlDxA::MakeCabrilloFile()
+std::optional<TCabrilloPlan> TArrlDxA::CabrilloPlan()
 {
-    if (!RequireLog())
-        return;
-    TCabrilloHeader header;
-    header.Mode = CabrilloLogMode({1, 2});
-    if (header.Mode == 0)
-        return;
-    TCategoryScript script;
-    script.Operators = {2, 3, 4, 5, 6};
-    script.Bands = {1, 2, 3, 4, 5, 6, 7};
-    script.Powers = {3, 4, 5};
-    if (!PickCategories(script, header))
-        return;
-    header.Contest = header.Mode == 1 ? "ARRL-DX-CW" : "ARRL-DX-SSB";
-    TCabrilloColumns columns = ReportColumns();
+    TCabrilloPlan plan;
+    plan.LogModes = {1, 2};
+    plan.Contest = {{1, "ARRL-DX-CW"}, {2, "ARRL-DX-SSB"}};
+    plan.Mode = TCabrilloPlan::ModeOfLog;
+    plan.Categories.Operators = {2, 3, 4, 5, 6};
+    plan.Categories.Bands = {1, 2, 3, 4, 5, 6, 7};
+    plan.Categories.Powers = {3, 4, 5};
     if (wve_)
-        columns.Texts = {{Own().State, 49}};
+        plan.Columns.Texts = {{Own().State, 49}};
     else
-        columns.Fields.push_back({fcUserInfo, 49});
-    WriteCabrillo(header, columns);
+        plan.Columns.Fields.push_back({fcUserInfo, 49});
+    return plan;
 }
 
 void TArrlDxA::ConvertOldLogRecord(const TOldLogData& old, TContestData& data)

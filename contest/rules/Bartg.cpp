@@ -268,27 +268,21 @@ void TBartgHF::PutDigitalText(const QString& word)
     Host().ShowWindow();
 }
 
-void TBartgHF::MakeCabrilloFile()
+std::optional<TCabrilloPlan> TBartgHF::CabrilloPlan()
 {
-    if (!RequireLog())
-        return;
-    TCabrilloHeader header;
-    header.Mode = 3;
-    TCategoryScript script;
-    script.Operators = {2, 4, 20, 21, 22};
-    script.AskedAsSingleOp = {4};
-    script.Bands = {1, 3, 4, 5, 6, 7};
-    script.Powers = {3, 4};
-    script.PowerOnEveryBand = true;
-    if (!PickCategories(script, header))
-        return;
-    header.Contest = "BARTG-RTTY";
-    header.QsoNumberWidth = 4;
-    header.QsoNumberZeroPad = true;
-    TCabrilloColumns columns;
-    columns.Fields = {{fcSentRst, 42}, {fcQsoNumber, 46}, {fcField3, 51}, {fcCall, 56},
-                      {fcRcvdRst, 67}, {fcField1, 71}, {fcField2, 76}};
-    WriteCabrillo(header, columns);
+    TCabrilloPlan plan;
+    plan.Contest = {{0, "BARTG-RTTY"}};
+    plan.Mode = 3;
+    plan.Categories.Operators = {2, 4, 20, 21, 22};
+    plan.Categories.AskedAsSingleOp = {4};
+    plan.Categories.Bands = {1, 3, 4, 5, 6, 7};
+    plan.Categories.Powers = {3, 4};
+    plan.Categories.PowerOnEveryBand = true;
+    plan.Header.QsoNumberWidth = 4;
+    plan.Header.QsoNumberZeroPad = true;
+    plan.Columns.Fields = {{fcSentRst, 42}, {fcQsoNumber, 46}, {fcField3, 51}, {fcCall, 56},
+                           {fcRcvdRst, 67}, {fcField1, 71}, {fcField2, 76}};
+    return plan;
 }
 
 // --- BARTG Sprint -----------------------------------------------------------------------------------
@@ -342,24 +336,18 @@ void TBartgSprint::PutDigitalText(const QString& word)
     Host().ShowWindow();
 }
 
-void TBartgSprint::MakeCabrilloFile()
+std::optional<TCabrilloPlan> TBartgSprint::CabrilloPlan()
 {
-    if (!RequireLog())
-        return;
-    TCabrilloHeader header;
-    header.Mode = 3;
-    TCategoryScript script;
-    script.Operators = {2, 4, 20, 21};
-    script.Powers = {3, 4};
-    script.PowerAskedOf = {4};
-    if (!PickCategories(script, header))
-        return;
-    header.Contest = "BARTG-SPRINT";
-    header.QsoNumberWidth = 4;
-    header.QsoNumberZeroPad = true;
-    TCabrilloColumns columns;
-    columns.Fields = {{fcQsoNumber, 49}, {fcCall, 56}, {fcField1, 74}};
-    WriteCabrillo(header, columns);
+    TCabrilloPlan plan;
+    plan.Contest = {{0, "BARTG-SPRINT"}};
+    plan.Mode = 3;
+    plan.Categories.Operators = {2, 4, 20, 21};
+    plan.Categories.Powers = {3, 4};
+    plan.Categories.PowerAskedOf = {4};
+    plan.Header.QsoNumberWidth = 4;
+    plan.Header.QsoNumberZeroPad = true;
+    plan.Columns.Fields = {{fcQsoNumber, 49}, {fcCall, 56}, {fcField1, 74}};
+    return plan;
 }
 
 }  // namespace vexta

@@ -45,7 +45,7 @@ public:
     void RecountQso(const TContestData& data) override;
     void UpdateScore() override;
     void PutDigitalText(const QString& word) override;
-    void MakeCabrilloFile() override;
+    std::optional<TCabrilloPlan> CabrilloPlan() override;
 
     // The continents not yet worked in the contest, as "Needed Continents" shows them.
     const QStringList& NeededContinents() const { return needed_; }
@@ -66,7 +66,7 @@ public:
     void RescoreLoadedQso(TContestData& data) override;
     void RecountQso(const TContestData& data) override;
     void PutDigitalText(const QString& word) override;
-    void MakeCabrilloFile() override;
+    std::optional<TCabrilloPlan> CabrilloPlan() override;
 };
 
 }  // namespace vexta

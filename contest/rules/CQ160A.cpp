@@ -80,30 +80,21 @@ bool TCQ160A::ValidateExchange(TContestData& data)
     return true;
 }
 
-void TCQ160A::MakeCabrilloFile()
+std::optional<TCabrilloPlan> TCQ160A::CabrilloPlan()
 {
-    if (!RequireLog())
-        return;
-    const int mode = CabrilloLogMode({1, 2});
-    if (mode == 0)
-        return;
-    TCabrilloHeader header;
-    TCategoryScript script;
-    script.PresetBand = 2;
-    script.Operators = {2, 4, 8};
-    script.Powers = {3, 4, 5};
-    script.NoPowerOperators = {8};
-    if (!PickCategories(script, header))
-        return;
-    header.Contest = mode == 1 ? "CQ-160-CW" : "CQ-160-SSB";
-    header.Mode = 6;  // no mode word: the contest names it
+    TCabrilloPlan plan;
+    plan.LogModes = {1, 2};
+    plan.Contest = {{1, "CQ-160-CW"}, {2, "CQ-160-SSB"}};
+    plan.Mode = 6;  // no mode word: the contest names it
+    plan.Categories.PresetBand = 2;
+    plan.Categories.Operators = {2, 4, 8};
+    plan.Categories.Powers = {3, 4, 5};
+    plan.Categories.NoPowerOperators = {8};
     // US and Canadian stations send their state or province; every other station its CQ zone.
     const TOwnStation own = Own();
     const bool stateSent = own.DxccNumber == kUsa || own.DxccNumber == kCanada;
-    TCabrilloColumns columns;
-    columns.Fields = {{fcSentRst, 45}, {fcCall, 56}, {fcRcvdRst, 70}, {fcField1, 74}};
-    columns.Texts = {{stateSent ? own.State : own.CqZone, 49}};
-    WriteCabrillo(header, columns);
+    plan.Columns.Texts = {{stateSent ? own.State : own.CqZone, 49}};
+    return plan;
 }
 
 void TCQ160A::ConvertOldLogRecord(const TOldLogData& old, TContestData& data)

@@ -79,23 +79,18 @@ TCabrilloColumns TCQWPX::Columns()
     return columns;
 }
 
-void TCQWPX::MakeCabrilloFile()
+std::optional<TCabrilloPlan> TCQWPX::CabrilloPlan()
 {
-    if (!RequireLog())
-        return;
-    TCabrilloHeader header;
-    header.Mode = CabrilloLogMode({1, 2});
-    if (header.Mode == 0)
-        return;
-    TCategoryScript script;
-    script.Operators = {2, 3, 4, 6};
-    script.Bands = {1, 2, 3, 4, 5, 6, 7};
-    script.Powers = {3, 4, 5};
-    if (!PickCategories(script, header))
-        return;
-    header.Contest = header.Mode == 1 ? "CQ-WPX-CW" : "CQ-WPX-SSB";
-    header.QsoNumberZeroPad = true;
-    WriteCabrillo(header, Columns());
+    TCabrilloPlan plan;
+    plan.LogModes = {1, 2};
+    plan.Contest = {{1, "CQ-WPX-CW"}, {2, "CQ-WPX-SSB"}};
+    plan.Mode = TCabrilloPlan::ModeOfLog;
+    plan.Categories.Operators = {2, 3, 4, 6};
+    plan.Categories.Bands = {1, 2, 3, 4, 5, 6, 7};
+    plan.Categories.Powers = {3, 4, 5};
+    plan.Header.QsoNumberZeroPad = true;
+    plan.Columns = Columns();
+    return plan;
 }
 
 void TCQWPX::ConvertOldLogRecord(const TOldLogData& old, TContestData& data)

@@ -125,33 +125,25 @@ bool TCQWWA::ValidateExchange(TContestData& data)
     return true;
 }
 
-void TCQWWA::MakeCabrilloFile()
+std::optional<TCabrilloPlan> TCQWWA::CabrilloPlan()
 {
-    if (!RequireLog())
-        return;
-    TCabrilloHeader header;
-    header.Mode = CabrilloLogMode({1, 2, 3});
-    if (header.Mode == 0)
-        return;
-    TCategoryScript script;
-    script.Operators = {2, 3, 4, 6, 13};
-    script.Bands = {1, 2, 3, 4, 5, 6, 7};
-    script.Powers = {3, 4, 5};
-    if (!PickCategories(script, header))
-        return;
-    header.Contest = header.Mode == 1 ? "CQ-WW-CW" : header.Mode == 2 ? "CQ-WW-SSB" : "CQ-WW-RTTY";
+    TCabrilloPlan plan;
+    plan.LogModes = {1, 2, 3};
+    plan.Contest = {{1, "CQ-WW-CW"}, {2, "CQ-WW-SSB"}, {3, "CQ-WW-RTTY"}};
+    plan.Mode = TCabrilloPlan::ModeOfLog;
+    plan.Categories.Operators = {2, 3, 4, 6, 13};
+    plan.Categories.Bands = {1, 2, 3, 4, 5, 6, 7};
+    plan.Categories.Powers = {3, 4, 5};
     const TOwnStation own = Own();
-    TCabrilloColumns columns;
-    columns.Fields = {{fcSentRst, 45}, {fcCall, 56}, {fcRcvdRst, 70}, {fcField1, 74}};
-    columns.Texts = {{TwoDigitZone(own.CqZone), 49}};
+    plan.Columns.Texts = {{TwoDigitZone(own.CqZone), 49}};
     if (Host().Window().GetCurrentMode() == mdRTTY) {
         // Only the lower 48 and Canada send a state or province; Alaska, Hawaii and everyone else "DX",
         // as the received side counts them.
         const bool stateSent = own.DxccNumber == kCQWWAUsa || own.DxccNumber == kCQWWACanada;
-        columns.Texts.push_back({stateSent ? own.State : QStringLiteral("DX"), 52});
-        columns.Fields.push_back({fcField2, 77});
+        plan.Columns.Texts.push_back({stateSent ? OrDx(own.State) : kDxText, 52});
+        plan.Columns.Fields.push_back({fcField2, 77, 0, kDxText});
     }
-    WriteCabrillo(header, columns);
+    return plan;
 }
 
 void TCQWWA::FormatFieldsForMainLog(const TContestData& data, TQsoData& qso)
@@ -184,7 +176,7 @@ void TCQWWA::GetFieldsFromMasterDatabase(TContestData& data)
     if (IsUsState(state))
         data.Field2 = state;
     if (IsWholeNumber(zone))
-        data.Field1 = zone;
+        data.Field1 = data.Zone = zone;  // the station's zone over its country's
 }
 
 }  // namespace vexta

@@ -15,7 +15,7 @@ public:
     bool GetCallMultipliers(const QString& call, TContestData& data) override;
     void FillExchangeFromLookup() override;
     bool ValidateExchange(TContestData& data) override;
-    void MakeCabrilloFile() override;
+    std::optional<TCabrilloPlan> CabrilloPlan() override;
     void FormatFieldsForMainLog(const TContestData& data, TQsoData& qso) override;
     void ConvertOldLogRecord(const TOldLogData& old, TContestData& data) override;
     void GetFieldsFromMasterDatabase(TContestData& data) override;

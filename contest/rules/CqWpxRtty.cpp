@@ -46,24 +46,20 @@ void TCqWpxRtty::PutDigitalText(const QString& word)
         Host().EnterCall(word);
 }
 
-void TCqWpxRtty::MakeCabrilloFile()
+std::optional<TCabrilloPlan> TCqWpxRtty::CabrilloPlan()
 {
-    if (!RequireLog())
-        return;
-    TCabrilloHeader header;
-    header.Mode = 3;
-    TCategoryScript script;
-    script.Operators = {2, 4, 5, 6};
-    script.Bands = {1, 3, 4, 5, 6, 7};
-    script.Overlays = {1};
-    script.Powers = {3, 4};
+    TCabrilloPlan plan;
+    plan.Contest = {{0, "CQ-WPX-RTTY"}};
+    plan.Mode = 3;
+    plan.Categories.Operators = {2, 4, 5, 6};
+    plan.Categories.Bands = {1, 3, 4, 5, 6, 7};
+    plan.Categories.Overlays = {1};
     // Multi-Op Two-Tx has no power class of its own and is written HIGH like the other multi-operator
     // entries: an empty power word would leave "RTTY" where the one-line category reads the power.
-    if (!PickCategories(script, header))
-        return;
-    header.Contest = "CQ-WPX-RTTY";
-    header.QsoNumberZeroPad = true;
-    WriteCabrillo(header, Columns());
+    plan.Categories.Powers = {3, 4};
+    plan.Header.QsoNumberZeroPad = true;
+    plan.Columns = Columns();
+    return plan;
 }
 
 }  // namespace vexta

@@ -11,7 +11,7 @@ public:
     explicit TCqWpxRtty(IRulesHost& host);
 
     void PutDigitalText(const QString& word) override;
-    void MakeCabrilloFile() override;
+    std::optional<TCabrilloPlan> CabrilloPlan() override;
 };
 
 }  // namespace vexta

@@ -1,6 +1,7 @@
 #include "contest/rules/CustomContest.h"
 
 #include "contest/ContestConfig.h"
+#include "contest/ContestLogIndex.h"
 #include "contest/Mults.h"
 #include "core/Bands.h"
 #include "core/Calls.h"
@@ -10,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 
 #include <algorithm>
 
@@ -250,6 +252,48 @@ bool TCustomContest::ValidateExchange(TContestData& data)
     return true;
 }
 
+TCustomContest::TZoneCounts TCustomContest::CountZones()
+{
+    // Every zone is counted from the log as the definition counts it: once, per band, per mode or per
+    // band and mode. The multiplier book keeps zones per band only.
+    TZoneCounts counts;
+    if (Config().ZoneCount <= 0)
+        return counts;
+    const int rule = definition_.ZonesCount;
+    const bool byBand = rule == 2 || rule == 4, byMode = rule == 3 || rule == 4;
+    const TContestLogIndex& index = Host().LogIndex();
+    QSet<QString> seen;
+    for (int row = 0; row < index.Count(); ++row) {
+        const QString& points = index.PooledText(index.TextId(ikPoints, row));
+        const int zoneId = index.ZoneId(row);
+        // A voided row has no whole-number points; a row without a zone has none to count.
+        if (!IsWholeNumber(points) || zoneId == index.BlankId())
+            continue;
+        const auto zone = Mults().ZoneNumber(index.PooledText(zoneId));
+        const QString band = index.PooledText(index.TextId(ikBands, row));
+        if (!zone || band.trimmed().isEmpty())
+            continue;
+        const int slot =
+            Config().IsSingleBand() ? 17 : BandCodeToContestIndex(BandTextToCode(band));
+        if (slot < 0 || slot >= TMults::SlotCount)
+            continue;
+        int group = 0;
+        if (byMode) {
+            const int mode = ModeTextToCode(index.PooledText(index.TextId(ikModes, row)));
+            group = TMults::DigitalAsRtty(mode);
+        }
+        const QString key = QString::number(byBand ? slot : 17) + "/" + QString::number(group) + "/" +
+                            QString::number(*zone);
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
+        ++counts.Total;
+        if (byBand)
+            ++counts.PerSlot[size_t(slot)];
+    }
+    return counts;
+}
+
 void TCustomContest::UpdateScore()
 {
     const QStringList& bands = Config().ContestBands;
@@ -261,7 +305,9 @@ void TCustomContest::UpdateScore()
             columns << data;
     std::sort(columns.begin(), columns.end());
     const bool onceMults = definition_.MultCount == 1;
-    const bool onceZones = definition_.ZonesCount == 1;
+    // Zones counted once or per mode have no figure of a band.
+    const bool bandlessZones = definition_.ZonesCount == 1 || definition_.ZonesCount == 3;
+    const TZoneCounts zones = CountZones();
     std::array<long long, 8> sum{};
     auto value = [&](int data, size_t slot) -> long long {
         switch (data) {
@@ -270,7 +316,7 @@ void TCustomContest::UpdateScore()
         case 3: return ssb[slot].Qsos;
         case 4: return dig[slot].Qsos;
         case 5: return all[slot].Mults;
-        case 6: return Config().ZoneCount > 0 ? Mults().CountZones(int(slot)) : 0;
+        case 6: return zones.PerSlot[slot];
         case 7: return all[slot].Points;
         default: return 0;
         }
@@ -279,7 +325,7 @@ void TCustomContest::UpdateScore()
     for (const QString& band : bands) {
         const size_t slot = Config().IsSingleBand() ? 17 : size_t(BandCodeToContestIndex(BandTextToCode(band)));
         for (int c = 0; c < columns.size(); ++c) {
-            const bool once = (columns[c] == 5 && onceMults) || (columns[c] == 6 && onceZones);
+            const bool once = (columns[c] == 5 && onceMults) || (columns[c] == 6 && bandlessZones);
             if (definition_.BandsForRows)
                 Host().SetScoreCell(row, c, once ? QString() : QString::number(value(columns[c], slot)));
         }
@@ -290,8 +336,7 @@ void TCustomContest::UpdateScore()
     }
     if (onceMults)
         sum[5] = all[17].Mults;
-    if (onceZones && Config().ZoneCount > 0)
-        sum[6] = Mults().CountZones(17);
+    sum[6] = zones.Total;
     for (int c = 0; c < columns.size(); ++c)
         Host().SetScoreCell(row, c, QString::number(sum[size_t(columns[c])]));
     if (definition_.MultsPerColumn) {
@@ -304,31 +349,25 @@ void TCustomContest::UpdateScore()
         ShowNeeded(onceMults ? 17 : -1, 4);
 }
 
-void TCustomContest::MakeCabrilloFile()
+std::optional<TCabrilloPlan> TCustomContest::CabrilloPlan()
 {
-    if (!RequireLog())
-        return;
-    TCabrilloHeader header;
+    TCabrilloPlan plan;
+    plan.Contest = {{0, SafeDefinitionName(Setup().ContestName).toUpper().replace('_', '-')}};
     const int modes = int(definition_.UseCW) + int(definition_.UsePhone) + int(definition_.UseDigital);
-    header.Mode = modes != 1 ? 4 : definition_.UseCW ? 1 : definition_.UsePhone ? 2 : 3;
-    TCategoryScript script;
-    script.Operators = {2, 4, 6};
-    script.Powers = {3, 4, 5};
-    if (!PickCategories(script, header))
-        return;
-    header.Contest = SafeDefinitionName(Setup().ContestName).toUpper().replace('_', '-');
-    TCabrilloColumns columns;
-    columns.Fields.push_back({fcCall, 56});
+    plan.Mode = modes != 1 ? 4 : definition_.UseCW ? 1 : definition_.UsePhone ? 2 : 3;
+    plan.Categories.Operators = {2, 4, 6};
+    plan.Categories.Powers = {3, 4, 5};
+    plan.Columns.Fields = {{fcCall, 56}};
     if (definition_.UseReports) {
-        columns.Fields.push_back({fcSentRst, 45});
-        columns.Fields.push_back({fcRcvdRst, 70});
+        plan.Columns.Fields.push_back({fcSentRst, 45});
+        plan.Columns.Fields.push_back({fcRcvdRst, 70});
     }
     if (definition_.SerialNumbers)
-        header.SerialColumn = 49;
+        plan.Header.SerialColumn = 49;
     for (int n = 0; n < definition_.FieldCount; ++n)
         if (!definition_.Titles[size_t(n)].isEmpty())
-            columns.Fields.push_back({fcField1 + n, 74 + 7 * n});
-    WriteCabrillo(header, columns);
+            plan.Columns.Fields.push_back({fcField1 + n, 74 + 7 * n});
+    return plan;
 }
 
 }  // namespace vexta

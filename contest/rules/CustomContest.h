@@ -7,6 +7,8 @@
 #include "contest/rules/ContestDefinition.h"
 #include "contest/rules/RuleModule.h"
 
+#include <array>
+
 namespace vexta {
 
 class TCustomContest : public TRuleModule {
@@ -16,7 +18,7 @@ public:
     bool GetCallMultipliers(const QString& call, TContestData& data) override;
     bool ValidateExchange(TContestData& data) override;
     void UpdateScore() override;
-    void MakeCabrilloFile() override;
+    std::optional<TCabrilloPlan> CabrilloPlan() override;
 
     const TContestDefinition& Definition() const { return definition_; }
 
@@ -25,6 +27,11 @@ public:
                               int ownDxcc, ContinentCode ownContinent);
 
 private:
+    struct TZoneCounts {
+        long long Total = 0;
+        std::array<long long, 18> PerSlot{};  // by band slot, when zones count per band
+    };
+    TZoneCounts CountZones();
     bool FieldValid(int n, const QString& text);
     int QsoPoints(const TContestData& data, const TCountryData& worked);
 

@@ -26,6 +26,17 @@ namespace vexta {
 namespace {
 
 const TExchangeQuestion kFdSectionQuestion{fcField2, "Invalid section. Correct it now?"};
+const TExchangeQuestion kFdClassQuestion{fcField1, "Invalid class. Correct it now?"};
+
+// A class as the contest's rules give it: the number of transmitters (1 and up) and the letter A to F.
+bool IsFieldDayClass(const QString& text)
+{
+    const QString c = text.trimmed().toUpper();
+    if (c.size() < 2 || c.back() < u'A' || c.back() > u'F')
+        return false;
+    const QString transmitters = c.chopped(1);
+    return IsWholeNumber(transmitters) && transmitters.size() <= 3 && transmitters.toInt() >= 1;
+}
 constexpr int kFdDigital = 11;
 // The worksheet's band rows filled from the log: 160 to 10 m, 6 m and 2 m.
 constexpr int kFdLogBands[] = {bc160m, bc80m, bc40m, bc20m, bc15m, bc10m, bc6m, bc2m};
@@ -340,6 +351,8 @@ void TFieldDayA::FillExchangeFromLookup()
 bool TFieldDayA::ValidateExchange(TContestData& data)
 {
     ClearResult(data);
+    if (!IsFieldDayClass(data.Field1) && !Ask(kFdClassQuestion))
+        return false;
     TCountryData worked;
     if (Worked(data, worked) && worked.IsUsaOrCanada) {
         if (Mults().IsValidMult(data.Field2))

@@ -63,7 +63,7 @@ TOwnStation TFormRulesHost::OwnStation()
 
 int TFormRulesHost::LookupCall(const QString& call, TCountryData& data)
 {
-    return CountryInfo && !call.isEmpty() ? CountryInfo->LookupCall(call, data, Config().Countries()) : 0;
+    return CountryInfo && !call.isEmpty() ? CountryInfo->LookupStation(call, data, Config().Countries()) : 0;
 }
 
 bool TFormRulesHost::LookupCountryName(const QString& name, TCountryData& data)
@@ -286,6 +286,7 @@ void ApplyCabrilloHeader(const TCabrilloHeader& header, TCabrilloWriter& writer)
     writer.QsoNumberWidth = header.QsoNumberWidth;
     writer.QsoNumberZeroPad = header.QsoNumberZeroPad;
     writer.CabrilloHeaderExtra = header.HeaderExtra;
+    writer.FieldFormats = header.FieldFormats;
 }
 
 void TFormRulesHost::SetCabrilloHeader(const TCabrilloHeader& header)

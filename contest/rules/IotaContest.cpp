@@ -169,9 +169,12 @@ void TIotaContest::MakeCabrilloFile()
     header.SerialColumn = 49;
     header.QsoNumberWidth = 4;
     header.QsoNumberZeroPad = true;
+    // A station on no island sends no reference: six dashes keep the columns, as the contest's
+    // checker reads them.
+    const QString noIsland = QStringLiteral("------");
     TCabrilloColumns columns;
-    columns.Fields = {{fcSentRst, 45}, {fcUserInfo, 54}, {fcCall, 61},
-                      {fcRcvdRst, 75}, {fcField1, 79},   {fcField3, 84}};
+    columns.Fields = {{fcSentRst, 45}, {fcUserInfo, 54, 0, noIsland}, {fcCall, 61},
+                      {fcRcvdRst, 75}, {fcField1, 79},             {fcField3, 84, 0, noIsland}};
     WriteCabrillo(header, columns);
 }
 

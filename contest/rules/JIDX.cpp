@@ -104,29 +104,21 @@ bool TJIDX::ValidateExchange(TContestData& data)
     return true;
 }
 
-void TJIDX::MakeCabrilloFile()
+std::optional<TCabrilloPlan> TJIDX::CabrilloPlan()
 {
-    if (!RequireLog())
-        return;
-    TCabrilloHeader header;
-    header.Mode = CabrilloLogMode({1, 2});
-    if (header.Mode == 0)
-        return;
-    TCategoryScript script;
-    script.Operators = {2, 4};
-    script.Bands = {1, 3, 4, 5, 6, 7};
-    script.Powers = {3, 4, 5};
-    script.PowerOnEveryBand = true;
-    if (!PickCategories(script, header))
-        return;
-    header.Contest = header.Mode == 1 ? "JIDX-CW" : "JIDX-PH";
-    TCabrilloColumns columns;
-    columns.Fields = {{fcSentRst, 45}, {fcCall, 56}, {fcRcvdRst, 70}, {fcField1, 74}};
+    TCabrilloPlan plan;
+    plan.LogModes = {1, 2};
+    plan.Contest = {{1, "JIDX-CW"}, {2, "JIDX-PH"}};
+    plan.Mode = TCabrilloPlan::ModeOfLog;
+    plan.Categories.Operators = {2, 4};
+    plan.Categories.Bands = {1, 3, 4, 5, 6, 7};
+    plan.Categories.Powers = {3, 4, 5};
+    plan.Categories.PowerOnEveryBand = true;
     if (japan_)
-        columns.Fields.push_back({fcUserInfo, 49});
+        plan.Columns.Fields.push_back({fcUserInfo, 49});
     else
-        columns.Texts = {{TwoDigitZone(Own().CqZone), 49}};
-    WriteCabrillo(header, columns);
+        plan.Columns.Texts = {{TwoDigitZone(Own().CqZone), 49}};
+    return plan;
 }
 
 void TJIDX::ConvertOldLogRecord(const TOldLogData& old, TContestData& data)

@@ -12,7 +12,7 @@ public:
 
     bool GetCallMultipliers(const QString& call, TContestData& data) override;
     bool ValidateExchange(TContestData& data) override;
-    void MakeCabrilloFile() override;
+    std::optional<TCabrilloPlan> CabrilloPlan() override;
     void ConvertOldLogRecord(const TOldLogData& old, TContestData& data) override;
 
     bool IsJapanStation() const { return japan_; }

@@ -30,6 +30,8 @@ TModuleSetup NaqpSetup()
     s.MultRule = 2;
     s.UseStates = true;
     s.ExcludeAKHI = false;
+    // The District of Columbia counts on its own, as the contest's rules have it.
+    s.IncludeDC = true;
     s.ExtraMults = {"BC", "AB", "SK", "MB", "ON", "QC", "NB", "NS", "PE", "LB", "YT", "NT", "NU"};
     s.ShowReports = false;
     s.Titles = {"Name", "State", "", ""};
@@ -61,7 +63,15 @@ TNAQP::TNAQP(IRulesHost& host, const TVariant& variant)
 
 bool TNAQP::IsNorthAmerican(const TCountryData& country) const
 {
-    return country.Continent == kNaqpNorthAmerica || (!sprint_ && country.IsUsaOrCanada);
+    return country.Continent == kNaqpNorthAmerica || country.IsUsaOrCanada;
+}
+
+QString TNAQP::StateMult(const QString& state) const
+{
+    // Newfoundland and Labrador sends its postal code "NL" (in older logs "NF"); the list calls it "LB".
+    if (!sprint_ && (state == u"NL" || state == u"NF"))
+        return QStringLiteral("LB");
+    return state;
 }
 
 bool TNAQP::SendsState(const TCountryData& country) const
@@ -103,7 +113,7 @@ bool TNAQP::GetCallMultipliers(const QString& call, TContestData& data)
     if (SendsState(country)) {
         data.Mult1Field = stateField_;
         if (Host().Window().LookupPreviousExchange(call, data))
-            data.Multiplier1 = StateOf(data);
+            data.Multiplier1 = StateMult(StateOf(data));
     } else {
         data.Multiplier1 = country.Country;
         data.Mult1Field = fcCountryBox;
@@ -119,8 +129,8 @@ bool TNAQP::ValidateExchange(TContestData& data)
     TCountryData worked;
     const bool known = Worked(data, worked);
     if (known && worked.IsUsaOrCanada) {
-        if (Mults().IsValidMult(data.Field2))
-            data.Multiplier1 = data.Field2;
+        if (const QString state = StateMult(data.Field2); Mults().IsValidMult(state))
+            data.Multiplier1 = state;
         else if (!Ask(kNaqpStateQuestion))
             return false;
     } else if (known && IsNorthAmerican(worked)) {
@@ -141,26 +151,18 @@ void TNAQP::PutDigitalText(const QString& word)
     Host().ShowWindow();
 }
 
-void TNAQP::MakeCabrilloFile()
+std::optional<TCabrilloPlan> TNAQP::CabrilloPlan()
 {
-    if (!RequireLog())
-        return;
-    const int mode = CabrilloLogMode({1, 2, 3});
-    if (mode == 0)
-        return;
-    TCabrilloHeader header;
-    header.Mode = 6;  // the contest names the mode
-    TCategoryScript script;
-    script.Operators = {2, 5};
-    script.Powers = {4, 5};
-    script.PresetPower = 4;
-    if (!PickCategories(script, header))
-        return;
-    header.Contest = mode == 1 ? "NAQP-CW" : mode == 2 ? "NAQP-SSB" : "NAQP-RTTY";
-    TCabrilloColumns columns;
-    columns.Fields = {{fcOperator, 47}, {fcCall, 62}, {fcField1, 78}, {fcField2, 89}};
-    columns.Texts = {{Own().State, 58}};
-    WriteCabrillo(header, columns);
+    TCabrilloPlan plan;
+    plan.LogModes = {1, 2, 3};
+    plan.Contest = {{1, "NAQP-CW"}, {2, "NAQP-SSB"}, {3, "NAQP-RTTY"}};
+    plan.Mode = 6;  // the contest names the mode
+    plan.Categories.Operators = {2, 5};
+    plan.Categories.Powers = {4, 5};
+    plan.Categories.PresetPower = 4;
+    plan.Columns.Fields = {{fcOperator, 47}, {fcCall, 62}, {fcField1, 78}, {fcField2, 89, 0, kDxText}};
+    plan.Columns.Texts = {{OrDx(Own().State), 58}};
+    return plan;
 }
 
 void TNAQP::FormatFieldsForMainLog(const TContestData& data, TQsoData& qso)

@@ -15,7 +15,7 @@ public:
     bool GetCallMultipliers(const QString& call, TContestData& data) override;
     bool ValidateExchange(TContestData& data) override;
     void PutDigitalText(const QString& word) override;
-    void MakeCabrilloFile() override;
+    std::optional<TCabrilloPlan> CabrilloPlan() override;
     void FormatFieldsForMainLog(const TContestData& data, TQsoData& qso) override;
     void ConvertOldLogRecord(const TOldLogData& old, TContestData& data) override;
     void FormatFieldsForMasterDatabase(const TContestData& data, TMasterData& row) override;
@@ -29,8 +29,11 @@ protected:
     };
     TNAQP(IRulesHost& host, const TVariant& variant);
 
-    // North American: the continent, and for the QSO Party also Hawaii, a US state there.
+    // North American: the continent, and Hawaii (a US state in the QSO Party, a country of its own in
+    // the Sprint).
     bool IsNorthAmerican(const TCountryData& country) const;
+    // The multiplier a sent state or province stands for.
+    QString StateMult(const QString& state) const;
     // The stations that send a state or province: the USA and Canada (the Sprint: without Alaska and
     // Hawaii, which count by their country).
     bool SendsState(const TCountryData& country) const;

@@ -95,22 +95,16 @@ void TRoundup::PutDigitalText(const QString& word)
     Host().ShowWindow();
 }
 
-void TRoundup::MakeCabrilloFile()
+std::optional<TCabrilloPlan> TRoundup::CabrilloPlan()
 {
-    if (!RequireLog())
-        return;
-    TCabrilloHeader header;
-    header.Mode = 3;
-    TCategoryScript script;
-    script.Operators = {2, 4};
-    script.Powers = {3, 4};
-    script.PowerAskedOf = {4};
-    if (!PickCategories(script, header))
-        return;
-    header.Contest = "ARRL-RTTY";
-    TCabrilloColumns columns = ReportColumns();
-    SendStateOrSerial(wve_, header, columns);
-    WriteCabrillo(header, columns);
+    TCabrilloPlan plan;
+    plan.Contest = {{0, "ARRL-RTTY"}};
+    plan.Mode = 3;
+    plan.Categories.Operators = {2, 4};
+    plan.Categories.Powers = {3, 4};
+    plan.Categories.PowerAskedOf = {4};
+    SendStateOrSerial(wve_, plan.Header, plan.Columns);
+    return plan;
 }
 
 void TRoundup::FormatFieldsForMainLog(const TContestData& data, TQsoData& qso)

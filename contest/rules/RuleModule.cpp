@@ -334,22 +334,54 @@ TCabrilloColumns ReportColumns()
 void TRuleModule::SendStateOrSerial(bool sendsState, TCabrilloHeader& header, TCabrilloColumns& columns)
 {
     if (sendsState)
-        columns.Texts.push_back({Own().State, 49});
+        columns.Texts.push_back({OrDx(Own().State), 49});
     else
         header.SerialColumn = 49;
 }
 
-void TRuleModule::WriteCabrillo(const TCabrilloHeader& header, const TCabrilloColumns& columns)
+void TRuleModule::WriteCabrillo(TCabrilloHeader header, const TCabrilloColumns& columns)
 {
+    for (const TCabrilloColumns::TField& field : columns.Fields)
+        if (field.Width > 0 || !field.Empty.isEmpty())
+            header.FieldFormats.push_back({field.Code, field.Width, field.Empty});
     host_.SetCabrilloHeader(header);
     IContestWindow& window = host_.Window();
-    for (const auto& [code, column] : columns.Fields)
-        window.AddCabrilloField(code, column);
+    for (const TCabrilloColumns::TField& field : columns.Fields)
+        window.AddCabrilloField(field.Code, field.Column);
     for (const auto& [text, column] : columns.Texts)
         window.AddCabrilloText(text, column);
     window.WriteCabrilloLog();
 }
 
+void TRuleModule::MakeCabrilloFile()
+{
+    std::optional<TCabrilloPlan> made = CabrilloPlan();
+    if (!made) {
+        TContestRules::MakeCabrilloFile();
+        return;
+    }
+    if (!RequireLog())
+        return;
+    TCabrilloPlan& plan = *made;
+    int mode = 0;
+    if (!plan.LogModes.isEmpty() && (mode = CabrilloLogMode(plan.LogModes)) == 0)
+        return;
+    TCabrilloHeader header = plan.Header;
+    header.Mode = plan.Mode == TCabrilloPlan::ModeOfLog ? mode : plan.Mode;
+    if (!PickCategories(plan.Categories, header))
+        return;
+    const auto contest = plan.Contest.find(mode);
+    header.Contest = contest != plan.Contest.end() ? contest->second : plan.Contest[0];
+    if (plan.Complete && !plan.Complete(header, plan.Columns))
+        return;
+    WriteCabrillo(header, plan.Columns);
+}
+
+
+QString OrDx(const QString& text)
+{
+    return text.trimmed().isEmpty() ? kDxText : text;
+}
 
 QString TwoDigitZone(const QString& zone)
 {

@@ -14,6 +14,9 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
+#include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -125,13 +128,40 @@ struct TCategoryScript {
 
 // One QSO line's columns beyond those the writer fills itself.
 struct TCabrilloColumns {
-    std::vector<std::pair<int, int>> Fields;      // field code, start column
-    std::vector<std::pair<QString, int>> Texts;   // literal text, start column
+    struct TField {
+        int Code = 0;    // field code
+        int Column = 0;  // start column
+        int Width = 0;   // > 0: right-aligned in that many columns
+        QString Empty;   // written for an empty field, so that the later values keep their columns
+    };
+    std::vector<TField> Fields;
+    std::vector<std::pair<QString, int>> Texts;  // literal text, start column
 };
 
 // The layout of the contests that exchange a report: sent report at 45, call at 56, received report at
 // 70 and exchange box 1 at 74 (the sent exchange at 49 is the module's).
 TCabrilloColumns ReportColumns();
+
+// Make Cabrillo as data. The steps every contest takes run once in TRuleModule::MakeCabrilloFile: the log
+// must be open, its name must give one of the plan's modes, the category pickers are answered; then the
+// contest word, the module's own step, the columns and the writer. A module gives its plan and changes
+// only the columns where its own side differs from the report layout.
+struct TCabrilloPlan {
+    static constexpr int ModeOfLog = -1;
+    // The modes the log's name must give (1 CW, 2 SSB, 3 RTTY), else "Cannot determine mode from
+    // filename"; empty: the name's mode is not needed.
+    QList<int> LogModes;
+    // The contest word by the log's mode; the entry of mode 0 for every other.
+    std::map<int, QString> Contest;
+    int Mode = 0;  // the mode category; ModeOfLog: the log's mode
+    TCategoryScript Categories;
+    // The number columns and widths, and the contest's own header lines.
+    TCabrilloHeader Header;
+    TCabrilloColumns Columns = ReportColumns();
+    // The module's own step after the pickers (a dialog, the month of the log's name); false writes
+    // nothing.
+    std::function<bool(TCabrilloHeader&, TCabrilloColumns&)> Complete;
+};
 
 class TRuleModule : public TContestRules {
 public:
@@ -142,6 +172,12 @@ public:
 
     const TModuleSetup& Setup() const { return setup_; }
     QString ClaimedScore() const { return claimed_; }
+
+    // Make Cabrillo by the module's plan (a module with a procedure of its own overrides this).
+    void MakeCabrilloFile() override;
+    // The module's Make Cabrillo plan (made before the log is checked, from the own station and the
+    // module's state); none for a contest that writes no Cabrillo file.
+    virtual std::optional<TCabrilloPlan> CabrilloPlan() { return std::nullopt; }
 
 protected:
     IRulesHost& Host() { return host_; }
@@ -188,7 +224,8 @@ protected:
     // The sent exchange at column 49 of the report contests: the own state, or the stored serial of a
     // station that sends a number.
     void SendStateOrSerial(bool sendsState, TCabrilloHeader& header, TCabrilloColumns& columns);
-    void WriteCabrillo(const TCabrilloHeader& header, const TCabrilloColumns& columns);
+    // The header with the fields' widths and empty texts, the columns, and the writer.
+    void WriteCabrillo(TCabrilloHeader header, const TCabrilloColumns& columns);
 
 private:
     IRulesHost& host_;
@@ -198,6 +235,12 @@ private:
 };
 
 // --- Shared rule data and checks ------------------------------------------------------------------
+
+// What a Cabrillo line writes for a station outside the contest's states and sections, in place of an
+// exchange it has none of: the columns after it keep their place.
+inline const QString kDxText = QStringLiteral("DX");
+// The text, or kDxText when it is empty.
+QString OrDx(const QString& text);
 
 // A zone of one digit padded to two with a leading "0".
 QString TwoDigitZone(const QString& zone);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "contest/CabrilloCategories.h"
+#include "contest/CabrilloWriter.h"
 #include "contest/ContestLogIndex.h"
 #include "contest/ContestScoreTable.h"
 #include "core/CountryData.h"
@@ -63,6 +64,8 @@ struct TCabrilloHeader {
     bool QsoNumberZeroPad = false;
     // Header lines of the contest's own after the category lines.
     QStringList HeaderExtra;
+    // The fields written right-aligned or with a text for an empty field.
+    std::vector<TCabrilloFieldFormat> FieldFormats;
 };
 
 class IRulesHost {
@@ -76,7 +79,7 @@ public:
 
     // --- Own station and country service -------------------------------------------------------------
     virtual TOwnStation OwnStation() = 0;
-    // TCountryInfo::LookupCall: 0 nothing, 1 country, 2 grid.
+    // TCountryInfo::LookupStation: 0 nothing, 1 country (a call is never read as a grid square).
     virtual int LookupCall(const QString& call, TCountryData& data) = 0;
     virtual bool LookupCountryName(const QString& name, TCountryData& data) = 0;
 

@@ -102,25 +102,19 @@ bool TRussianDx::ValidateExchange(TContestData& data)
     return true;
 }
 
-void TRussianDx::MakeCabrilloFile()
+std::optional<TCabrilloPlan> TRussianDx::CabrilloPlan()
 {
-    if (!RequireLog())
-        return;
-    TCabrilloHeader header;
-    header.Mode = 4;
-    TCategoryScript script;
-    script.Operators = {2, 4, 14};
-    script.Bands = {1, 2, 3, 4, 5, 6, 7};
-    script.Modes = {1, 2, 4};
-    script.Powers = {3, 4};
-    if (!PickCategories(script, header))
-        return;
-    header.Contest = "RUSSIAN-DX";
+    TCabrilloPlan plan;
+    plan.Contest = {{0, "RUSSIAN-DX"}};
+    plan.Mode = 4;
+    plan.Categories.Operators = {2, 4, 14};
+    plan.Categories.Bands = {1, 2, 3, 4, 5, 6, 7};
+    plan.Categories.Modes = {1, 2, 4};
+    plan.Categories.Powers = {3, 4};
     // The serial sent is the QSO's own number: the log's record number differs from it when the log
     // started at another number or a QSO sorts in before others.
-    TCabrilloColumns columns;
-    columns.Fields = {{fcSentRst, 45}, {fcQsoNumber, 49}, {fcCall, 56}, {fcRcvdRst, 70}, {fcField1, 74}};
-    WriteCabrillo(header, columns);
+    plan.Columns.Fields = {{fcSentRst, 45}, {fcQsoNumber, 49}, {fcCall, 56}, {fcRcvdRst, 70}, {fcField1, 74}};
+    return plan;
 }
 
 void TRussianDx::ConvertOldLogRecord(const TOldLogData& old, TContestData& data)

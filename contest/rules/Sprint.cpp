@@ -90,8 +90,8 @@ void TSprint::MakeCabrilloFile()
     // The sent serial as stored with each QSO.
     header.SerialColumn = 42;
     TCabrilloColumns columns;
-    columns.Fields = {{fcOperator, 47}, {fcCall, 62}, {fcField1, 73}, {fcField2, 78}, {fcField3, 89}};
-    columns.Texts = {{Own().State, 58}};
+    columns.Fields = {{fcOperator, 47}, {fcCall, 62}, {fcField1, 73}, {fcField2, 78}, {fcField3, 89, 0, kDxText}};
+    columns.Texts = {{OrDx(Own().State), 58}};
     WriteCabrillo(header, columns);
 }
 

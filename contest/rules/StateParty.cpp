@@ -143,7 +143,8 @@ bool TCQP::ValidateExchange(TContestData& data)
     if (!CheckOwnCounty(data))
         return false;
     QString box2 = data.Field2.trimmed().toUpper();
-    if (QStringList{"NF", "LB", "NS", "PE", "NB"}.contains(box2))
+    // Newfoundland and Labrador sends "NL" today, its postal code; "NF" and "LB" in older logs.
+    if (QStringList{"NL", "NF", "LB", "NS", "PE", "NB"}.contains(box2))
         box2 = "MR";
     else if (box2 == u"NU" || box2 == u"YT")
         box2 = "NT";
@@ -192,27 +193,21 @@ bool TCQP::ValidateExchange(TContestData& data)
 
 void TCQP::UpdateScore() { ScoreByModes({1, 2}); }
 
-void TCQP::MakeCabrilloFile()
+std::optional<TCabrilloPlan> TCQP::CabrilloPlan()
 {
-    if (!RequireLog())
-        return;
-    TCabrilloHeader header;
-    header.Mode = 6;
-    TCategoryScript script;
-    script.Operators = {2, 4, 6, 7, 14, 16, 17, 18};
-    script.Powers = {3, 4, 5};
+    TCabrilloPlan plan;
+    plan.Contest = {{0, "CA-QSO-PARTY"}};
+    plan.Mode = 6;
+    plan.Categories.Operators = {2, 4, 6, 7, 14, 16, 17, 18};
+    plan.Categories.Powers = {3, 4, 5};
     // The one-line category is read by position: an empty band word would put the power in its place.
-    script.PresetBand = 1;
-    if (!PickCategories(script, header))
-        return;
-    header.Contest = "CQP";
-    TCabrilloColumns columns;
-    columns.Fields = {{fcQsoNumber, 44}, {fcCall, 62}, {fcField1, 76}, {fcField2, 81}};
+    plan.Categories.PresetBand = 1;
+    plan.Columns.Fields = {{fcQsoNumber, 44}, {fcCall, 62}, {fcField1, 76}, {fcField2, 81}};
     if (IsInArea())
-        columns.Fields.push_back({fcUserInfo, 49});
+        plan.Columns.Fields.push_back({fcUserInfo, 49});
     else
-        columns.Texts.push_back({Own().State, 57});
-    WriteCabrillo(header, columns);
+        plan.Columns.Texts.push_back({OrDx(Own().State), 57});
+    return plan;
 }
 
 void TCQP::FormatFieldsForMainLog(const TContestData& data, TQsoData& qso)
@@ -294,7 +289,8 @@ bool TSevenQP::ValidateExchange(TContestData& data)
     if (!CheckOwnCounty(data))
         return false;
     QString box1 = data.Field1.trimmed().toUpper();
-    if (box1 == u"NF" || box1 == u"LB")
+    // Newfoundland and Labrador sends "NL" today, its postal code; "NF" and "LB" in older logs.
+    if (box1 == u"NL" || box1 == u"NF" || box1 == u"LB")
         box1 = "VO";
     data.Field1 = box1;
     TCountryData worked;
@@ -343,26 +339,20 @@ bool TSevenQP::ValidateExchange(TContestData& data)
 
 void TSevenQP::UpdateScore() { ScoreByModes({1, 2, 3}); }
 
-void TSevenQP::MakeCabrilloFile()
+std::optional<TCabrilloPlan> TSevenQP::CabrilloPlan()
 {
-    if (!RequireLog())
-        return;
-    TCabrilloHeader header;
-    header.Mode = 6;
-    TCategoryScript script;
-    script.Operators = {2, 4, 16, 17};
-    script.Powers = {3, 4, 5};
+    TCabrilloPlan plan;
+    plan.Contest = {{0, "7QP"}};
+    plan.Mode = 6;
+    plan.Categories.Operators = {2, 4, 16, 17};
+    plan.Categories.Powers = {3, 4, 5};
     // The one-line category is read by position: an empty band word would put the power in its place.
-    script.PresetBand = 1;
-    if (!PickCategories(script, header))
-        return;
-    header.Contest = "7QP";
-    TCabrilloColumns columns = ReportColumns();
+    plan.Categories.PresetBand = 1;
     if (IsInArea())
-        columns.Fields.push_back({fcUserInfo, 49});
+        plan.Columns.Fields.push_back({fcUserInfo, 49});
     else
-        columns.Texts.push_back({Own().State, 49});
-    WriteCabrillo(header, columns);
+        plan.Columns.Texts.push_back({OrDx(Own().State), 49});
+    return plan;
 }
 
 void TSevenQP::FormatFieldsForMainLog(const TContestData& data, TQsoData& qso)

@@ -40,7 +40,7 @@ public:
 
     bool ValidateExchange(TContestData& data) override;
     void UpdateScore() override;
-    void MakeCabrilloFile() override;
+    std::optional<TCabrilloPlan> CabrilloPlan() override;
     void FormatFieldsForMainLog(const TContestData& data, TQsoData& qso) override;
     void FormatFieldsForMasterDatabase(const TContestData& data, TMasterData& row) override;
     void GetFieldsFromMasterDatabase(TContestData& data) override;
@@ -54,7 +54,7 @@ public:
     bool ValidateExchange(TContestData& data) override;
     void LoadCountyList() override;
     void UpdateScore() override;
-    void MakeCabrilloFile() override;
+    std::optional<TCabrilloPlan> CabrilloPlan() override;
     void FormatFieldsForMainLog(const TContestData& data, TQsoData& qso) override;
     void FormatFieldsForMasterDatabase(const TContestData& data, TMasterData& row) override;
     void GetFieldsFromMasterDatabase(TContestData& data) override;

@@ -74,24 +74,18 @@ void TStewPerry::UpdateScore()
     SetClaimed(QString::number(total.Points));
 }
 
-void TStewPerry::MakeCabrilloFile()
+std::optional<TCabrilloPlan> TStewPerry::CabrilloPlan()
 {
-    if (!RequireLog())
-        return;
-    TCabrilloHeader header;
-    header.Contest = "STEW-PERRY";
-    header.Mode = 6;  // no mode word
-    TCategoryScript script;
-    script.Operators = {2, 4};
-    script.Powers = {3, 4, 5};
-    script.PowerAskedOf = {4};
-    script.PresetBand = 2;  // 160 m
-    if (!PickCategories(script, header))
-        return;
-    TCabrilloColumns columns;
-    columns.Fields = {{fcCall, 56}, {fcField1, 74}};
-    columns.Texts = {{"599", 45}, {Host().BoxText(fcUserInfo), 49}, {"599", 70}};
-    WriteCabrillo(header, columns);
+    TCabrilloPlan plan;
+    plan.Contest = {{0, "STEW-PERRY"}};
+    plan.Mode = 6;  // no mode word
+    plan.Categories.Operators = {2, 4};
+    plan.Categories.Powers = {3, 4, 5};
+    plan.Categories.PowerAskedOf = {4};
+    plan.Categories.PresetBand = 2;  // 160 m
+    plan.Columns.Fields = {{fcCall, 56}, {fcField1, 74}};
+    plan.Columns.Texts = {{"599", 45}, {Host().BoxText(fcUserInfo), 49}, {"599", 70}};
+    return plan;
 }
 
 void TStewPerry::FormatFieldsForMainLog(const TContestData& data, TQsoData& qso) { GridToLogbook(data, qso); }

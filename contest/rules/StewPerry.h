@@ -14,7 +14,7 @@ public:
     void FillExchangeFromLookup() override;
     bool ValidateExchange(TContestData& data) override;
     void UpdateScore() override;
-    void MakeCabrilloFile() override;
+    std::optional<TCabrilloPlan> CabrilloPlan() override;
     void FormatFieldsForMainLog(const TContestData& data, TQsoData& qso) override;
     void ConvertOldLogRecord(const TOldLogData& old, TContestData& data) override;
     void FormatFieldsForMasterDatabase(const TContestData& data, TMasterData& row) override;

@@ -6,6 +6,7 @@
 #include "contest/Mults.h"
 #include "core/TextUtils.h"
 #include "logbook/QsoData.h"
+#include "platform/MessageService.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -14,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace vexta {
@@ -50,9 +52,12 @@ TGetSSExchange::TGetSSExchange(QWidget* parent)
     }
     sentLayout->addWidget(prec);
     auto* form = new QFormLayout;
-    // Two digits; fewer can be typed, and are refused when the log is made.
-    check_->setInputMask("00;_");
+    // Two digits. No input mask: a click into the box right of what was typed would put the cursor past
+    // the mask's last place, where no digit goes in.
+    check_->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,2}"), check_));
+    check_->setMaxLength(2);
     check_->setMaximumWidth(40);
+    check_->setToolTip("The check you send: the last two digits of the year you were first licensed");
     form->addRow("Check:", check_);
     sentLayout->addLayout(form);
     layout->addWidget(sent);
@@ -69,6 +74,22 @@ QString TGetSSExchange::Precedence() const
 }
 
 QString TGetSSExchange::Check() const { return check_->text().trimmed(); }
+
+void TGetSSExchange::accept()
+{
+    // What is missing is said while the dialog is still open to mend it: the Cabrillo log, whose
+    // categories were answered before, is not given up for it.
+    if (Precedence().isEmpty()) {
+        ShowError("No Prec selected");
+        return;
+    }
+    if (Check().size() < 2) {
+        ShowError("Invalid Check entered: two digits, the last two of the year you were first licensed");
+        check_->setFocus();
+        return;
+    }
+    QDialog::accept();
+}
 
 QRadioButton* TGetSSExchange::PrecedenceButton(const QString& letter) const
 {
@@ -178,7 +199,8 @@ bool TSweepstakes1::ValidateExchange(TContestData& data)
             return false;
         if ((data.Field2.isEmpty() || !IsPrecedence(data.Field2[0])) && !Ask(kSsClassQuestion))
             return false;
-        if (!IsWholeNumber(data.Field3) && !Ask(kSsCheckQuestion))
+        // The check is two digits: the last two of the year first licensed.
+        if ((!IsWholeNumber(data.Field3) || data.Field3.size() != 2) && !Ask(kSsCheckQuestion))
             return false;
         data.Field4 = TMults::NormalizeSection(data.Field4);
         Host().SetBoxText(fcField4, data.Field4);
@@ -191,43 +213,40 @@ bool TSweepstakes1::ValidateExchange(TContestData& data)
     return true;
 }
 
-void TSweepstakes1::MakeCabrilloFile()
+std::optional<TCabrilloPlan> TSweepstakes1::CabrilloPlan()
 {
-    if (!RequireLog())
-        return;
-    TCabrilloHeader header;
-    const int mode = CabrilloLogMode({1, 2});
-    if (mode == 0)
-        return;
-    header.Contest = mode == 1 ? "ARRL-SS-CW" : "ARRL-SS-SSB";
-    header.Mode = 6;  // the contest names the mode
-    TCategoryScript script;
-    script.Operators = {2, 3, 4, 7, 8};
-    script.Powers = {3, 4, 5};
-    script.PresetBand = 0;
-    script.PresetPower = 1;
-    if (!PickCategories(script, header))
-        return;
-    if (header.Operator == 2)
-        header.Band = 1;
-    // The sent serial as stored with each QSO.
-    header.SerialColumn = 42;
-    TCabrilloColumns columns;
-    columns.Fields = {{fcCall, 56}, {fcField1, 67}, {fcField2, 72}, {fcField3, 74}, {fcField4, 77}};
-
-    TGetSSExchange dialog;
-    if (Host().ExecDialog(dialog) != QDialog::Accepted)
-        return;
-    if (dialog.Precedence().isEmpty()) {
-        Host().ShowError("No Prec selected");
-        return;
-    }
-    if (dialog.Check().size() < 2) {
-        Host().ShowError("Invalid Check entered");
-        return;
-    }
-    columns.Texts = {{dialog.Precedence(), 47}, {dialog.Check(), 49}, {Own().Section, 52}};
-    WriteCabrillo(header, columns);
+    TCabrilloPlan plan;
+    plan.LogModes = {1, 2};
+    plan.Contest = {{1, "ARRL-SS-CW"}, {2, "ARRL-SS-SSB"}};
+    plan.Mode = 6;  // the contest names the mode
+    plan.Categories.Operators = {2, 3, 4, 7, 8};
+    plan.Categories.Powers = {3, 4, 5};
+    plan.Categories.PresetBand = 0;
+    plan.Categories.PresetPower = 1;
+    // The serials as the template has them, right-aligned to end at 45 (sent, as stored with each QSO)
+    // and at 70 (received).
+    plan.Header.SerialColumn = 42;
+    plan.Header.QsoNumberWidth = 4;
+    plan.Columns.Fields = {{fcCall, 56}, {fcField1, 67, 4}, {fcField2, 72}, {fcField3, 74}, {fcField4, 77}};
+    plan.Complete = [this](TCabrilloHeader& header, TCabrilloColumns& columns) {
+        if (header.Operator == 2)
+            header.Band = 1;
+        // The own precedence and check, asked now.
+        TGetSSExchange dialog;
+        if (Host().ExecDialog(dialog) != QDialog::Accepted)
+            return false;
+        if (dialog.Precedence().isEmpty()) {
+            Host().ShowError("No Prec selected");
+            return false;
+        }
+        if (dialog.Check().size() < 2) {
+            Host().ShowError("Invalid Check entered");
+            return false;
+        }
+        columns.Texts = {{dialog.Precedence(), 47}, {dialog.Check(), 49}, {Own().Section, 52}};
+        return true;
+    };
+    return plan;
 }
 
 void TSweepstakes1::FormatFieldsForMainLog(const TContestData& data, TQsoData& qso)

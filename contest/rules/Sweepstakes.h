@@ -27,6 +27,9 @@ public:
     QRadioButton* PrecedenceButton(const QString& letter) const;
     QLineEdit* CheckBox() const { return check_; }
 
+    // OK: refused, with the reason, while no precedence is chosen or the check has fewer than two digits.
+    void accept() override;
+
 private:
     QButtonGroup* precedence_;
     QLineEdit* check_;
@@ -40,7 +43,7 @@ public:
     void InitContest() override;
     bool GetCallMultipliers(const QString& call, TContestData& data) override;
     bool ValidateExchange(TContestData& data) override;
-    void MakeCabrilloFile() override;
+    std::optional<TCabrilloPlan> CabrilloPlan() override;
     void FormatFieldsForMainLog(const TContestData& data, TQsoData& qso) override;
     void ConvertOldLogRecord(const TOldLogData& old, TContestData& data) override;
     void FormatFieldsForMasterDatabase(const TContestData& data, TMasterData& row) override;

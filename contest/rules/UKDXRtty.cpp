@@ -103,28 +103,22 @@ void TUKDXRtty::PutDigitalText(const QString& word)
     Host().ShowWindow();
 }
 
-void TUKDXRtty::MakeCabrilloFile()
+std::optional<TCabrilloPlan> TUKDXRtty::CabrilloPlan()
 {
-    if (!RequireLog())
-        return;
-    TCabrilloHeader header;
-    header.Mode = 6;
-    TCategoryScript script;
-    script.Operators = {23, 24, 25};
-    script.PresetBand = 0;
-    script.PresetPower = 2;
-    if (!PickCategories(script, header))
-        return;
-    header.Contest = "UK-DX-RTTY";
-    header.QsoNumberWidth = 3;
-    header.QsoNumberZeroPad = true;
+    TCabrilloPlan plan;
+    plan.Contest = {{0, "UK-DX-RTTY"}};
+    plan.Mode = 6;
+    plan.Categories.Operators = {23, 24, 25};
+    plan.Categories.PresetBand = 0;
+    plan.Categories.PresetPower = 2;
+    plan.Header.QsoNumberWidth = 3;
+    plan.Header.QsoNumberZeroPad = true;
     // The sent exchange: a UK station's area code, another station's serial as it was sent.
-    TCabrilloColumns columns = ReportColumns();
     if (ukEntrant_)
-        columns.Fields.push_back({fcUserInfo, 49});
+        plan.Columns.Fields.push_back({fcUserInfo, 49});
     else
-        header.SerialColumn = 49;
-    WriteCabrillo(header, columns);
+        plan.Header.SerialColumn = 49;
+    return plan;
 }
 
 void TUKDXRtty::ConvertOldLogRecord(const TOldLogData& old, TContestData& data)

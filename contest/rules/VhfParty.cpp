@@ -114,8 +114,10 @@ void TVHFParty::FillExchangeFromLookup()
 bool TVHFParty::ValidateExchange(TContestData& data)
 {
     ClearResult(data);
+    // The multiplier is the grid square, its first four characters: a locator sent with its subsquare
+    // ("FN31PR") is stored as received and counts as FN31.
     if (IsGridSquare(data.Field1))
-        data.Multiplier1 = data.Field1;
+        data.Multiplier1 = data.Field1.left(4).toUpper();
     else if (!Ask(kVhfGridQuestion))
         return false;
     data.Points = BandPoints(data.Band);
@@ -201,29 +203,27 @@ void TVHFParty::UpdateScore()
     SetClaimed(QString::number(mults * points));
 }
 
-void TVHFParty::MakeCabrilloFile()
+std::optional<TCabrilloPlan> TVHFParty::CabrilloPlan()
 {
-    if (!RequireLog())
-        return;
-    TCabrilloHeader header;
-    header.Mode = 6;
-    TCategoryScript script;
-    script.Operators = {2, 4, 9, 10, 11};
-    script.Powers = {3, 4};
-    if (!PickCategories(script, header))
-        return;
-    if (header.Operator == 9)
-        header.Power = 5;  // Qrp-Portable
-    if (header.Operator == 11)
-        header.Band = 8;  // limited
-    header.Contest = ContestOfLogName(Host().LogFileName());
-    if (header.Contest.isEmpty()) {
-        Host().ShowError("Cannot determine month from filename");
-        return;
-    }
-    TCabrilloColumns columns;
-    columns.Fields = {{fcUserInfo, 49}, {fcCall, 56}, {fcField1, 74}};
-    WriteCabrillo(header, columns);
+    TCabrilloPlan plan;
+    plan.Mode = 6;
+    plan.Categories.Operators = {2, 4, 9, 10, 11};
+    plan.Categories.Powers = {3, 4};
+    plan.Columns.Fields = {{fcUserInfo, 49}, {fcCall, 56}, {fcField1, 74}};
+    plan.Complete = [this](TCabrilloHeader& header, TCabrilloColumns&) {
+        if (header.Operator == 9)
+            header.Power = 5;  // Qrp-Portable
+        if (header.Operator == 11)
+            header.Band = 8;  // limited
+        // The contest of the month the log's name gives.
+        header.Contest = ContestOfLogName(Host().LogFileName());
+        if (header.Contest.isEmpty()) {
+            Host().ShowError("Cannot determine month from filename");
+            return false;
+        }
+        return true;
+    };
+    return plan;
 }
 
 void TVHFParty::FormatFieldsForMainLog(const TContestData& data, TQsoData& qso) { GridToLogbook(data, qso); }

@@ -18,7 +18,7 @@ public:
     bool CheckRoverDupe(const QString& call, int band, int flag, int mode) override;
     bool CheckRoverGridDupe(const QString& call, int band) override;
     void UpdateScore() override;
-    void MakeCabrilloFile() override;
+    std::optional<TCabrilloPlan> CabrilloPlan() override;
     void FormatFieldsForMainLog(const TContestData& data, TQsoData& qso) override;
     void ConvertOldLogRecord(const TOldLogData& old, TContestData& data) override;
     void FormatFieldsForMasterDatabase(const TContestData& data, TMasterData& row) override;

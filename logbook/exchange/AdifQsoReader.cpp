@@ -55,7 +55,7 @@ QString Report(const QString& text)
 {
     QString r = text.toUpper();
     r.replace(u'N', u'9');
-    return r.left(3);
+    return r;
 }
 
 // ADIF decimal: digits with at most one point (C locale), nothing else.
@@ -281,9 +281,9 @@ bool TAdifQsoReader::ReadAdifRecord(const TAdifRecord& record, QString& errorTex
     }
 
     // 7-11: reports, state, grid, name, QTH, route, operator.
-    qso.Sent = Report(value(tagRstSent));
-    qso.Rcvd = Report(value(tagRstRcvd));
-    qso.State = value(tagState).trimmed().toUpper().left(2);
+    qso.Sent = fit(Report(value(tagRstSent)), 3, "RST_SENT");
+    qso.Rcvd = fit(Report(value(tagRstRcvd)), 3, "RST_RCVD");
+    qso.State = fit(value(tagState).trimmed().toUpper(), 2, "STATE");
     if (qso.State == QLatin1String("DC"))
         qso.State = QStringLiteral("MD");
     QString grid = value(tagGridsquare).trimmed();
@@ -292,7 +292,7 @@ bool TAdifQsoReader::ReadAdifRecord(const TAdifRecord& record, QString& errorTex
         grid[0] = grid[0].toUpper();
         grid[1] = grid[1].toUpper();
     }
-    qso.Grid = grid.left(6);
+    qso.Grid = fit(grid, 6, "GRIDSQUARE");
     qso.Name = fit(FirstUpper(value(tagName)), 20, "NAME");
     qso.Qth = fit(FirstUpper(value(tagQth)), 40, "QTH");
     qso.Route = fit(value(tagQslVia), 50, "QSL_VIA");
@@ -329,14 +329,14 @@ bool TAdifQsoReader::ReadAdifRecord(const TAdifRecord& record, QString& errorTex
     if (comma > 0)
         county = county.mid(comma + 1);
     qso.County = fit(county, 40, "CNTY");
-    qso.IOTA = value(tagIota).trimmed().toUpper().left(8);
+    qso.IOTA = fit(value(tagIota).trimmed().toUpper(), 8, "IOTA");
     if (get(tagPfx, v))
-        qso.WPX = v.trimmed().left(5);
+        qso.WPX = fit(v.trimmed(), 5, "PFX");
     else
         qso.WPX = WpxPrefix(qso.Call);
     qso.SatName = fit(value(tagSatName).trimmed().toUpper(), 10, "SAT_NAME");
-    qso.SatMode = value(tagSatMode).trimmed().toUpper().left(5);
-    qso.PropMode = value(tagPropMode).trimmed().toUpper().left(5);
+    qso.SatMode = fit(value(tagSatMode).trimmed().toUpper(), 5, "SAT_MODE");
+    qso.PropMode = fit(value(tagPropMode).trimmed().toUpper(), 5, "PROP_MODE");
 
     // 20: notes, each value on its own lines.
     for (const int tag : {tagContestId, tagComment, tagAddress, tagNotes})

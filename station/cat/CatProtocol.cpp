@@ -1,6 +1,7 @@
 #include "station/cat/CatProtocol.h"
 
 #include "core/Bands.h"
+#include "core/Modes.h"
 #include "core/TextUtils.h"
 #include "station/cat/Ft2000.h"
 #include "station/cat/Icom.h"
@@ -23,7 +24,7 @@ const QStringList& RadioModelNames()
 {
     static const QStringList names = {"Disable (None)", "Icom", "Kenwood", "Orion", "Peagsus", "FT-840",
                                       "FT-847", "FT-890", "FT-897", "FT-920", "FT-990", "FT-1000D",
-                                      "FT-1000MP", "FT-2000", "HRD"};
+                                      "FT-1000MP", "FT-2000", "rigctld"};
     return names;
 }
 
@@ -74,6 +75,11 @@ bool CompleteReading(const QString& freq, TRadioData& data)
     data.BandName = BandNameOf(data.Band);
     data.Connected = true;
     return true;
+}
+
+bool IsDataMode(int mode)
+{
+    return mode != mdRTTY && IsDigitalMode(mode);
 }
 
 QString PadDigits(const QString& digits, int len)

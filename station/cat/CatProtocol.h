@@ -19,7 +19,8 @@ enum TRadioProtocol : int {
     rpHrd = 14,
 };
 
-// The model list of the radio window, index -> protocol code (0 for any other index).
+// The model list of the radio window, index -> protocol code (0 for any other index). The settings keep
+// the index: entry 14, hamlib's rigctld, is the one older settings files name the radio-control program.
 int ProtocolOfModel(int modelIndex);
 const QStringList& RadioModelNames();
 
@@ -44,6 +45,8 @@ public:
     virtual bool FrameComplete(const QByteArray& buffer) const = 0;
     // True for families whose frames have a fixed length (a frame still arriving is not re-polled).
     virtual bool FixedLength() const { return false; }
+    // A reply whose length tells what the radio is: complete once the radio falls quiet after it.
+    virtual bool CompleteWhenQuiet(const QByteArray&) const { return false; }
 
     virtual QByteArray PollCommand() const = 0;
     // Sent once the radio port is open, and before it is closed or another model takes it over (the
@@ -76,6 +79,8 @@ QString DisplayFreqOfHz(qint64 hz);
 // DisplayFreq, Band, BandName and Connected and returns true; otherwise changes nothing and returns false
 // (no radio is tuned to 0 Hz: such a frame is not a reading).
 bool CompleteReading(const QString& freq, TRadioData& data);
+// The modes a radio's data mode serves (packet and the sound-card digital modes; RTTY has modes of its own).
+bool IsDataMode(int mode);
 // The digits without leading zeros, left-padded with "0" to at least len characters.
 QString PadDigits(const QString& digits, int len);
 // BCD(i) of a padded digit text: digit i in the high nibble, digit i + 1 in the low (1-based).

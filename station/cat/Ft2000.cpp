@@ -39,7 +39,7 @@ QByteArray TFt2000Protocol::ModeCommand(int mode) const
     case 6: return "MD02;";
     case 7: return "MD05;";
     case 8: return "MD04;";
-    default: return {};
+    default: return IsDataMode(mode) ? "MD0C;" : QByteArray();  // DATA-USB
     }
 }
 

@@ -20,6 +20,21 @@ bool HasFrequency(const TRadioData& data)
 }
 }  // namespace
 
+TIcomProtocol::TIcomProtocol(int address)
+    : TCatProtocol(rpIcom), address_(char(address)), freqBytes_(DefaultFrequencyBytes(address))
+{
+}
+
+int TIcomProtocol::DefaultFrequencyBytes(int address)
+{
+    switch (address) {
+    case 0x04:
+    case 0x42:
+    case 0x4C: return 4;
+    default: return 5;
+    }
+}
+
 QByteArray TIcomProtocol::Frame(const QByteArray& body) const
 {
     QByteArray frame;
@@ -45,8 +60,10 @@ TCatResult TIcomProtocol::ParseReply(const QByteArray& frame, TRadioData& data)
         if (frame.size() < 10)
             return result;
         QString digits;
-        if (frame.size() >= 11 && frame[9] != kEnd)
+        const bool fiveBytes = frame.size() >= 11 && frame[9] != kEnd;
+        if (fiveBytes)
             digits += HexPair(frame[9]);
+        freqBytes_ = fiveBytes ? 5 : 4;
         for (int i = 8; i >= 5; --i)
             digits += HexPair(frame[i]);
         // BCD bytes with a nibble above 9 are no frequency: the reading is dropped, the mode still asked.
@@ -87,11 +104,13 @@ QByteArray TIcomProtocol::SplitOffCommand() const { return Frame(Bytes({0x0F, 0x
 
 QByteArray TIcomProtocol::FrequencyCommand(const QString& freqHz) const
 {
-    // Five bytes, least significant first, with every digit down to 1 Hz: the form every current radio
-    // reads (the four-byte form of the oldest ones drops the 10 Hz and 1 Hz digits and ends at 100 MHz).
-    // Above 10 GHz a sixth byte carries the 10 GHz digits.
+    // Least significant first, with every digit down to 1 Hz. Five bytes reach 10 GHz, and above that a
+    // sixth carries the 10 GHz digits; four reach 100 MHz (the digits above are the radio's own).
     QByteArray body(1, char(0x05));
-    const QString digits = PadDigits(freqHz, PadDigits(freqHz, 0).size() > 10 ? 12 : 10);
+    const int length = freqBytes_ == 4 ? 8 : PadDigits(freqHz, 0).size() > 10 ? 12 : 10;
+    QString digits = PadDigits(freqHz, length);
+    if (digits.size() > length)
+        digits = digits.right(length);
     for (int i = digits.size() - 1; i >= 1; i -= 2)
         body.append(BcdPair(digits, i));
     return Frame(body);

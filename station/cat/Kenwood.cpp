@@ -1,5 +1,7 @@
 #include "station/cat/Kenwood.h"
 
+#include "core/Modes.h"
+
 namespace vexta {
 
 TCatResult TKenwoodProtocol::ParseReply(const QByteArray& frame, TRadioData& data)
@@ -27,15 +29,25 @@ TCatResult TKenwoodProtocol::ParseReply(const QByteArray& frame, TRadioData& dat
 
 QByteArray TKenwoodProtocol::ModeCommand(int mode) const
 {
+    QByteArray command;
     switch (mode) {
-    case 1: return "MD3;";
-    case 3: return "MD6;";
-    case 5: return "MD1;";
-    case 6: return "MD2;";
-    case 7: return "MD5;";
-    case 8: return "MD4;";
-    default: return {};
+    case 1: command = "MD3;"; break;
+    case 3: command = "MD6;"; break;
+    case 5: command = "MD1;"; break;
+    case 6: command = "MD2;"; break;
+    case 7: command = "MD5;"; break;
+    case 8: command = "MD4;"; break;
+    default:
+        if (!IsDataMode(mode))
+            return {};
+        dataOn_ = true;
+        return "MD2;DA1;";
     }
+    if (dataOn_) {
+        dataOn_ = false;
+        command += "DA0;";
+    }
+    return command;
 }
 
 QByteArray TKenwoodProtocol::FrequencyCommand(const QString& freqHz) const

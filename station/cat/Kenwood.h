@@ -1,5 +1,7 @@
 // Kenwood: ASCII commands ending ";". The "IF" reply carries frequency, mode and the VFO in use; a tune
-// goes to the VFO the last reply showed.
+// goes to the VFO the last reply showed. Packet and the sound-card modes go out on USB with the data
+// mode on ("DA1", the TS-590 and its kin; radios without it refuse that command alone), and the data mode
+// is switched off again at the next tune to another mode.
 #pragma once
 
 #include "station/cat/CatProtocol.h"
@@ -21,6 +23,7 @@ public:
 
 private:
     bool vfoB_ = false;
+    mutable bool dataOn_ = false;  // we switched the data mode on
 };
 
 }  // namespace vexta

@@ -11,9 +11,29 @@ TRigctldRadio::TRigctldRadio(QString host, quint16 port, QObject* parent)
 {
     // A program that never ends its line is not read without end: the socket holds at most this much.
     socket_.setReadBufferSize(kMaxLine);
+    SetLinkState(false, "Connecting to rigctld at " + Where());
     connect(&socket_, &QTcpSocket::readyRead, this, &TRigctldRadio::OnReadyRead);
-    connect(&socket_, &QTcpSocket::disconnected, this, [this] { expect_.clear(); });
-    connect(&socket_, &QTcpSocket::errorOccurred, this, [this] { expect_.clear(); });
+    connect(&socket_, &QTcpSocket::disconnected, this, [this] {
+        expect_.clear();
+        if (LinkState().Up)
+            SetLinkState(false, "rigctld at " + Where() + " closed the connection");
+    });
+    connect(&socket_, &QTcpSocket::errorOccurred, this, [this] {
+        expect_.clear();
+        SetLinkState(false, "rigctld at " + Where() + ": " + socket_.errorString());
+    });
+}
+
+TRigctldRadio::~TRigctldRadio()
+{
+    // An open socket tells its slots that it closes as it is destroyed: none of them runs by then.
+    socket_.disconnect(this);
+    socket_.abort();
+}
+
+QString TRigctldRadio::Where() const
+{
+    return host_ + ":" + QString::number(port_);
 }
 
 QString TRigctldRadio::ModeToRig(int mode)
@@ -52,10 +72,11 @@ bool TRigctldRadio::ConnectIfNeeded()
     return IsConnected();
 }
 
-void TRigctldRadio::Drop()
+void TRigctldRadio::Drop(const QString& why)
 {
     expect_.clear();
     unansweredPolls_ = 0;
+    SetLinkState(false, why);
     socket_.abort();
 }
 
@@ -72,7 +93,7 @@ void TRigctldRadio::Poll()
     if (!expect_.empty()) {
         // A program that stopped answering is dropped; the next poll connects again.
         if (++unansweredPolls_ >= 3)
-            Drop();
+            Drop("rigctld at " + Where() + " does not answer");
         return;
     }
     unansweredPolls_ = 0;
@@ -117,14 +138,15 @@ void TRigctldRadio::OnReadyRead()
         switch (what) {
         case TExpect::Freq:
             if (!IsInteger(line)) {
-                Drop();
+                // "RPRT -5": rigctld runs, but its radio does not answer.
+                Drop("rigctld at " + Where() + " answers " + line.left(40));
                 return;
             }
             readFreq_ = QString::number(line.toLongLong());
             break;
         case TExpect::Mode:
             if (line.startsWith("RPRT")) {
-                Drop();
+                Drop("rigctld at " + Where() + " answers " + line.left(40));
                 return;
             }
             readMode_ = ModeFromRig(line);
@@ -132,6 +154,7 @@ void TRigctldRadio::OnReadyRead()
         case TExpect::Passband:
             if (data_ && CompleteReading(readFreq_, *data_)) {
                 data_->Mode = std::uint8_t(readMode_);
+                SetLinkState(true, "Connected to rigctld at " + Where());
                 Ready();
             }
             break;
@@ -140,7 +163,7 @@ void TRigctldRadio::OnReadyRead()
     }
     // No answer of rigctld is that long: a peer that fills the buffer without a line end is dropped.
     if (socket_.bytesAvailable() >= kMaxLine && !socket_.canReadLine())
-        Drop();
+        Drop("rigctld at " + Where() + " sends a line without end");
 }
 
 }  // namespace vexta

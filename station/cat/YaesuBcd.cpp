@@ -1,5 +1,6 @@
 #include "station/cat/YaesuBcd.h"
 
+#include "core/Modes.h"
 #include "core/TextUtils.h"
 
 namespace vexta {
@@ -48,8 +49,17 @@ QByteArray TYaesuBcdProtocol::ModeCommand(int mode) const
     case 6: return Bytes({0x01, 0x00, 0x00, 0x01, 0x07});
     case 7: return Bytes({0x04, 0x00, 0x00, 0x04, 0x07});
     case 8: return Bytes({0x08, 0x00, 0x00, 0x08, 0x07});
-    default: return {};
+    default: break;
     }
+    // The FT-897 (and FT-817) works RTTY and the sound-card modes in DIG, packet in PKT; the FT-847 has
+    // neither.
+    if (Code() != rpFt897)
+        return {};
+    if (mode == mdPKT)
+        return Bytes({0x0C, 0x00, 0x00, 0x00, 0x07});
+    if (mode == mdRTTY || IsDataMode(mode))
+        return Bytes({0x0A, 0x00, 0x00, 0x00, 0x07});
+    return {};
 }
 
 QByteArray TYaesuBcdProtocol::SplitOffCommand() const

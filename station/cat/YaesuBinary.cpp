@@ -1,5 +1,7 @@
 #include "station/cat/YaesuBinary.h"
 
+#include "core/Modes.h"
+
 namespace vexta {
 
 namespace {
@@ -48,7 +50,8 @@ int TYaesuBinaryProtocol::FrameLength() const
     case rpFt1000D:
     case rpFt1000MP: return 16;  // the operating data record
     case rpFt920: return 28;      // VFO A and VFO B, 14 bytes each
-    case rpFt990: return 32;      // the current VFO's record and the other's, 16 bytes each
+    case rpFt990:                 // ROM 1.3: the current VFO's record and the other's, 16 bytes each
+        return rom_ == TRom::Rom13 ? 32 : kRom12Block;
     default: return 19;           // FT-840, FT-890: memory channel number and the displayed record
     }
 }
@@ -59,22 +62,51 @@ qint64 TYaesuBinaryProtocol::HighestHz() const
     return Code() == rpFt920 ? 56000000 : 30000000;
 }
 
-QByteArray TYaesuBinaryProtocol::PollCommand() const { return Bytes({0x00, 0x00, 0x00, 0x02, 0x10}); }
+bool TYaesuBinaryProtocol::CompleteWhenQuiet(const QByteArray& buffer) const
+{
+    return Code() == rpFt990 && rom_ == TRom::Unknown && buffer.size() >= 32;
+}
+
+QByteArray TYaesuBinaryProtocol::PollCommand() const
+{
+    // ROM 1.2 is asked for everything, its only answer.
+    if (Code() == rpFt990 && rom_ == TRom::Rom12)
+        return Bytes({0x00, 0x00, 0x00, 0x00, 0x10});
+    return Bytes({0x00, 0x00, 0x00, 0x02, 0x10});
+}
 
 TCatResult TYaesuBinaryProtocol::ParseReply(const QByteArray& frame, TRadioData& data)
 {
     TCatResult result;
+    if (Code() == rpFt990 && rom_ == TRom::Unknown) {
+        if (frame.size() == 32) {
+            rom_ = TRom::Rom13;
+        } else if (frame.size() >= kRom12Block) {
+            rom_ = TRom::Rom12;
+        } else {
+            result.OutOfStep = true;  // no length of either ROM
+            return result;
+        }
+    }
     if (frame.size() < FrameLength())
         return result;
     quint64 hz = 0;
-    constexpr int modeByte = 8;
+    int modeByte = 8;
     switch (Code()) {
     case rpFt1000D: hz = quint64(BigEndian(frame, 2, 4)) * 10; break;
     case rpFt1000MP: hz = quint64(BigEndian(frame, 2, 5) >> 4) * 10; break;
     case rpFt840:
     case rpFt890: hz = quint64(BigEndian(frame, 3, 5)) * 10; break;
     case rpFt920: hz = BigEndian(frame, 2, 5); break;
-    case rpFt990: hz = quint64(BigEndian(frame, 2, 4)) * 10; break;
+    case rpFt990:
+        if (rom_ == TRom::Rom12) {
+            // Three flag bytes and the channel number before the operating record.
+            hz = quint64(BigEndian(frame, 6, 8)) * 10;
+            modeByte = 12;
+        } else {
+            hz = quint64(BigEndian(frame, 2, 4)) * 10;
+        }
+        break;
     default: return result;
     }
     // A frame of the right length that holds no frequency of this radio came out of step.
@@ -104,7 +136,18 @@ QByteArray TYaesuBinaryProtocol::ModeCommand(int mode) const
     case 6: code = 0x01; break;
     case 7: code = 0x04; break;
     case 8: code = 0x06; break;
-    default: break;
+    default:
+        // Packet and the sound-card modes: the FT-920's DATA-USB, the FT-1000MP's RTTY-USB (as hamlib
+        // sets them), the PKT-LSB of the FT-1000D and FT-990; the FT-840 and FT-890 have none.
+        if (!IsDataMode(mode))
+            break;
+        if (Code() == rpFt920)
+            code = 0x0A;
+        else if (Code() == rpFt1000MP)
+            code = 0x09;
+        else if (Code() == rpFt1000D || Code() == rpFt990)
+            code = 0x0A;
+        break;
     }
     if (code < 0)
         return {};

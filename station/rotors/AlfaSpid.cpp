@@ -35,8 +35,9 @@ std::optional<int> TAlfaSpidRotor::Receive(char byte, QByteArray& buffer)
         const qsizetype at = w >= 0 && buffer.size() - w > 3 ? w : 0;
         const int heading = 100 * quint8(buffer[at + 1]) + 10 * quint8(buffer[at + 2]) + quint8(buffer[at + 3]) - 360;
         if (at + 5 < buffer.size()) {
+            // Any resolution whose command digits still fit four places (719 degrees x steps).
             const int steps = quint8(buffer[at + 5]);
-            if (steps == 1 || steps == 2 || steps == 4)
+            if (steps >= 1 && 719 * steps <= 9999)
                 steps_ = steps;
         }
         buffer.clear();

@@ -5,7 +5,9 @@
 
 namespace vexta {
 
-// Prosistel BigBoy: decimal heading + CR; it reports (heading - 110) in its own scale.
+// Prosistel (the BigBoy and every controller of the D series): STX "AG" heading CR to turn, STX "A?" CR
+// to ask; the answer STX "A,?,290,R" CR. A bare number CR, an older BigBoy's, is (heading - 110) in its
+// own scale.
 class TBigBoyRotor : public TRotorProtocol {
 public:
     QByteArray Command(int h) const override;
@@ -14,7 +16,8 @@ public:
     std::optional<int> Receive(char byte, QByteArray& buffer) override;
 };
 
-// Corvane Tornel and M2 2800: decimal heading + CR; replies "A..=<degrees>" CR.
+// Corvane Tornel: decimal heading + CR. M2's RC2800: "A" heading CR to turn, "A" CR to ask. Both reply
+// "A=<degrees> ..." or "A P=<degrees> ..." ended by CR or LF; "A ERR=<n>" is an error, no heading.
 class TTornelRotor : public TRotorProtocol {
 public:
     explicit TTornelRotor(bool m2) : m2_(m2) {}
@@ -28,7 +31,8 @@ private:
     bool m2_;
 };
 
-// HyGain DCU-1, RotorEZ and Green Heron: "AP1hhh;AM1;" (with CR for the first two), polled with "AI1;".
+// The HyGain DCU command set (DCU-1, DCU-2, DCU-3, ERC), RotorEZ and Green Heron RT-21: "AP1hhh;AM1;",
+// polled with "AI1;"; each controller answers in a form of its own (see Receive).
 class TDcuRotor : public TRotorProtocol {
 public:
     explicit TDcuRotor(int type) : type_(type) {}
@@ -64,8 +68,9 @@ public:
     std::optional<int> Receive(char byte, QByteArray& buffer) override;
 };
 
-// Alfa Spid (Rot2Prog): 13-byte "W" command packets in the controller's resolution, which its replies
-// (12 bytes, ended by a space) tell; one step per degree until a reply said otherwise.
+// Alfa Spid (Rot2Prog, MD-01, MD-02): 13-byte "W" command packets in the controller's resolution (steps
+// per degree: 1, 2, 4, 10 at 0.1 degree), which its replies (12 bytes, ended by a space) tell; one step per
+// degree until a reply said otherwise.
 class TAlfaSpidRotor : public TRotorProtocol {
 public:
     QByteArray Command(int h) const override;

@@ -4,14 +4,14 @@
 
 namespace vexta {
 
-QByteArray TTornelRotor::Command(int h) const { return QByteArray::number(h) + '\r'; }
+QByteArray TTornelRotor::Command(int h) const { return (m2_ ? "A" : "") + QByteArray::number(h) + '\r'; }
 
-QByteArray TTornelRotor::Poll(bool) const { return m2_ ? QByteArray("\r") : QByteArray(); }
+QByteArray TTornelRotor::Poll(bool) const { return m2_ ? QByteArray("A\r") : QByteArray(); }
 
 std::optional<int> TTornelRotor::ReadReply(const QByteArray& reply)
 {
     const int equals = reply.indexOf('=');
-    if (!reply.startsWith('A') || equals < 1)
+    if (!reply.startsWith('A') || equals < 1 || reply.mid(1, equals).contains("ERR"))
         return std::nullopt;
     QByteArray number;
     for (qsizetype i = equals + 1; i < reply.size(); ++i) {
@@ -32,7 +32,8 @@ std::optional<int> TTornelRotor::ReadReply(const QByteArray& reply)
 
 std::optional<int> TTornelRotor::Receive(char byte, QByteArray& buffer)
 {
-    return CollectToCr(byte, buffer, &TTornelRotor::ReadReply);
+    // Some RC2800s end their lines with LF, others with CR and LF.
+    return CollectToCr(byte == '\n' ? '\r' : byte, buffer, &TTornelRotor::ReadReply);
 }
 
 }  // namespace vexta

@@ -79,6 +79,26 @@ TEST_F(TrackerReport, TicksPerKindAndModeSelection)
     EXPECT_EQ(worked.Totals[c40 - 1], 1);
     EXPECT_EQ(worked.AllBandsText, "All bands: 3");
     EXPECT_EQ(worked.CountText, "3 of 40 CQ Zones Worked on All Modes");
+    // The zones in the order of their numbers.
+    QStringList keys;
+    for (const auto& row : worked.Rows)
+        keys << row.Key;
+    EXPECT_EQ(keys.mid(0, 12).join(' '), "1 2 3 4 5 6 7 8 9 10 11 12");
+    EXPECT_EQ(keys.last(), "40");
+}
+
+TEST(TrackerReportOrder, NumbersByTheirValueAndTheRestByItsText)
+{
+    const struct {
+        const char *a, *b;
+        bool less;
+    } cases[] = {
+        {"2", "10", true},          {"10", "2", false},       {"K2", "K10", true},  {"K10", "K2", false},
+        {"EU-005", "EU-012", true}, {"Japan", "Jordan", true}, {"7", "7", false},   {"007", "8", true},
+        {"K1", "K1A", true},        {"FN42", "FN5", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TTrackerReport::NumbersFirstLess(c.a, c.b), c.less) << c.a << " < " << c.b;
 }
 
 TEST_F(TrackerReport, TheBandPageShownChoosesTheColumns)
@@ -97,6 +117,15 @@ TEST_F(TrackerReport, TheBandPageShownChoosesTheColumns)
     EXPECT_EQ(content.Headings[5], "");  // the six remaining headings stay empty
     EXPECT_EQ(content.Totals[0], 40);
     EXPECT_EQ(content.Totals[5], 0);
+
+    // "All bands" counts the bands of every page, whichever page is shown.
+    zone->UpdateQso("9", {}, kReport20m, kReportRtty, 'W', 1);
+    for (TBandPage page : {bpHf, bpVhf, bpUser}) {
+        zone->SetBandPage(page);
+        content = Build(*zone, TTrackerReport::rmDig, TTrackerReport::rkWorked);
+        EXPECT_EQ(content.AllBandsText, "All bands: 2") << page;
+    }
+    EXPECT_EQ(content.CountText, "0 of 40 CQ Zones Worked on Digital Modes") << "the rows of the page shown";
 }
 
 TEST_F(TrackerReport, GridReportsListOnlyTickedSquaresAndCountyReportsTheStateShown)

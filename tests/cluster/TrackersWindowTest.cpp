@@ -7,6 +7,7 @@
 #include "cluster/DBBar.h"
 #include "cluster/TrackerPage.h"
 #include "cluster/Trackers.h"
+#include "core/AppState.h"
 #include "core/AutoCreate.h"
 #include "core/CountryInfo.h"
 #include "core/DBGridOD.h"
@@ -19,6 +20,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
@@ -291,6 +293,21 @@ TEST_F(TrackersWindow, ALampShowsItsStatusOnceTheWindowShows)
     EXPECT_EQ(trackers->Page(tiDx)->Grid()->model()->rowCount(), trackers->Frame(tiDx)->Table().RecordCount());
 }
 
+TEST_F(TrackersWindow, TheDistanceToTheEntityShownCarriesItsUnit)
+{
+    NewTracker(tiZone);
+    TTrackerFrame& zone = *trackers->Frame(tiZone);
+    ASSERT_TRUE(zone.LocateEntity("25", {}, 0));
+    trackers->ShowTrackerPage(tiZone);
+    const bool running = AppRunning;
+    AppRunning = true;  // the read-out follows the entities only in a running program
+    zone.ShowEntityInfo();
+    AppRunning = running;
+    EXPECT_FALSE(trackers->HeadingText().isEmpty());
+    EXPECT_TRUE(QRegularExpression("^[1-9][0-9]* mi$").match(trackers->DistanceText()).hasMatch())
+        << trackers->DistanceText().toStdString();
+}
+
 TEST_F(TrackersWindow, ManualEntryEditsALampOnAClick)
 {
     NewTracker(tiZone);
@@ -379,6 +396,97 @@ TEST_F(TrackersWindow, AQsoSavedInTheLogbookChangesTheTrackersStatus)
     EXPECT_EQ(trackers->Frame(tiWpx)->Table().RecordCount(), 1);
     // The record under the cursor shows in the trackers.
     EXPECT_EQ(trackers->Frame(tiZone)->Table().FieldByName("Country").AsString(), "5");
+}
+
+class TrackersFollowingTheLog : public TrackersWindow {
+protected:
+    static constexpr int k30m = 7;
+    // Zone 25 on 30 m from one QSO alone; zone 5, NH and K1 on 20 m from a QSO confirmed by card and
+    // one that is not; the trackers rebuilt from that log.
+    TLogbook2& Seed()
+    {
+        TLogbook2& lb = OpenLogbook();
+        NewTracker(tiZone);
+        NewTracker(tiState);
+        NewTracker(tiWpx);
+        TQsoData ja = MakeQso("JA1AAA", QDate(2024, 1, 10), "PM95", "", 339);
+        ja.Band = k30m;
+        ja.CQ_Zone = "25";
+        ja.WPX = "JA1";
+        TQsoData card = MakeQso("K1ABC", QDate(2024, 1, 11), "FN42", "NH", 291);
+        card.CQ_Zone = "5";
+        card.WPX = "K1";
+        card.QRcvd = true;
+        TQsoData plain = card;
+        plain.Call = "K1XYZ";
+        plain.QRcvd = false;
+        for (const TQsoData& q : {ja, card, plain})
+            EXPECT_TRUE(lb.AddQsoRecord(q));
+        EXPECT_TRUE(trackers->UpdateAllFromLog());
+        EXPECT_EQ(Status(tiZone, "25", k30m), tsWorked);
+        EXPECT_EQ(Status(tiZone, "5", kWindow20m), tsConfirmedQsl);
+        script.Clear();
+        return lb;
+    }
+    std::uint8_t Status(int tracker, const QString& key, int band)
+    {
+        return trackers->GetStatus(tracker, key, {}, band, kWindowCw, 0);
+    }
+    void Delete(TLogbook2& lb, int recNo)
+    {
+        lb.CurrentFrame().Log().SetRecNo(recNo);
+        script.Answer(mrYes);  // "Are you sure you want to delete this QSO?"
+        lb.ExecuteCode(1103);
+    }
+};
+
+TEST_F(TrackersFollowingTheLog, ADeletedQsoTakesAwayWhatItAloneCountedFor)
+{
+    TLogbook2& lb = Seed();
+    Delete(lb, 1);
+    ASSERT_EQ(lb.CurrentFrame().Log().RecordCount(), 2);
+    EXPECT_EQ(Status(tiZone, "25", k30m), tsNeeded);
+    EXPECT_EQ(Status(tiZone, "5", kWindow20m), tsConfirmedQsl);  // another band: untouched
+    // The card goes; the QSO without one is still there.
+    Delete(lb, 1);
+    EXPECT_EQ(Status(tiZone, "5", kWindow20m), tsWorked);
+    EXPECT_EQ(Status(tiState, "NH", kWindow20m), tsWorked);
+    EXPECT_EQ(Status(tiWpx, "K1", kWindow20m), tsWorked);
+    Delete(lb, 1);
+    EXPECT_EQ(Status(tiZone, "5", kWindow20m), tsNeeded);
+    EXPECT_EQ(Status(tiWpx, "K1", kWindow20m), tsNeeded);  // the prefix stays listed, needed
+    EXPECT_EQ(script.Count(), 3) << script.LastText().toStdString();  // the three questions alone
+}
+
+TEST_F(TrackersFollowingTheLog, AQsoEditedOntoAnotherBandOrWithoutItsCardCountsWhereItIsNow)
+{
+    TLogbook2& lb = Seed();
+    lb.ApplyFilter("Call = 'JA1AAA'");  // a filter stays: the whole log is counted all the same
+    lb.show();
+    lb.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&lb));
+    TLogbook2EntryPanel& panel = *lb.EntryPanel();
+    auto edit = [&](const std::function<void()>& change) {
+        lb.ExecuteCode(1102);
+        ASSERT_EQ(lb.CurrentFrame().Log().State(), dsEdit);
+        change();
+        QTest::mouseClick(panel.EnterButton(), Qt::LeftButton);
+        ASSERT_EQ(lb.CurrentFrame().Log().State(), dsBrowse) << script.LastText().toStdString();
+    };
+    edit([&] {
+        const int index = panel.BandList()->findText("20");
+        panel.BandList()->setCurrentIndex(index);
+        emit panel.BandList()->activated(index);
+    });
+    EXPECT_EQ(Status(tiZone, "25", k30m), tsNeeded);
+    EXPECT_EQ(Status(tiZone, "25", kWindow20m), tsWorked);
+    EXPECT_TRUE(lb.CurrentFrame().Log().Filtered());
+
+    lb.ClearFilter();
+    lb.CurrentFrame().Log().SetRecNo(2);  // K1ABC, the card
+    edit([&] { lb.CurrentFrame().Log().FieldByName("QRcvd").SetAsBoolean(false); });
+    EXPECT_EQ(Status(tiZone, "5", kWindow20m), tsWorked);
+    EXPECT_EQ(Status(tiState, "NH", kWindow20m), tsWorked);
 }
 
 TEST_F(TrackersWindow, AutoCreateAssignsItsTrackersToItsLogAndTheNextStartFindsThemAgain)

@@ -13,6 +13,7 @@
 #include "tests/support/CabrilloChecker.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -360,6 +361,12 @@ TEST_F(CabrilloLog, TheViewerSavesTheFileWhereViewCabrilloLogFindsIt)
     TCabrilloAnswers onlyReturn;
     onlyReturn.Soapbox = {"", ""};
     EXPECT_TRUE(TCabrilloWriter::AnswerLines(onlyReturn).filter("SOAPBOX").isEmpty());
+    // No control character of an answer reaches the file.
+    TCabrilloAnswers pasted;
+    pasted.Name = "ANN\tOTHER";
+    pasted.Soapbox = {"Great\tfun\r"};
+    EXPECT_EQ(TCabrilloWriter::AnswerLines(pasted).filter(QRegularExpression("^(NAME|SOAPBOX):")),
+              (QStringList{"NAME: ANNOTHER", "SOAPBOX: Greatfun"}));
 
     // The text editor saves it under the proposed name; the module's pattern lists it.
     TEditor editor;

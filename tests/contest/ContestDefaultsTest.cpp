@@ -199,9 +199,12 @@ TEST(ContestDefaultsTable, TheSuppliedSectionListHoldsTheSectionsTheRulesUse)
     ASSERT_TRUE(InstallSuppliedFile("Section.lst"));
     QSet<QString> sections;
     ASSERT_TRUE(TContestDefaults::ReadSectionList(sections));
-    EXPECT_EQ(sections.size(), 83);
-    for (const char* s : {"EMA", "WMA", "MDC", "NL", "PAC", "AK", "ONE", "GTA", "MAR", "VI", "PR"})
+    EXPECT_EQ(sections.size(), 85);
+    for (const char* s : {"EMA", "WMA", "MDC", "NL", "PAC", "AK", "ONE", "GH", "NB", "NS", "PE", "TER", "VI", "PR"})
         EXPECT_TRUE(sections.contains(s)) << s;
+    // The sections Canada gave up at the start of 2023.
+    for (const char* s : {"MAR", "GTA", "NT"})
+        EXPECT_FALSE(sections.contains(s)) << s;
     // What a module normalises a typed section to must be in the list.
     for (const QString& s : sections)
         EXPECT_EQ(TMults::NormalizeSection(s), s);

@@ -4,6 +4,7 @@
 
 #include "contest/CWMsgs.h"
 #include "contest/ContestColors.h"
+#include "contest/ContestDefaults.h"
 #include "contest/ContestWindows.h"
 #include "contest/Contesting.h"
 #include "contest/MultsWindow.h"
@@ -17,6 +18,7 @@
 #include "core/WindowRegistry.h"
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
+#include "platform/ProgramDir.h"
 #include "platform/TableModel.h"
 #include "platform/WinColor.h"
 
@@ -24,6 +26,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -88,7 +91,9 @@ TEST_F(ContestDialogs, ContestDefaultsRefuseBlueFieldsAndSaveGoodOnes)
     EXPECT_EQ(dialog.Box(B::bxCall)->text(), "K1") << "upper case as typed";
     dialog.Box(B::bxCqZone)->setText("41");
     Click(dialog, QDialogButtonBox::Ok);
-    EXPECT_EQ(messages.LastText(), "The blue fields have invalid data");
+    // The message names each blue field and what it must hold.
+    EXPECT_EQ(messages.LastText(), "The blue fields have invalid data:\nCallsign: your call, at least 3 characters\n"
+                                   "CQ Zone: a whole number from 1 to 40");
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_TRUE(TContesting::IsMarked(dialog.Box(B::bxCall)));
     EXPECT_TRUE(TContesting::IsMarked(dialog.Box(B::bxCqZone)));
@@ -114,6 +119,27 @@ TEST_F(ContestDialogs, ContestDefaultsRefuseBlueFieldsAndSaveGoodOnes)
     dialog.Box(B::bxStation)->setText("XX");
     Click(dialog, QDialogButtonBox::Cancel);
     EXPECT_EQ(dialog.Box(B::bxStation)->text(), "W1AW");
+}
+
+TEST_F(ContestDialogs, AShortStationIsExplainedAndSetCountryClearsTheMarksItMendsAtOnce)
+{
+    TIniFile(SettingsFileName()).WriteString("Contesting", "Country", "");
+    ScriptedMessages messages;
+    TContesting dialog(Lookup);
+    dialog.PickCountry = [] { return QString("Hawaii"); };
+    dialog.open();
+    using B = TContestDefaults;
+    dialog.Box(B::bxStation)->setText("W1");
+    Click(dialog, QDialogButtonBox::Ok);
+    EXPECT_EQ(messages.LastText(),
+              "The blue fields have invalid data:\n"
+              "Station: the station's call that the contest summaries print, at least 3 characters\n"
+              "Country: choose yours with Set Country");
+    EXPECT_TRUE(TContesting::IsMarked(dialog.Box(B::bxCountry)));
+    dialog.SetCountryButton()->click();
+    EXPECT_FALSE(TContesting::IsMarked(dialog.Box(B::bxCountry)));
+    EXPECT_TRUE(TContesting::IsMarked(dialog.Box(B::bxStation))) << "still too short";
+    EXPECT_TRUE(dialog.isVisible());
 }
 
 TEST_F(ContestDialogs, SetCountryAndThePositionRules)
@@ -173,6 +199,70 @@ TEST_F(ContestDialogs, ContestDefaultsComeThroughTheControlPanel)
     }
     SetMainWindow(nullptr);
     EXPECT_EQ(shown, 1) << "only while no contest window would show it";
+}
+
+// The sections ARRL publishes for its contests: the ARRL sections and those of Radio Amateurs of Canada
+// since its realignment of 2023-01-01 (NB and NS for MAR, GH for GTA, TER for NT), 85 in all.
+const QStringList kPublishedSections{
+    "CT",  "EMA", "ME",  "NH",  "RI",  "VT",  "WMA", "ENY", "NLI", "NNJ", "NNY", "SNJ", "WNY", "DE",  "EPA",
+    "MDC", "WPA", "AL",  "GA",  "KY",  "NC",  "NFL", "PR",  "SC",  "SFL", "TN",  "VA",  "VI",  "WCF", "AR",
+    "LA",  "MS",  "NM",  "NTX", "OK",  "STX", "WTX", "EB",  "LAX", "ORG", "PAC", "SB",  "SCV", "SDG", "SF",
+    "SJV", "SV",  "AK",  "AZ",  "EWA", "ID",  "MT",  "NV",  "OR",  "UT",  "WWA", "WY",  "MI",  "OH",  "WV",
+    "IL",  "IN",  "WI",  "CO",  "IA",  "KS",  "MN",  "MO",  "ND",  "NE",  "SD",  "NL",  "NS",  "PE",  "NB",
+    "QC",  "ONE", "ONN", "ONS", "GH",  "MB",  "SK",  "AB",  "BC",  "TER"};
+
+// The list of the sections of 2012 to 2019, as a program folder of an earlier release holds it.
+QByteArray EarlierSectionList()
+{
+    QStringList old = kPublishedSections;
+    old.removeOne("NS");
+    old.removeOne("PE");
+    old.removeOne("NB");
+    old.replace(old.indexOf("GH"), "GTA");
+    old.replace(old.indexOf("TER"), "NT");
+    old.insert(old.indexOf("NL"), "MAR");
+    return old.join('\n').toLatin1() + '\n';
+}
+
+void WriteSectionList(const QByteArray& bytes)
+{
+    QFile file(FindFileNoCase(ProgramDir(), "Section.lst"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+TEST_F(ContestDialogs, TheCurrentSectionListComesWithTheProgramAndTheUsersOwnStandsOverIt)
+{
+    QSet<QString> sections;
+    ASSERT_TRUE(TContestDefaults::ReadSectionList(sections));
+    EXPECT_EQ(sections, QSet<QString>(kPublishedSections.begin(), kPublishedSections.end()));
+
+    // An earlier release's copy gives way to the current list when the contest window is first made.
+    ASSERT_NO_FATAL_FAILURE(WriteSectionList(EarlierSectionList()));
+    ASSERT_TRUE(TContestDefaults::ReadSectionList(sections));
+    ASSERT_TRUE(sections.contains("MAR"));
+    {
+        TWindowRegistry registry;
+        RegisterContestWindows(registry);
+        registry.Create(TWindowId::Contesting);
+    }
+    ASSERT_TRUE(TContestDefaults::ReadSectionList(sections));
+    EXPECT_EQ(sections.size(), 85);
+    EXPECT_TRUE(sections.contains("NB") && sections.contains("GH") && !sections.contains("MAR"));
+
+    // A list of the user's own stays, the earlier sections and all.
+    const QByteArray own = EarlierSectionList() + "YT\n";
+    ASSERT_NO_FATAL_FAILURE(WriteSectionList(own));
+    {
+        TWindowRegistry registry;
+        RegisterContestWindows(registry);
+        registry.Create(TWindowId::Contesting);
+    }
+    QFile file(FindFileNoCase(ProgramDir(), "Section.lst"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), own);
+    ASSERT_TRUE(TContestDefaults::ReadSectionList(sections));
+    EXPECT_TRUE(sections.contains("YT") && sections.contains("MAR"));
 }
 
 TEST_F(ContestDialogs, ContestMessagesPerContest)

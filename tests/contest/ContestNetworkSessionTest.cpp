@@ -2,8 +2,7 @@
 // stored (and synced), two QSOs of one call in one second stay two, a slave's own spot goes through the master, a
 // new log starts with an empty queue, and the network's windows open again as they were. The real
 // window over loopback TCP, with scripted peers.
-#include "tests/contest/ContestWindowSupport.h"
-#include "tests/contest/NetworkTestSupport.h"
+#include "tests/contest/NetworkFixtures.h"
 #include "tests/support/HeldSync.h"
 
 #include "cluster/SendDxSpot.h"
@@ -21,7 +20,7 @@
 namespace vexta::test {
 namespace {
 
-const QString kWpx = QStringLiteral("CQ WPX");
+const QString& kWpx = kNetContest;
 
 TContestData PositionQso(const QString& call, const QString& sync, int band, const QDate& date, const QTime& time)
 {
@@ -64,39 +63,17 @@ QByteArray BytesOf(const QString& path)
 
 // --- A master with scripted slaves on positions 2 and 3 ----------------------------------------------------
 
-class ContestNetworkSessionMaster : public TContestWindowFixture {
+class ContestNetworkSessionMaster : public ContestNetworkMaster {
 protected:
-    int base = 0;
     std::vector<std::unique_ptr<QTcpSocket>> sockets;
 
-    void SetUp() override
-    {
-        TContestStationFixture::SetUp();
-        base = FreeNetworkBase(3);
-        ASSERT_GT(base, 0);
-        WriteNetworkDefaults(GermanStationDefaults(), TContestDefaults::nmMaster, 1, 3, base);
-        Open();
-        ASSERT_EQ(form->NetworkMode(), 2);
-    }
+    // A slave on position n, greeted.
     std::unique_ptr<TScriptedPeer> Connect(int n)
     {
-        sockets.push_back(std::make_unique<QTcpSocket>());
-        sockets.back()->connectToHost(QHostAddress::LocalHost, quint16(base + n));
-        if (!sockets.back()->waitForConnected(3000))
-            return nullptr;
-        auto peer = std::make_unique<TScriptedPeer>(sockets.back().get());
-        return Next(*peer) == "HERE" ? std::move(peer) : nullptr;
+        auto peer = ContestNetworkMaster::Connect(n, sockets);
+        return peer && Next(*peer) == "HERE" ? std::move(peer) : nullptr;
     }
-    static QString Next(TScriptedPeer& peer, int timeoutMs = 5000)
-    {
-        QDeadlineTimer deadline(timeoutMs);
-        while (!deadline.hasExpired()) {
-            const QString line = peer.Next(int(std::max<qint64>(1, deadline.remainingTime())));
-            if (!line.startsWith(kWpx + " RADIO"))
-                return line;
-        }
-        return {};
-    }
+    static QString Next(TScriptedPeer& peer) { return NextNonRadio(peer); }
     QStringList Pending(int position) { return form->NetworkMaster()->Server(position)->PendingQueue().Lines(); }
 };
 
@@ -189,45 +166,15 @@ TEST_F(ContestNetworkSessionMaster, ThePositionsAndTheMessengerOpenAgainAsTheyWe
 
 // --- A slave with a scripted master -------------------------------------------------------------------------
 
-struct TSpotsDouble : ISpotSender {
-    QStringList texts;
-    void SendSpot(const TSpotData& spot) override { texts << spot.Text; }
-};
-
-class ContestNetworkSessionSlave : public TContestWindowFixture {
+class ContestNetworkSessionSlave : public ContestNetworkSlave {
 protected:
-    TSpotsDouble cluster;
-    QTcpServer master;
-    std::unique_ptr<TScriptedPeer> peer;
+    TRecordingSpots cluster;
 
     TContestLinks Links() override
     {
-        TContestLinks links = TContestWindowFixture::Links();
+        TContestLinks links = ContestNetworkSlave::Links();
         links.Spots = &cluster;
         return links;
-    }
-    void SetUp() override
-    {
-        TContestStationFixture::SetUp();
-        const int base = FreeNetworkBase(3);
-        ASSERT_GT(base, 0);
-        ASSERT_TRUE(master.listen(QHostAddress::LocalHost, quint16(base + 2)));
-        WriteNetworkDefaults(GermanStationDefaults(), TContestDefaults::nmSlave, 2, 3, base);
-        Open();
-        ASSERT_EQ(form->NetworkMode(), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(master.hasPendingConnections(), 8000);
-        peer = std::make_unique<TScriptedPeer>(master.nextPendingConnection());
-    }
-    // The slave's next line that is not one of its own schedule.
-    QString Next(int timeoutMs = 5000)
-    {
-        QDeadlineTimer deadline(timeoutMs);
-        while (!deadline.hasExpired()) {
-            const QString line = peer->Next(int(std::max<qint64>(1, deadline.remainingTime())));
-            if (!line.startsWith(kWpx + " RADIO") && !line.startsWith(kWpx + " GET QSO NUMBER"))
-                return line;
-        }
-        return {};
     }
     const TNetworkQueue& Queue() { return form->NetworkClient()->SendQueue(); }
     static QString UploadFile() { return QDir(Folders.ContestingDir).filePath("Upload.lst"); }
@@ -247,10 +194,11 @@ TEST_F(ContestNetworkSessionSlave, TheOperatorsSpotsGoThroughTheMaster)
     });
     QTest::keyClick(Focus(), Qt::Key_F12, Qt::ShiftModifier);
     const QString spot = kWpx + " SEND SPOT <" + EscapeNetworkField("DX K1ABC 7012.5 UP 2") + ">";
-    EXPECT_EQ(Next().toStdString(), spot.toStdString());
-    EXPECT_EQ(Queue().Lines().join("|").toStdString(), spot.toStdString()) << "it waits for the master's answer";
-    EXPECT_TRUE(cluster.texts.isEmpty());
-    peer->Send("RX OK*" + NetworkLineId(spot));
+    const QString sent = Next();
+    EXPECT_TRUE(sent.startsWith(spot + "#")) << sent.toStdString();
+    EXPECT_EQ(Queue().Lines().join("|").toStdString(), sent.toStdString()) << "it waits for the master's answer";
+    EXPECT_TRUE(cluster.sent.isEmpty());
+    peer->Send("RX OK*" + NetworkLineId(sent));
     QTRY_VERIFY(Queue().IsEmpty());
 }
 

@@ -5,6 +5,7 @@
 #include "contest/NetworkLines.h"
 #include "contest/NetworkWindows.h"
 #include "tests/contest/ContestWindowSupport.h"
+#include "tests/contest/NetworkFixtures.h"
 #include "tests/contest/NetworkTestSupport.h"
 #include "tests/support/HeldDisk.h"
 #include "platform/FileDialogs.h"
@@ -36,35 +37,54 @@ TEST(NetworkLines, OneCommandPerLineWhateverItsValuesHold)
         const char* line;
         TNetCommand command;
         const char* rest;
+        bool foreign;
     };
     const Case cases[] = {
-        {"HERE", TNetCommand::Here, ""},
-        {"HERE ", TNetCommand::None, ""},        // exactly
-        {"XHERE", TNetCommand::None, ""},
-        {"RX OK*1A2B", TNetCommand::RxOk, "*1A2B"},
-        {" RX OK", TNetCommand::None, ""},       // nothing before it
-        {"CQ WPX RADIO*2*14025.0*CW*1", TNetCommand::Radio, "*2*14025.0*CW*1"},
-        {"CQ WPXTALKMSG<0*2*hi>", TNetCommand::TalkMsg, "<0*2*hi>"},
-        {"CQ WPXADDED", TNetCommand::Added, ""},
-        {"CQ WPX ADDED", TNetCommand::Added, ""},
-        {"CQ WPX GET QSO NUMBER<20>", TNetCommand::GetQsoNumber, "<20>"},
-        {"CQ WPX GET QSO RECORD <3>", TNetCommand::GetQsoRecord, " <3>"},
-        {"CQ WPX QSO RECORD <1*x>", TNetCommand::QsoRecord, " <1*x>"},
-        {"CQ WPX RECORD COUNT<0>", TNetCommand::RecordCount, "<0>"},
-        {"CQ WPX SEND SPOT <DX K1ABC 14025.0>", TNetCommand::SendSpot, " <DX K1ABC 14025.0>"},
+        {"HERE", TNetCommand::Here, "", false},
+        {"HERE ", TNetCommand::None, "", false},        // exactly
+        {"XHERE", TNetCommand::None, "", false},
+        {"RX OK*1A2B", TNetCommand::RxOk, "*1A2B", false},
+        {"RX OK", TNetCommand::RxOk, "", false},
+        {" RX OK", TNetCommand::None, "", false},       // nothing before it
+        {"RX OKAY", TNetCommand::None, "", false},      // the whole line up to its first "*"
+        {"CQ WPX RADIO*2*14025.0*CW*1", TNetCommand::Radio, "*2*14025.0*CW*1", false},
+        {"CQ WPXTALKMSG<0*2*hi>", TNetCommand::TalkMsg, "<0*2*hi>", false},
+        {"CQ WPXADDED", TNetCommand::Added, "", false},
+        {"CQ WPX ADDED", TNetCommand::Added, "", false},
+        {"CQ WPX GET QSO NUMBER<20>", TNetCommand::GetQsoNumber, "<20>", false},
+        {"CQ WPX GET QSO RECORD <3>", TNetCommand::GetQsoRecord, " <3>", false},
+        {"CQ WPX GET RECORD COUNT", TNetCommand::GetRecordCount, "", false},
+        {"CQ WPX GET FILE NAME", TNetCommand::GetFileName, "", false},
+        {"CQ WPX QSO RECORD <1*x>", TNetCommand::QsoRecord, " <1*x>", false},
+        {"CQ WPX RECORD COUNT<0>", TNetCommand::RecordCount, "<0>", false},
+        {"CQ WPX SEND SPOT <DX K1ABC 14025.0>", TNetCommand::SendSpot, " <DX K1ABC 14025.0>", false},
         // A keyword inside a value is text: a spot that mentions ADD QSO stays a spot.
         {"CQ WPX SPOT <K1ABC*20*CW*14025.0*ADD QSO DELETE QSO HERE>", TNetCommand::Spot,
-         " <K1ABC*20*CW*14025.0*ADD QSO DELETE QSO HERE>"},
-        {"CQ WPX  ADD QSO <x>", TNetCommand::None, ""},  // one blank at most
-        {"CQ WW ADD QSO <x>", TNetCommand::None, ""},    // another contest
-        {"ADD QSO <x>", TNetCommand::None, ""},
-        {"CQ WPX HELLO", TNetCommand::None, ""},
+         " <K1ABC*20*CW*14025.0*ADD QSO DELETE QSO HERE>", false},
+        {"CQ WPXTALKMSG<0*2*RADIO ADD QSO <x>>", TNetCommand::TalkMsg, "<0*2*RADIO ADD QSO <x>>", false},
+        // The keyword anywhere before the value, with nothing but the contest name before it.
+        {"CQ WPX  ADD QSO <x>", TNetCommand::AddQso, " <x>", false},
+        {"ADD QSO <x>", TNetCommand::AddQso, " <x>", false},
+        // The master's answers as they may come, without the contest name.
+        {"FILE NAME<CQWPX_2024_C8.db>", TNetCommand::FileName, "<CQWPX_2024_C8.db>", false},
+        {"SETTIME<11*30*2024*7*23*59*58>", TNetCommand::SetTime, "<11*30*2024*7*23*59*58>", false},
+        {"RECORD COUNT<2>", TNetCommand::RecordCount, "<2>", false},
+        {"QSO RECORD <1*x>", TNetCommand::QsoRecord, " <1*x>", false},
+        {"END OF FILE", TNetCommand::EndOfFile, "", false},
+        {"LAST QSO NUMBER<41>", TNetCommand::LastQsoNumber, "<41>", false},
+        // Another contest's lines are understood as such, never as this one's.
+        {"CQ WW ADD QSO <x>", TNetCommand::AddQso, " <x>", true},
+        {"CQ WPX RTTY ADD QSO <x>", TNetCommand::AddQso, " <x>", true},
+        {"CQ WWTALKMSG<0*2*hi>", TNetCommand::TalkMsg, "<0*2*hi>", true},
+        {"CQ WPX HELLO", TNetCommand::None, "", false},
+        {"CQ WPX HELLO <ADD QSO>", TNetCommand::None, "", false},
     };
     for (const Case& c : cases) {
         const TNetLine parsed = ParseNetworkLine(kContest, QString::fromLatin1(c.line));
         EXPECT_EQ(parsed.Command, c.command) << c.line;
         if (c.command != TNetCommand::None) {
             EXPECT_EQ(parsed.Rest.toStdString(), c.rest) << c.line;
+            EXPECT_EQ(parsed.Foreign, c.foreign) << c.line;
         }
     }
 }
@@ -147,99 +167,6 @@ TEST(NetworkLines, QueueFileHoldsBareLinesAndSurvivesARestart)
     EXPECT_EQ(again.Lines(), QStringList({"CQ WPX DELETE QSO <2-1>"}));
     QFile::remove(file);
 }
-
-// --- A QSO of another position ----------------------------------------------------------------------------
-
-TContestData OtherPositionQso(const QString& call, const QString& sync, int qso, const QString& mult = "DL")
-{
-    TContestData d;
-    ClearContestData(d);
-    d.Date = QDate::currentDate();
-    d.Time = QTime(QTime::currentTime().hour(), QTime::currentTime().minute(), 0).addSecs(-3600);
-    d.Call = call;
-    d.Qso = qso;
-    d.Band = bc20m;
-    d.Mode = mdCW;
-    d.Sent = d.Rcvd = "599";
-    d.Points = 1;
-    d.Field1 = QString::number(qso);
-    d.Multiplier1 = mult;
-    d.Sync = sync;
-    return d;
-}
-
-int RowsOfSync(TContestForm& form, const QString& sync)
-{
-    int n = 0;
-    const TContestLogIndex::TLists lists = form.LogFrame().GetIndexLists();
-    for (const QString& s : lists[ikSyncs])
-        n += s == sync;
-    return n;
-}
-
-// --- The window as a slave --------------------------------------------------------------------------------
-
-class ContestNetworkSlave : public TContestWindowFixture {
-protected:
-    QTcpServer master;
-    std::unique_ptr<TScriptedPeer> peer;
-    int base = 0;
-
-    void SetUp() override
-    {
-        TContestStationFixture::SetUp();
-        base = FreeNetworkBase(3);
-        ASSERT_GT(base, 0);
-        ASSERT_TRUE(master.listen(QHostAddress::LocalHost, quint16(base + 2)));
-        WriteNetworkDefaults(GermanStationDefaults(), TContestDefaults::nmSlave, 2, 3, base);
-        Open();
-        ASSERT_EQ(form->NetworkMode(), 1);
-        Accept();
-    }
-    void Accept()
-    {
-        QTRY_VERIFY_WITH_TIMEOUT(master.hasPendingConnections(), 8000);
-        peer = std::make_unique<TScriptedPeer>(master.nextPendingConnection());
-    }
-    // The next line of the slave that is not its radio report.
-    QString Next(int timeoutMs = 5000)
-    {
-        QDeadlineTimer deadline(timeoutMs);
-        while (!deadline.hasExpired()) {
-            const QString line = peer->Next(int(std::max<qint64>(1, deadline.remainingTime())));
-            if (!Background(line))
-                return line;
-        }
-        return {};
-    }
-    // The radio report and the QSO-number request come on their own schedule.
-    static bool Background(const QString& line)
-    {
-        return line.startsWith(kContest + " RADIO") || line.startsWith(kContest + " GET QSO NUMBER");
-    }
-    QStringList Quiet(int ms)
-    {
-        QStringList lines = peer->Drain(ms);
-        lines.removeIf(Background);
-        return lines;
-    }
-    // The handshake: file name and time from the master.
-    void Greet()
-    {
-        peer->Send("HERE");
-        ASSERT_EQ(Next(), kContest + " GET FILE NAME");
-        peer->Send(kContest + " FILE NAME<" + EscapeNetworkField("C:\\Logs\\CQWPX_CW_2024_C8.db") + ">");
-        peer->Send("HERE");
-        ASSERT_EQ(Next(), kContest + " GETTIME");
-        peer->Send(kContest + " SETTIME<" + SetTimeValue(QDateTime::currentDateTimeUtc()) + ">");
-        QTRY_VERIFY(form->NetworkClient()->TimeSynced());
-    }
-    void TearDown() override
-    {
-        ClockOffsetMs = 0;
-        TContestWindowFixture::TearDown();
-    }
-};
 
 TEST_F(ContestNetworkSlave, HandshakeNamesTheLogAndTakesTheMastersTimeWithoutTouchingTheComputersClock)
 {
@@ -476,59 +403,6 @@ TEST_F(ContestNetworkSlave, DownloadCopiesEveryRecordAndSilenceReopensTheLinkKee
     peer->Send("HERE");
     EXPECT_TRUE(Next().startsWith(kContest + " ADD QSO"));  // what was in flight goes on the new link
 }
-
-// --- The window as a master -------------------------------------------------------------------------------
-
-struct TRecordingSpots : ISpotSender {
-    QStringList sent;
-    void SendSpot(const TSpotData& spot) override { sent << spot.Text; }
-};
-
-class ContestNetworkMaster : public TContestWindowFixture {
-protected:
-    TRecordingSpots spots;
-    int base = 0;
-
-    TContestLinks Links() override
-    {
-        TContestLinks links = TContestWindowFixture::Links();
-        links.Spots = &spots;
-        return links;
-    }
-    void SetUp() override
-    {
-        TContestStationFixture::SetUp();
-        base = FreeNetworkBase(3);
-        ASSERT_GT(base, 0);
-        WriteNetworkDefaults(GermanStationDefaults(), TContestDefaults::nmMaster, 1, 3, base);
-        Open();
-        ASSERT_EQ(form->NetworkMode(), 2);
-    }
-    // A slave's connection to position n's server.
-    std::unique_ptr<TScriptedPeer> Connect(int n, std::vector<std::unique_ptr<QTcpSocket>>& keep)
-    {
-        keep.push_back(std::make_unique<QTcpSocket>());
-        keep.back()->connectToHost(QHostAddress::LocalHost, quint16(base + n));
-        if (!keep.back()->waitForConnected(3000))
-            return nullptr;
-        return std::make_unique<TScriptedPeer>(keep.back().get());
-    }
-    // Both positions were answered "HERE" on connecting.
-    static void Greeted(TScriptedPeer& a, TScriptedPeer& b)
-    {
-        EXPECT_EQ(NextNonRadio(a), "HERE");
-        EXPECT_EQ(NextNonRadio(b), "HERE");
-    }
-    static QString NextNonRadio(TScriptedPeer& p)
-    {
-        for (int i = 0; i < 20; ++i) {
-            const QString line = p.Next();
-            if (!line.startsWith(kContest + " RADIO"))
-                return line;
-        }
-        return {};
-    }
-};
 
 TEST_F(ContestNetworkMaster, AnswersASlaveAndPassesItsQsosToTheOtherPositions)
 {

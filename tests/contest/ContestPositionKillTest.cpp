@@ -44,14 +44,8 @@ TEST(ContestKilledPosition, DISABLED_Position)
     const QString home = qEnvironmentVariable("VEXTA_KILLED_HOME");
     if (home.isEmpty())
         GTEST_SKIP() << "started by ContestPositionKillLoop only";
-    qputenv("VEXTA_HOME", home.toUtf8());
-    Folders = TDataFolders{};
-    ASSERT_TRUE(InitDataFolders());
-    ASSERT_TRUE(InstallSuppliedFile("CountryList.db"));
-    ASSERT_TRUE(InstallSuppliedFile("Section.lst"));
-    TCountryInfo countries;
-    ASSERT_TRUE(countries.OpenTable("CountryList.db"));
-    CountryInfo = &countries;
+    TPositionHome folder;
+    ASSERT_TRUE(folder.Open(home));
     ScriptedMessages messages;
     // A master that is never there: nothing is acknowledged, everything stays queued.
     WriteNetworkDefaults(GermanStationDefaults(), TContestDefaults::nmSlave, 2, 3,

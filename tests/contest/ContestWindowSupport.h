@@ -14,6 +14,7 @@
 #include "core/Modes.h"
 #include "core/StationLinks.h"
 #include "core/SuppliedData.h"
+#include "platform/IniFile.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramDir.h"
 #include "tests/support/FullDisk.h"
@@ -204,6 +205,30 @@ protected:
     {
         form.reset();
         TContestStationFixture::TearDown();
+    }
+    // The own station (ownCall in its country; a US or Canadian one in Connecticut), the module's window,
+    // active, and a new log of that name.
+    void OpenModule(const TContestForm::TRulesCreator& creator, const QString& logName, const QString& ownCall)
+    {
+        TContestDefaults defaults;
+        defaults.Call = defaults.Station = ownCall;
+        TCountryData country;
+        ASSERT_EQ(CountryInfo->LookupCall(ownCall, country), 1);
+        defaults.Country = country.Country;
+        defaults.CqZone = country.CqZone;
+        defaults.ItuZone = country.ItuZone;
+        defaults.State = defaults.Section = country.IsUsaOrCanada ? "CT" : "DX";
+        ASSERT_TRUE(defaults.Save());
+        ASSERT_TRUE(creator);
+        form = std::make_unique<TContestForm>(config, creator, Links());
+        // A last log of an earlier test in this program folder stays closed.
+        TIniFile(SettingsFileName()).EraseSection(form->Identity().ContestName);
+        form->StartModule();
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ASSERT_TRUE(form->NewContestLog(QDir(Folders.ContestLogsDir).filePath(logName)))
+            << messages.LastText().toStdString();
     }
 };
 

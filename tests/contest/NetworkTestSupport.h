@@ -4,11 +4,16 @@
 #pragma once
 
 #include "contest/ContestDefaults.h"
+#include "core/AppState.h"
+#include "core/CountryInfo.h"
+#include "core/SuppliedData.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
+#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -19,18 +24,24 @@
 
 namespace vexta::test {
 
-// A base port whose positions 1..count are free on 127.0.0.1 (the base itself from the system).
+// A base port whose positions 1..count are free on 127.0.0.1. The block is sought below the system's
+// range of ports for outgoing connections: a busy machine's connections (and their TIME-WAIT ends)
+// fill that range, and a block inside it is then seldom whole.
 inline int FreeNetworkBase(int count)
 {
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        QTcpServer probe;
-        if (!probe.listen(QHostAddress::LocalHost, 0))
-            continue;
-        const int base = probe.serverPort();
-        if (base + count > 65000)
-            continue;
+    int low = 32768;
+    QFile range("/proc/sys/net/ipv4/ip_local_port_range");
+    if (range.open(QIODevice::ReadOnly)) {
+        const int first = QString::fromLatin1(range.readAll()).simplified().section(' ', 0, 0).toInt();
+        if (first > 2048)
+            low = first;
+    }
+    const int floor = 1024;
+    const int span = low - floor - count - 1;
+    for (int attempt = 0; attempt < 200 && span > 0; ++attempt) {
+        const int base = floor + QRandomGenerator::global()->bounded(span);
         bool free = true;
-        for (int n = 1; n <= count && free; ++n) {
+        for (int n = 0; n <= count && free; ++n) {
             QTcpServer s;
             free = s.listen(QHostAddress::LocalHost, quint16(base + n));
         }
@@ -39,6 +50,30 @@ inline int FreeNetworkBase(int count)
     }
     return 0;
 }
+
+// A position's program folder, for a position run in a process of its own: the folders, the supplied
+// lists and the country table, as the program makes them at its start.
+class TPositionHome {
+public:
+    bool Open(const QString& home)
+    {
+        qputenv("VEXTA_HOME", home.toUtf8());
+        Folders = TDataFolders{};
+        if (!InitDataFolders() || !InstallSuppliedFile("CountryList.db") || !InstallSuppliedFile("Section.lst") ||
+            !countries_.OpenTable("CountryList.db"))
+            return false;
+        CountryInfo = &countries_;
+        return true;
+    }
+    ~TPositionHome()
+    {
+        if (CountryInfo == &countries_)
+            CountryInfo = nullptr;
+    }
+
+private:
+    TCountryInfo countries_;
+};
 
 // The Contest Defaults of a position, written to the program folder's settings.
 inline void WriteNetworkDefaults(TContestDefaults defaults, int role, int position, int count, int basePort)
@@ -58,7 +93,7 @@ class TScriptedPeer {
 public:
     explicit TScriptedPeer(QTcpSocket* socket) : socket_(socket) {}
     QTcpSocket* Socket() const { return socket_; }
-    void Send(const QString& line) { SendRaw(line.toLatin1() + "\n\r"); }
+    void Send(const QString& line) { SendRaw(line.toUtf8() + "\n\r"); }
     void SendRaw(const QByteArray& bytes)
     {
         socket_->write(bytes);
@@ -73,7 +108,7 @@ public:
                 QByteArray line = buffer_.left(cr);
                 buffer_.remove(0, cr + 1);
                 line.replace("\n", "");
-                return QString::fromLatin1(line);
+                return QString::fromUtf8(line);
             }
             if (socket_->bytesAvailable() > 0)
                 buffer_ += socket_->readAll();

@@ -20,6 +20,7 @@ TEST(Calls, WpxPrefix)
         // Portable and mobile designators say nothing about the prefix.
         {"W1AW/P", "W1"},      {"W1AW/M", "W1"},      {"W1AW/MM", "W1"},     {"W1AW/AM", "W1"},
         {"W1AW/QRP", "W1"},    {"dl1abc/p", "DL1"},   {"G4ABC/MM", "G4"},
+        {"G4XYZ/QRPP", "G4"},  {"K1ABC/LH", "K1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.call);

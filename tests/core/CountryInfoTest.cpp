@@ -215,6 +215,12 @@ TEST_F(SuppliedTable, LookupCallResolvesTheSlashAndGuantanamoRules)
         {"DL1ABC/4", 1, "Fed. Rep. of Germany", 1},
         {"G4ABC/M/OH", 1, "England", 1},             // "/M/": before the first slash
         {"G4ABC/P/OH", 1, "England", 1},
+        // a last part that is no prefix, only how the station operates, is left out
+        {"DL1ABC/QRP", 1, "Fed. Rep. of Germany", 1},
+        {"G4XYZ/QRPP", 1, "England", 1},
+        {"K3LR/QRP", 1, "United States", 1},
+        {"W1AW/LH", 1, "United States", 1},
+        {"EA8/DL1ABC/QRP", 1, "Canary Islands", 1},
         {"VE3XYZ", 1, "Canada", 1},
         {"QQ1QQ", 0, "UNKNOWN", 0},
         // beyond plain ASCII and beyond 64 characters: the same rules through Qt's case mapping
@@ -241,6 +247,19 @@ TEST_F(SuppliedTable, LookupCallResolvesTheSlashAndGuantanamoRules)
         EXPECT_EQ(d.Kind, c.kind) << c.call;
         EXPECT_EQ(d.LookupKey, c.result == 2 ? QString(c.call).toUpper() : QString(c.call)) << c.call;
     }
+}
+
+// A contest's call is a call, whatever else it reads as: "HG19XX" is a Hungarian special call.
+TEST_F(SuppliedTable, AStationCallIsNeverTakenAsAGridSquare)
+{
+    TCountryData d;
+    EXPECT_EQ(info.LookupCall("HG19XX", d), 2);
+    EXPECT_EQ(info.LookupStation("HG19XX", d), 1);
+    EXPECT_EQ(d.Country, "Hungary");
+    EXPECT_EQ(info.LookupStation("DL1ABC/QRP", d), 1);
+    EXPECT_EQ(d.Country, "Fed. Rep. of Germany");
+    EXPECT_EQ(info.LookupStation("FN42", d), 1) << "a grid square's letters as a prefix";
+    EXPECT_EQ(d.Country, "France");
 }
 
 // A result outlives the index that made it: rebuilt, closed, the service gone.

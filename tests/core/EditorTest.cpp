@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QDir>
 
 #include <cerrno>
@@ -202,6 +204,53 @@ TEST_F(EditorTest, SaveEndsAModalEditorWithOk)
     EXPECT_EQ(editor.result(), QDialog::Accepted);
     EXPECT_FALSE(editor.isVisible());
     EXPECT_EQ(Read("Macro.txt"), "CQ\nTEST\n");
+}
+
+// The File menu is worked from the keyboard (Alt+F, then a letter); Return saves nothing; and a text shown
+// for the name of a file that exists already (a Cabrillo log written before) replaces it only when asked.
+TEST_F(EditorTest, TheKeyboardWorksTheMenuAndNothingIsSavedOverAFileUnasked)
+{
+    Write("Old.log", "the earlier log\n");
+    ScriptedMessages messages;
+    ScriptedFileDialogs files;
+    TEditor editor;
+    editor.ShowList("Cabrillo Log Viewer", Path("Old.log"), {"START-OF-LOG: 3.0", "END-OF-LOG:"});
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    EXPECT_EQ((QStringList{editor.SaveAction()->text(), editor.SaveAsAction()->text(), editor.PrintAction()->text()}),
+              (QStringList{"&Save", "Save &As...", "&Print"}));
+
+    files.Answer(std::nullopt);  // the Save As dialog, cancelled
+    QTest::keyClick(&editor, Qt::Key_F, Qt::AltModifier);
+    QWidget* menu = QApplication::activePopupWidget();
+    ASSERT_TRUE(menu) << "Alt+F opens the File menu";
+    QTest::keyClick(menu, Qt::Key_A);
+    EXPECT_EQ(files.Log().size(), 1u) << "\"a\" is Save As";
+    QTest::keyClick(&editor, Qt::Key_Return);
+    EXPECT_EQ(Read("Old.log"), "the earlier log\n");
+    EXPECT_EQ(messages.Count(), 0);
+
+    messages.Answer(mrNo);
+    EXPECT_FALSE(editor.Save());
+    EXPECT_EQ(messages.LastText(), Path("Old.log") + " already exists. Overwrite?");
+    EXPECT_EQ(Read("Old.log"), "the earlier log\n");
+    messages.Answer(mrYes);
+    EXPECT_TRUE(editor.Save());
+    EXPECT_EQ(Read("Old.log"), "START-OF-LOG: 3.0\nEND-OF-LOG:\n");
+    // Saved once, the file is the text's own: saving again asks nothing.
+    messages.Clear();
+    Type(editor, "x");
+    EXPECT_TRUE(editor.Save());
+    EXPECT_EQ(messages.Count(), 0);
+
+    // The viewer shown again with the next log made for that name asks again.
+    const auto saved = Read("Old.log");
+    editor.close();
+    editor.ShowList("Cabrillo Log Viewer", Path("Old.log"), {"START-OF-LOG: 3.0", "CALLSIGN: K1ABC", "END-OF-LOG:"});
+    messages.Answer(mrNo);
+    EXPECT_FALSE(editor.Save());
+    EXPECT_EQ(messages.Count(), 1);
+    EXPECT_EQ(Read("Old.log"), saved);
 }
 
 }  // namespace

@@ -155,6 +155,29 @@ TEST_F(LaunchHubTest, ShowCommandsRestoreOrShowTheirWindows)
     EXPECT_TRUE(QTest::qWaitForWindowActive(logbook->Form()));
 }
 
+TEST_F(LaunchHubTest, AShowCommandNeverActivatesTheWindowThatIsAlreadyActive)
+{
+    // The cluster window and the band maps send their show command when they are activated: the
+    // window already active is left alone, any other one is brought forward.
+    auto* cluster = Plug(TWindowId::Cluster, true);
+    auto* map = Plug(TWindowId::GenBandMap, true);
+    QWidget* a = cluster->Form();
+    QWidget* b = map->Form();
+    EXPECT_FALSE(TLaunchHub::BringsToFront(nullptr));
+    EXPECT_TRUE(TLaunchHub::BringsToFront(a));  // hidden
+    a->show();
+    b->show();
+    b->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(b));
+    EXPECT_TRUE(TLaunchHub::BringsToFront(a));  // open behind the active one
+    EXPECT_FALSE(TLaunchHub::BringsToFront(b));
+
+    SendMsg(20020);  // the band map's own answer to its activation
+    EXPECT_TRUE(b->isActiveWindow());
+    SendMsg(20002);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(a));
+}
+
 TEST_F(LaunchHubTest, HelpCodesOpenTheirTopicsPage)
 {
     QDir().mkpath(ProgramDir() + "/nodata");

@@ -1,6 +1,7 @@
 #include "tests/core/ShellFixture.h"
 
 #include "core/AboutBox.h"
+#include "core/AfterFirstPaint.h"
 #include "core/LaunchFirstTime.h"
 #include "core/LaunchProgram.h"
 #include "platform/IniFile.h"
@@ -111,6 +112,13 @@ TEST_F(LaunchProgramTest, FirstStartInAnEmptyFolderMakesTheTreeAndOffersAutoCrea
     ASSERT_NE(offer, nullptr);
     EXPECT_TRUE(offer->isVisible());
     EXPECT_EQ(offer->windowTitle(), "Autocreate");
+    // The window manager activates the panel, shown last; once it has painted, the question has the
+    // keyboard, Yes the focus.
+    program.Panel()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !HoldingUntilFirstPaint(); }));
+    QTest::qWait(50);
+    EXPECT_EQ(QApplication::activeWindow(), static_cast<QWidget*>(offer));
+    EXPECT_EQ(QApplication::focusWidget(), offer->findChild<QPushButton*>("YesButton"));
 
     auto* about = dynamic_cast<TAboutBox*>(registry.Get(TWindowId::AboutBox));
     ASSERT_NE(about, nullptr);

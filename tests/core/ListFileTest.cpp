@@ -1,6 +1,6 @@
-// List files read within bounds, over real files: entries trimmed and empty lines left out, a line over
-// the bound skipped (and counted) however long it is, a file over its bound or one that is not a file
-// (a FIFO) not read at all.
+// List files read within bounds, over real files: entries trimmed, empty and comment lines left out, a
+// line over the bound skipped (and counted) however long it is, a file over its bound or one that is not
+// a file (a FIFO) not read at all.
 #include "core/ListFile.h"
 
 #include "platform/ProgramDir.h"
@@ -40,6 +40,8 @@ TEST(ListFile, EntriesWithinTheBoundsAreReadAndLongerLinesSkipped)
         {"a long line without its end", "K1A\n" + QByteArray(100000, 'C'), {"K1A"}, 1, 2},
         {"long lines one after another", QByteArray(50, 'D') + "\n" + QByteArray(50000, 'E') + "\nK3A", {"K3A"}, 2, 1},
         {"UTF-8", "SÜD\n", {QString::fromUtf8("SÜD")}, 0, 0},
+        // A comment names the list's source; one longer than the bound is no skipped entry.
+        {"comment lines", "# Source: a list\nK1A\n  # " + QByteArray(300, 'F') + "\nK2A\n", {"K1A", "K2A"}, 0, 0},
     };
     for (const Case& c : cases) {
         WriteListFile("list.txt", c.bytes);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -103,6 +104,19 @@ TEST(SmallDialogsTest, StatusCallAndMemo)
     });
     EXPECT_EQ(memo.exec(), QDialog::Accepted);
     EXPECT_EQ(memo.Lines(), (QStringList{"VX1A", "VX2B"}));
+
+    // Tab moves the focus on, and a pasted Tab or control character goes into no line.
+    QTimer::singleShot(0, &memo, [&] {
+        QTest::keyClicks(memo.Memo(), "Fine");
+        QTest::keyClick(memo.Memo(), Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), memo.Memo());
+        EXPECT_EQ(memo.Memo()->toPlainText(), "Fine");
+        memo.Memo()->moveCursor(QTextCursor::End);
+        memo.Memo()->insertPlainText(QString(" on\t20\x01 m\n73\x1b"));
+        memo.accept();
+    });
+    EXPECT_EQ(memo.exec(), QDialog::Accepted);
+    EXPECT_EQ(memo.Lines(), (QStringList{"Fine on20 m", "73"}));
 }
 
 TEST(UtcClockTest, ShowsUtcAndKeepsItsPlace)

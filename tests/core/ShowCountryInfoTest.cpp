@@ -106,7 +106,7 @@ TEST_F(StationInfo, AddressCompletesZonesGridAndHeading)
         TCountryData centre;
         ASSERT_TRUE(info.LookupUsState("WA", centre));
         EXPECT_EQ(window->Text(TShowCountryInfo::Heading), centre.Heading);
-        EXPECT_EQ(window->Text(TShowCountryInfo::Distance), centre.Distance);
+        EXPECT_EQ(window->Text(TShowCountryInfo::Distance), centre.Distance + " mi");
         EXPECT_NE(centre.Heading, d.Heading);
         EXPECT_EQ(d.CqZone, "3");
         EXPECT_EQ(d.ItuZone, "6");
@@ -128,7 +128,7 @@ TEST_F(StationInfo, AddressCompletesZonesGridAndHeading)
         QString heading = "0", distance = "0";
         TCountryInfo::CalcHeadingsTo("47.50", "111.30", heading, distance);
         EXPECT_EQ(window->Text(TShowCountryInfo::Heading), heading);
-        EXPECT_EQ(window->Text(TShowCountryInfo::Distance), distance);
+        EXPECT_EQ(window->Text(TShowCountryInfo::Distance), distance + " mi") << "the distance with its unit";
         EXPECT_EQ(d.Latitude, "47.50");
         EXPECT_EQ(d.ItuZone, "");
         EXPECT_EQ(window->Text(TShowCountryInfo::ItuZone), "");

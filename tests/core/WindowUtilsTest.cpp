@@ -7,15 +7,18 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -127,6 +130,46 @@ TEST(WindowUtils, AWindowIsFittedAgainWhenShownAndWhenItGrows)
     form.move(1500, 850);
     form.show();
     EXPECT_TRUE(QTest::qWaitFor([&] { return form.frameGeometry().bottom() < WorkAreaBottom; }));
+}
+
+// On a desktop of two screens a window is fitted into the screen it is on, not moved to the primary one.
+// The screens are the offscreen platform's of a configuration file: this test runs itself again in a
+// program of its own with them.
+TEST(WindowUtils, AWindowOnTheSecondScreenIsFittedIntoThatScreen)
+{
+    if (qEnvironmentVariableIsSet("VEXTA_TEST_TWO_SCREENS")) {
+        ASSERT_EQ(QGuiApplication::screens().size(), 2);
+        ReadWorkArea();
+        ASSERT_EQ(WorkAreaRight, 1600);
+        QWidget form;
+        new QLabel("Call:", &form);
+        form.resize(300, 200);
+        form.move(2900, 900);  // the second screen spans 1600..3199 x 0..999
+        FitFormToWorkArea(&form);
+        form.show();
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            const QRect frame = form.frameGeometry();
+            return frame.bottom() < 1000 && frame.right() < 3200;
+        }));
+        EXPECT_GE(form.frameGeometry().left(), 1600) << "still on the second screen";
+        return;
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile config(dir.filePath("screens.json"));
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write(R"({"screens": [{"name": "left", "x": 0, "y": 0, "width": 1600, "height": 1000},
+                                 {"name": "right", "x": 1600, "y": 0, "width": 1600, "height": 1000}]})");
+    config.close();
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName());
+    env.insert("VEXTA_TEST_TWO_SCREENS", "1");
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=WindowUtils.AWindowOnTheSecondScreenIsFittedIntoThatScreen"});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
 }
 
 TEST(WindowUtils, EscapeClosesTheWindow)

@@ -1,10 +1,12 @@
 // The entry panel's helpers through a real logbook window over a real log, offscreen.
 #include "tests/logbook/LogbookFixture.h"
 
+#include "core/AppState.h"
 #include "core/CountryInfo.h"
 #include "core/CountryTable.h"
 #include "core/PeerLink.h"
 #include "core/PickCountry.h"
+#include "core/ShowCountryInfo.h"
 #include "core/TimeUtils.h"
 #include "logbook/EntryHelpers.h"
 #include "logbook/Logbook2EntryPanel.h"
@@ -143,6 +145,7 @@ TEST_F(EntryHelpersTest, SpotFromTheGridGoesOutOnlyAboveOneThousandKilohertz)
     TSpotDouble spots;
     TEntryLinks links;
     links.Cluster = &spots;
+    links.Radio = &radio;
     lb.SetEntryLinks(links);
     lb.ExecuteCode(1209);
     EXPECT_EQ(script.LastText(), "No log active");
@@ -171,8 +174,8 @@ TEST_F(EntryHelpersTest, SpotFromTheGridGoesOutOnlyAboveOneThousandKilohertz)
         EXPECT_EQ(spots.spots[0].Call, "K1ABC");
         EXPECT_EQ(spots.spots[0].State, "NH");
     }
-    // A click in the grid hands the focus back to the call field: browsing, the selected QSO still
-    // goes out (the radio is not asked).
+    // The entry panel focused while browsing: the call it shows on the radio's frequency, not the one
+    // the QSO was logged on; without a radio nothing goes out.
     spots.spots.clear();
     Log().Next();
     Log().Edit();
@@ -180,8 +183,13 @@ TEST_F(EntryHelpersTest, SpotFromTheGridGoesOutOnlyAboveOneThousandKilohertz)
     Log().Post();
     Panel().BoundCallEdit()->setFocus();
     lb.ExecuteCode(1209);
+    EXPECT_TRUE(spots.spots.empty());
+    radio.radio = 1;
+    radio.data.Connected = true;
+    radio.data.DisplayFreq = "14012.5";
+    lb.ExecuteCode(1209);
     ASSERT_EQ(spots.spots.size(), 1u);
-    EXPECT_EQ(spots.spots[0].Text, "DX W2XYZ 7025.3 ");
+    EXPECT_EQ(spots.spots[0].Text, "DX W2XYZ 14012.5 ");
 }
 
 TEST_F(EntryHelpersTest, SpotFromThePanelTakesTheRadioAndTheStateList)
@@ -494,6 +502,65 @@ TEST_F(EntryHelpersTest, ChangeCountryTakesThePickersCountry)
     EXPECT_TRUE(Panel().CountyLabel()->text().trimmed().isEmpty());
     Log().Cancel();
     CountryInfo = nullptr;
+}
+
+TEST_F(EntryHelpersTest, BrowsingTheHeadingBesideTheCallIsThatOfTheQsoShown)
+{
+    auto country = [](const char* prefix, const char* name, double latitude, double longitude, int dxcc) {
+        TCountryRecord rec;
+        rec.Prefix = prefix;
+        rec.Country = name;
+        rec.Latitude = latitude;
+        rec.Longitude = longitude;
+        rec.IdNum = dxcc;
+        rec.PrefixList = prefix;
+        return rec;
+    };
+    QString error;
+    ASSERT_TRUE(TCountryTable::Create("CountryBrowse.db",
+                                      {country("JA", "Japan", 36, -138, 339), country("PY", "Brazil", -10, 53, 108),
+                                       country("G", "England", 52, 1, 223)},
+                                      &error))
+        << error.toStdString();
+    TCountryInfo info;
+    ASSERT_TRUE(info.OpenTable("CountryBrowse.db"));
+    CountryInfo = &info;
+    TShowCountryInfo station(info);
+    TLogbook2& lb = Make();
+    station.LogbookHeading = [&lb](const QString& heading) { lb.SetHeadingText(heading); };
+    TEntryLinks links;
+    links.ShowCountryData = [&station](TCountryData& data) { station.ShowCountryData(data); };
+    lb.SetEntryLinks(links);
+    NewLog("BROWSEHEADING");
+    const char* qsos[][2] = {{"JA1AAA", "Japan"}, {"PY2BBB", "Brazil"}, {"G3CCC", "England"}, {"XX9ZZZ", "Atlantis"}};
+    for (const auto& [call, name] : qsos) {
+        TQsoData qso = MakeQso(call, QDate(2024, 3, 1));
+        qso.Country = name;
+        ASSERT_TRUE(lb.AddQsoRecord(qso));
+    }
+    lb.SetHeadingText("57");  // the station an earlier lookup showed
+
+    TLogInterface& frame = lb.CurrentFrame();
+    QStringList headings;
+    for (frame.Log().First(); !frame.Log().Eof(); frame.Log().Next()) {
+        const bool running = AppRunning;
+        AppRunning = true;
+        frame.Timer1Timer();  // the tick after scrolling stopped, and the one that shows the record
+        frame.Timer1Timer();
+        AppRunning = running;
+        headings << Panel().HeadingLabel()->text();
+    }
+    CountryInfo = nullptr;
+    ASSERT_EQ(headings.size(), 4);
+    for (int n = 0; n < 3; ++n) {
+        SCOPED_TRACE(qsos[n][0]);
+        TCountryData data;
+        ASSERT_TRUE(info.LookupCountryName(qsos[n][1], data));
+        EXPECT_EQ(headings[n], data.Heading) << "the heading to the QSO shown";
+    }
+    EXPECT_NE(headings[0], headings[1]);
+    EXPECT_NE(headings[1], headings[2]);
+    EXPECT_EQ(headings[3], "") << "a country the table does not know shows no heading, not an earlier one";
 }
 
 }  // namespace

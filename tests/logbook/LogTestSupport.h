@@ -30,8 +30,9 @@ struct TFakeLists : ILogbookLists {
 };
 
 struct TFakeTrackers : ITrackerLink {
-    int updates = 0;
+    int updates = 0, resyncs = 0;
     void UpdateTrackerStatus(TLogInterface&) override { ++updates; }
+    void ResyncTrackers(TLogInterface&, const std::vector<TTrackerEntry>&) override { ++resyncs; }
 };
 
 struct TFakeCountryDisplay : ICountryDisplay {

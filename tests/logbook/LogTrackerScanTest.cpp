@@ -39,6 +39,7 @@ struct TRecordingTrackers : IEntryTrackers, ILogTrackerScans {
         located << QString("%1:%2:%3").arg(t).arg(key, key2);
         return true;
     }
+    void ResyncStatus(const TTrackerEntry&, const std::vector<TTrackerEntry>&) override {}
     void SavePosition(int) override { ++positions; }
     void RestorePosition(int) override { --positions; }
     QString GetTrackerName(int t) override { return t == 0 ? "Dx" : "Other"; }
@@ -224,6 +225,31 @@ TEST_F(LogTrackerScan, NewBandModesAreQueuedWhenNeitherSentNorReceived)
     for (Log().First(); !Log().Eof(); Log().Next())
         sent.push_back(Log().FieldByName("QSent").AsBoolean());
     EXPECT_EQ(sent, (std::vector<bool>{true, false, false, true, true}));
+}
+
+TEST_F(LogTrackerScan, NewBandModesUnderAFilterOnQslSentAreEveryOneQueued)
+{
+    // Each card queued takes its QSO out of the filtered view; the scan still reaches the next one.
+    Open();
+    for (const char* call : {"K1AAA", "K1BBB", "K1CCC", "K1DDD", "K1EEE", "K1FFF"}) {
+        TQsoData q = Us(call, QDate(2024, 1, 10));
+        q.NewBandMode = true;
+        ASSERT_TRUE(logbook->AddQsoRecord(q));
+    }
+    TQsoData sent = Us("K1GGG", QDate(2024, 1, 11));
+    sent.NewBandMode = true;
+    sent.QSent = true;
+    ASSERT_TRUE(logbook->AddQsoRecord(sent));
+    ASSERT_EQ(logbook->ApplyFilter("QSent = 'false'"), 6);
+
+    logbook->ExecuteCode(1401);
+
+    QStringList queued;
+    for (const QString& action : list.actions)
+        queued << action.section(':', 1, 1);
+    EXPECT_EQ(queued, (QStringList{"K1AAA", "K1BBB", "K1CCC", "K1DDD", "K1EEE", "K1FFF"}));
+    EXPECT_EQ(Log().RecordCount(), 0);  // the filter stays: every QSO it showed is sent now
+    EXPECT_EQ(Log().TotalRecordCount(), 7);
 }
 
 TEST_F(LogTrackerScan, TheRescanMarksTheFirstQsoOfEachCountryBandAndModeOnly)

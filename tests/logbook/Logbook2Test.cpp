@@ -467,6 +467,41 @@ TEST_F(Logbook2Test, LaterCommandsSayNothingHappensUntilAHandlerIsInstalled)
     EXPECT_EQ(script.Count(), 0);
 }
 
+TEST_F(Logbook2Test, PinCommandsSayTheMapIsNotAvailableWhileNoMapRuns)
+{
+    struct TPins : IAtlasPins {
+        QStringList loaded;
+        int cleared = 0;
+        void LoadPinFile(const QString& file, int kind) override
+        {
+            loaded << QFileInfo(file).fileName() + ":" + QString::number(kind);
+        }
+        void ClearPins() override { ++cleared; }
+    } pins;
+    TLogbook2& lb = Make();
+    lb.SetAtlasPins(&pins);
+    NewLog("PINS");
+    AtlasActive = false;
+    for (int code : {1607, 1608, 1609, 1610, 1611})
+        lb.Action(code)->trigger();
+    ASSERT_EQ(script.Count(), 5);
+    EXPECT_EQ(script.Texts()[0], "\"Show Worked Pins\" is not available: DX Atlas, the map that shows the pins, is "
+                                 "not on this system. Build Pin List still writes the pin lists (.wkd, .qsl, .ltw, "
+                                 ".cfm) beside the log.");
+    EXPECT_TRUE(script.Texts()[4].startsWith("\"Reset Pins\" is not available"));
+    EXPECT_TRUE(pins.loaded.isEmpty());
+    EXPECT_EQ(pins.cleared, 0);
+    // A map that runs takes them.
+    AtlasActive = true;
+    lb.Action(1607)->trigger();
+    lb.Action(1610)->trigger();
+    lb.Action(1611)->trigger();
+    AtlasActive = false;
+    EXPECT_EQ(pins.loaded, (QStringList{"Log10_PINS.wkd:1", "Log10_PINS.cfm:2"}));
+    EXPECT_EQ(pins.cleared, 1);
+    EXPECT_EQ(script.Count(), 5);
+}
+
 TEST_F(Logbook2Test, StandardEditKeysStayWithTheFocusedTextField)
 {
     TLogbook2& lb = Make();

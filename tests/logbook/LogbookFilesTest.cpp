@@ -1,4 +1,5 @@
 #include "tests/logbook/LogbookFixture.h"
+#include "tests/logbook/LogTestSupport.h"
 #include "tests/support/PdfWords.h"
 
 #include "core/Modes.h"
@@ -15,6 +16,8 @@
 #include <QJsonDocument>
 #include <QPrinter>
 #include <QProcess>
+
+#include <algorithm>
 
 namespace vexta::test {
 namespace {
@@ -148,6 +151,35 @@ TEST_F(LogbookFilesTest, CommaSeparatedFileQuotesWhatWouldShiftItsColumns)
     EXPECT_EQ(lines[0], "01/12/2024,1200,W2XYZ,20,CW,599,599,,,,,NY,0,,0\r");
 }
 
+TEST_F(LogbookFilesTest, CommaSeparatedFileGivesTheFrequencyInKilohertz)
+{
+    // The log keeps a tenth of a kHz as a negative number; the file gives the kHz a spreadsheet reads.
+    const struct {
+        int stored;
+        const char* written;
+    } cases[] = {{-140255, "14025.5"}, {-35001, "3500.1"}, {-70000, "7000.0"}, {21025, "21025"}, {0, "0"}};
+    for (const auto& c : cases) {
+        TQsoData q = MakeQso("K1KHZ", QDate(2024, 3, 6));
+        q.Freq = c.stored;
+        ASSERT_TRUE(logbook->AddQsoRecord(q));
+    }
+    destination = TLogPrint::PartialCsv;
+    AllDates();
+    script.Answer(mrYes);
+    logbook->ExecuteCode(1017);
+    QFile text(LogCsvFileName(Log()));
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    QStringList written;
+    for (const QByteArray& line : text.readAll().split('\n')) {
+        if (line.contains("K1KHZ"))
+            written << QString::fromLatin1(line.trimmed().split(',').last());
+    }
+    QStringList expected;
+    for (const auto& c : cases)
+        expected << QString::fromLatin1(c.written);
+    EXPECT_EQ(written, expected);
+}
+
 TEST_F(LogbookFilesTest, CancelledChoicesProduceNothing)
 {
     const QString file = LogCsvFileName(Log());
@@ -179,6 +211,10 @@ TEST_F(LogbookFilesTest, PrintedListingShowsColumnTitlesAndQsos)
         q.QSent = n % 2 == 0;
         ASSERT_TRUE(logbook->AddQsoRecord(q));
     }
+    TFakeProgress progress;
+    TLogServices services = logbook->CurrentFrame().Services();
+    services.Progress = &progress;
+    logbook->CurrentFrame().SetServices(services);
     destination = TLogPrint::Printer;
     AllDates();
     script.Answer(mrYes);
@@ -186,6 +222,13 @@ TEST_F(LogbookFilesTest, PrintedListingShowsColumnTitlesAndQsos)
     EXPECT_EQ(script.Log()[0].text, "63 Qsos marked for printing. Generate output?");
     int pages = 0;
     const std::vector<PdfWord> words = PdfWords(pdf, &pages);
+    // The pages are made under a progress bar, a step a page.
+    const auto made = std::find_if(progress.runs.begin(), progress.runs.end(),
+                                   [](const auto& run) { return run.message == "Preparing the pages of the log"; });
+    ASSERT_NE(made, progress.runs.end());
+    EXPECT_EQ(made->total, pages);
+    EXPECT_EQ(made->steps, pages);
+    EXPECT_TRUE(made->closed);
     ASSERT_FALSE(words.empty());
     EXPECT_GE(pages, 2);
     for (const char* title : {"DATE", "BAND", "MODE", "PWR", "TIME", "STATION", "WORKED", "REPORT", "SENT", "RCVD",

@@ -5,6 +5,7 @@
 #include "logbook/Logbook2EntryPanel.h"
 #include "logbook/Netlist.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -95,6 +96,38 @@ TEST_F(NetlistTest, StationsCheckInWithTheirStatusFromTheLog)
     EXPECT_EQ(net->RescanEntries(), 4);
     EXPECT_EQ(script.LastText(), "Finished updating net list");
     EXPECT_EQ(Background(1), StatusColorNeeded);
+}
+
+TEST_F(NetlistTest, DelInTheGridClearsTheRowAfterAskingButNotTheCellBeingEdited)
+{
+    script.Input("k1abc");
+    script.Input("");
+    net->AddEntry();
+    net->show();
+    net->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(net.get()));
+    QTableWidget* grid = net->Grid();
+    grid->setCurrentCell(0, TNetlist::cCall);
+    grid->setFocus();
+    script.Clear();
+    script.Answer(mrNo);
+    QTest::keyClick(grid, Qt::Key_Delete);
+    ASSERT_EQ(script.Count(), 1);
+    EXPECT_EQ(script.LastText(), "Delete entry for K1ABC?");
+    EXPECT_EQ(net->Cell(1, TNetlist::cCall), "K1ABC");
+    script.Answer(mrYes);
+    QTest::keyClick(grid, Qt::Key_Delete);
+    EXPECT_EQ(net->Cell(1, TNetlist::cCall), "");
+    // Typing into a cell: Del is the editor's.
+    grid->setCurrentCell(1, TNetlist::cNotes);
+    grid->editItem(grid->currentItem());
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "late");
+    QTest::keyClick(editor, Qt::Key_Home);
+    QTest::keyClick(editor, Qt::Key_Delete);
+    EXPECT_EQ(script.Count(), 2);
+    EXPECT_EQ(editor->text(), "ate");
 }
 
 TEST_F(NetlistTest, AddingStopsAtTheLastRow)

@@ -38,6 +38,17 @@ TEST(HelpTest, ATopicOpensItsPageAndAMissingPageNamesTheTopic)
     qputenv("VEXTA_DATA", data);
 }
 
+TEST(HelpTest, APageNoBrowserCanOpenSaysABrowserIsNeededAndWhereThePageIs)
+{
+    ScriptedMessages script;
+    SetHelpOpener([](const QUrl&) { return false; });  // as the desktop answers without a browser
+    EXPECT_FALSE(ShowHelpTopic("ControlPanel"));
+    SetHelpOpener(nullptr);
+    ASSERT_EQ(script.Count(), 1);
+    EXPECT_TRUE(script.LastText().contains("a web browser is needed")) << script.LastText().toStdString();
+    EXPECT_TRUE(script.LastText().endsWith(HelpPagePath("ControlPanel"))) << script.LastText().toStdString();
+}
+
 TEST(HelpTest, EveryTopicTheProgramOpensHasAPageThatShipsWithIt)
 {
     // The topics of the Help buttons, menus and F1 keys of every window (the control panel's table, the

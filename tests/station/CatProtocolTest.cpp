@@ -35,7 +35,7 @@ TEST(CatProtocol, TuningSendsTheModeThenTheFrequencyInEachFamilysBytes)
         {rpIcom, "10368100000", 6, Hex("FEFE5CE00601FD FEFE5CE00F00FD FEFE5CE005000010680301FD")},  // a sixth byte
         {rpIcom, "14195000", 9, Hex("FEFE5CE00603FD FEFE5CE00F00FD FEFE5CE0050050191400FD")},  // PKT: CW
         {rpKenwood, "14195000", 6, "MD2;FA00014195000;"},
-        {rpKenwood, "07050000", 9, "FA00007050000;"},  // no mode outside the table
+        {rpKenwood, "07050000", 9, "MD2;DA1;FA00007050000;"},  // packet: USB with the data mode on
         {rpOrion, "14195000", 3, "*RMM6\r*KVAAA\r*AF14195000\r"},
         {rpOrion, "14025000", 1, "*RMM2\r*KVAAA\r*AF14025000\r"},  // CW on the upper sideband
         {rpFt1000MP, "14195000", 5, Hex("000000000C 0000000001 009541010A")},
@@ -45,7 +45,7 @@ TEST(CatProtocol, TuningSendsTheModeThenTheFrequencyInEachFamilysBytes)
         {rpFt890, "07050000", 3, Hex("0000000001 005070000A")},  // no RTTY
         {rpFt847, "14195000", 1, Hex("0200000207 0141950001")},  // the FT-847 has no split command
         {rpFt897, "14195000", 7, Hex("0400000407 0000000082 0141950001")},
-        {rpFt897, "14195000", 3, Hex("0000000082 0141950001")},  // no RTTY command
+        {rpFt897, "14195000", 3, Hex("0A00000007 0000000082 0141950001")},  // RTTY in DIG
         {rpFt2000, "14195000", 8, "MD04;FT0;FT0;FA14195000;"},
         // Leading zeros of another family's record change nothing.
         {rpFt2000, "00014195000", 6, "MD02;FT0;FT0;FA14195000;"},
@@ -79,21 +79,26 @@ TEST(CatProtocol, PollsAndPttCommands)
 }
 
 // Feeds bytes one by one as the link does and parses each completed frame.
+// The bytes arrive as one reply, and the radio falls quiet after them.
 TCatResult Feed(TCatProtocol& p, const QByteArray& bytes, TRadioData& data, int* frames = nullptr)
 {
     TCatResult last;
     QByteArray buffer;
+    auto take = [&] {
+        const TCatResult r = p.ParseReply(buffer, data);
+        last.ReportReady |= r.ReportReady;
+        last.Answer += r.Answer;
+        buffer.clear();
+        if (frames)
+            ++*frames;
+    };
     for (char b : bytes) {
         buffer.append(b);
-        if (p.FrameComplete(buffer)) {
-            const TCatResult r = p.ParseReply(buffer, data);
-            last.ReportReady |= r.ReportReady;
-            last.Answer += r.Answer;
-            buffer.clear();
-            if (frames)
-                ++*frames;
-        }
+        if (p.FrameComplete(buffer))
+            take();
     }
+    if (p.CompleteWhenQuiet(buffer))
+        take();
     return last;
 }
 

@@ -279,10 +279,20 @@ TEST_F(DigitalTerminalTest, TheRttyTerminalSetsFldigisModemCarrierAndSwitches)
     EXPECT_FALSE(engine.CanSetRttyShiftAndBaud());
     EXPECT_EQ(fldigi.CallsOf("main.set_afc").back(), QVariantList{true});
     EXPECT_EQ(fldigi.CallsOf("main.set_squelch").back(), QVariantList{true});
-    EXPECT_TRUE(fldigi.CallsOf("main.set_reverse").empty()) << "only switches that changed are sent";
+    // fldigi's RTTY runs reversed, its mark the lower tone: REV up is fldigi reversed. Switches that did
+    // not change are not sent.
+    const auto reverses = fldigi.CallsOf("main.set_reverse");
+    ASSERT_FALSE(reverses.empty());
+    for (const QVariantList& r : reverses)
+        EXPECT_EQ(r, QVariantList{true});
+    rtty.SetSwitches(true, true, true);
+    Settle();
+    EXPECT_EQ(fldigi.CallsOf("main.set_reverse").back(), QVariantList{false});
+    rtty.SetSwitches(true, true, false);
+    Settle();
 
-    // fldigi's own report moves the buttons.
-    fldigi.Answer("main.get_reverse", true);
+    // fldigi's own report moves the buttons: not reversed there is REV down here.
+    fldigi.Answer("main.get_reverse", false);
     bool shown = false;
     QObject::connect(&rtty, &TRttyTerminal::SwitchesShown, [&] { shown = true; });
     EXPECT_TRUE(WaitUntil([&] { return shown; }));

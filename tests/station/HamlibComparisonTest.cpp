@@ -11,6 +11,8 @@
 #include "tests/station/HamlibReference.h"
 #include "tests/station/StationTestSupport.h"
 
+#include <QMap>
+
 #include <gtest/gtest.h>
 
 namespace vexta {
@@ -116,6 +118,72 @@ TEST_F(HamlibComparisonTest, IcomModesOnTheOtherSidebandReadAsTheirMode)
     }
 }
 
+// Any Icom radio: it answers at its own address, its frequency in the given number of bytes.
+std::function<QByteArray(QByteArray&)> IcomAtAnyAddress(int freqBytes)
+{
+    return [freqBytes](QByteArray& pending) {
+        QByteArray out;
+        for (const QByteArray& frame : FramesEndingWith(pending, char(0xFD))) {
+            if (frame.size() < 5 || quint8(frame[3]) != 0xE0)
+                continue;
+            const QByteArray head = Hex("FEFEE0") + frame[2];
+            switch (quint8(frame[4])) {
+            case 0x03: out += head + Hex("03") + Hex("1050191400").left(freqBytes) + Hex("FD"); break;
+            case 0x04: out += head + Hex("040101FD"); break;
+            case 0x25: out += head + Hex("FAFD"); break;  // no VFO-by-VFO frequency on these radios
+            default: out += head + Hex("FBFD"); break;
+            }
+        }
+        pending.remove(0, pending.lastIndexOf(char(0xFD)) + 1);
+        return out;
+    };
+}
+
+TEST_F(HamlibComparisonTest, EachIcomRadioIsTunedInItsOwnFrequencyLength)
+{
+    // hamlib's Icom models at their default addresses: four bytes for the IC-735 (and the IC-731 at the
+    // same address), the IC-820H and the IC-821H, five for the others. The radio has not answered yet:
+    // its address decides.
+    const struct {
+        int hamlibModel, address, bytes;
+    } radios[] = {{3019, 0x04, 4}, {3032, 0x42, 4}, {3034, 0x4C, 4}, {3014, 0x28, 5}, {3024, 0x1C, 5},
+                  {3023, 0x56, 5}, {3011, 0x58, 5}, {3060, 0x70, 5}, {3040, 0x08, 5}};
+    for (const auto& r : radios) {
+        const THamlibRun run = RunHamlib("rigctl", r.hamlibModel, {"F", "14195010"}, IcomAtAnyAddress(r.bytes));
+        REQUIRE_HAMLIB(run);
+        QByteArray theirs;  // the tune (some models also send a frequency of 0 as they open)
+        for (const QByteArray& frame : FramesEndingWith(run.Written, char(0xFD))) {
+            if (frame.size() > 6 && quint8(frame[4]) == 0x05 && frame.mid(5, frame.size() - 6) != QByteArray(frame.size() - 6, '\0'))
+                theirs = frame;
+        }
+        ASSERT_EQ(theirs.size(), 6 + r.bytes) << r.hamlibModel << " " << PrintToString(run.Written);
+        ASSERT_EQ(quint8(theirs[2]), r.address) << r.hamlibModel;
+
+        TPtySimulator device;
+        device.handler = IcomAtAnyAddress(r.bytes);
+        auto link = Link(device, 1, QString::asprintf("%02X", r.address));
+        const QList<QByteArray> ours = FramesEndingWith(Tuned(device, *link, "14195010", mdUSB), char(0xFD));
+        ASSERT_FALSE(ours.isEmpty());
+        EXPECT_EQ(ours.back(), theirs) << r.hamlibModel;
+    }
+}
+
+TEST_F(HamlibComparisonTest, AnIcomRadioIsTunedInTheLengthOfItsOwnReports)
+{
+    // A four-byte radio set to another address, and a five-byte one at 04 (TenTec's Omni VI): after its
+    // first reading each is tuned as it reports.
+    for (const auto& [address, bytes] : {std::pair{"5C", 4}, std::pair{"04", 5}}) {
+        TPtySimulator device;
+        device.handler = IcomAtAnyAddress(bytes);
+        auto link = Link(device, 1, address);
+        link->PollRadio();
+        ASSERT_TRUE(WaitUntil([&] { return link->Data().Mode != 0; })) << address;
+        const QList<QByteArray> ours = FramesEndingWith(Tuned(device, *link, "14195010", mdUSB), char(0xFD));
+        ASSERT_FALSE(ours.isEmpty());
+        EXPECT_EQ(ours.back().size(), 6 + bytes) << address;
+    }
+}
+
 // --- Yaesu --------------------------------------------------------------------------------------------
 
 // A Yaesu binary radio: the status request (opcode 10) gets the block of the given length, the flags
@@ -164,6 +232,174 @@ TEST_F(HamlibComparisonTest, TheFt990IsReadFromItsThirtyTwoByteStatus)
     EXPECT_EQ(device.Received(), Hex("0000000210"));
     EXPECT_EQ(link->Data().FreqHz, "14195010");
     EXPECT_EQ(link->Data().Mode, mdCW);
+}
+
+// The FT-990 with ROM 1.2: whatever the status request, it sends its whole status block (flags, channel,
+// the operating record, VFO A, VFO B, 90 memories), the operating record on 14.195.010 in CW.
+QByteArray Ft990Rom12Block()
+{
+    QByteArray block(1492, '\0');
+    block.replace(5, 3, Hex("15A8ED"));
+    block[11] = char(0x02);
+    block.replace(21, 3, Hex("15A8ED"));
+    block.replace(37, 3, Hex("0AC1E8"));
+    return block;
+}
+
+TEST_F(HamlibComparisonTest, TheFt990WithRom12IsReadFromItsWholeStatusBlock)
+{
+    auto radio = [](QByteArray& pending) {
+        QByteArray out;
+        while (pending.size() >= 5) {
+            if (quint8(pending[4]) == 0x10)
+                out += Ft990Rom12Block();
+            else if (quint8(pending[4]) == 0xFA)
+                out += QByteArray(5, '\0');
+            pending.remove(0, 5);
+        }
+        return out;
+    };
+    const THamlibRun run = RunHamlib("rigctl", 1048, {"f"}, radio, 20000);
+    REQUIRE_HAMLIB(run);
+    EXPECT_TRUE(run.Written.contains(Hex("0000000010"))) << PrintToString(run.Written);
+    EXPECT_TRUE(run.Output.split('\n').contains("14195010")) << run.Output.toStdString();
+
+    TPtySimulator device;
+    device.handler = radio;
+    auto link = Link(device, 10);
+    link->PollRadio();
+    ASSERT_TRUE(WaitUntil([&] { return link->Data().Connected; }, 10000)) << "no reading from ROM 1.2";
+    EXPECT_EQ(link->Data().FreqHz, "14195010");
+    EXPECT_EQ(link->Data().Mode, mdCW);
+    // Known now: polled as hamlib polls it, read again at its block's length.
+    device.ClearReceived();
+    link->PollRadio();
+    ASSERT_TRUE(device.WaitForBytes(5));
+    EXPECT_EQ(device.Received().left(5), Hex("0000000010"));
+    EXPECT_TRUE(WaitUntil([&] { return link->Data().FreqHz == "14195010" && device.Received().size() == 5; }));
+}
+
+// --- digital modes ------------------------------------------------------------------------------------
+
+// A TS-590S in LSB, data mode off.
+QByteArray Ts590(const QByteArray& command)
+{
+    static const QMap<QByteArray, QByteArray> answers = {
+        {"ID", "ID023;"}, {"PS", "PS1;"}, {"FA", "FA00014195000;"}, {"FB", "FB00007050000;"},
+        {"MD", "MD1;"},   {"DA", "DA0;"}, {"FR", "FR0;"},           {"FT", "FT0;"},
+        {"AI", "AI0;"},   {"IF", "IF00014195000" + QByteArray(16, '0') + "10" + QByteArray(6, '0') + ";"}};
+    return answers.value(command);
+}
+
+// An FT-2000 (its identity 0251) in USB.
+QByteArray Ft2000(const QByteArray& command)
+{
+    if (command.startsWith("EX") && command.size() <= 5)
+        return command + "0;";
+    if (command.startsWith("MD") && command.size() == 3)
+        return command + "2;";
+    static const QMap<QByteArray, QByteArray> answers = {
+        {"ID", "ID0251;"}, {"IF", "IF001014195000+000000200000;"}, {"FA", "FA14195000;"}, {"FB", "FB07050000;"},
+        {"AI", "AI0;"},    {"PS", "PS1;"},  {"FT", "FT0;"},  {"FR", "FR0;"},  {"VS", "VS0;"},  {"TX", "TX0;"}};
+    return answers.value(command);
+}
+
+std::function<QByteArray(QByteArray&)> SemicolonRadio(QByteArray (*answer)(const QByteArray&))
+{
+    return [answer](QByteArray& pending) {
+        QByteArray out;
+        qsizetype end;
+        while ((end = pending.indexOf(';')) >= 0) {
+            out += answer(pending.left(end));
+            pending.remove(0, end + 1);
+        }
+        return out;
+    };
+}
+
+// The FT-897 in USB: its status (03), EEPROM reads (BB) and the TX and RX status (F7, E7).
+QByteArray Ft897(const QByteArray& command)
+{
+    switch (quint8(command[4])) {
+    case 0x03: return Hex("0141950001");
+    case 0xBB: return Hex("0000");
+    case 0xE7:
+    case 0xF7: return Hex("00");
+    default: return {};
+    }
+}
+
+QByteArray YaesuBinary16(const QByteArray& command)
+{
+    return quint8(command[4]) == 0x10 ? Ft990Block(0x01).left(16) : quint8(command[4]) == 0xFA ? QByteArray(5, '\0') : QByteArray();
+}
+
+QByteArray Ft920(const QByteArray& command)
+{
+    return quint8(command[4]) == 0x10 ? QByteArray(28, '\0').replace(1, 4, Hex("00D89938")) : QByteArray();
+}
+
+std::function<QByteArray(QByteArray&)> FiveByteRadio(QByteArray (*answer)(const QByteArray&))
+{
+    return [answer](QByteArray& pending) {
+        QByteArray out;
+        while (pending.size() >= 5) {
+            out += answer(pending.left(5));
+            pending.remove(0, 5);
+        }
+        return out;
+    };
+}
+
+// The commands that set a mode, in the order sent: Kenwood's and the FT-2000's MD and DA with a value,
+// the five-byte families' mode opcodes (07, 0C).
+QList<QByteArray> ModeCommands(const QByteArray& written, bool ascii)
+{
+    QList<QByteArray> commands;
+    if (ascii) {
+        for (const QByteArray& c : written.split(';')) {
+            if ((c.startsWith("MD") || c.startsWith("DA")) && c.size() > (c.startsWith("MD0") ? 3 : 2))
+                commands << c + ';';
+        }
+        return commands;
+    }
+    for (qsizetype i = 0; i + 5 <= written.size(); i += 5) {
+        if (written[i + 4] == 0x07 || written[i + 4] == 0x0C)
+            commands << written.mid(i, 5);
+    }
+    return commands;
+}
+
+TEST_F(HamlibComparisonTest, DigitalModesGoOutAsHamlibSetsThem)
+{
+    // Packet (9) and a sound-card mode (PSK31, 35) take each radio's data mode as hamlib sets PKTUSB
+    // (the FT-1000D, which hamlib gives no PKTUSB, its PKT-LSB); RTTY on the FT-897 its DIG.
+    const struct {
+        const char* name;
+        int hamlibModel, model;
+        const char* hamlibMode;
+        int mode;
+        std::function<QByteArray(QByteArray&)> radio;
+        bool ascii;
+    } cases[] = {
+        {"TS-590S", 2031, 2, "PKTUSB", mdPKT, SemicolonRadio(Ts590), true},
+        {"TS-590S", 2031, 2, "PKTUSB", mdPSK31, SemicolonRadio(Ts590), true},
+        {"FT-2000", 1029, 13, "PKTUSB", mdPSK31, SemicolonRadio(Ft2000), true},
+        {"FT-897", 1023, 8, "PKTUSB", mdPSK31, FiveByteRadio(Ft897), false},
+        {"FT-897", 1023, 8, "RTTY", mdRTTY, FiveByteRadio(Ft897), false},
+        {"FT-897", 1023, 8, "PKTFM", mdPKT, FiveByteRadio(Ft897), false},
+        {"FT-1000MP", 1024, 12, "PKTUSB", mdPSK31, FiveByteRadio(YaesuBinary16), false},
+        {"FT-920", 1014, 9, "PKTUSB", mdPKT, FiveByteRadio(Ft920), false},
+        {"FT-1000D", 1003, 11, "PKTLSB", mdPKT, FiveByteRadio(YaesuBinary16), false},
+    };
+    for (const auto& c : cases) {
+        const THamlibRun run = RunHamlib("rigctl", c.hamlibModel, {"M", c.hamlibMode, "0"}, c.radio, 20000);
+        REQUIRE_HAMLIB(run);
+        const QList<QByteArray> theirs = ModeCommands(run.Written, c.ascii);
+        ASSERT_FALSE(theirs.isEmpty()) << c.name << " " << PrintToString(run.Written);
+        const QList<QByteArray> ours = ModeCommands(MakeCatProtocol(ProtocolOfModel(c.model), {})->ModeCommand(c.mode), c.ascii);
+        EXPECT_EQ(ours, theirs) << c.name << " " << c.hamlibMode;
+    }
 }
 
 TEST_F(HamlibComparisonTest, EachYaesuBinaryModelGetsItsOwnModeBytes)

@@ -1,5 +1,6 @@
 // The two radios reached without the radio port: the Pegasus exchange files and a real rigctld.
 #include "core/Bands.h"
+#include "station/RadioForm.h"
 #include "station/RadioLink.h"
 #include "station/cat/Pegasus.h"
 #include "station/cat/Rigctld.h"
@@ -8,6 +9,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QComboBox>
+#include <QLabel>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -78,6 +81,102 @@ quint16 FreePort()
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost, 0);
     return probe.serverPort();
+}
+
+// rigctld with its dummy radio on a port; started again on the same port when asked.
+struct TRigctld {
+    explicit TRigctld(quint16 p) : port(p) {}
+    ~TRigctld() { Stop(); }
+    bool Start()
+    {
+        const QString program = QStandardPaths::findExecutable("rigctld");
+        if (program.isEmpty())
+            return false;
+        process.start(program, {"-m", "1", "-T", "127.0.0.1", "-t", QString::number(port)});
+        return process.waitForStarted();
+    }
+    void Stop()
+    {
+        if (process.state() == QProcess::NotRunning)
+            return;
+        process.kill();
+        process.waitForFinished();
+    }
+    quint16 port;
+    QProcess process;
+};
+
+TEST(Rigctld, TheWindowShowsTheLinkAndAReadingGoesTheMomentRigctldDoes)
+{
+    if (QStandardPaths::findExecutable("rigctld").isEmpty())
+        GTEST_SKIP() << "rigctld (libhamlib-utils) is not installed";
+    AppRunning = true;
+    TRigctld rigctld(FreePort());
+    ASSERT_TRUE(rigctld.Start());
+    ConfigureRadio(1, kHrdModel, 0, [&](TRadioSettings& s) {
+        s.RigPort = rigctld.port;
+        s.Polling = 1;
+    });
+    TRadioForm form(1);
+    form.Link().SetManualTicks(true);
+    std::vector<TRadioData> reports;
+    form.Link().SetReportSink([&](const TRadioData& d) { reports.push_back(d); });
+    form.InitRadio();
+    EXPECT_EQ(form.ModelList()->currentText(), "rigctld");
+    const QString where = "rigctld at 127.0.0.1:" + QString::number(rigctld.port);
+    auto tickUntil = [&](const std::function<bool()>& done, int maxTicks) {
+        int ticks = 0;
+        while (!done() && ticks < maxTicks) {
+            form.Link().Tick();
+            Settle(30);
+            ++ticks;
+        }
+        return ticks;
+    };
+    EXPECT_LT(tickUntil([&] { return !reports.empty() && reports.back().Connected; }, 40), 40);
+    EXPECT_EQ(form.LinkStateLabel()->text(), "Connected to " + where);
+    // The lamp of a radio without a port is lit, not greyed, when its readings come from rigctld.
+    EXPECT_TRUE(form.Lamp()->isEnabled());
+    EXPECT_EQ(form.Lamp()->palette().color(QPalette::Window), QColor(0, 255, 0));
+
+    // rigctld goes away: the radio is silent at once, and the window says why.
+    rigctld.Stop();
+    const size_t before = reports.size();
+    EXPECT_LT(tickUntil([&] { return reports.size() > before && !reports.back().Connected; }, 12), 12)
+        << "a stale frequency stays until the 15 s silence";
+    EXPECT_EQ(reports.back().FreqHz, "0");
+    EXPECT_EQ(form.Link().Lamp(), TLamp::Red);
+    EXPECT_TRUE(form.LinkStateLabel()->text().startsWith(where)) << form.LinkStateLabel()->text().toStdString();
+    EXPECT_NE(form.LinkStateLabel()->text(), "Connected to " + where);
+
+    // It comes back on its port: readings again, with no action of the operator's.
+    ASSERT_TRUE(rigctld.Start());
+    EXPECT_LT(tickUntil([&] { return reports.back().Connected; }, 60), 60);
+    EXPECT_EQ(form.LinkStateLabel()->text(), "Connected to " + where);
+    EXPECT_EQ(form.Link().Lamp(), TLamp::Lime);
+}
+
+TEST(Rigctld, DestroyedWithItsConnectionOpenAndQuestionsOutstanding)
+{
+    // A peer that takes the connection and never answers: the link is destroyed while it waits.
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    QTcpSocket* peer = nullptr;
+    QObject::connect(&server, &QTcpServer::newConnection, [&] { peer = server.nextPendingConnection(); });
+    auto rig = std::make_unique<TRigctldRadio>("127.0.0.1", server.serverPort());
+    TRadioData data;
+    int changes = 0;
+    rig->Attach(&data, [] {}, [&](const TPortlessRadio::TLinkState&) { ++changes; });
+    ASSERT_TRUE(WaitUntil([&] {
+        rig->Poll();
+        return rig->IsConnected() && peer;
+    }));
+    rig->Poll();  // "f" and "m" now wait for their answers
+    ASSERT_TRUE(WaitUntil([&] { return peer->bytesAvailable() > 0; }));
+    const int changesBefore = changes;
+    rig.reset();
+    EXPECT_EQ(changes, changesBefore) << "a slot ran on the radio being destroyed";
+    EXPECT_TRUE(WaitUntil([&] { return peer->state() != QAbstractSocket::ConnectedState; }));
 }
 
 TEST(Rigctld, TunesARealRigctldAndReadsItBack)

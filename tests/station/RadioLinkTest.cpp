@@ -98,6 +98,34 @@ TEST_F(RadioLinkTest, PollsAfterTheHoldReportsEachReadingAndFallsSilentAfter15Se
     EXPECT_EQ(reports.size(), 3u);
 }
 
+TEST_F(RadioLinkTest, PollsAtTheIntervalTheBoxSaysWhileTheRadioAnswers)
+{
+    // "Poll Every n Seconds": one poll each n seconds (16 ticks of 250 ms hold 4 seconds), answered
+    // or not; 0 polls on every other tick.
+    const struct {
+        int seconds, polls;
+    } cases[] = {{1, 4}, {2, 2}, {0, 8}};
+    for (const auto& c : cases) {
+        TPtySimulator radio;
+        radio.PlugInto(3);
+        radio.Answer("IF;", kIfReply);
+        ConfigureRadio(1, kKenwood, 3, [&](TRadioSettings& s) { s.Polling = c.seconds; });
+        auto link = MakeLink();
+        link->Init();
+        TicksThroughHold(*link);
+        ASSERT_TRUE(radio.WaitForBytes(3));
+        Settle(50);
+        radio.ClearReceived();
+        for (int i = 0; i < 16; ++i) {
+            link->Tick();
+            Settle(20);  // the reply comes back between ticks
+        }
+        EXPECT_EQ(radio.Received().count("IF;"), c.polls) << c.seconds << " s";
+        EXPECT_TRUE(link->Data().Connected);
+        link->CloseRadio();
+    }
+}
+
 TEST_F(RadioLinkTest, TuningWritesModeThenFrequencyAndRestoresThePreviousValues)
 {
     TPtySimulator radio;

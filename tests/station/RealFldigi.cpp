@@ -2,14 +2,23 @@
 
 #include "tests/station/StationTestSupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QtEndian>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTcpSocket>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <deque>
 #include <memory>
+#include <vector>
 
 namespace vexta::test {
 
@@ -34,46 +43,46 @@ bool TakeHttpMessage(QByteArray& buffer, QByteArray& header, QByteArray& body)
 
 }  // namespace
 
-bool TXvfb::Start(QString* why)
+bool TPulseAudio::Start(QString* why)
 {
-    const QString program = QStandardPaths::findExecutable("Xvfb");
+    const QString program = QStandardPaths::findExecutable("pulseaudio");
     if (program.isEmpty()) {
-        *why = "Xvfb is not installed (the xvfb package of tools/packages.txt)";
+        *why = "pulseaudio is not installed (the pulseaudio package of tools/packages.txt)";
         return false;
     }
-    // -displayfd: the server picks a free display number itself and writes it once it listens.
-    process_.start(program, {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+    QFile script(dir_.path() + "/default.pa");
+    if (!script.open(QIODevice::WriteOnly)) {
+        *why = "no folder for the sound server";
+        return false;
+    }
+    script.write("load-module module-native-protocol-unix auth-anonymous=1 socket=" + dir_.path().toUtf8() + "/native\n"
+                 "load-module module-pipe-source source_name=rx format=s16le rate=8000 channels=1 file=" +
+                 SourceFifo().toUtf8() + "\n"
+                 "load-module module-null-sink sink_name=tx\n"
+                 "set-default-source rx\nset-default-sink tx\n");
+    script.close();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", dir_.path());
+    env.insert("XDG_RUNTIME_DIR", dir_.path());
+    process_.setProcessEnvironment(env);
+    process_.setProcessChannelMode(QProcess::MergedChannels);
+    process_.start(program, {"-n", "-F", script.fileName(), "--daemonize=no", "--exit-idle-time=-1",
+                             "--use-pid-file=no", "--system=false", "--disable-shm=yes"});
     if (!process_.waitForStarted(10000)) {
-        *why = "Xvfb did not start: " + process_.errorString();
+        *why = "pulseaudio did not start: " + process_.errorString();
         return false;
     }
-    QByteArray out;
-    const bool ready = WaitUntil(
-        [&] {
-            out += process_.readAllStandardOutput();
-            return out.contains('\n') || process_.state() != QProcess::Running;
-        },
-        30000);
-    bool ok = false;
-    const int number = out.trimmed().toInt(&ok);
-    if (!ready || !ok) {
-        *why = "Xvfb gave no display: " + QString::fromLocal8Bit(process_.readAllStandardError());
-        Stop();
+    if (!WaitUntil([&] { return QFileInfo::exists(SourceFifo()) || process_.state() != QProcess::Running; }, 10000) ||
+        process_.state() != QProcess::Running) {
+        *why = "pulseaudio ended: " + QString::fromLocal8Bit(process_.readAll().right(500));
         return false;
     }
-    display_ = ":" + QString::number(number);
     return true;
 }
 
-void TXvfb::Stop()
+void TPulseAudio::Stop()
 {
-    if (process_.state() == QProcess::NotRunning)
-        return;
-    process_.terminate();
-    if (!process_.waitForFinished(5000)) {
-        process_.kill();
-        process_.waitForFinished(2000);
-    }
+    StopTestProcess(process_);
 }
 
 void TRealFldigi::SeedSettings(const QString& folder)
@@ -85,6 +94,85 @@ void TRealFldigi::SeedSettings(const QString& folder)
         return;
     file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<FLDIGI_DEFS>\n<AUDIOIO>3</AUDIOIO>\n"
                "<CONFIRMEXIT>0</CONFIRMEXIT>\n</FLDIGI_DEFS>\n");
+}
+
+namespace {
+
+struct TListener {
+    QString address;
+    quint16 port = 0;
+    QByteArray inode;
+};
+
+// The listening TCP sockets of this machine, as the kernel lists them.
+std::vector<TListener> Listeners()
+{
+    std::vector<TListener> listeners;
+    for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        QFile file(table);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        file.readLine();  // the heading
+        while (!file.atEnd()) {
+            const QList<QByteArray> f = file.readLine().simplified().split(' ');
+            if (f.size() < 10 || f[3] != "0A")  // 0A: listening
+                continue;
+            const QList<QByteArray> local = f[1].split(':');
+            if (local.size() != 2)
+                continue;
+            // The address in the kernel's byte order, four bytes at a time.
+            QByteArray raw = QByteArray::fromHex(local[0]);
+            for (qsizetype i = 0; i + 4 <= raw.size(); i += 4)
+                std::reverse(raw.begin() + i, raw.begin() + i + 4);
+            TListener listener;
+            listener.address = raw.size() == 4 ? QHostAddress(qFromBigEndian<quint32>(raw.constData())).toString()
+                                               : QHostAddress(reinterpret_cast<const quint8*>(raw.constData())).toString();
+            listener.port = quint16(local[1].toUInt(nullptr, 16));
+            listener.inode = f[9];
+            listeners.push_back(listener);
+        }
+    }
+    return listeners;
+}
+
+}  // namespace
+
+QStringList TRealFldigi::ListeningAddresses(quint16 port)
+{
+    QStringList addresses;
+    for (const TListener& listener : Listeners())
+        if (listener.port == port)
+            addresses << listener.address;
+    return addresses;
+}
+
+QStringList TRealFldigi::ListenersOfFldigiOn(quint16 port)
+{
+    // The fldigi process: the one given this XML-RPC port on its command line.
+    QSet<QByteArray> inodes;
+    for (const QString& pid : QDir("/proc").entryList(QDir::Dirs)) {
+        QFile cmdline("/proc/" + pid + "/cmdline");
+        if (!cmdline.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> arguments = cmdline.readAll().split('\0');
+        const qsizetype at = arguments.indexOf("--xmlrpc-server-port");
+        if (at < 0 || at + 1 >= arguments.size() || arguments[at + 1] != QByteArray::number(port))
+            continue;
+        for (const QString& fd : QDir("/proc/" + pid + "/fd").entryList(QDir::System)) {
+            char target[64] = {};
+            const QByteArray link = ("/proc/" + pid + "/fd/" + fd).toLocal8Bit();
+            const ssize_t size = ::readlink(link.constData(), target, sizeof target - 1);
+            const QByteArray text(target, size > 0 ? size : 0);
+            if (text.startsWith("socket:[") && text.endsWith("]"))
+                inodes.insert(text.mid(8, text.size() - 9));
+        }
+    }
+    QStringList listeners;
+    for (const TListener& listener : Listeners())
+        if (inodes.contains(listener.inode))
+            listeners << listener.address + " " + QString::number(listener.port);
+    listeners.sort();
+    return listeners;
 }
 
 quint16 TRealFldigi::FreePort()

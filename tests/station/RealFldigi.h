@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/XmlRpc.h"
+#include "tests/support/Xvfb.h"
 
 #include <QByteArray>
 #include <QProcess>
@@ -19,17 +20,34 @@
 
 namespace vexta::test {
 
-class TXvfb {
+// An environment variable of this process set for a test's programs, and put back afterwards.
+class TEnvironmentValue {
 public:
-    ~TXvfb() { Stop(); }
-    // Waits until the server has chosen its display and listens on it.
-    bool Start(QString* why);
-    void Stop();
-    QString Display() const { return display_; }
+    TEnvironmentValue(const char* name, const QString& value) : name_(name), old_(qgetenv(name))
+    {
+        qputenv(name, value.toLocal8Bit());
+    }
+    ~TEnvironmentValue() { qputenv(name_, old_); }
 
 private:
+    const char* name_;
+    QByteArray old_;
+};
+
+// A sound server of its own for the programs a test starts (PULSE_SERVER names it): its microphone is
+// a FIFO the test writes 16-bit samples at 8000 Hz into, its loudspeaker a sink that swallows everything.
+class TPulseAudio {
+public:
+    ~TPulseAudio() { Stop(); }
+    // False with the reason when pulseaudio is missing or does not start.
+    bool Start(QString* why);
+    void Stop();
+    QString Server() const { return "unix:" + dir_.path() + "/native"; }
+    QString SourceFifo() const { return dir_.path() + "/rx.fifo"; }
+
+private:
+    QTemporaryDir dir_;
     QProcess process_;
-    QString display_;
 };
 
 class TRealFldigi {
@@ -41,6 +59,11 @@ public:
     static void SeedSettings(const QString& folder);
     // A TCP port nothing listens on now.
     static quint16 FreePort();
+    // The addresses this machine listens on at a TCP port, as the kernel lists them ("127.0.0.1",
+    // "0.0.0.0", "::1", "::"): what `ss -ltn` shows.
+    static QStringList ListeningAddresses(quint16 port);
+    // Every TCP port the fldigi given this XML-RPC port listens on, as "address port", sorted.
+    static QStringList ListenersOfFldigiOn(quint16 port);
     // Starts the display and fldigi; true once fldigi answers on its port.
     bool Start(QString* why);
     void Stop();

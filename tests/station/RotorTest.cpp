@@ -25,11 +25,11 @@ TEST(RotorTypes, HeadingCommands)
         int type, heading;
         QByteArray bytes;
     } cases[] = {
-        {rtBigBoy, 90, "90\r"},
+        {rtBigBoy, 90, Hex("02") + "AG90\r"},  // the Prosistel protocol
         {rtCorvaneTornel, 5, "5\r"},
-        {rtM2_2800, 359, "359\r"},
-        {rtDcu1, 5, "AP1005;AM1;\r"},
-        {rtRotorEz, 270, "AP1270;AM1;\r"},
+        {rtM2_2800, 359, "A359\r"},
+        {rtDcu1, 5, "AP1005;AM1;"},
+        {rtRotorEz, 270, "AP1270;AM1;"},
         {rtGreenHeron, 45, "AP1045;AM1;"},
         {rtSartek, 0, Hex("50010D 50010D")},    // limited to 2 degrees: 2 x 255 / 360 = 1
         {rtSartek, 359, Hex("50FD0D 50FD0D")},  // limited to 358: 253
@@ -47,12 +47,12 @@ TEST(RotorTypes, HeadingCommands)
 
 TEST(RotorTypes, PollsAndWhetherTheyStartAFreshReply)
 {
-    EXPECT_EQ(MakeRotorProtocol(rtBigBoy)->Poll(false), "\r");
-    EXPECT_EQ(MakeRotorProtocol(rtBigBoy)->Poll(true), "");  // only while no heading is shown
+    EXPECT_EQ(MakeRotorProtocol(rtBigBoy)->Poll(false), Hex("02") + "A?\r");
+    EXPECT_EQ(MakeRotorProtocol(rtBigBoy)->Poll(true), Hex("02") + "A?\r");
     EXPECT_FALSE(MakeRotorProtocol(rtBigBoy)->ClearBeforePoll());
     EXPECT_EQ(MakeRotorProtocol(rtCorvaneTornel)->Poll(false), "");
-    EXPECT_EQ(MakeRotorProtocol(rtM2_2800)->Poll(false), "\r");
-    EXPECT_EQ(MakeRotorProtocol(rtDcu1)->Poll(true), "AI1;\r");
+    EXPECT_EQ(MakeRotorProtocol(rtM2_2800)->Poll(false), "A\r");
+    EXPECT_EQ(MakeRotorProtocol(rtDcu1)->Poll(true), "AI1;");
     EXPECT_EQ(MakeRotorProtocol(rtGreenHeron)->Poll(true), "AI1;");
     EXPECT_EQ(MakeRotorProtocol(rtYaesu)->Poll(true), "C\r");
     EXPECT_EQ(MakeRotorProtocol(rtTicRing)->Poll(true), Hex("CC"));
@@ -99,11 +99,30 @@ TEST(RotorTypes, ReadBacks)
         {rtYaesu, "AZ\r", -1},
         {rtGreenHeron, "1090;", 90},
         {rtGreenHeron, "45;", 45},
+        // Every form the controllers of the DCU command set give: the DCU-2, DCU-3 and ERC "090;", the
+        // RotorEZ ";090", the RT-21 with a tenth, padded or not.
+        {rtDcu1, "090;", 90},
+        {rtDcu1, ";090", 90},
+        {rtRotorEz, "090;", 90},
+        {rtGreenHeron, "090.0;", 90},
+        {rtGreenHeron, " 89.6;", 90},
+        {rtGreenHeron, "359.4;", 359},
+        {rtGreenHeron, ";271", 271},
+        {rtDcu1, "?>;", std::nullopt},
+        // M2's RC2800, ended by CR or LF; its error report is no heading.
+        {rtM2_2800, "A=90.0 S=9 S\n", 90},
+        {rtM2_2800, "A P= 100.4 S=9 MV\r", 100},
+        {rtM2_2800, "A ERR=5\r", std::nullopt},
+        // The Prosistel answer to "A?" (STX first), and its answer to a command.
+        {rtBigBoy, Hex("02") + "A,?,290,R\r", 290},
+        {rtBigBoy, Hex("02") + "A,?,005,B\r", 5},
+        {rtBigBoy, Hex("02") + "A,G,R\r", std::nullopt},
         // TicRing: the count from south, (c + 180) mod 360, never 360.
         {rtTicRing, Hex("0000"), 180},
         {rtTicRing, Hex("1068"), 0},    // c = 128 + 52 = 180
         {rtTicRing, Hex("2014"), 86},   // c = 256 + 10 = 266
         {rtAlfaSpid, "W" + Hex("04 05 00 00 01 00 00 00 00 01") + " ", 90},
+        {rtAlfaSpid, "W" + Hex("04 05 00 05 0A 03 06 00 00 0A") + " ", 90},  // the MD-01 at 0.1 degree
     };
     for (const auto& c : cases)
         EXPECT_EQ(ReadBack(c.type, c.reply), c.heading) << c.type << " " << c.reply.toHex().toStdString();

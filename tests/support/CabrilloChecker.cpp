@@ -162,11 +162,8 @@ void CheckQso(int lineNo, const QString& line, const TCabrilloTemplate& qsoTempl
     for (const TToken& t : tokens)
         fields << t.Text;
     check.Qsos.push_back(fields);
-    // The template's fields, optionally followed by the transmitter number of multi-transmitter logs; an
-    // optional last field may be missing.
-    const bool lastLeftOut =
-        !qsoTemplate.empty() && qsoTemplate.back().Optional && tokens.size() + 1 == qsoTemplate.size();
-    if (tokens.size() != qsoTemplate.size() && tokens.size() != qsoTemplate.size() + 1 && !lastLeftOut) {
+    // The template's fields, optionally followed by the transmitter number of multi-transmitter logs.
+    if (tokens.size() != qsoTemplate.size() && tokens.size() != qsoTemplate.size() + 1) {
         fail("QSO has " + QString::number(tokens.size()) + " fields, the template " +
              QString::number(qsoTemplate.size()));
         return;
@@ -187,6 +184,10 @@ void CheckQso(int lineNo, const QString& line, const TCabrilloTemplate& qsoTempl
                 if (token.Column + token.Text.size() - 1 != field.Column + 4 && token.Column != field.Column)
                     fail(field.Name + " is not in columns " + QString::number(field.Column) + "-" +
                          QString::number(field.Column + 4));
+            } else if (field.Width > 0 && !pushed) {
+                if (token.Column + token.Text.size() - 1 != field.Column + field.Width - 1)
+                    fail(field.Name + " is not right-aligned in columns " + QString::number(field.Column) + "-" +
+                         QString::number(field.Column + field.Width - 1));
             } else if (token.Column != expected) {
                 fail(field.Name + " starts in column " + QString::number(token.Column) + ", expected " +
                      QString::number(expected));

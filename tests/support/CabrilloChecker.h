@@ -29,8 +29,8 @@ struct TCabrilloField {
     QString Name;
     TCabrilloFieldKind Kind = TCabrilloFieldKind::Text;
     int Column = 0;
-    // The last field may be left empty (the IOTA contest's reference of a station on no island).
-    bool Optional = false;
+    // > 0: right-aligned within that many columns from Column (the Sweepstakes serials).
+    int Width = 0;
 };
 using TCabrilloTemplate = std::vector<TCabrilloField>;
 

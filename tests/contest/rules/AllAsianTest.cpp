@@ -1,9 +1,15 @@
 #include "contest/rules/AllAsian.h"
 
+#include "../ContestWindowSupport.h"
+#include "CabrilloDialogDriver.h"
 #include "RulesTestHost.h"
+#include "contest/rules/ContestModules.h"
 #include "core/Bands.h"
 #include "core/Modes.h"
 
+#include <QAction>
+#include <QFile>
+#include <QLabel>
 #include <QLocale>
 
 namespace vexta::test {
@@ -81,9 +87,9 @@ TEST_F(AllAsianRules, SummaryAndLogSheet)
     TContestData voided = first;
     voided.Points = -1;
     host.AddLogRow(voided);
-    host.totals[1][3] = {5, 1, 0, 3};
-    host.totals[1][0] = {2, 2, 0, 18};
-    host.totals[2][3] = {99, 9, 0, 99};  // the SSB figures are not this log's
+    // A log of one mode books every QSO in the all-modes group, as the real log does.
+    host.totals[4][3] = {5, 1, 0, 3};
+    host.totals[4][0] = {2, 2, 0, 18};
     host.categories = {4};
     host.inputs = {QString("Taro <Yamada>"), std::nullopt};
     host.soapbox = {"Fine <conditions>", "on 20 m", "73"};
@@ -175,6 +181,40 @@ TEST_F(AllAsianRules, SummaryCategories)
         EXPECT_EQ(host.texts[0].lines[3], "<CATEGORYNAME>" + name + "</CATEGORYNAME>");
         EXPECT_EQ(host.texts[0].lines[5], "<ENTITY>FED. REP. OF GERMANY</ENTITY>");
     }
+}
+
+// The summary sheet of a log typed into the real window claims what the window shows, by the JARL rules
+// for a station outside Asia: 1 point a QSO with Asia, 2 on 80 and 10 m, 3 on 160 m; the Asian prefixes
+// count once on each band.
+class AllAsianWindow : public TModuleWindowFixture {};
+
+TEST_F(AllAsianWindow, TheSummarySheetClaimsTheScoreOfTheLog)
+{
+    OpenModule(ModuleCreator("All Asian"), "AllAsian_CW_2024_C8.db", "DL1ABC");
+    form->UserInfoBox()->setText("45");
+    TEntryFrame& line = *form->ActiveEntry();
+    for (const auto& [band, call] : {std::pair{"20", "JA1ABC"}, {"20", "JA2XYZ"}, {"40", "JA1ABC"},
+                                     {"80", "BV2AA"}, {"160", "HL1ZZ"}}) {
+        line.BandBox()->setCurrentIndex(line.BandBox()->findText(band));
+        TypeQso(line, call, {"35"});
+    }
+    EXPECT_EQ(messages.Count(), 0) << messages.LastText().toStdString();
+    ASSERT_EQ(form->LogFrame().GetRecordCount(), 5);
+    // 1 + 1 + 1 + 2 + 3 points; JA1 and JA2 on 20 m, JA1 on 40 m, BV2 on 80 m, HL1 on 160 m.
+    EXPECT_EQ(form->ScoreLabel()->text(), "Score: 40");
+
+    TSavingCabrilloViewer viewer(form->Cabrillo());
+    TCabrilloDialogDriver dialogs;
+    dialogs.captions = {"Single-Op", "All bands"};
+    form->Action(1014)->trigger();
+    ASSERT_FALSE(viewer.fileName.isEmpty()) << messages.LastText().toStdString();
+    QFile sheet(viewer.fileName);
+    ASSERT_TRUE(sheet.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList lines = QString::fromUtf8(sheet.readAll()).split('\n');
+    for (const char* expected : {"<SCORE BAND=160>1,1,3</SCORE>", "<SCORE BAND=80>1,1,2</SCORE>",
+                                 "<SCORE BAND=40>1,1,1</SCORE>", "<SCORE BAND=20>2,2,2</SCORE>",
+                                 "<SCORE BAND=TOTAL>5,5,8</SCORE>", "<TOTALSCORE>40</TOTALSCORE>"})
+        EXPECT_TRUE(lines.contains(expected)) << expected << "\n" << lines.join('\n').toStdString();
 }
 
 }  // namespace

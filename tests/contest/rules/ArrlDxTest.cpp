@@ -32,9 +32,12 @@ TEST_F(ArrlDxRules, OnlyContactsAcrossTheTwoSidesCount)
              "", "100", ""},
             {"Alaska is DX", "K1ABC", "KL7XYZ", bc15m, mdCW, "1000", "", {}, true, "", 3, "Alaska", "", "", "1000", ""},
             {"W/VE works W/VE", "K1ABC", "VE3XYZ", bc20m, mdCW, "ON", "", {}, true, "", 0, "", "", "", "ON", ""},
-            {"letters for the power kept on No", "K1ABC", "JA1XYZ", bc20m, mdSSB, "KW", "", {false}, true,
-             kArrlDxTestPowerQ, 3, "Japan", "", "", "KW", ""},
-            {"letters for the power corrected on Yes", "K1ABC", "JA1XYZ", bc20m, mdSSB, "KW", "", {true}, false,
+            // The power as DX stations send it: "KW" is a kilowatt, a number may carry its unit.
+            {"KW is 1000", "K1ABC", "JA1XYZ", bc20m, mdSSB, "KW", "", {}, true, "", 3, "Japan", "", "", "1000", ""},
+            {"100W is 100", "K1ABC", "JA1XYZ", bc20m, mdSSB, "100W", "", {}, true, "", 3, "Japan", "", "", "100", ""},
+            {"letters for the power kept on No", "K1ABC", "JA1XYZ", bc20m, mdSSB, "QRO", "", {false}, true,
+             kArrlDxTestPowerQ, 3, "Japan", "", "", "QRO", ""},
+            {"letters for the power corrected on Yes", "K1ABC", "JA1XYZ", bc20m, mdSSB, "QRO", "", {true}, false,
              kArrlDxTestPowerQ},
         });
     EXPECT_EQ(host.focused, std::vector<int>{fcField1});
@@ -143,6 +146,12 @@ TEST_F(ArrlDxRules, KInThePowerBoxStandsFor1000Watts)
         line.texts[fcField1].clear();
         line.Type(module, "K");
         EXPECT_EQ(line.texts[fcField1], "1000");
+        // The unit typed after the power is no part of it.
+        for (const auto& [typed, kept] : {std::pair{"kw", "1000"}, {"100w", "100"}, {"w", "w"}}) {
+            line.texts[fcField1].clear();
+            line.Type(module, typed);
+            EXPECT_EQ(line.texts[fcField1], kept) << typed;
+        }
         line.texts[fcField1].clear();
         line.texts[fcCall] = "VE3XYZ";
         line.Type(module, "k");

@@ -18,37 +18,12 @@
 namespace vexta::test {
 namespace {
 
-class ArrlWindow : public TContestStationFixture {
+class ArrlWindow : public TModuleWindowFixture {
 protected:
-    TContestConfig config;
-    std::unique_ptr<TContestForm> form;
-
-    void TearDown() override
-    {
-        form.reset();
-        TContestStationFixture::TearDown();
-    }
     // The own station in Connecticut (or that call's country), the module's window and a new log.
     void Open(const QString& menuText, const QString& logName, const QString& ownCall = "K1ABC")
     {
-        TContestDefaults defaults;
-        defaults.Call = defaults.Station = ownCall;
-        TCountryData country;
-        ASSERT_EQ(CountryInfo->LookupCall(ownCall, country), 1);
-        defaults.Country = country.Country;
-        defaults.CqZone = country.CqZone;
-        defaults.ItuZone = country.ItuZone;
-        defaults.State = defaults.Section = country.IsUsaOrCanada ? "CT" : "DX";
-        ASSERT_TRUE(defaults.Save());
-        form = std::make_unique<TContestForm>(config, ModuleCreator(menuText), Links());
-        // A last log of an earlier test in this program folder stays closed.
-        TIniFile(SettingsFileName()).EraseSection(form->Identity().ContestName);
-        form->StartModule();
-        form->show();
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        ASSERT_TRUE(form->NewContestLog(QDir(Folders.ContestLogsDir).filePath(logName)))
-            << messages.LastText().toStdString();
+        OpenModule(ModuleCreator(menuText), logName, ownCall);
     }
     TEntryFrame& Line() { return *form->ActiveEntry(); }
     // Keys one by one into whichever box has the focus, as the operator types them.
@@ -100,6 +75,66 @@ TEST_F(ArrlWindow, ArrlDxPowerKeyAndScore)
     EXPECT_EQ(form->ScoreLabel()->text(), "Score: 3");
 }
 
+// A station worked again comes with its exchange filled in; what the operator types into a filled box
+// replaces the value, whether the box was reached from the call or by Space.
+TEST_F(ArrlWindow, TypingIntoAPrefilledBoxReplacesItsValue)
+{
+    Open("Arrl International DX", "ArrlDx_CW_2024_C8.db");
+    Line().BandBox()->setCurrentIndex(Line().BandBox()->findText("20"));
+    TypeQso(Line(), "DL1XYZ", {"100"});
+    Line().BandBox()->setCurrentIndex(Line().BandBox()->findText("40"));
+    const QTime start = QTime::currentTime();
+    while (start.second() == QTime::currentTime().second())
+        QTest::qWait(20);
+    Line().CallBox()->setFocus();
+    Type("DL1XYZ ");
+    // From the reports, if shown, on to the power box with Space.
+    for (int i = 0; i < 3 && QApplication::focusWidget() != Line().ExchangeBox(1); ++i)
+        Type(" ");
+    ASSERT_EQ(QApplication::focusWidget(), Line().ExchangeBox(1));
+    EXPECT_EQ(Line().ExchangeBox(1)->text(), "100");
+    Type("100");
+    EXPECT_EQ(Line().ExchangeBox(1)->text(), "100");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(form->LogFrame().GetRecordCount(), 2) << messages.LastText().toStdString();
+    EXPECT_EQ(Row(1).Field1 + " " + Row(2).Field1, "100 100");
+    EXPECT_EQ(messages.Count(), 0) << messages.LastText().toStdString();
+}
+
+// "/QRP", "/QRPP" and "/LH" say how a station operates, not where: the call counts for its country. A
+// call that also reads as a grid square is a call in the entry line.
+TEST_F(ArrlWindow, OperatingSuffixesAndGridLikeCallsKeepTheirCountry)
+{
+    Open("Arrl International DX", "ArrlDx_CW_2024_C8.db");
+    Line().BandBox()->setCurrentIndex(Line().BandBox()->findText("20"));
+    const struct {
+        const char *call, *country;
+        int points;
+    } cases[] = {
+        {"DL1ABC/QRP", "Fed. Rep. of Germany", 3},
+        {"G4XYZ/QRPP", "England", 3},
+        {"K3LR/QRP", "", 0},  // a W/VE contact
+        {"HG19XX", "Hungary", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.call);
+        Line().CallBox()->setFocus();
+        QTest::keyClicks(Line().CallBox(), c.call);
+        EXPECT_EQ(Line().CountryBox()->text().toStdString(),
+                  std::string(c.points > 0 ? c.country : "United States"));
+        TypeQso(Line(), "", {"100"});
+    }
+    ASSERT_EQ(form->LogFrame().GetRecordCount(), 4) << messages.LastText().toStdString();
+    for (int recNo = 1; recNo <= 4; ++recNo) {
+        const TContestData d = Row(recNo);
+        for (const auto& c : cases)
+            if (d.Call == c.call) {
+                EXPECT_EQ(d.Points, c.points) << c.call;
+                EXPECT_EQ(d.Multiplier1.toStdString(), c.country) << c.call;
+            }
+    }
+}
+
 TEST_F(ArrlWindow, SweepstakesAutoParseOnBothEntryLines)
 {
     Open("Sweepstakes", "SS_CW_2024_C8.db");
@@ -127,6 +162,68 @@ TEST_F(ArrlWindow, SweepstakesAutoParseOnBothEntryLines)
     Type("12a3");
     EXPECT_EQ(Line().ExchangeBox(1)->text(), "123");
     EXPECT_TRUE(Line().ExchangeBox(2)->text().isEmpty());
+}
+
+// Canada's sections since its realignment of 2023 count; the ones it gave up and a one-digit check are
+// questioned (the check is the last two digits of a year).
+TEST_F(ArrlWindow, SweepstakesTakesTheSectionsOfTodayAndQuestionsAOneDigitCheck)
+{
+    Open("Sweepstakes", "SS_CW_2024_C8.db");
+    Line().BandBox()->setCurrentIndex(Line().BandBox()->findText("20"));
+    for (const auto& [call, section] : {std::pair{"VE1AAA", "NB"}, {"VE1BBB", "NS"}, {"VY2CCC", "PE"},
+                                        {"VA3DDD", "GH"}, {"VE8EEE", "TER"}, {"W6FFF", "SCV"}})
+        TypeQso(Line(), call, {"12", "A", "72", section});
+    EXPECT_EQ(messages.Count(), 0) << messages.LastText().toStdString();
+    ASSERT_EQ(form->LogFrame().GetRecordCount(), 6);
+    // 6 QSOs of 2 points, 6 sections.
+    EXPECT_EQ(form->ScoreLabel()->text(), "Score: 72");
+
+    struct Case {
+        const char *call, *check, *section, *question;
+    } const cases[] = {
+        {"VE1GGG", "72", "MAR", "Invalid section. Correct it now?"},
+        {"VE3HHH", "72", "GTA", "Invalid section. Correct it now?"},
+        {"W1JJJ", "7", "CT", "Invalid check. Correct it now?"},
+        {"W1KKK", "123", "CT", "Invalid check. Correct it now?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        messages.Clear();
+        messages.Answer(mrYes);  // correct it: nothing is logged
+        TypeQso(Line(), c.call, {"13", "A", c.check, c.section});
+        EXPECT_EQ(messages.LastText(), c.question);
+        EXPECT_EQ(form->LogFrame().GetRecordCount(), 6);
+        for (int n = 1; n <= 4; ++n)
+            Line().ExchangeBox(n)->clear();
+        Line().CallBox()->clear();
+    }
+    EXPECT_EQ(form->ScoreLabel()->text(), "Score: 72");
+}
+
+// The published rules since 2010: Mexican stations send their state, maritime mobile stations their ITU
+// region; each counts as a multiplier.
+TEST_F(ArrlWindow, Arrl10MexicanStatesAndMaritimeRegionsAreMultipliers)
+{
+    Open("Arrl 10", "Arrl10_All_2024_C8.db");
+    Line().SelectModeText("CW");
+    for (const auto& [call, exchange] : {std::pair{"XE1AAA", "JAL"}, {"XE2BBB", "SON"}, {"XE1CCC", "CMX"},
+                                         {"XE1DDD", "JAL"}, {"W1ABC/MM", "2"}, {"K2XYZ/MM", "1"}, {"W6AAA", "CA"}})
+        TypeQso(Line(), call, {exchange});
+    EXPECT_EQ(messages.Count(), 0) << messages.LastText().toStdString();
+    ASSERT_EQ(form->LogFrame().GetRecordCount(), 7);
+    QStringList mults;
+    for (int recNo = 1; recNo <= 7; ++recNo)
+        mults << Row(recNo).Multiplier1;
+    mults.sort();
+    EXPECT_EQ(mults, (QStringList{"CA", "CMX", "ITU Region 1", "ITU Region 2", "JAL", "JAL", "SON"}));
+    // 7 CW QSOs of 4 points; CA, three Mexican states and two regions.
+    EXPECT_EQ(form->ScoreLabel()->text(), "Score: " + QString::number(7 * 4 * 6));
+
+    // There are three regions.
+    messages.Answer(mrYes);
+    TypeQso(Line(), "K3ZZZ/MM", {"4"});
+    EXPECT_EQ(messages.LastText(), "Invalid ITU region. Correct it now?");
+    EXPECT_EQ(form->LogFrame().GetRecordCount(), 7);
 }
 
 // The calls of a Sweepstakes weekend: US and Canadian stems, a few from countries whose prefix begins
@@ -158,9 +255,10 @@ TEST_F(ArrlWindow, SweepstakesFiveHundredTypedQsosScoreByThePublishedRules)
     // The ARRL/RAC sections the program supplies, and the short forms operators send for four of them.
     QFile file(FindFileNoCase(ProgramDir(), "Section.lst"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    QStringList sections = QString::fromLatin1(file.readAll()).split('\n', Qt::SkipEmptyParts);
-    for (QString& s : sections)
-        s = s.trimmed();
+    QStringList sections;
+    for (const QString& line : QString::fromLatin1(file.readAll()).split('\n', Qt::SkipEmptyParts))
+        if (!line.startsWith('#'))  // the list's note of its source
+            sections << line.trimmed();
     ASSERT_GE(sections.size(), 80);
     const std::map<QString, QString> shortForms{{"EM", "EMA"}, {"WM", "WMA"}, {"MD", "MDC"}, {"NLD", "NL"}};
 

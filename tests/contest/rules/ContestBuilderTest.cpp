@@ -373,5 +373,69 @@ TEST_F(UserContestWindow, AContestDefinedInTheBuilderIsOperated)
     EXPECT_EQ(form->ScoreLabel()->text(), "Score: 15");
 }
 
+// CQ zones counted as the definition says, in a log of three bands and two modes scored by the window:
+// the zones 5, 25, 14 and 30 worked as below, every QSO a point, score = points x zones.
+class UserContestZones : public TModuleWindowFixture {};
+
+TEST_F(UserContestZones, ZonesCountOncePerBandPerModeOrPerBandAndMode)
+{
+    ASSERT_TRUE(GermanStationDefaults().Save());
+    const struct {
+        const char *band, *call;
+        int mode;
+    } qsos[] = {
+        {"20", "K1ABC", mdCW},  {"40", "K1ABC", mdCW},  {"20", "K1ABC", mdSSB}, {"20", "JA1XYZ", mdCW},
+        {"40", "G4ZZZ", mdCW},  {"80", "VK2CCC", mdCW},  {"20", "JA1XYZ", mdSSB},
+    };
+    struct Case {
+        int rule;
+        const char* name;
+        long long zones;
+    } const cases[] = {
+        {1, "once", 4},               // 5, 25, 14, 30
+        {2, "per band", 5},           // 20 m: 5, 25; 40 m: 5, 14; 80 m: 30
+        {3, "per mode", 6},           // CW: 5, 25, 14, 30; SSB: 5, 25
+        {4, "per band and mode", 7},  // 20 m CW: 5, 25; 40 m CW: 5, 14; 80 m CW: 30; 20 m SSB: 5, 25
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TContestDefinition d;
+        d.Name = QString("Zone Test %1").arg(c.rule);
+        d.FieldCount = 0;
+        d.Bands = {false, true, true, true};
+        d.StationCount = 3;  // once per band and mode
+        d.ZoneType = 1;
+        d.ZonesCount = c.rule;
+        d.TotalZones = 40;
+        d.Points[TContestDefinition::ptAll] = {1, 1, 0};
+        d.ColumnData = {1, 6, 7, 0};
+        const QString file = QDir(Folders.DefinitionsDir).filePath(DefinitionFileName(d.Name));
+        ASSERT_TRUE(d.Save(file));
+        form.reset();
+        const QString logName = SafeDefinitionName(d.Name) + "_2024.db";
+        ASSERT_NO_FATAL_FAILURE(OpenModule(UserContestCreator(file), logName, "DL1ABC"));
+        const QString path = QDir(Folders.ContestLogsDir).filePath(logName);
+        const QDateTime start = QDateTime::currentDateTimeUtc();
+        for (size_t i = 0; i < std::size(qsos); ++i) {
+            TContestData q;
+            q.Date = start.date();
+            q.Time = start.time().addSecs(int(i));
+            q.Call = qsos[i].call;
+            q.Band = BandTextToCode(qsos[i].band);
+            q.Mode = qsos[i].mode;
+            q.Sent = q.Rcvd = "599";
+            TCountryData country;
+            ASSERT_EQ(CountryInfo->LookupCall(q.Call, country), 1);
+            q.Country = country.Country;
+            q.DxccNumber = country.DxccNumber;
+            ASSERT_TRUE(form->Rules().ValidateExchange(q)) << messages.LastText().toStdString();
+            ASSERT_TRUE(form->LogFrame().WriteContestRecord(0, TContestLogFrame::waInsert, q));
+        }
+        // Opened again, the window scores the log from disk.
+        ASSERT_TRUE(form->OpenContestLog(path)) << messages.LastText().toStdString();
+        EXPECT_EQ(form->ScoreLabel()->text(), "Score: " + QString::number(7 * c.zones));
+    }
+}
+
 }  // namespace
 }  // namespace vexta::test

@@ -123,6 +123,18 @@ protected:
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
+    // The window of a station in Connecticut, with a new log.
+    void OpenConnecticutLog()
+    {
+        TContestDefaults defaults;
+        defaults.Call = defaults.Station = "K1ABC";
+        defaults.Section = "CT";
+        defaults.Country = "United States";
+        ASSERT_TRUE(defaults.Save());
+        ASSERT_NO_FATAL_FAILURE(Open());
+        ASSERT_TRUE(form->NewContestLog(QDir(Folders.ContestLogsDir).filePath("FieldDay_2024.db")))
+            << messages.LastText().toStdString();
+    }
     TEntryFrame& Line() { return *form->ActiveEntry(); }
     void LogQso(const QString& band, const QString& mode, const QString& call, const QString& cls,
                 const QString& section)
@@ -208,6 +220,45 @@ TEST_F(FieldDayWindow, WorksheetsFromTheLog)
     EXPECT_EQ(counts, (std::vector<int>{2, 0, 1, 0, 1, 0, 0, 1, 1}));
     EXPECT_EQ(sums, (std::vector<int>{2, 2, 6}));
     EXPECT_EQ(claimed, QString::number((2 * 2 + 2 * 2 + 6) * 2));
+}
+
+// The class and section of a station worked before are filled in; typed again they replace the values
+// (the call's Space into the class box, Space on to the section).
+TEST_F(FieldDayWindow, TypingOverAPrefilledClassAndSectionReplacesThem)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenConnecticutLog());
+    LogQso("20", "CW", "W4AAA", "1B", "TN");
+    Line().BandBox()->setCurrentIndex(Line().BandBox()->findText("40"));
+    Line().CallBox()->setFocus();
+    QTest::keyClicks(Line().CallBox(), "W4AAA");
+    QTest::keyClick(Line().CallBox(), Qt::Key_Space);
+    ASSERT_EQ(QApplication::focusWidget(), Line().ExchangeBox(1));
+    QTest::keyClicks(QApplication::focusWidget(), "1B");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    ASSERT_EQ(QApplication::focusWidget(), Line().ExchangeBox(2));
+    QTest::keyClicks(QApplication::focusWidget(), "TN");
+    EXPECT_EQ(Line().ExchangeBox(1)->text() + " " + Line().ExchangeBox(2)->text(), "1B TN");
+}
+
+// A class is the number of transmitters and a letter A to F: the letter alone, a number alone, an
+// empty box or a letter past F is questioned; No logs what was typed, Yes keeps the QSO to correct.
+TEST_F(FieldDayWindow, AClassWithoutItsTransmittersOrLetterIsQuestioned)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenConnecticutLog());
+    for (const char* cls : {"A", "", "3", "2G", "0A"}) {
+        SCOPED_TRACE(cls);
+        messages.Clear();
+        messages.Answer(mrYes);
+        LogQso("20", "CW", "W1AW", cls, "CT");
+        EXPECT_EQ(messages.LastText(), "Invalid class. Correct it now?");
+        EXPECT_EQ(form->LogFrame().GetRecordCount(), 0);
+        Line().CallBox()->clear();
+    }
+    messages.Clear();
+    LogQso("20", "CW", "W1AW", "12A", "CT");
+    LogQso("20", "CW", "W6XYZ", "1f", "SCV");
+    EXPECT_EQ(messages.Count(), 0) << messages.LastText().toStdString();
+    EXPECT_EQ(form->LogFrame().GetRecordCount(), 2);
 }
 
 }  // namespace

@@ -84,14 +84,17 @@ const TGoldenStation kConnecticut{"K1ABC", "5", "CT", "CT", "John Doe", "12 Main
 // Sends "100" watts from Germany; sends the name "John" from Connecticut.
 const TGoldenStation kGermanPower{"DL1ABC", "14", "DX", "DX", "Anna Beispiel", "Hauptstr. 1, Berlin", "100"};
 const TGoldenStation kConnecticutName{"K1ABC", "5", "CT", "CT", "John Doe", "12 Main St, Hartford CT", "John"};
+// In no state and no section, sending the name "Anna".
+const TGoldenStation kGermanyNoSection{"DL1ABC", "14", "", "", "Anna Beispiel", "Hauptstr. 1, Berlin", "Anna"};
 
-// The published templates of the ARRL and North American contests, at the columns the modules use.
+// The published templates of the ARRL and North American contests, at the columns the modules use; the
+// Sweepstakes serials right-aligned in their four columns, as its template shows them.
 TCabrilloTemplate SweepstakesTemplate()
 {
     return {{"freq", K::Frequency, 6},  {"mo", K::Mode, 12},      {"date", K::Date, 15},
-            {"time", K::Time, 26},      {"call sent", K::Call, 31}, {"nr sent", K::Text, 42},
+            {"time", K::Time, 26},      {"call sent", K::Call, 31}, {"nr sent", K::Text, 42, 4},
             {"p sent", K::Text, 47},    {"ck sent", K::Text, 49},   {"sec sent", K::Text, 52},
-            {"call rcvd", K::Call, 56}, {"nr rcvd", K::Text, 67},   {"p rcvd", K::Text, 72},
+            {"call rcvd", K::Call, 56}, {"nr rcvd", K::Text, 67, 4}, {"p rcvd", K::Text, 72},
             {"ck rcvd", K::Text, 74},   {"sec rcvd", K::Text, 77}};
 }
 
@@ -113,13 +116,13 @@ TCabrilloTemplate GridTemplate(bool reports)
     return t;
 }
 
-// The IOTA contest's: report, serial and reference both ways.
+// The IOTA contest's: report, serial and reference both ways ("------" for a station on no island).
 TCabrilloTemplate IotaTemplate()
 {
     return {{"freq", K::Frequency, 6},  {"mo", K::Mode, 12},        {"date", K::Date, 15},
             {"time", K::Time, 26},      {"call sent", K::Call, 31}, {"rst sent", K::Report, 45},
             {"nr sent", K::Text, 49},   {"iota sent", K::Text, 54}, {"call rcvd", K::Call, 61},
-            {"rst rcvd", K::Report, 75}, {"nr rcvd", K::Text, 79},  {"iota rcvd", K::Text, 84, true}};
+            {"rst rcvd", K::Report, 75}, {"nr rcvd", K::Text, 79},  {"iota rcvd", K::Text, 84}};
 }
 
 TCabrilloTemplate NameStateTemplate(bool serial)
@@ -313,6 +316,12 @@ std::vector<TGoldenCase> GoldenCases()
           {"22:16:00", "G4ZZZ", "160", mdCW, "G"},
           {"22:20:00", "W6AAA", "160", mdCW, "SCV"}},
          {"Multi-Op Single-Tx"}, "K1ABC N1XYZ", "", "ARRL160.log", ExchangeTemplate("exch", K::Text, K::Text)},
+        // From Germany, without a section: "DX" sent in its place, so the columns after it keep theirs.
+        {"Arrl160FromEurope", "Arrl 160", "Arrl160_CW_2024.db", "2024-12-07", kGermanyNoSection,
+         {{"02:00:00", "W1AW", "160", mdCW, "CT"},
+          {"02:04:00", "VE3BBB", "160", mdCW, "ONE"},
+          {"02:08:00", "K6XX", "160", mdCW, "SCV"}},
+         {"Single-Op", "Low"}, "DL1ABC", "", "ARRL160_DX.log", ExchangeTemplate("exch", K::Text, K::Text)},
         // The serials sent as stored, from 100; "EM" logged as "EMA"; a call once in the contest.
         {"Sweepstakes", "Sweepstakes", "SS_CW_2024.db", "2024-11-02", kConnecticut,
          {{"21:00:00", "W6AAA", "20", mdCW, "12", "A", "72", "SCV"},
@@ -332,7 +341,13 @@ std::vector<TGoldenCase> GoldenCases()
           {"18:15:00", "KL7DDD", "20", mdCW, "JOE", "AK"},
           {"18:18:00", "W6AAA", "20", mdCW, "BOB", "CA"}},
          {"Single-Op", "Low"}, "K1ABC", "", "NAQP_CW.log", NameStateTemplate(false)},
-        // The serials sent as stored, from 20; Alaska counts by its country, Hawaii not at all.
+        // From Germany: the name and "DX" for the state sent; a European station's empty state written "DX".
+        {"NaQsoPartyFromEurope", "NA Qso Party", "NAQP_SSB_Aug_2024.db", "2024-08-17", kGermanyNoSection,
+         {{"18:00:00", "K1XX", "20", mdSSB, "BOB", "CT"},
+          {"18:03:00", "VE3BBB", "20", mdSSB, "SUE", "ON"},
+          {"18:06:00", "G4ZZZ", "20", mdSSB, "TOM", ""}},
+         {"Single-Op", "Low"}, "DL1ABC", "", "NAQP_SSB_DX.log", NameStateTemplate(false)},
+        // The serials sent as stored, from 20; Alaska and Hawaii count by their countries (4 multipliers).
         {"NaSprint", "NA Sprint", "Sprint_CW_Sep_2024.db", "2024-09-07", kConnecticutName,
          {{"00:00:00", "W6AAA", "20", mdCW, "12", "BOB", "CA"},
           {"00:02:00", "VE3BBB", "40", mdCW, "3", "SUE", "ON"},

@@ -6,11 +6,14 @@
 #include "contest/Contest.h"
 #include "contest/PickContest.h"
 #include "contest/ContestQsoText.h"
+#include "core/DBGridOD.h"
+#include "logbook/GridColumns.h"
 #include "contest/rules/ContestModules.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
 
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeySequence>
 #include <QLabel>
 #include <QTableWidget>
@@ -103,6 +106,57 @@ TEST_F(ModuleWindow, CqwwQsosAreScoredAndTheScoreSurvivesReopening)
     EXPECT_FALSE(Line().BandBox()->currentText().isEmpty()) << "no radio: the band of the last QSO";
     EXPECT_EQ((QStringList{Cell(6, 0), Cell(6, 1), Cell(6, 2), Cell(6, 3)}), (QStringList{"5", "5", "4", "8"}));
     EXPECT_EQ(form->ScoreLabel()->text(), "Score: 72");
+}
+
+// The QSO grid's call and country columns grow to the longest text of the rows in sight: the operator
+// reads every call and country back whole.
+TEST_F(ModuleWindow, TheGridShowsTheLongestCallAndCountryWhole)
+{
+    Open("CQ Worldwide");
+    ASSERT_TRUE(form->NewContestLog(QDir(Folders.ContestLogsDir).filePath("CQWW_CW_2024_C8.db")))
+        << messages.LastText().toStdString();
+    SelectBand("20");
+    for (const char* call : {"KH6/WB2WOW", "OK1BIGXYZ", "DK2XY"})
+        LogQso(call);
+    ASSERT_EQ(form->LogFrame().GetRecordCount(), 3) << messages.LastText().toStdString();
+    TGridColumns& columns = *form->GridColumns();
+    const QFontMetrics metrics = form->QsoGrid()->fontMetrics();
+    for (const auto& [field, text] : {std::pair{"Call", "KH6/WB2WOW"}, {"Country", "Fed. Rep. of Germany"},
+                                      {"Country", "Czech Republic"}}) {
+        SCOPED_TRACE(field);
+        const int index = columns.IndexOfField(field);
+        ASSERT_GE(index, 0);
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return form->QsoGrid()->horizontalHeader()->sectionSize(index) > metrics.horizontalAdvance(text);
+        }));
+    }
+}
+
+// A station worked before comes with the zone logged for it, not its country's default zone; a new
+// station with its country's.
+TEST_F(ModuleWindow, AStationWorkedAgainComesWithTheZoneLoggedForIt)
+{
+    Open("CQ Worldwide");
+    ASSERT_TRUE(form->NewContestLog(QDir(Folders.ContestLogsDir).filePath("CQWW_CW_2024_C8.db")))
+        << messages.LastText().toStdString();
+    SelectBand("20");
+    LogQso("BD0BK", "23");  // China: 24 by the country table
+    LogQso("N7ESU", "3");   // the USA: 5
+    ASSERT_EQ(form->LogFrame().GetRecordCount(), 2) << messages.LastText().toStdString();
+    SelectBand("40");
+    for (const auto& [call, zone] : {std::pair{"BD0BK", "23"}, {"N7ESU", "3"}, {"BY1AA", "24"}, {"W1AW", "5"}}) {
+        SCOPED_TRACE(call);
+        // The log's key is date, time and call: the same call again takes a second of its own.
+        const QTime start = QTime::currentTime();
+        while (start.second() == QTime::currentTime().second())
+            QTest::qWait(20);
+        Line().CallBox()->setFocus();
+        QTest::keyClicks(Line().CallBox(), call);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        EXPECT_EQ(Line().ExchangeBox(1)->text().toStdString(), zone);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    ASSERT_EQ(form->LogFrame().GetRecordCount(), 6) << messages.LastText().toStdString();
 }
 
 // QSOs of other positions in a zone contest: each country and zone is booked on the first of its QSOs in

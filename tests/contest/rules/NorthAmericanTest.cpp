@@ -44,8 +44,11 @@ TEST_F(NorthAmericanRules, QsoPartyNamesStatesAndCountries)
             {"no name, No logs it", "K1ABC", "W6XYZ", bc20m, mdCW, "", "CA", {false}, true, kNaTestNameQ, 1, "CA", "",
              "", "", "CA"},
             {"no name, Yes corrects", "K1ABC", "W6XYZ", bc20m, mdCW, "", "CA", {true}, false, kNaTestNameQ},
-            {"DC is no multiplier", "K1ABC", "W3XYZ", bc20m, mdCW, "AL", "DC", {false}, true, kNaTestStateQ, 1, "", "",
-             "", "AL", "DC"},
+            {"DC counts on its own", "K1ABC", "W3XYZ", bc20m, mdCW, "AL", "DC", {}, true, "", 1, "DC", "", "", "AL",
+             "DC"},
+            // Newfoundland and Labrador sends its postal code; the list calls the province "LB".
+            {"NL is Newfoundland", "K1ABC", "VO1XYZ", bc20m, mdCW, "TOM", "NL", {}, true, "", 1, "LB", "", "", "TOM",
+             "NL"},
         },
         [this](TNAQP&) { host.OpenLog("NAQP_CW_Jan_2024_C8.db"); });
     EXPECT_EQ(host.focused, std::vector<int>{fcField1});
@@ -78,8 +81,8 @@ TEST_F(NorthAmericanRules, SprintNumbersNamesAndStates)
              {"VE1XYZ", "3", "SUE", "MR", {}, true, "", 1, "MR"},
              {"W6XYZ", "12", "BOB", "AK", {false}, true, kNaTestStateQ, 1, ""},
              {"KL7XYZ", "12", "JOE", "AK", {}, true, "", 1, "Alaska"},
-             // Hawaii is not in North America: the QSO counts, the multiplier does not.
-             {"KH6XYZ", "12", "KAI", "HI", {}, true, "", 1, ""},
+             // Hawaii counts as a North American country of its own, as Alaska does.
+             {"KH6XYZ", "12", "KAI", "HI", {}, true, "", 1, "Hawaii"},
              {"DL1XYZ", "12", "HANS", "DX", {}, true, "", 1, ""},
              {"W6XYZ", "1A", "BOB", "CA", {true}, false, numberQ, 0, ""},
              {"W6XYZ", "12", "", "CA", {false}, true, kNaTestNameQ, 1, "CA"},
@@ -115,7 +118,8 @@ TEST_F(NorthAmericanRules, SprintNumbersNamesAndStates)
     EXPECT_EQ((std::pair<int, int>{d.Mult1Field, d.Mult1Kind}), (std::pair<int, int>{fcField3, MultKindValidOnly}));
     EXPECT_TRUE(module.GetCallMultipliers("KL7XYZ", d));
     EXPECT_EQ(d.Multiplier1, "Alaska");
-    EXPECT_FALSE(module.GetCallMultipliers("KH6XYZ", d));
+    EXPECT_TRUE(module.GetCallMultipliers("KH6XYZ", d));
+    EXPECT_EQ(d.Multiplier1, "Hawaii");
 }
 
 TEST_F(NorthAmericanRules, MultiplierListsAndScores)
@@ -125,8 +129,9 @@ TEST_F(NorthAmericanRules, MultiplierListsAndScores)
         TNAQP naqp(host);
         host.window.rules = &naqp;
         naqp.InitContest();
-        EXPECT_EQ(host.mults.ValidMults().size(), 50 + 13);
+        EXPECT_EQ(host.mults.ValidMults().size(), 50 + 1 + 13);
         EXPECT_TRUE(host.mults.IsValidMult("AK"));
+        EXPECT_TRUE(host.mults.IsValidMult("DC"));
         EXPECT_TRUE(host.mults.IsValidMult("NU"));
         EXPECT_FALSE(host.mults.IsValidMult("NF"));
         host.totals[4][3] = {30, 20, 0, 30};

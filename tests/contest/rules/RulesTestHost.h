@@ -66,6 +66,8 @@ struct TRulesWindowDouble : IContestWindow {
         data.Field2 = it->second.Field2;
         data.Field3 = it->second.Field3;
         data.Field4 = it->second.Field4;
+        if (!it->second.Zone.isEmpty())
+            data.Zone = it->second.Zone;
         return true;
     }
     void GetMasterField(int, QString&) override {}
@@ -192,7 +194,7 @@ public:
                 const QString& state = {})
     {
         TCountryData data;
-        countries->LookupCall(call, data);
+        countries->LookupStation(call, data);
         own.Call = call;
         own.CqZone = cqZone.isEmpty() ? data.CqZone : cqZone;
         own.ItuZone = ituZone.isEmpty() ? data.ItuZone : ituZone;
@@ -210,7 +212,7 @@ public:
         d.Mode = std::uint8_t(mode);
         d.Sent = d.Rcvd = "599";
         TCountryData country;
-        if (countries->LookupCall(call, country, config.Countries()) == 1) {
+        if (countries->LookupStation(call, country, config.Countries()) == 1) {
             d.Country = country.Country;
             d.DxccNumber = country.DxccNumber;
             d.Prefix = country.Prefix;
@@ -235,7 +237,7 @@ public:
     }
     int LookupCall(const QString& call, TCountryData& data) override
     {
-        return call.isEmpty() ? 0 : countries->LookupCall(call, data, config.Countries());
+        return call.isEmpty() ? 0 : countries->LookupStation(call, data, config.Countries());
     }
     bool LookupCountryName(const QString& name, TCountryData& data) override
     {

@@ -49,6 +49,8 @@ TEST_F(StatePartyRules, CaliforniaFromOutsideAndInside)
             {"a county is California", "W6ABC", "W6BBB", bc20m, mdSSB, "5", "LANG", {}, true, "", 2, "CA", "", "", "5",
              "LANG"},
             {"NS counts as MR", "W6ABC", "VE1AAA", bc20m, mdCW, "5", "NS", {}, true, "", 3, "MR", "", "", "5", "MR"},
+            // Newfoundland and Labrador sends its postal code.
+            {"NL counts as MR", "W6ABC", "VO1AAA", bc20m, mdCW, "5", "NL", {}, true, "", 3, "MR", "", "", "5", "MR"},
             {"YT counts as NT", "W6ABC", "VY1AAA", bc20m, mdCW, "5", "YT", {}, true, "", 3, "NT", "", "", "5", "NT"},
             {"a county line from inside", "W6ABC", "W6BBB", bc20m, mdCW, "5", "SDIE/IMPE", {}, true, "", 3, "CA", "", "",
              "5", "SDIE/IMPE"},
@@ -91,6 +93,7 @@ TEST_F(StatePartyRules, SeventhAreaFromOutsideAndInside)
              "", "AZAPH/AZNVO", ""},
             {"a state from inside", "W7ABC", "K1XX", bc20m, mdSSB, "CT", "", {}, true, "", 2, "CT", "", "", "CT", ""},
             {"NF counts as VO", "W7ABC", "VO1AAA", bc20m, mdCW, "NF", "", {}, true, "", 3, "VO", "", "", "VO", ""},
+            {"NL counts as VO", "W7ABC", "VO1AAA", bc20m, mdCW, "NL", "", {}, true, "", 3, "VO", "", "", "VO", ""},
             {"DX from inside", "W7ABC", "DL1CCC", bc20m, mdSSB, "", "", {}, true, "", 2, "", "", "", "DX", ""},
         });
 }
@@ -151,7 +154,7 @@ TEST_F(StatePartyRules, ScoreAndCabrillo)
     host.OpenLog("CQP_All_2024_C8.db");
     host.categories = {17};  // Mobile
     cqp.MakeCabrilloFile();
-    EXPECT_EQ(host.header.Contest, "CQP");
+    EXPECT_EQ(host.header.Contest, "CA-QSO-PARTY");
     EXPECT_EQ((std::vector<int>{host.header.Operator, host.header.Band, host.header.Power, host.header.Mode}),
               (std::vector<int>{17, 1, 3, 6}));
     EXPECT_EQ(host.window.cabrilloTexts, (std::vector<std::pair<QString, int>>{{"CT", 57}}));

@@ -4,8 +4,11 @@
 #include "core/Bands.h"
 #include "core/Modes.h"
 #include "logbook/QsoData.h"
+#include "platform/MessageService.h"
 
+#include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
@@ -207,6 +210,37 @@ TEST_F(SweepstakesRules, CabrilloAsksTheSentExchange)
     host.errors.clear();
     module->MakeCabrilloFile();
     EXPECT_EQ(host.errors, QStringList{"Cannot determine mode from filename"});
+}
+
+TEST(SweepstakesExchangeDialog, TheCheckTakesDigitsWhereverTheBoxIsClickedAndOkWaitsForWhatIsMissing)
+{
+    ScriptedMessages messages;
+    TGetSSExchange dialog;
+    dialog.show();
+    QLineEdit* check = dialog.CheckBox();
+    QPushButton* ok = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+
+    // A click at the box's right end, far past the empty text: the digits still go in.
+    QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(check->width() - 3, check->height() / 2));
+    QTest::keyClicks(check, "7x");
+    EXPECT_EQ(dialog.Check(), "7");
+
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_EQ(messages.LastText(), "No Prec selected");
+    EXPECT_TRUE(dialog.isVisible()) << "the dialog stays open to mend it";
+    dialog.PrecedenceButton("A")->click();
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_TRUE(messages.LastText().startsWith("Invalid Check entered")) << messages.LastText().toStdString();
+    EXPECT_TRUE(dialog.isVisible());
+
+    QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(check->width() - 3, check->height() / 2));
+    QTest::keyClicks(check, "29");
+    EXPECT_EQ(dialog.Check(), "72") << "no more than two digits";
+    messages.Clear();
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_EQ(messages.Count(), 0);
+    EXPECT_EQ(dialog.result(), int(QDialog::Accepted));
+    EXPECT_EQ(dialog.Precedence(), "A");
 }
 
 TEST_F(SweepstakesRules, LogbookMasterAndOldLogFields)

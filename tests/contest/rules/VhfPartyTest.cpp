@@ -1,8 +1,12 @@
 #include "contest/rules/VhfParty.h"
 
+#include "../ContestWindowSupport.h"
 #include "RulesTestHost.h"
+#include "contest/rules/ContestModules.h"
 #include "core/Bands.h"
 #include "core/Modes.h"
+
+#include <QLabel>
 
 namespace vexta::test {
 namespace {
@@ -166,6 +170,34 @@ TEST_F(VhfRules, CabrilloMonthAndCategories)
     EXPECT_EQ(host.asked[0].second, (QList<int>{2, 4, 9, 10, 11}));
     EXPECT_EQ(host.window.cabrilloFields,
               (std::vector<std::pair<int, int>>{{fcUserInfo, 49}, {fcCall, 56}, {fcField1, 74}}));
+}
+
+// A locator sent with its subsquare is stored as received and counts as its grid square: FN31 and
+// FN31PR on 2 m are one multiplier.
+class VhfWindow : public TModuleWindowFixture {};
+
+TEST_F(VhfWindow, ALocatorWithItsSubsquareCountsAsItsGridSquare)
+{
+    OpenModule(ModuleCreator("Arrl Vhf Contests"), "ArrlVhf_Jun_2024_C8.db", "K1ABC");
+    form->UserInfoBox()->setText("FN31");
+    TEntryFrame& line = *form->ActiveEntry();
+    line.BandBox()->setCurrentIndex(line.BandBox()->findText("144"));
+    line.SelectModeText("SSB");
+    TypeQso(line, "W1AW", {"FN31"});
+    TypeQso(line, "W2XYZ", {"FN31PR"});
+    TypeQso(line, "W3ABC", {"fn32ab"});
+    EXPECT_EQ(messages.Count(), 0) << messages.LastText().toStdString();
+    ASSERT_EQ(form->LogFrame().GetRecordCount(), 3);
+    QStringList stored;
+    for (int recNo = 1; recNo <= 3; ++recNo) {
+        TContestData d;
+        ASSERT_TRUE(form->LogFrame().ReadContestRecord(recNo, d));
+        stored << d.Field1 + " " + d.Multiplier1;
+    }
+    stored.sort();
+    EXPECT_EQ(stored, (QStringList{"FN31 FN31", "FN31PR FN31", "FN32AB FN32"}));
+    // 3 QSOs of 1 point on 2 m, the squares FN31 and FN32.
+    EXPECT_EQ(form->ScoreLabel()->text(), "Score: 6");
 }
 
 }  // namespace

@@ -142,6 +142,40 @@ TEST(AdifQsoReader, NormalisesFieldsAsTheLogKeepsThem)
     }
 }
 
+TEST(AdifQsoReader, NamesEveryValueItShortensAndNoneThatFits)
+{
+    struct Case {
+        const char* fields;
+        const char* cut;  // the list the import's error line carries; empty: nothing shortened
+        std::function<void(const TQsoData&)> check;
+    };
+    FakeCountries countries;
+    const TAdifQsoReader reader(&countries, {"", "", "", "", ""});
+    const Case cases[] = {
+        {"<GRIDSQUARE:8>FN31pr45", "GRIDSQUARE 6", [](auto& q) { EXPECT_EQ(q.Grid, "FN31pr"); }},
+        {"<GRIDSQUARE:6>FN31pr", "", [](auto& q) { EXPECT_EQ(q.Grid, "FN31pr"); }},
+        {"<STATE:3>MAS", "STATE 2", [](auto& q) { EXPECT_EQ(q.State, "MA"); }},
+        {"<RST_SENT:4>5990<RST_RCVD:5>59+10", "RST_SENT 3, RST_RCVD 3",
+         [](auto& q) { EXPECT_EQ(q.Sent, "599"); EXPECT_EQ(q.Rcvd, "59+"); }},
+        {"<RST_SENT:3>-10<RST_RCVD:3>5nn", "", [](auto& q) { EXPECT_EQ(q.Sent, "-10"); EXPECT_EQ(q.Rcvd, "599"); }},
+        {"<IOTA:9>EU-005-XX", "IOTA 8", [](auto& q) { EXPECT_EQ(q.IOTA, "EU-005-X"); }},
+        {"<PFX:6>VP2EAB", "PFX 5", [](auto& q) { EXPECT_EQ(q.WPX, "VP2EA"); }},
+        {"<SAT_MODE:6>VU/LUL<PROP_MODE:6>SATXYZ", "SAT_MODE 5, PROP_MODE 5",
+         [](auto& q) { EXPECT_EQ(q.SatMode, "VU/LU"); EXPECT_EQ(q.PropMode, "SATXY"); }},
+        {"<NAME:21>Jose Maria Fernandezz", "NAME 20", [](auto& q) { EXPECT_EQ(q.Name.size(), 20); }},
+    };
+    for (const Case& c : cases) {
+        TQsoData q;
+        QString error;
+        QStringList cut;
+        const QByteArray text = kHead + "<BAND:3>20M<MODE:2>CW" + c.fields + "<EOR>";
+        SCOPED_TRACE(text.constData());
+        ASSERT_TRUE(reader.ReadAdifRecord(One(text), error, q, &cut)) << error.toStdString();
+        EXPECT_EQ(cut.join(", "), QString::fromLatin1(c.cut));
+        c.check(q);
+    }
+}
+
 TEST(AdifQsoReader, TakesEachTagsFirstValueAlsoForUserFieldsOfAnyCaseOrOfATagItReadsItself)
 {
     FakeCountries countries;
