@@ -279,8 +279,12 @@ bool TContestSession::AddContestQso(TContestData& data, const TContestData* edit
         if (before.NewZone)
             QueueLine(contestName_ + " DELETE ZONE " + ContestQsoText(before));
     } else {
-        data.Sync = QString::number(positionNumber_) + "-" +
-                    QString::number(QsoDayNumber(QDate::currentDate(), QTime::currentTime()), 'f', 8);
+        // The sync counts in steps of 0.86 ms: a second save within one step takes the next free one.
+        double day = QsoDayNumber(QDate::currentDate(), QTime::currentTime());
+        do {
+            data.Sync = QString::number(positionNumber_) + "-" + QString::number(day, 'f', 8);
+            day += 1e-8;
+        } while (log_.FindIndexEntry(ikSyncs, data.Sync) >= 0);
     }
     Journal(data.Sync);
     if (!log_.WriteContestRecord(recNo, edited ? TContestLogFrame::waEdit : TContestLogFrame::waInsert, data)) {

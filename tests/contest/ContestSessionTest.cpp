@@ -10,9 +10,12 @@
 #include "core/Modes.h"
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
+#include "platform/TableTransaction.h"
 
 #include <QFile>
 #include <QSignalSpy>
+
+#include <set>
 
 namespace vexta::test {
 namespace {
@@ -267,6 +270,38 @@ TEST_F(ContestSession, ANetworkQsoTheLogCouldNotStoreComesAgain)
     EXPECT_EQ(Rows(), QStringList{"OK1ABC 20 1 M"});
     EXPECT_EQ(Session().RemoveNetworkQso("2-1", {}), TContestSession::srStored);
     EXPECT_EQ(Rows(), QStringList{"OK1ABC 20 -1"});
+}
+
+// A sync counts in steps of 0.86 ms, and saves can come faster: a save never takes a sync the log holds
+// (the other positions would take the second QSO for an edit of the first), and the same call saved
+// twice within one step on two bands is two QSOs.
+TEST_F(ContestSession, EverySaveHasASyncOfItsOwn)
+{
+    // Rows holding every sync this position would make in the next three seconds.
+    const double now = QsoDayNumber(QDate::currentDate(), QTime::currentTime());
+    {
+        TTableTransaction walk(Session().Log().Log());
+        for (int k = 0; k < 3500; ++k) {
+            TContestData d = Entry(QString("W%1ZZ").arg(k), bc80m, "MA");
+            d.Date = QDate::currentDate().addDays(-1);
+            d.Time = QTime(0, 0).addMSecs(k * 10);
+            d.Sync = "1-" + QString::number(now + k * 1e-8, 'f', 8);
+            ASSERT_TRUE(Session().Log().WriteContestRecord(0, TContestLogFrame::waInsert, d));
+        }
+        walk.Commit();
+    }
+    Session().SetNetworkRole(1, 1);
+    for (int band : {bc20m, bc40m}) {
+        TContestData d = Entry("K1ABC", band, "MA");
+        EXPECT_TRUE(Session().Save(d, nullptr, false).Stored) << messages.LastText().toStdString();
+    }
+    std::set<QString> syncs;
+    for (int r = 1; r <= Session().Log().GetRecordCount(); ++r) {
+        TContestData d;
+        Session().Log().ReadContestRecord(r, d);
+        EXPECT_TRUE(syncs.insert(d.Sync).second) << d.Call.toStdString() << " " << d.Sync.toStdString();
+    }
+    EXPECT_EQ(syncs.size(), 3502u);
 }
 
 // One QSO with the Qso field's largest number (from a peer or an old log) stops no one: the next number
