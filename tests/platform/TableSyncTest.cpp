@@ -2,6 +2,7 @@
 // a test holds to see the marks stay behind; a program killed meanwhile keeps its commits; the WAL is
 // checkpointed there, so it does not grow with the table; closing makes everything durable.
 #include "platform/Table.h"
+#include "tests/support/TableCalls.h"
 #include "platform/TableSync.h"
 
 #include "platform/ProgramDir.h"
@@ -41,17 +42,6 @@ void OpenNew(TTable& t, const QString& name)
     t.Open();
 }
 
-QStringList CallsOf(const QString& path)
-{
-    TTable t;
-    t.SetTableName(path);
-    t.Open();
-    QStringList calls;
-    for (t.First(); !t.Eof(); t.Next())
-        calls << t.FieldByName("Call").AsString();
-    return calls;
-}
-
 TEST(TableSync, ACommitIsDurableOnTheSyncThreadAndAKilledProgramKeepsItMeanwhile)
 {
     TTable t;
@@ -69,7 +59,7 @@ TEST(TableSync, ACommitIsDurableOnTheSyncThreadAndAKilledProgramKeepsItMeanwhile
         AddCall(t, "K2ABC");
         QTRY_VERIFY(disk.Held() > 0);
         EXPECT_LT(t.DurableMark(), t.CommitMark()) << "not durable while the disk is held";
-        EXPECT_EQ(CallsOf(t.FilePath()), (QStringList{"K1ABC", "K2ABC"})) << "committed: another reader sees it";
+        EXPECT_EQ(test::CallsInTable(t.FilePath()), (QStringList{"K1ABC", "K2ABC"})) << "committed: another reader sees it";
         disk.Open();
         QTRY_VERIFY(t.DurableMark() == t.CommitMark());
     }
@@ -98,7 +88,7 @@ TEST(TableSync, ACommitIsDurableOnTheSyncThreadAndAKilledProgramKeepsItMeanwhile
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     close(fds[0]);
-    EXPECT_EQ(CallsOf(path), (QStringList{"K1ABC", "K2ABC", "K3ABC"}));
+    EXPECT_EQ(test::CallsInTable(path), (QStringList{"K1ABC", "K2ABC", "K3ABC"}));
 }
 
 TEST(TableSync, TheSyncThreadCheckpointsTheWalAndCloseLeavesEverythingDurable)
@@ -121,7 +111,7 @@ TEST(TableSync, TheSyncThreadCheckpointsTheWalAndCloseLeavesEverythingDurable)
     const std::uint64_t commits = t.CommitMark();
     t.Close();
     EXPECT_EQ(t.DurableMark(), commits);
-    EXPECT_EQ(CallsOf(t.FilePath()).size(), 3000);
+    EXPECT_EQ(test::CallsInTable(t.FilePath()).size(), 3000);
     t.Open();
     EXPECT_EQ(t.CommitMark(), commits) << "the marks go on across a close";
     AddCall(t, "K1XYZ");
