@@ -25,7 +25,7 @@ bool IsValidRst(const QString& report, int mode)
     return report.size() >= 3 && InRange(report[2], '1', '9');
 }
 
-int CheckContestRst(const QString& sent, const QString& rcvd, int mode)
+int ContestRstProblem(const QString& sent, const QString& rcvd, int mode, QString& message)
 {
     QString cut = sent;
     if (mode == mdCW || mode == mdRTTY)
@@ -33,14 +33,24 @@ int CheckContestRst(const QString& sent, const QString& rcvd, int mode)
     else if (mode == mdSSB)
         cut = sent.left(2);
     if (!IsValidRst(cut, mode)) {
-        ShowError(QStringLiteral("Invalid Sent RST"));
+        message = QStringLiteral("Invalid Sent RST");
         return 2;
     }
     if (!IsValidRst(rcvd, mode)) {
-        ShowError(QStringLiteral("Invalid Received RST"));
+        message = QStringLiteral("Invalid Received RST");
         return 1;
     }
+    message.clear();
     return 0;
+}
+
+int CheckContestRst(const QString& sent, const QString& rcvd, int mode)
+{
+    QString message;
+    const int problem = ContestRstProblem(sent, rcvd, mode, message);
+    if (problem != 0)
+        ShowError(message);
+    return problem;
 }
 
 std::uint8_t ContestModeFromText(const QString& text)

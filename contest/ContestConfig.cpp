@@ -38,22 +38,35 @@ void ResetContestConfig(TContestConfig& config)
     config = std::move(fresh);
 }
 
+namespace {
+
+struct TBandText {
+    int code;
+    const char* text;
+};
+// Band order of the contest tables. 902 MHz has its text too: a contest on it (the VHF contests) must be
+// able to log it.
+constexpr TBandText kContestBandTexts[] = {
+    {bc160m, "160"}, {bc80m, "80"},   {bc40m, "40"},     {bc20m, "20"},     {bc15m, "15"},
+    {bc10m, "10"},   {bc6m, "50"},    {bc2m, "144"},     {bc222, "222"},    {bc432, "432"},
+    {bc902, "902"},  {bc1296, "1296"}, {bc2304, "2304"}, {bc3456, "3456"}, {bc5760, "5760"}, {bc10G, "10G"},
+    {bc24G, "24G"},
+};
+
+}  // namespace
+
+bool TContestConfig::OffersBandChoice() const
+{
+    int offered = 0;
+    for (const TBandText& band : kContestBandTexts)
+        offered += BandSet.test(size_t(band.code)) ? 1 : 0;
+    return offered >= 2;
+}
+
 void RebuildContestLists(TContestConfig& config)
 {
-    struct TBandText {
-        int code;
-        const char* text;
-    };
-    // Band order of the contest tables. 902 MHz has its text too: a contest on it (the VHF contests)
-    // must be able to log it.
-    static constexpr TBandText kBands[] = {
-        {bc160m, "160"}, {bc80m, "80"},   {bc40m, "40"},     {bc20m, "20"},     {bc15m, "15"},
-        {bc10m, "10"},   {bc6m, "50"},    {bc2m, "144"},     {bc222, "222"},    {bc432, "432"},
-        {bc902, "902"},  {bc1296, "1296"}, {bc2304, "2304"}, {bc3456, "3456"}, {bc5760, "5760"}, {bc10G, "10G"},
-        {bc24G, "24G"},
-    };
     config.ContestBands.clear();
-    for (const TBandText& band : kBands)
+    for (const TBandText& band : kContestBandTexts)
         if (config.BandSet.test(size_t(band.code)))
             config.ContestBands << QString::fromLatin1(band.text);
     config.ContestModes.clear();

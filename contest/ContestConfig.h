@@ -96,6 +96,10 @@ struct TContestConfig {
 
     // Exactly one contest band: every QSO counts in the slot of "other bands".
     bool IsSingleBand() const { return ContestBands.size() == 1; }
+    // Whether an entry line offers a choice of band (two contest bands or more) and of mode (the mode
+    // is not fixed): a QSO without one cannot be saved then.
+    bool OffersBandChoice() const;
+    bool OffersModeChoice() const { return !ModeSet.test(0); }
     // The country list the contest's call lookups answer from.
     TCountryList Countries() const { return WaeCountries ? TCountryList::DxccAndWae : TCountryList::Dxcc; }
 };

@@ -1,6 +1,6 @@
 // Contest QSOs into the logbook: "Export Options" (the logbook fields a contest log does not have) and
 // the completion of each record before it is appended to the logbook's import log. The walk itself is
-// TContestForm::ExportToMainLog (ContestExport.cpp).
+// TContestForm::ExportToMainLog (ContestFormExport.cpp).
 #pragma once
 
 #include "core/ConfigList.h"

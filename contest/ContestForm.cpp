@@ -2,7 +2,7 @@
 
 #include "contest/BandMap.h"
 #include "contest/ContestChecks.h"
-#include "contest/ContestFormNetwork.h"
+#include "contest/ContestNetworkHost.h"
 #include "contest/NetworkWindows.h"
 #include "contest/ContestRulesDocument.h"
 #include "contest/EntryFrame.h"
@@ -81,26 +81,7 @@ TLink* LinkOr(TLink* given, TWindowId id)
     return given ? given : Windows().As<TLink>(id);
 }
 
-// Each log keeps its own next serial number beside the contest's "QsoNumber" (the open log's): a log
-// opened again goes on from its own number, not from the log that was open before it.
-QString LogSerialKey(const QString& logFileName)
-{
-    QString name = QFileInfo(logFileName).fileName();
-    for (QChar c : {QChar('='), QChar(']'), QChar('[')})
-        name.replace(c, '_');
-    return "QsoNumber " + name;
-}
-
 }  // namespace
-
-QString SafeContestName(const QString& name)
-{
-    QString safe = name;
-    safe.replace("..", "_");
-    for (QChar c : {QChar('/'), QChar('\\'), QChar(']'), QChar('[')})
-        safe.replace(c, '_');
-    return safe;
-}
 
 QString ContestCaption(const QString& contestName, const QString& logFile, int networkMode, int position,
                        int positionCount)
@@ -150,7 +131,8 @@ QStringList ScoreGridColumns(const std::bitset<16>& columns)
 }
 
 TContestForm::TContestForm(TContestConfig& config, TRulesCreator rules, TContestLinks links, QWidget* parent)
-    : QMainWindow(parent), config_(config), mults_(config), log_(config, mults_), links_(std::move(links))
+    : QMainWindow(parent), config_(config), session_(config), mults_(session_.Mults()), log_(session_.Log()),
+      links_(std::move(links))
 {
     setObjectName("ContestForm");
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -165,6 +147,7 @@ TContestForm::TContestForm(TContestConfig& config, TRulesCreator rules, TContest
     BuildMenus();
     BuildNetworkWindows();
     AddNetworkCommands();
+    LinkSession();
     SetUpPartials();
     masterProgress_ = std::make_unique<TLogInterfaceProgress>(this);
     log_.Master().SetProgress(masterProgress_.get());
@@ -181,6 +164,9 @@ TContestForm::TContestForm(TContestConfig& config, TRulesCreator rules, TContest
     timer_->setInterval(250);
     connect(timer_, &QTimer::timeout, this, &TContestForm::TimerStep);
     timer_->start();
+    // Line 1 is the active line: the radio hub and the keyer go to radio 1 with it.
+    if (IRadioLink* radio = RadioLink(); radio && radio->CurrentRadio() != 1)
+        PostCommand(22202);
     ReserveGridRows();
     resize(kContestFormWidth, kContestFormHeight);
     FitFormToWorkArea(this);
@@ -188,8 +174,47 @@ TContestForm::TContestForm(TContestConfig& config, TRulesCreator rules, TContest
     rules_ = rules ? rules(*this) : nullptr;
     if (!rules_)
         rules_ = std::make_unique<TContestRules>(config_, mults_, this);
-    log_.SetRules(rules_.get());
+    session_.SetRules(rules_.get());
     log_.SetWindow(this);
+}
+
+void TContestForm::LinkSession()
+{
+    connect(&session_, &TContestSession::Problem, this, [](const QString& message) { ShowError(message); });
+    connect(&session_, &TContestSession::NetworkNote, this, [this](const QString& text) { monitor_->AddLine(text); });
+    connect(&session_, &TContestSession::Durable, this, [this] {
+        if (master_)
+            master_->StoresDurable();
+    });
+    connect(&session_, &TContestSession::Changed, this, [this](int what) {
+        if (what & TContestSession::chStation)
+            status_->Refresh(log_.Index());
+        if (what & TContestSession::chSerial)
+            ShowNextSerial();
+        if ((what & TContestSession::chScore) && rules_)
+            rules_->UpdateScore();
+        if (what & TContestSession::chBackupSwitch)
+            actions_[1408]->setChecked(session_.RealTimeBackup());
+    });
+    // The menu's tick is the switch's face: ticked by hand, the switch follows.
+    connect(actions_[1408], &QAction::toggled, this, [this](bool on) { session_.SetRealTimeBackup(on); });
+    TContestSession::TLinks links;
+    links.QueueLine = [this](const QString& line) { QueueNetworkLine(line); };
+    links.HeldNumber = [this](int next) { return master_ ? master_->OwnQsoNumber(active_->GetBand(), next) : next; };
+    links.AskNumber = [this] { RequestQsoNumber(active_->GetBand()); };
+    links.LinesOnDisk = [this] { return NetworkLinesOnDisk(); };
+    links.WriteBackup = [this](const QString& sync, bool network) {
+        // No box inside the network's handler: a missing backup file is asked about afterwards.
+        if (network && (backupFile_.isEmpty() || !QFileInfo::exists(backupFile_))) {
+            QTimer::singleShot(0, this, [this, sync] {
+                if (session_.RealTimeBackup())
+                    AppendRealTimeBackup(log_.FindIndexEntry(ikSyncs, sync) + 1);
+            });
+            return;
+        }
+        AppendRealTimeBackup(log_.FindIndexEntry(ikSyncs, sync) + 1);
+    };
+    session_.SetLinks(std::move(links));
 }
 
 void TContestForm::StartModule()
@@ -256,11 +281,21 @@ void TContestForm::BuildWindow()
     spotLamp_ = new QLabel("Spot", this);
     spotLamp_->setAutoFillBackground(true);
     scoreLabel_ = new QLabel(this);
+    // The keyer's speed between its two buttons (the control panel's commands, as F8 and F7).
+    auto speedButton = [&](const QString& text, const QString& hint, int code) {
+        QAction* a = tools->addAction(text);
+        a->setToolTip(hint);
+        a->setData(code);
+        connect(a, &QAction::triggered, this, [this, code] { ExecuteAction(code); });
+    };
+    speedButton(QStringLiteral("-"), "CW Speed Down", 23013);
     // Each label keeps a little room on both sides, so that neighbours read as words of their own ("Spot",
     // "Score: 0") and the spot lamp's colour surrounds its text.
     for (QLabel* label : {speed_, repeat_, spotLamp_, scoreLabel_}) {
         label->setContentsMargins(4, 0, 4, 0);
         tools->addWidget(label);
+        if (label == speed_)
+            speedButton(QStringLiteral("+"), "CW Speed Up", 23012);
     }
     auto lcd = [&](int digits, const QString& hint) {
         auto* l = new QLCDNumber(digits, this);
@@ -655,6 +690,7 @@ void TContestForm::WriteCabrilloLog()
 
 void TContestForm::InitContestBase()
 {
+    session_.SetContestName(identity_.ContestName);
     ArrangePanelsBase();
     cabrillo_.QsoNumberZeroPad = false;
     cabrillo_.OverlayCategory = NoOverlayCategory;
@@ -732,9 +768,9 @@ void TContestForm::ReadSettings()
     } else if (ini.ValueExists(kContestingSection, "Left")) {
         move(ini.ReadInteger(kContestingSection, "Left", 0), ini.ReadInteger(kContestingSection, "Top", 0));
     }
-    for (auto [code, key] : std::initializer_list<std::pair<int, const char*>>{
-             {1406, "AutoSkip"}, {1404, "EnableSP"}, {1408, "RealTimeBackup"}})
+    for (auto [code, key] : std::initializer_list<std::pair<int, const char*>>{{1406, "AutoSkip"}, {1404, "EnableSP"}})
         actions_[code]->setChecked(ini.ReadBool(kContestingSection, key, false));
+    session_.SetRealTimeBackup(ini.ReadBool(kContestingSection, "RealTimeBackup", false));
     userInfo_->setText(ini.ReadString(section, "UserInfo", QString()));
     ReadFileSettings(ini, section);
     ini.WriteBool("Options", "ContestResize", false);
@@ -743,6 +779,7 @@ void TContestForm::ReadSettings()
 
 void TContestForm::SaveSettings()
 {
+    session_.StoreSerialIfMoved();
     TIniFile ini(SettingsFileName());
     const QString section = SafeContestName(identity_.ContestName);
     ini.BeginUpdate();
@@ -751,42 +788,14 @@ void TContestForm::SaveSettings()
     ini.WriteInteger(kContestingSection, "Left", x());
     ini.WriteInteger(section, "Width", width());
     ini.WriteInteger(section, "Height", height());
-    for (auto [code, key] : std::initializer_list<std::pair<int, const char*>>{
-             {1406, "AutoSkip"}, {1404, "EnableSP"}, {1408, "RealTimeBackup"}})
+    for (auto [code, key] : std::initializer_list<std::pair<int, const char*>>{{1406, "AutoSkip"}, {1404, "EnableSP"}})
         ini.WriteBool(kContestingSection, key, Ticked(code));
+    ini.WriteBool(kContestingSection, "RealTimeBackup", session_.RealTimeBackup());
     ini.WriteString(section, "UserInfo", userInfo_->text());
     WriteFileSettings(ini, section);
     SaveViewSettings(ini);
     if (!ini.Commit())
         ShowError(ini.LastError());
-}
-
-void TContestForm::LoadSerial()
-{
-    TIniFile ini(SettingsFileName());
-    const QString section = SafeContestName(identity_.ContestName);
-    // 0 is "not yet asked": the log's opening asks for it. A log without a number of its own (from an
-    // older settings file) takes the contest's.
-    const int common = ini.ReadInteger(section, "QsoNumber", log_.GetRecordCount() + 1);
-    nextSerial_ = ini.ReadInteger(section, LogSerialKey(log_.GetLogFileName()), common);
-    serialFromMaster_ = false;
-    if (nextSerial_ < 0)
-        nextSerial_ = 1;
-    // Never a number that went out already (numbers per band follow the band instead).
-    const int highest = log_.Index().HighestQso();
-    if (config_.SerialNumbers && !config_.SerialPerBand && highest > 0 && nextSerial_ <= highest)
-        nextSerial_ = highest + 1;
-}
-
-void TContestForm::StoreSerial()
-{
-    TIniFile ini(SettingsFileName());
-    const QString section = SafeContestName(identity_.ContestName);
-    ini.BeginUpdate();
-    ini.WriteInteger(section, "QsoNumber", nextSerial_);
-    if (log_.IsLogOpen())
-        ini.WriteInteger(section, LogSerialKey(log_.GetLogFileName()), nextSerial_);
-    ini.Commit();
 }
 
 void TContestForm::ApplyContestConfig()
@@ -931,9 +940,9 @@ void TContestForm::SetHeadingText(const QString& heading)
 void TContestForm::ShowNextSerial()
 {
     // A master shows the number it holds for itself, the one its next QSO is logged with.
-    if (master_ && active_ && IsLogOpen() && config_.SerialNumbers)
-        nextSerial_ = master_->OwnQsoNumber(active_->GetBand(), nextSerial_);
-    serial_->setText(IsLogOpen() && config_.SerialNumbers ? QString::number(nextSerial_) : "0");
+    if (active_ && IsLogOpen() && config_.SerialNumbers)
+        session_.TakeHeldNumber();
+    serial_->setText(IsLogOpen() && config_.SerialNumbers ? QString::number(session_.NextSerial()) : "0");
 }
 
 void TContestForm::TimerTick()
@@ -1060,7 +1069,7 @@ void TContestForm::FormatMessage(int n, const QString& prefix, const QString& su
     if (voice) {
         if (n >= 1 && n <= 7)
             if (IVoiceKeyerLink* link = VoiceLink())
-                link->PlayMessage(VoiceMessageFile(n));
+                link->PlayMessage(VoiceMessageToPlay(n));
         return;
     }
     const QString message = messages_.GetMessage(n);
@@ -1241,8 +1250,9 @@ bool TContestForm::OpenContestLog(const QString& fileName)
     }
     BindGrid();
     identity_.LastLogFile = log_.GetLogFileName();
-    LoadSerial();
-    if (config_.SerialNumbers && nextSerial_ == 0)
+    session_.SetContestName(identity_.ContestName);
+    session_.LoadSerial();
+    if (config_.SerialNumbers && session_.NextSerial() == 0)
         AskStartingNumber();
     ShowNextSerial();
     SaveSettings();
@@ -1257,6 +1267,8 @@ bool TContestForm::OpenContestLog(const QString& fileName)
             if (line->GetBand() == 0)
                 line->SelectBandText(BandCodeToNumberText(last.Band));
     log_.LastQso();
+    // What a stop took away between a QSO's write and its line's way to disk goes out now.
+    session_.RecoverJournal();
     AskForBackupFile();
     CatchUpRealTimeBackup();
     return true;
@@ -1294,7 +1306,6 @@ bool TContestForm::NewContestLog(const QString& fileName)
             return false;
     }
     const QString previous = log_.IsLogOpen() ? log_.GetLogFileName() : QString();
-    DropQueueForNewLog();
     CloseContestLog();
     if (!log_.CreateContestLog(name, config_.ZoneMapTitle)) {
         ShowError(log_.LastError());
@@ -1306,11 +1317,9 @@ bool TContestForm::NewContestLog(const QString& fileName)
     log_.CloseContestLog();
     // A new log starts at number 1 (stored first, so that the open does not ask for it), also where an
     // older log of that name had its own number; shown in red.
-    TIniFile ini(SettingsFileName());
-    ini.BeginUpdate();
-    ini.WriteInteger(SafeContestName(identity_.ContestName), "QsoNumber", 1);
-    ini.WriteInteger(SafeContestName(identity_.ContestName), LogSerialKey(name), 1);
-    ini.Commit();
+    session_.SetContestName(identity_.ContestName);
+    session_.StartSerialAt(name, 1);
+    EmptyQueueForNewLog();
     if (!OpenContestLog(name))
         return false;
     SetQsoNumber(1);

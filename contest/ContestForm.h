@@ -1,8 +1,10 @@
-// The contest window: the common window of every contest module. It holds the contest log, the
-// multipliers, the rule module, the two entry lines, the multiplier status frame, the score grid and
-// the QSO grid, and runs the save path of a contest QSO (Enter, Escape, edit, void) with the CQ and S&P
-// message sequences. The rule module changes it only through the contest configuration and the rule
+// The contest window: the common window of every contest module. It holds the contest session (the
+// log, the multipliers, the serial numbers: what decides and stores a QSO), the rule module, the two
+// entry lines, the multiplier status frame, the score grid and the QSO grid; it runs the operator's side
+// of a contest QSO (Enter, Escape, edit, void) with the CQ and S&P message sequences and hands the QSO
+// to the session. The rule module changes it only through the contest configuration and the rule
 // interface; the radio, rotor, keyer, voice keyer and digital terminals are reached through their links.
+// Its code: ContestForm.cpp (making, settings, commands, log open and close) and ContestForm<part>.cpp.
 #pragma once
 
 #include "contest/CabrilloWriter.h"
@@ -10,6 +12,7 @@
 #include "contest/ContestMessages.h"
 #include "contest/BandMapFrame.h"
 #include "contest/ContestRules.h"
+#include "contest/ContestSession.h"
 #include "contest/ContestSpotColors.h"
 #include "contest/ContestViews.h"
 #include "contest/ContestWindow.h"
@@ -99,8 +102,6 @@ struct TContestIdentity {
     std::bitset<16> ScoreRows, ScoreColumns;
 };
 
-// A contest name made safe for a file name and an INI section.
-QString SafeContestName(const QString& name);
 // The caption of the window (without the window's own state).
 QString ContestCaption(const QString& contestName, const QString& logFile, int networkMode, int position,
                        int positionCount);
@@ -128,6 +129,7 @@ public:
     TContestConfig& Config() { return config_; }
     TMults& Mults() { return mults_; }
     TContestLogFrame& LogFrame() { return log_; }
+    TContestSession& Session() { return session_; }
     IContestRules& Rules() { return *rules_; }
     // The module's handling of keys in the exchange boxes of both lines (nullptr: none); not owned, set
     // by the module for its lifetime.
@@ -177,6 +179,8 @@ public:
     // AutoSpotPrefix.
     void SendQsoAsSpot();
     void SendManualSpot();
+    // A spot of the operator's: a slave's through the master (SEND SPOT), else to the cluster window.
+    void SendOwnSpot(const QString& call, const QString& freq, const QString& text);
     // F10, Shift+F10, Ctrl+F10: the cooperating station program selects the antennas for the heading
     // shown (kind 0 TX and RX, 1 TX, 2 RX).
     void SelectAntenna(int kind);
@@ -221,7 +225,7 @@ public:
     void EditMessages();
     // 1203: "Section.lst" in a text viewer.
     void ShowSectionAbbreviations();
-    // 1006: every QSO of the open log into a new log of the logbook (ContestExport.cpp).
+    // 1006: every QSO of the open log into a new log of the logbook (ContestFormExport.cpp).
     void ExportToMainLog();
     // The program's date format (Qt pattern) for the date line and the grid's Date column, taken at
     // creation and again when the options change.
@@ -237,9 +241,6 @@ public:
     // Asks first; refused while a line edits.
     void DeleteSelectedQso();
     void VoidContestQso(bool network);
-    bool AddContestQso(TContestData& data);
-    void PromoteNextMultiplier(const TContestData& data, int recordNumber);
-    void PromoteNextZone(const TContestData& data, int recordNumber);
     // Creates a log (the name asked with the "Create Contest Database" dialog unless given) and opens it.
     bool NewContestLog(const QString& fileName = {});
     void CloseContestLog();
@@ -250,7 +251,7 @@ public:
     void SendCwText(const QString& text);
     void SetRepeatState(int value);
     void SetOperatingMode(int kind);
-    // --- The two radios and the entry lines (ContestRadios.cpp) -----------------------------------------
+    // --- The two radios and the entry lines (ContestFormRadios.cpp) -------------------------------------
     // The active line switches to radio 1 or 2; each line keeps the control it was left in.
     void SelectEntryLine(int radio);
     // 22211 / 22212: radio 1 or 2 became the current radio.
@@ -272,9 +273,10 @@ public:
     // away takes the line out of CQ mode.
     int CqFrequency(int radio) const { return cqFrequency_[radio == 2 ? 1 : 0]; }
     void CheckCqFrequency(TEntryFrame* line, const QString& displayFreq);
-    // Voice message n of the contest: Wave folder, LogPrefix + "Msg" + n + ".wav", one spelling for
-    // recording and playing.
+    // Voice message n of the contest as it is recorded: Wave folder, LogPrefix + "Msg" + n + ".Wav"; and
+    // the file played (that name in any case).
     QString VoiceMessageFile(int n) const;
+    QString VoiceMessageToPlay(int n) const;
     void RecordVoiceMessage(int n);
 
     // --- The contest network (ContestFormNetwork.cpp) ---------------------------------------------------
@@ -293,7 +295,11 @@ public:
     // Voids the row of the Sync (none: done); false while an entry line edits.
     bool RemoveNetworkQso(const QString& sync);
     bool RecountNetworkQso(const QString& line);
+    // The syncs of the QSOs the entry lines edit.
+    QStringList EditedSyncs() const;
     void StartDownload();
+    // The progress of a download of the master's log: its total when it starts, each record, its end.
+    void ShowDownload(int total, int done, bool finished);
     void ClearNetworkQueue();
     void SendTalkMessage(int destination, const QString& text);
     void RelaySpot(const TCallBandMode& spot, const QString& line);
@@ -329,7 +335,7 @@ public:
     void FocusGrid();
     void SetHeadingText(const QString& heading);
     void ShowNextSerial();
-    int NextSerial() const { return nextSerial_; }
+    int NextSerial() const { return session_.NextSerial(); }
     // The own UTC time ("hhmm") that the "^" macro sent in this QSO's exchange; empty when none was sent.
     const QString& FixedSentTime() const { return fixedTime_; }
     // A list panel of the module's own above the score box, made on first use with that title.
@@ -339,6 +345,8 @@ public:
     IRadioLink* RadioLink() const;
     IRotorLink* RotorLink() const;
     IKeyerLink* KeyerLink() const;
+    // The cluster window's spot sender (nullptr without one).
+    ISpotSender* SpotSender() const;
 
     // --- Displays of the tool bar -------------------------------------------------------------------
     void ShowPowerSwr(const QString& power, const QString& swr);
@@ -354,7 +362,7 @@ public:
     // One 250 ms step of the timer (auto-repeat; every 4th step TimerTick), for the tests.
     void TimerStep();
 
-    // --- Log files, backups, the call history and the partials (ContestFiles.cpp) -------------------
+    // --- Log files, backups, the call history and the partials (ContestFormFiles.cpp) ---------------
     // The File commands and the ticks that go with them; true when the code is one of them.
     bool ExecuteFileCommand(int code);
     void BackupContestLog();
@@ -365,7 +373,8 @@ public:
     void CatchUpRealTimeBackup();
     // Asks until the answer is a whole number (Cancel gives 1); stored as the next serial number.
     int AskStartingNumber();
-    void SetQsoNumber(int n);
+    // The next number, stored and shown in red; fromMaster: a slave's answer of the master.
+    void SetQsoNumber(int n, bool fromMaster = false);
     // The partial search itself, run from the event loop after UpdatePartials.
     void RunPartialSearch();
     bool UsesCallHistory() const;
@@ -411,7 +420,6 @@ private:
     // The codes of ContestFormViews.cpp; false for others.
     bool ExecuteViewAction(int code);
     void BuildViewMenus();
-    ISpotSender* SpotSender() const;
     void BuildFrames(QHBoxLayout* row, QWidget* host);
     TContestViewLinks ViewLinks();
     TBandMapOptions FrameOptions() const;
@@ -427,8 +435,8 @@ private:
     QAction* AddAction(class QMenu* menu, const QString& text, int code, const QKeySequence& key = {},
                        bool checkable = false);
     void ReadSettings();
-    void LoadSerial();
-    void StoreSerial();
+    // The session's links and what the window shows of its changes.
+    void LinkSession();
     bool Ticked(int code) const;
     bool SaveEntry();
     IVoiceKeyerLink* VoiceLink() const;
@@ -441,20 +449,8 @@ private:
     void ReserveGridRows();
     void SetGridColumns();
     bool IsGridFocused() const;
-    // Rebuilds the bookings and the NewMult / NewZone flags of the named multipliers and zone in the
-    // scope of a QSO (band, mode) from the live rows of the log (as the index holds them); only rows
-    // whose flag changes are written. Right after a write of the log (afterWrite), whose post brought
-    // the grid up to date, a recount that changes no row leaves the grid as it is.
-    void RecountScope(const QStringList& mults, const QString& zone, int band, int mode, bool afterWrite = false);
-    // The index rows a recount of a band and mode weighs (live rows of the multiplier scope).
-    std::vector<int> RecountRows(int band, int mode) const;
-    // A new QSO later than every row of the log becomes its last row: its NewMult / NewZone flags are
-    // set as the recount after its write sets them, so that the write is its only one.
-    void PresetFlagsOfLastRow(TContestData& data) const;
-    // The scope of a QSO's multipliers and zone, then what the module books of it beyond them.
-    void RecountQso(const TContestData& data);
     QString BackupFileName() const;
-    // ContestFiles.cpp: the menu items, the settings and the lists of the call history.
+    // ContestFormFiles.cpp: the menu items, the settings and the lists of the call history.
     void AddFileCommands(QMenu* file, QMenu* options);
     void SetUpPartials();
     void ReadFileSettings(TIniFile& ini, const QString& section);
@@ -464,21 +460,21 @@ private:
     void ToggleCallHistory(int code);
     void PartialClicked(const QString& call);
     // ContestFormNetwork.cpp.
-    friend class TContestNetworkHost;
     void BuildNetworkWindows();
     void AddNetworkCommands();
     bool ExecuteNetworkCommand(int code);
     void NetworkTimerStep();
     void CloseNetwork();
-    bool VoidRow(int row, bool network);
-    // The next serial for a new QSO (a master keeps clear of the numbers its positions reserved).
-    int NewQsoNumber();
-    // Before a new log: asks whether the lines not yet delivered go; false keeps them.
-    void DropQueueForNewLog();
+    // Whether the send queue, or each position's queue of a master, holds all its lines in its file.
+    bool NetworkLinesOnDisk() const;
+    // A new log empties a slave's send queue (the monitor says what it held).
+    void EmptyQueueForNewLog();
 
     TContestConfig& config_;
-    TMults mults_;
-    TContestLogFrame log_;
+    // The engine: the log, the multipliers, the serial numbers; the window reaches the first two often.
+    TContestSession session_;
+    TMults& mults_;
+    TContestLogFrame& log_;
     // Declared before the rules: the module clears it while it goes.
     IExchangeKeys* exchangeKeys_ = nullptr;
     std::unique_ptr<IContestRules> rules_;
@@ -517,9 +513,6 @@ private:
     std::map<int, QAction*> actions_;
 
     int ticks_ = 0;
-    int nextSerial_ = 1;
-    // A slave's nextSerial_ is the master's answer, kept for this position until it logs.
-    bool serialFromMaster_ = false;
     int repeatMessage_ = 0, repeatCountdown_ = 0;
     int pendingCommand_ = 0;
     bool autoSpotSaved_ = false;

@@ -2,7 +2,7 @@
 // void and edit paths queue, the QSOs, voids and spots other positions send, the radio report, the
 // serial numbers the master hands out, the download of the master's log, and the network's windows.
 #include "contest/ContestForm.h"
-#include "contest/ContestFormNetwork.h"
+#include "contest/ContestNetworkHost.h"
 
 #include "contest/ContestDefaults.h"
 #include "contest/ContestLogFields.h"
@@ -73,7 +73,7 @@ void TContestForm::BuildNetworkWindows()
         netLamp_->hide();
     if (netLampAction_)
         netLampAction_->setVisible(false);
-    netHost_ = std::make_unique<TContestNetworkHost>(*this);
+    netHost_ = std::make_unique<TContestNetworkHost>(*this, session_);
 }
 
 void TContestForm::AddNetworkCommands()
@@ -135,10 +135,12 @@ void TContestForm::SetUpNetwork()
         actions_[code]->setVisible(false);
     if (netLampAction_)
         netLampAction_->setVisible(role != TContestDefaults::nmNormal);
+    session_.SetNetworkRole(networkMode_, positionNumber_);
     if (role == TContestDefaults::nmNormal) {
         UpdateCaption();
         return;
     }
+    session_.SetJournalFile(QDir(Folders.ContestingDir).filePath("Journal.lst"));
     TNetworkSetup setup;
     setup.ContestName = identity_.ContestName;
     setup.Position = positionNumber_;
@@ -178,6 +180,7 @@ void TContestForm::SetUpNetwork()
         for (TNetworkServer* server : master_->Servers())
             serverWindows_.push_back(new TServerWindow(*server, this));
     }
+    session_.SetNetworkRole(networkMode_, positionNumber_);
     UpdateCaption();
 }
 
@@ -190,11 +193,26 @@ void TContestForm::CloseNetwork()
         client_->Stop();
     client_.reset();
     master_.reset();
+    // The queues hold their lines in their files once they are gone.
+    session_.TrimJournal();
     networkMode_ = TContestDefaults::nmNormal;
+    session_.SetNetworkRole(networkMode_, positionNumber_);
+}
+
+bool TContestForm::NetworkLinesOnDisk() const
+{
+    if (client_)
+        return client_->SendQueue().IsSaved(client_->SendQueue().Version());
+    if (master_)
+        for (TNetworkServer* server : master_->Servers())
+            if (!server->PendingQueue().IsSaved(server->PendingQueue().Version()))
+                return false;
+    return true;
 }
 
 void TContestForm::NetworkTimerStep()
 {
+    session_.TrimJournal();
     if (networkMode_ == TContestDefaults::nmMaster) {
         if (ticks_ % 10 == 0)
             SendRadioStatus();
@@ -211,17 +229,6 @@ void TContestForm::NetworkTimerStep()
         client_->AwaitingQsoNumber() ? QStringLiteral("background-color: red; color: white;") : QString();
     if (serial_->styleSheet() != serialSheet)
         serial_->setStyleSheet(serialSheet);
-}
-
-QString TContestNetworkHost::NetRadioLine()
-{
-    TRadioData radio;
-    if (IRadioLink* link = form_.RadioLink())
-        link->CurrentRadioData(radio);
-    const QString mode = radio.Mode == 0 ? QString() : ModeCodeToText(radio.Mode);
-    const bool cq = form_.active_->OpMode() == TEntryFrame::omCq;
-    return form_.identity_.ContestName + " RADIO*" + QString::number(form_.positionNumber_) + "*" +
-           radio.DisplayFreq + "*" + mode + "*" + (cq ? "1" : "0");
 }
 
 void TContestForm::SendRadioStatus()
@@ -253,15 +260,6 @@ void TContestForm::QueueNetworkLine(const QString& line)
         master_->QueueToServers(0, line);
 }
 
-int TContestForm::NewQsoNumber()
-{
-    if (!config_.SerialNumbers)
-        return log_.GetRecordCount() + 1;
-    if (master_)
-        nextSerial_ = master_->OwnQsoNumber(active_->GetBand(), nextSerial_);
-    return nextSerial_;
-}
-
 void TContestForm::ClearNetworkQueue()
 {
     if (!client_)
@@ -271,19 +269,12 @@ void TContestForm::ClearNetworkQueue()
         client_->ClearQueue();
 }
 
-void TContestForm::DropQueueForNewLog()
+void TContestForm::EmptyQueueForNewLog()
 {
-    std::size_t waiting = client_ ? std::size_t(client_->SendQueue().Size()) : 0;
-    if (master_)
-        for (TNetworkServer* server : master_->Servers())
-            waiting += std::size_t(server->PendingQueue().Size());
-    if (waiting == 0)
+    if (!client_ || client_->SendQueue().IsEmpty())
         return;
-    if (ShowMessageBox(QString::number(waiting) + " network line(s) of the old log are not delivered yet. Drop them?",
-                       mtConfirmation, mbYesNo) != mrYes)
-        return;
-    if (client_)
-        client_->ClearQueue();
+    monitor_->AddLine(QString::number(client_->SendQueue().Size()) + " line(s) of the old log not delivered: the queue is emptied for the new log");
+    client_->ClearQueue();
 }
 
 void TContestForm::StartDownload()
@@ -314,214 +305,51 @@ void TContestForm::RelaySpot(const TCallBandMode& spot, const QString& line)
         master_->RelaySpot(spot, line);
 }
 
+QStringList TContestForm::EditedSyncs() const
+{
+    QStringList syncs;
+    for (TEntryFrame* each : {entry1_, entry2_})
+        if (each->IsEditing())
+            syncs << each->EditedRecord().Sync;
+    return syncs;
+}
+
 bool TContestForm::ApplyNetworkQso(const QString& line)
 {
-    if (!IsLogOpen() || log_.IsBusy())
-        return false;
-    TContestData data;
-    ClearContestData(data);
-    if (!ParseNetworkQso(data, line) || data.Sync.isEmpty() || data.Call.size() <= 2) {
-        monitor_->AddLine("A QSO that does not read was dropped: " + line.left(120));
-        return true;
-    }
-    for (TEntryFrame* each : {entry1_, entry2_})
-        if (each->IsEditing() && each->EditedRecord().Sync == data.Sync)
-            return false;  // after the edit here is saved or cancelled
-    const int row = log_.FindIndexEntry(ikSyncs, data.Sync);
-    TContestData before;
-    const bool replace = row >= 0 && log_.ReadContestRecord(row + 1, before);
-    if (!replace)
-        PresetFlagsOfLastRow(data);
-    if (!log_.WriteContestRecord(replace ? row + 1 : 0, replace ? TContestLogFrame::waEdit : TContestLogFrame::waInsert,
-                                 data)) {
-        if (log_.IsBusy())
-            return false;
-        // Not answered as stored: the line comes again.
-        monitor_->AddLine("The QSO with " + data.Call + " (" + data.Sync + ") was not stored: " + log_.LastError());
-        return false;
-    }
-    const int written = log_.FindIndexEntry(ikSyncs, data.Sync);
-    if (data.Points < 0 && written >= 0)
-        log_.VoidIndexEntry(written);
-    if (replace)
-        RecountScope({before.Multiplier1, before.Multiplier2}, before.Zone, before.Band, before.Mode, true);
-    RecountScope({data.Multiplier1, data.Multiplier2}, data.Zone, data.Band, data.Mode, true);
-    // A QSO of another position with the station being entered shows at once.
-    status_->Refresh(log_.Index());
-    if (Ticked(1408) && written >= 0) {
-        // No box inside the network's handler: a missing backup file is asked about afterwards.
-        if (!backupFile_.isEmpty() && QFileInfo::exists(backupFile_))
-            AppendRealTimeBackup(written + 1);
-        else
-            QTimer::singleShot(0, this, [this, sync = data.Sync] {
-                if (Ticked(1408))
-                    AppendRealTimeBackup(log_.FindIndexEntry(ikSyncs, sync) + 1);
-            });
-    }
-    // The numbers of the other positions are no longer free for this one. Not written to the settings
-    // for every QSO of the network: the log holds the number now, and opening the log again starts past
-    // its highest. A number the master holds for this position (its own, or a slave's answered ask) is
-    // not given up for a higher one: only a QSO with that very number moves it on (and a slave asks
-    // again).
-    const bool held = master_ || serialFromMaster_;
-    if (config_.SerialNumbers && !config_.SerialPerBand && data.Qso >= nextSerial_ &&
-        (!held || data.Qso == nextSerial_)) {
-        nextSerial_ = std::max(data.Qso, log_.Index().HighestQso()) + 1;
-        if (serialFromMaster_) {
-            serialFromMaster_ = false;
-            RequestQsoNumber(active_->GetBand());
-        }
-        ShowNextSerial();
-    }
-    log_.ComputeScoreTable();
-    rules_->UpdateScore();
-    return true;
+    return session_.ApplyNetworkQso(line, EditedSyncs()) != TContestSession::srRetry;
 }
 
 bool TContestForm::RecountNetworkQso(const QString& line)
 {
-    if (!IsLogOpen() || log_.IsBusy())
-        return false;
-    TContestData data;
-    ClearContestData(data);
-    if (ParseNetworkQso(data, line))
-        RecountScope({data.Multiplier1, data.Multiplier2}, data.Zone, data.Band, data.Mode);
-    return true;
+    return session_.RecountNetworkQso(line) != TContestSession::srRetry;
 }
 
 bool TContestForm::RemoveNetworkQso(const QString& sync)
 {
-    if (!IsLogOpen() || log_.IsBusy())
-        return false;
-    // Applied once the edit here ends: the line stays unacknowledged and comes again.
-    if (entry1_->IsEditing() || entry2_->IsEditing())
-        return false;
-    const int row = log_.FindIndexEntry(ikSyncs, sync);
-    if (row < 0)
-        return true;
-    return VoidRow(row, false);
+    return session_.RemoveNetworkQso(sync, EditedSyncs()) != TContestSession::srRetry;
 }
 
-// --- What the network asks of the position --------------------------------------------------------------
-
-void TContestNetworkHost::NetMonitor(const QString& text) { form_.monitor_->AddLine(text); }
-// The lines come checked; what the window leaves undone now comes again.
-TNetApply TContestNetworkHost::NetApplyQso(const QString& line)
-{
-    return form_.ApplyNetworkQso(line) ? TNetApply::Stored : TNetApply::NotNow;
-}
-
-TNetApply TContestNetworkHost::NetRecountQso(const QString& line)
-{
-    return form_.RecountNetworkQso(line) ? TNetApply::Stored : TNetApply::NotNow;
-}
-
-TNetApply TContestNetworkHost::NetRemoveQso(const QString& sync)
-{
-    return form_.RemoveNetworkQso(sync) ? TNetApply::Stored : TNetApply::NotNow;
-}
-
-bool TContestNetworkHost::NetHasQso(const QString& sync)
-{
-    return form_.IsLogOpen() && form_.log_.FindIndexEntry(ikSyncs, sync) >= 0;
-}
-
-void TContestNetworkHost::NetRadio(int position, const QString& frequency, const QString& mode, bool cq)
-{
-    form_.positions_->ShowPosition(position, frequency, cq, mode);
-}
-
-void TContestNetworkHost::NetTalk(int from, const QString& text)
-{
-    form_.messenger_->ShowIncoming(from, text);
-    form_.show();
-}
-
-void TContestNetworkHost::NetSpot(const TCallBandMode& spot, const QString& line)
-{
-    form_.rules_->ClassifySpot(spot, line);
-}
-
-void TContestNetworkHost::NetQsoNumber(int next)
-{
-    if (form_.networkMode_ == TContestDefaults::nmSlave) {
-        form_.SetQsoNumber(next);
-        form_.serialFromMaster_ = true;
-    }
-}
-
-void TContestNetworkHost::NetClock(const QDateTime& masterUtc)
-{
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    ClockOffsetMs = now.msecsTo(masterUtc);
-    form_.monitor_->AddLine("Clock set from the master: " + QString::number(ClockOffsetMs / 1000.0, 'f', 1) +
-                            " s from this computer's clock");
-}
-
-void TContestNetworkHost::NetDownload(int total, int done, bool finished)
+void TContestForm::ShowDownload(int total, int done, bool finished)
 {
     if (finished) {
-        if (form_.downloadProgress_)
-            form_.downloadProgress_->Close();
-        form_.downloadProgress_.reset();
-        form_.log_.SetLogControlsEnabled(true);
-        if (form_.IsLogOpen()) {
-            form_.log_.ComputeScoreTable();
-            form_.rules_->UpdateScore();
-            form_.ShowRates();
+        if (downloadProgress_)
+            downloadProgress_->Close();
+        downloadProgress_.reset();
+        log_.SetLogControlsEnabled(true);
+        if (IsLogOpen()) {
+            log_.ComputeScoreTable();
+            rules_->UpdateScore();
+            ShowRates();
         }
-        form_.ApplyContestConfig();
+        ApplyContestConfig();
         return;
     }
-    if (!form_.downloadProgress_ && form_.masterProgress_) {
-        form_.downloadProgress_ = form_.masterProgress_->Create();
-        form_.downloadProgress_->Start("Loading data from server", total, false);
+    if (!downloadProgress_ && masterProgress_) {
+        downloadProgress_ = masterProgress_->Create();
+        downloadProgress_->Start("Loading data from server", total, false);
     }
-    if (done > 0 && form_.downloadProgress_)
-        form_.downloadProgress_->StepIt();
-}
-
-int TContestNetworkHost::NetActiveBand() { return form_.GetCurrentBand(); }
-
-QString TContestNetworkHost::NetLogFileName()
-{
-    return form_.IsLogOpen() ? QFileInfo(form_.log_.GetLogFileName()).fileName() : QString();
-}
-
-QStringList TContestNetworkHost::NetSnapshot()
-{
-    QStringList rows;
-    if (!form_.IsLogOpen())
-        return rows;
-    const int count = form_.log_.GetRecordCount();
-    rows.reserve(count);
-    TContestData data;
-    for (int k = 1; k <= count; ++k)
-        if (form_.log_.ReadContestRecord(k, data))
-            rows << ContestQsoText(data);
-    return rows;
-}
-
-int TContestNetworkHost::NetLastQsoNumber(int band)
-{
-    if (form_.config_.SerialPerBand)
-        return std::max(0, form_.log_.GetLastQsoOnBand(band));
-    int last = 0;
-    for (int slot = 0; slot < 18; ++slot)
-        last = std::max(last, form_.log_.Index().LastQsoOnSlot(slot));
-    return last;
-}
-
-void TContestNetworkHost::NetClusterSpot(const QString& text)
-{
-    ISpotSender* sender = form_.SpotSender();
-    if (!sender)
-        return;
-    TSpotData spot;
-    spot.Call = text.section(u' ', 1, 1);
-    spot.Freq = text.section(u' ', 2, 2);
-    spot.Text = text;
-    sender->SendSpot(spot);
+    if (done > 0 && downloadProgress_)
+        downloadProgress_->StepIt();
 }
 
 }  // namespace vexta

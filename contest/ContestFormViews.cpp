@@ -378,6 +378,20 @@ void TContestForm::ReadViewSettings()
             if (isVisible())
                 activateWindow();
         });
+    // The network's windows as they were, while this position is in a network.
+    const bool positions = ini.ReadBool(section, "PositionDisplay", false);
+    const bool messenger = ini.ReadBool(section, "Messenger", false);
+    if (positions || messenger)
+        QTimer::singleShot(0, this, [this, positions, messenger] {
+            if (networkMode_ == 0)
+                return;
+            if (positions)
+                positions_->show();
+            if (messenger)
+                messenger_->show();
+            if (isVisible())
+                activateWindow();
+        });
     if (ini.ReadBool(section, "NeededZones", false))
         QTimer::singleShot(0, this, [this] {
             // Shown again as it was; the contest window keeps the keyboard.
@@ -396,6 +410,8 @@ void TContestForm::SaveViewSettings(TIniFile& ini)
     const QString section = SafeContestName(identity_.ContestName);
     ini.WriteBool(section, "NeededZones", multsWindow_ && multsWindow_->isVisible());
     ini.WriteBool(section, "MultMonitor", spotsWindow_->isVisible());
+    ini.WriteBool(section, "PositionDisplay", positions_->isVisible());
+    ini.WriteBool(section, "Messenger", messenger_->isVisible());
     ini.WriteBool(kViewsSection, "BandMapVisible", bandMapWindow_->isVisible());
     if (!columnsDeleted_ && columns_) {
         QString why;
@@ -615,12 +631,21 @@ void TContestForm::SendQsoAsSpot()
     const QString call = data.Call.trimmed(), freq = data.Frequency.trimmed();
     if (call.isEmpty() || freq.isEmpty())
         return;
-    const QString text = "DX " + call + " " + freq + " " + config_.AutoSpotPrefix;
+    SendOwnSpot(call, freq, "DX " + call + " " + freq + " " + config_.AutoSpotPrefix);
+}
+
+void TContestForm::SendOwnSpot(const QString& call, const QString& freq, const QString& text)
+{
     // A slave's spot goes out through the master.
-    if (networkMode_ == 1)
+    if (networkMode_ == 1) {
         QueueNetworkLine(identity_.ContestName + " SEND SPOT <" + EscapeNetworkField(text) + ">");
-    else
-        SendSpotText(SpotSender(), call, freq, text);
+        return;
+    }
+    if (!SpotSender()) {
+        ShowError("No cluster window: the spot was not sent (" + text + ")");
+        return;
+    }
+    SendSpotText(SpotSender(), call, freq, text);
 }
 
 void TContestForm::SendManualSpot()
@@ -631,8 +656,7 @@ void TContestForm::SendManualSpot()
         // A typed comment and the prefix stay two words.
         if (!config_.AutoSpotPrefix.isEmpty() && !text.endsWith(' '))
             text += ' ';
-        SendSpotText(SpotSender(), dialog.CallEdit()->text().trimmed(), dialog.FreqEdit()->text().trimmed(),
-                     text + config_.AutoSpotPrefix);
+        SendOwnSpot(dialog.CallEdit()->text().trimmed(), dialog.FreqEdit()->text().trimmed(), text + config_.AutoSpotPrefix);
     });
     dialog.Execute();
     // The keyboard goes back to where the operator was.

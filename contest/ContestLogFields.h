@@ -15,6 +15,8 @@ const std::vector<TFieldDef>& ContestLogFields();
 // Its primary index, "Date;Time;Call".
 const std::vector<TIndexDef>& ContestLogIndexes();
 constexpr int ContestLogFieldCount = 28;
+// The largest number the 16-bit fields (Qso, Points, Number) hold.
+constexpr int ContestLogMaxNumber = 32767;
 
 // The previous layout: 31 fields, read only, converted on opening.
 const std::vector<TFieldDef>& OldContestLogFields();

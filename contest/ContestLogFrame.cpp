@@ -326,12 +326,12 @@ bool TContestLogFrame::ReadContestRecord(int recordNumber, TContestData& data)
     }
 }
 
-void TContestLogFrame::SetFields(const TContestData& d, bool insert)
+void TContestLogFrame::SetFields(const TContestData& d, bool insert, int keyMs)
 {
     auto& f = fields_;
     f[fDate]->SetAsDate(d.Date);
     if (d.Time.isValid())
-        f[fTime]->SetAsTime(QTime(d.Time.hour(), d.Time.minute(), d.Time.second()));
+        f[fTime]->SetAsTime(QTime(d.Time.hour(), d.Time.minute(), d.Time.second(), keyMs));
     else
         f[fTime]->Clear();
     f[fCall]->SetAsString(d.Call);
@@ -372,6 +372,27 @@ void TContestLogFrame::SetFields(const TContestData& d, bool insert)
 void TContestLogFrame::PostRecord(int recordNumber, int action, const TContestData& data)
 {
     try {
+        PostRecordAt(recordNumber, action, data, 0);
+    } catch (const EKeyViolation&) {
+        // Two QSOs of one call in one second (two positions on two bands): the later one takes the
+        // first free millisecond of that second, which nothing shows, so the key keeps every QSO.
+        if (data.Sync.isEmpty() || (action == waInsert && !IsBusy() && index_.Find(ikSyncs, data.Sync) >= 0))
+            throw;
+        for (int ms = 1; ms < 1000; ++ms) {
+            try {
+                PostRecordAt(recordNumber, action, data, ms);
+                return;
+            } catch (const EKeyViolation&) {
+                if (ms == 999)
+                    throw;
+            }
+        }
+    }
+}
+
+void TContestLogFrame::PostRecordAt(int recordNumber, int action, const TContestData& data, int keyMs)
+{
+    try {
         if (action == waEdit) {
             if (recordNumber > 0) {
                 if (recordNumber > log_->RecordCount())
@@ -382,7 +403,7 @@ void TContestLogFrame::PostRecord(int recordNumber, int action, const TContestDa
         } else {
             log_->Append();
         }
-        SetFields(data, action == waInsert);
+        SetFields(data, action == waInsert, keyMs);
         log_->Post();
     } catch (const ETableError&) {
         if (log_->Active() && log_->State() != dsBrowse)

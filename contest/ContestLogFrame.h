@@ -164,6 +164,7 @@ public:
     void FindScpPartials(const QString& text, QStringList& target) const { master_.FindScpPartials(text, target); }
 
     TTable& Log() { return *log_; }
+    const TTable& Log() const { return *log_; }
     TMults& Mults() { return mults_; }
     TContestConfig& Config() { return config_; }
 
@@ -193,9 +194,13 @@ private:
     void AttachTable();
     void ClearState();
     void ReadCurrent(TContestData& data) const;
-    void SetFields(const TContestData& data, bool insert);
-    // The post itself, also for the log's own walks (conversion, restore); throws ETableError.
+    // The fields of a record; the time to the second, and keyMs milliseconds past it.
+    void SetFields(const TContestData& data, bool insert, int keyMs = 0);
+    // The post itself, also for the log's own walks (conversion, restore); throws ETableError. A QSO
+    // whose Date;Time;Call another QSO (another Sync) holds is stored in the first free millisecond of
+    // its second.
     void PostRecord(int recordNumber, int action, const TContestData& data);
+    void PostRecordAt(int recordNumber, int action, const TContestData& data, int keyMs);
     void AfterWrite(int action, const TContestData& data);
     void LogAfterPost();
     void LogAfterScroll();

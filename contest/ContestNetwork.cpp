@@ -1197,13 +1197,13 @@ void TNetworkMaster::Refuse(TNetworkServer& server, const QString& line, const Q
 
 void TNetworkMaster::Acknowledge(TNetworkServer& server, const QString& ack, const std::map<int, std::uint64_t>& before)
 {
-    TNetworkServer::TPendingAck pending{ack, {}};
+    TNetworkServer::TPendingAck pending{ack, {}, position_.NetStoreMark()};
     for (const auto& [n, each] : servers_) {
         const std::uint64_t now = each->queue_.Version();
         if (auto it = before.find(n); it != before.end() && it->second != now && !each->queue_.IsSaved(now))
             pending.Saves.emplace_back(n, now);
     }
-    if (pending.Saves.empty() && server.pendingAcks_.empty()) {
+    if (pending.Saves.empty() && server.pendingAcks_.empty() && position_.NetStoreDurable(pending.StoreMark)) {
         server.SendLine(ack);
         return;
     }
@@ -1216,7 +1216,7 @@ void TNetworkMaster::SendSavedAcks()
     for (const auto& [n, server] : servers_) {
         auto& acks = server->pendingAcks_;
         const bool full = acks.size() >= kMaxPendingAcks;
-        while (!acks.empty() &&
+        while (!acks.empty() && position_.NetStoreDurable(acks.front().StoreMark) &&
                std::all_of(acks.front().Saves.begin(), acks.front().Saves.end(), [this](const auto& save) {
                    const TNetworkServer* holder = Server(save.first);
                    return !holder || holder->queue_.IsSaved(save.second);

@@ -68,6 +68,10 @@ public:
     // The last QSO number logged on the band (with per-band serials) or in the whole log.
     virtual int NetLastQsoNumber(int band) = 0;
     virtual void NetClusterSpot(const QString& text) = 0;
+    // Master only: the position's stores so far, and whether those up to a mark are on the disk. A line
+    // is acknowledged once the store it made is durable; by default a store is durable at once.
+    virtual std::uint64_t NetStoreMark() { return 0; }
+    virtual bool NetStoreDurable(std::uint64_t) { return true; }
 };
 
 // Addresses and subnets a master takes positions from.
@@ -268,6 +272,7 @@ private:
     struct TPendingAck {
         QString Line;
         std::vector<std::pair<int, std::uint64_t>> Saves;
+        std::uint64_t StoreMark = 0;  // the position's store it waits for
     };
     std::deque<TPendingAck> pendingAcks_;
     QStringList snapshot_;
@@ -297,6 +302,8 @@ public:
     int OwnQsoNumber(int band, int localNext);
     const TNetworkSetup& Setup() const { return setup_; }
     void WatchStep();
+    // The position's stores became durable (NetStoreDurable): the acknowledgements that waited go.
+    void StoresDurable() { SendSavedAcks(); }
     // The limit of talk messages and spots waiting for one position.
     static constexpr qsizetype MessageQueueLimit = 4 << 20;
 
@@ -307,7 +314,7 @@ private:
     TNetApply Apply(TNetworkServer& server, const TNetLine& parsed, const QString& bare, QString& why);
     void Refuse(TNetworkServer& server, const QString& line, const QString& why);
     // RX OK for a line applied: at once, or once the queues it changed (their versions before it in
-    // before) are on disk.
+    // before) and the position's store are on disk.
     void Acknowledge(TNetworkServer& server, const QString& ack, const std::map<int, std::uint64_t>& before);
     void SendSavedAcks();
     int ReserveQsoNumber(int position, int band);

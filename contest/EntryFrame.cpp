@@ -235,6 +235,25 @@ void TEntryFrame::SetBoxColor(QLineEdit* box, const QColor& background, const QC
     box->setPalette(p);
 }
 
+void TEntryFrame::Collect(TContestData& data) const
+{
+    data = entry_;
+    data.Call = call_->text();
+    data.Band = GetBand();
+    data.Mode = GetMode();
+    data.Sent = sent_->text();
+    data.Rcvd = rcvd_->text();
+    data.Prefix = country_.Kind == 1 ? country_.Prefix : QString();
+    data.DxccNumber = country_.Kind == 1 ? country_.DxccNumber : 0;
+    data.Country = country_box_->text();
+    data.Field1 = exchange_[0]->text();
+    data.Field2 = exchange_[1]->text();
+    data.Field3 = exchange_[2]->text();
+    data.Field4 = exchange_[3]->text();
+    data.Radio = radio_;
+    data.Frequency = frequency_;
+}
+
 std::uint8_t TEntryFrame::GetBand() const
 {
     const TContestConfig& config = form_->Config();

@@ -64,6 +64,10 @@ public:
     // Only that one leave is skipped; the call box's next leave processes its call again.
     void SkipNextLeave();
 
+    // The QSO as the line holds it: the entry record (the multipliers the module set) with the call,
+    // band, mode, reports, country, exchange boxes, radio and frequency of the line.
+    void Collect(TContestData& data) const;
+
     // The line's state.
     TContestData& Record() { return entry_; }
     TContestData& EditedRecord() { return edited_; }

@@ -202,8 +202,12 @@ void TMultStatusFrame::Paint(TBox box)
     for (int r = 0; r < 3; ++r) {
         for (int c = 0; c < ColumnCount; ++c) {
             QLabel* cell = boxes_[box].cells[size_t(r)][size_t(c)];
+            const QColor colour = worked_[box][size_t(r)][size_t(c)] ? QColor(Qt::green) : PanelColor;
+            // Each key of a call shows its status again: a cell that keeps its colour is not painted again.
+            if (cell->palette().color(QPalette::Window) == colour)
+                continue;
             QPalette palette = cell->palette();
-            palette.setColor(QPalette::Window, worked_[box][size_t(r)][size_t(c)] ? QColor(Qt::green) : PanelColor);
+            palette.setColor(QPalette::Window, colour);
             cell->setPalette(palette);
         }
     }

@@ -2,6 +2,7 @@
 
 #include "platform/ProgramDir.h"
 #include "platform/TableCheck.h"
+#include "platform/TableSync.h"
 #include "platform/TableFile.h"
 #include "platform/TableFilter.h"
 #include "platform/TableSql.h"
@@ -56,6 +57,7 @@ TTable::TTable(QObject* parent) : QObject(parent) {}
 TTable::~TTable()
 {
     check_.reset();
+    StopSync();
     if (db_) {
         if (inTransaction_)
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -344,6 +346,8 @@ void TTable::OpenChecked(TTableFile& c, std::unique_ptr<TTableCheck>& check, std
 
     db_ = c.Release();
     stmts_ = std::move(stmts);
+    if (deferredSync_)
+        StartSync();
     BuildFields();
     state_ = dsBrowse;
     modified_ = false;
@@ -404,6 +408,7 @@ void TTable::Close()
         ForgetDeferredIndexes();
     }
     stmts_.reset();
+    StopSync();
     sqlite3_close_v2(db_);
     db_ = nullptr;
     readOnly_ = false;
@@ -417,6 +422,59 @@ void TTable::Close()
     BuildFields();
     NotifyState();
     NotifyDataSet();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Durability
+
+void TTable::SetDeferredSync(bool on)
+{
+    deferredSync_ = on;
+    if (on)
+        StartSync();
+    else
+        StopSync();
+}
+
+void TTable::StartSync()
+{
+    if (sync_ || !db_ || readOnly_)
+        return;
+    sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    sync_ = std::make_unique<TTableSync>(FilePath(), commits_);
+    sync_->OnSynced = [this](std::uint64_t) { QMetaObject::invokeMethod(this, [this] { emit Durable(); }, Qt::QueuedConnection); };
+    // In place of the connection's own automatic checkpoint, which would wait for the disk here.
+    sqlite3_wal_hook(db_, &TTable::AfterCommit, this);
+}
+
+void TTable::StopSync()
+{
+    if (!sync_)
+        return;
+    sync_->WaitDurable();
+    commits_ = sync_->CommitMark();
+    sync_.reset();
+    if (db_) {
+        sqlite3_wal_autocheckpoint(db_, 1000);  // SQLite's own default
+        sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    }
+}
+
+int TTable::AfterCommit(void* table, sqlite3*, const char*, int frames)
+{
+    if (TTableSync* sync = static_cast<TTable*>(table)->sync_.get())
+        sync->Committed(frames);
+    return SQLITE_OK;
+}
+
+std::uint64_t TTable::CommitMark() const { return sync_ ? sync_->CommitMark() : commits_; }
+
+std::uint64_t TTable::DurableMark() const { return sync_ ? sync_->DurableMark() : commits_; }
+
+void TTable::WaitDurable() const
+{
+    if (sync_)
+        sync_->WaitDurable();
 }
 
 void TTable::BuildFields()

@@ -33,6 +33,7 @@ struct sqlite3_stmt;
 namespace vexta {
 
 class TTableCheck;
+class TTableSync;
 class TTableFile;
 class TTableFilter;
 
@@ -91,6 +92,17 @@ public:
     bool Active() const { return db_ != nullptr; }
     void SetActive(bool active);
     bool ReadOnly() const { return readOnly_; }  // the file could be opened for reading only
+
+    // --- Durability ---------------------------------------------------------------------------------
+    // Deferred, the commits of this table do not wait for the disk: TTableSync makes each durable on a
+    // thread of its own right after it, and checkpoints there. Kept across Close and Open; Close waits
+    // until every commit is durable. DurableMark() reaches CommitMark() once every commit so far is on
+    // the disk (without deferring: at each commit); Durable() is sent on the table's thread as it grows.
+    void SetDeferredSync(bool on);
+    bool DeferredSync() const { return deferredSync_; }
+    std::uint64_t CommitMark() const;
+    std::uint64_t DurableMark() const;
+    void WaitDurable() const;
 
     // --- Fields -------------------------------------------------------------------------------------
     int FieldCount() const { return int(fields_.size()); }
@@ -264,6 +276,7 @@ signals:
     void RecordChanged();    // the current record's values changed (edit, post, cancel)
     void Scrolled();         // the cursor moved to another record
     void StateChanged();     // browse/edit/insert/inactive
+    void Durable();          // DurableMark() grew (deferred sync)
 
 private:
     friend class TField;
@@ -366,6 +379,12 @@ private:
 
     sqlite3* db_ = nullptr;
     std::unique_ptr<Statements> stmts_;
+    bool deferredSync_ = false;
+    std::unique_ptr<TTableSync> sync_;  // while deferred and open for writing
+    std::uint64_t commits_ = 0;         // commits of closed opens and of undeferred ones: durable
+    void StartSync();
+    void StopSync();
+    static int AfterCommit(void* table, sqlite3* db, const char* name, int frames);
     std::unique_ptr<TTableCheck> check_;  // the check OpenCheckingAside left running
     bool readOnly_ = false;
     bool hasOrderIndex_ = false;

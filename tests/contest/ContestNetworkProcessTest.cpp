@@ -33,14 +33,8 @@ TEST(NetworkPositionProcess, DISABLED_Position)
     const QString home = qEnvironmentVariable("VEXTA_POSITION_HOME");
     if (home.isEmpty())
         GTEST_SKIP() << "started by ContestNetworkPositions only";
-    qputenv("VEXTA_HOME", home.toUtf8());
-    Folders = TDataFolders{};
-    ASSERT_TRUE(InitDataFolders());
-    ASSERT_TRUE(InstallSuppliedFile("CountryList.db"));
-    ASSERT_TRUE(InstallSuppliedFile("Section.lst"));
-    TCountryInfo countries;
-    ASSERT_TRUE(countries.OpenTable("CountryList.db"));
-    CountryInfo = &countries;
+    TPositionHome folder;
+    ASSERT_TRUE(folder.Open(home));
     ScriptedMessages messages;
     WriteNetworkDefaults(GermanStationDefaults(), qEnvironmentVariable("VEXTA_POSITION_ROLE").toInt(),
                          qEnvironmentVariable("VEXTA_POSITION").toInt(), 3,

@@ -47,7 +47,7 @@ protected:
         d.Country = country;
         ASSERT_TRUE(form->LogFrame().WriteContestRecord(0, TContestLogFrame::waInsert, d));
     }
-    QString VoiceFile(int n) const { return QDir(Folders.WaveDir).filePath(QString("CQWPX_Msg%1.wav").arg(n)); }
+    QString VoiceFile(int n) const { return QDir(Folders.WaveDir).filePath(QString("CQWPX_Msg%1.Wav").arg(n)); }
 };
 
 TEST_F(ContestOperating, MessagesExpandTheirMarksForTheChannelOfTheLine)

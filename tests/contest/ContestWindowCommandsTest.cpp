@@ -15,6 +15,9 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QMouseEvent>
+#include <QToolBar>
+
+#include <algorithm>
 
 namespace vexta::test {
 namespace {
@@ -79,6 +82,44 @@ TEST_F(ContestWindowCommands, ItemsOfTheOtherWindowsGoToTheControlPanel)
     QTest::keyClick(Focus(), Qt::Key_L, Qt::ControlModifier);
     EXPECT_EQ(panelCodes, std::vector<int>{20001});
     EXPECT_TRUE(Line().CallBox()->text().isEmpty());
+}
+
+// The keyer's speed sits between its two tool buttons, which go to the control panel as F7 and F8 do.
+// A new window makes line 1 the active one: a radio hub on radio 2 is told to select radio 1.
+TEST_F(ContestWindowCommands, TheSpeedButtonsStepTheKeyerAndANewWindowSelectsRadioOne)
+{
+    QToolBar* tools = nullptr;
+    for (QToolBar* bar : form->findChildren<QToolBar*>())
+        if (bar->windowTitle() == "Tools")
+            tools = bar;
+    ASSERT_TRUE(tools);
+    const QList<QAction*> actions = tools->actions();
+    qsizetype down = -1, speed = -1, up = -1;
+    for (qsizetype i = 0; i < actions.size(); ++i) {
+        if (actions[i]->data().toInt() == 23013)
+            down = i;
+        if (actions[i]->data().toInt() == 23012)
+            up = i;
+        if (auto* label = qobject_cast<QLabel*>(tools->widgetForAction(actions[i])); label && label->text() == "28")
+            speed = i;
+    }
+    ASSERT_GE(down, 0);
+    EXPECT_EQ(speed, down + 1);
+    EXPECT_EQ(up, speed + 1);
+    for (const auto& [at, code] : {std::pair{down, 23013}, std::pair{up, 23012}}) {
+        panelCodes.clear();
+        QWidget* button = tools->widgetForAction(actions[at]);
+        ASSERT_TRUE(button && button->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(panelCodes, std::vector<int>{code});
+    }
+
+    for (const int current : {2, 1}) {
+        radio.current = current;
+        panelCodes.clear();
+        Open(false);
+        EXPECT_EQ(std::count(panelCodes.begin(), panelCodes.end(), 22202), current == 2 ? 1 : 0) << current;
+    }
 }
 
 TEST_F(ContestWindowCommands, SectionAbbreviationsShowTheSuppliedList)

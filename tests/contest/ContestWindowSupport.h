@@ -17,6 +17,7 @@
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramDir.h"
+#include "tests/support/FullDisk.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -258,6 +259,7 @@ protected:
     }
     void TearDown() override
     {
+        fullDisk_.reset();
         form.reset();
         TContestStationFixture::TearDown();
     }
@@ -316,23 +318,9 @@ protected:
         form->LogFrame().ReadContestRecord(recNo, d);
         return d;
     }
-    // Every second a save of the call can land on in the next few seconds is taken by a QSO of that call
-    // already (a duplicate key): the write fails.
-    void BlockSavesOf(const QString& call)
-    {
-        const QDateTime now = QDateTime::currentDateTimeUtc();
-        for (int s = 0; s < 4; ++s) {
-            TContestData d;
-            d.Date = now.addSecs(s).date();
-            d.Time = QTime(0, 0).addSecs(now.addSecs(s).time().msecsSinceStartOfDay() / 1000);
-            d.Call = call;
-            d.Band = bc40m;
-            d.Mode = mdSSB;
-            d.Points = 1;
-            d.Sync = QString("3-%1").arg(s);
-            ASSERT_TRUE(form->LogFrame().WriteContestRecord(0, TContestLogFrame::waInsert, d));
-        }
-    }
+    // The disk under the log is full from now on (until LetWritesThrough): every write of a QSO fails.
+    void FailWrites() { fullDisk_ = std::make_unique<TFullDisk>(); }
+    void LetWritesThrough() { fullDisk_.reset(); }
     // The QSO of a network position, written straight into the log.
     void Insert(const QString& call, const QTime& time, const QString& mult = "DL")
     {
@@ -350,6 +338,9 @@ protected:
         ASSERT_TRUE(form->LogFrame().WriteContestRecord(0, TContestLogFrame::waInsert, d))
             << form->LogFrame().LastError().toStdString();
     }
+
+private:
+    std::unique_ptr<TFullDisk> fullDisk_;
 };
 
 }  // namespace vexta::test

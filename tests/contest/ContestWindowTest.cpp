@@ -312,7 +312,6 @@ TEST_F(ContestWindow, LeavingTheCallBoxAfterASpaceStillProcessesTheCall)
 
 TEST_F(ContestWindow, AFailedWriteKeepsTheLineAndBooksNothing)
 {
-    BlockSavesOf("DL1ABC");
     form->ExecuteAction(1402);
     Type("DL1ABC");
     Key(Qt::Key_Return);
@@ -320,8 +319,10 @@ TEST_F(ContestWindow, AFailedWriteKeepsTheLineAndBooksNothing)
     Type(" ");
     Type(" ");
     Type("12");
+    FailWrites();
     Key(Qt::Key_Return);
-    EXPECT_EQ(form->LogFrame().GetQsoCount(), 4);
+    LetWritesThrough();
+    EXPECT_EQ(form->LogFrame().GetQsoCount(), 0);
     EXPECT_TRUE(messages.LastText().startsWith("The Qso was not saved: ")) << messages.LastText().toStdString();
     EXPECT_EQ(Line().CallBox()->text(), "DL1ABC");
     EXPECT_EQ(Line().ExchangeBox(1)->text(), "12");

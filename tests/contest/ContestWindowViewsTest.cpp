@@ -229,8 +229,9 @@ TEST_F(ContestWindowViews, TheAutomaticSpotFollowsAWrittenNewQsoOnly)
 
     // A write that fails sends nothing.
     form->Action(1409)->trigger();
-    BlockSavesOf("F5ABC");
+    FailWrites();
     LogWithFrequency("F5ABC", "14027.0");
+    LetWritesThrough();
     EXPECT_TRUE(messages.LastText().startsWith("The Qso was not saved")) << messages.LastText().toStdString();
     EXPECT_EQ(cluster.texts.size(), 1);
 
@@ -586,12 +587,19 @@ TEST_F(ContestWindowViews, VoiceMessagesAreRecordedUnderTheNamesTheyArePlayedFro
     Reopen();
     form->ExecuteAction(1223);
     ASSERT_EQ(voice.recorded.size(), 1);
-    EXPECT_EQ(QFileInfo(voice.recorded[0]).fileName(), "CQWPX_Msg3.wav");
+    EXPECT_EQ(QFileInfo(voice.recorded[0]).fileName(), "CQWPX_Msg3.Wav");
     EXPECT_EQ(QFileInfo(voice.recorded[0]).absolutePath(), QFileInfo(Folders.WaveDir).absoluteFilePath());
     Line().ModeBox()->setCurrentText("SSB");
     Line().CallBox()->setFocus();
     QTest::keyClick(Focus(), Qt::Key_F3);
     EXPECT_EQ(voice.played, voice.recorded);
+    // A message on disk under another spelling of its name plays from that file.
+    QFile older(QDir(Folders.WaveDir).filePath("CQWPX_Msg4.wav"));
+    ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+    older.close();
+    QTest::keyClick(Focus(), Qt::Key_F4);
+    ASSERT_EQ(voice.played.size(), 2);
+    EXPECT_EQ(voice.played[1], older.fileName());
 }
 
 TEST_F(ContestWindowViews, HelpTopicsOpenTheirPagesInsteadOfReachingTheControlPanel)

@@ -4,6 +4,9 @@
 #pragma once
 
 #include "contest/ContestDefaults.h"
+#include "core/AppState.h"
+#include "core/CountryInfo.h"
+#include "core/SuppliedData.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
 
@@ -47,6 +50,30 @@ inline int FreeNetworkBase(int count)
     }
     return 0;
 }
+
+// A position's program folder, for a position run in a process of its own: the folders, the supplied
+// lists and the country table, as the program makes them at its start.
+class TPositionHome {
+public:
+    bool Open(const QString& home)
+    {
+        qputenv("VEXTA_HOME", home.toUtf8());
+        Folders = TDataFolders{};
+        if (!InitDataFolders() || !InstallSuppliedFile("CountryList.db") || !InstallSuppliedFile("Section.lst") ||
+            !countries_.OpenTable("CountryList.db"))
+            return false;
+        CountryInfo = &countries_;
+        return true;
+    }
+    ~TPositionHome()
+    {
+        if (CountryInfo == &countries_)
+            CountryInfo = nullptr;
+    }
+
+private:
+    TCountryInfo countries_;
+};
 
 // The Contest Defaults of a position, written to the program folder's settings.
 inline void WriteNetworkDefaults(TContestDefaults defaults, int role, int position, int count, int basePort)

@@ -2,6 +2,7 @@
 // tables made or replaced under a temporary name so that a kill never leaves half a table.
 #include "platform/ProgramDir.h"
 #include "platform/Table.h"
+#include "tests/support/TableCalls.h"
 #include "platform/TableFile.h"
 #include "platform/TableReplacement.h"
 #include "platform/TableTransaction.h"
@@ -61,17 +62,6 @@ QStringList Leftovers(const QString& path)
 {
     const QFileInfo info(path);
     return info.absoluteDir().entryList({info.fileName() + "-new*"}, QDir::Files | QDir::Hidden);
-}
-
-QStringList CallsIn(const QString& path)
-{
-    TTable t;
-    t.SetTableName(path);
-    t.Open();
-    QStringList calls;
-    for (t.First(); !t.Eof(); t.Next())
-        calls << t.FieldByName("Call").AsString();
-    return calls;
 }
 
 // One SQL statement on a connection of its own; its first result column, or "ERROR: ..." on failure.
@@ -396,7 +386,7 @@ TEST(TableFiles, CreateAndCopyNeverLeaveHalfATable)
     }
     MakeTable(path, 3);
     EXPECT_EQ(Leftovers(path), QStringList());
-    EXPECT_EQ(CallsIn(path).size(), 3);
+    EXPECT_EQ(test::CallsInTable(path).size(), 3);
 
     // Killed while the copy was written: the old target is still whole.
     const QString copy = ProgramDir() + "/Copy.db";
@@ -413,9 +403,9 @@ TEST(TableFiles, CreateAndCopyNeverLeaveHalfATable)
     }
     int status = 0;
     waitpid(pid, &status, 0);
-    EXPECT_EQ(CallsIn(copy), QStringList({"K0AB"}));
+    EXPECT_EQ(test::CallsInTable(copy), QStringList({"K0AB"}));
     TTable::CopyTable(path, copy);
-    EXPECT_EQ(CallsIn(copy).size(), 3);
+    EXPECT_EQ(test::CallsInTable(copy).size(), 3);
     EXPECT_EQ(Leftovers(copy), QStringList());
 }
 
@@ -438,13 +428,13 @@ TEST(TableFiles, TwoBuildsOfOneTableAtOnceKeepApart)
         u.Close();
         second.Commit();
     }
-    EXPECT_EQ(CallsIn(target), QStringList({"SECOND"}));
+    EXPECT_EQ(test::CallsInTable(target), QStringList({"SECOND"}));
     TTableFile::CreateTable(target, Fields(), {});  // a third, made empty in place
-    EXPECT_EQ(CallsIn(target), QStringList());
+    EXPECT_EQ(test::CallsInTable(target), QStringList());
     Add(t, "FIRST2");
     t.Close();
     first->Commit();
-    EXPECT_EQ(CallsIn(target), QStringList({"FIRST", "FIRST2"}));
+    EXPECT_EQ(test::CallsInTable(target), QStringList({"FIRST", "FIRST2"}));
     EXPECT_EQ(Leftovers(target), QStringList());
 }
 
@@ -503,12 +493,12 @@ TEST(TableFiles, AReplacementWaitsForEveryConnectionOfTheTarget)
     [[maybe_unused]] ssize_t n = write(done[1], &c, 1);
     int status = 0;
     waitpid(pid, &status, 0);
-    EXPECT_EQ(CallsIn(target), QStringList({"K0AB", "K1AB", "K9ZZ"}));
+    EXPECT_EQ(test::CallsInTable(target), QStringList({"K0AB", "K1AB", "K9ZZ"}));
 
     // Nobody has it open any more.
     auto r = build({"NEW3", "NEW4"});
     r->Commit();
-    EXPECT_EQ(CallsIn(target), QStringList({"NEW3", "NEW4"}));
+    EXPECT_EQ(test::CallsInTable(target), QStringList({"NEW3", "NEW4"}));
     EXPECT_EQ(Leftovers(target), QStringList());
     EXPECT_THROW(r->Commit(), ETableError);  // once only
 

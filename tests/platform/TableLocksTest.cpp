@@ -3,6 +3,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/ProgramDir.h"
 #include "platform/Table.h"
+#include "tests/support/TableCalls.h"
 #include "platform/TableLocks.h"
 
 #include <gtest/gtest.h>
@@ -49,17 +50,6 @@ QString MakeLog(const QString& path, const QStringList& calls)
     for (const QString& call : calls)
         AddLockRow(t, call);
     return t.FilePath();
-}
-
-QStringList LockCallsIn(const QString& path)
-{
-    TTable t;
-    t.SetTableName(path);
-    t.Open();
-    QStringList calls;
-    for (t.First(); !t.Eof(); t.Next())
-        calls << t.FieldByName("Call").AsString();
-    return calls;
 }
 
 // Starts this test program once more, running only the given helper test, with the log's name.
@@ -123,7 +113,7 @@ TEST(TableLocks, ASniffedFileKeepsTheLocksOfItsOpenTable)
     EXPECT_TRUE(QFile::exists(path + "-wal")) << "the other process took the log for its own";
     AddLockRow(log, "K3EF");
     log.Close();
-    EXPECT_EQ(LockCallsIn(path), QStringList({"K1AB", "K2CD", "K3EF"}));
+    EXPECT_EQ(test::CallsInTable(path), QStringList({"K1AB", "K2CD", "K3EF"}));
 }
 
 TEST(TableLocks, ConnectionsOfOneProcessShareTheirLocks)
@@ -146,7 +136,7 @@ TEST(TableLocks, ConnectionsOfOneProcessShareTheirLocks)
     a.Refresh();
     EXPECT_EQ(a.RecordCount(), 21);
     a.Close();
-    EXPECT_EQ(LockCallsIn(path).size(), 21);
+    EXPECT_EQ(test::CallsInTable(path).size(), 21);
 }
 
 TEST(TableLocksHelper, DISABLED_ReadsTheLogAsAnotherProgram)
@@ -225,7 +215,7 @@ TEST(TableLocks, ALogShownInFileDialogsLosesNoRecordToAnotherProgram)
     helper.kill();  // SIGKILL: nothing is checkpointed or closed on the way out
     helper.waitForFinished();
 
-    EXPECT_EQ(LockCallsIn(path), QStringList({"K1AB", "SAVED1"}));
+    EXPECT_EQ(test::CallsInTable(path), QStringList({"K1AB", "SAVED1"}));
 }
 
 }  // namespace
@@ -255,7 +245,7 @@ TEST(TableLocks, AReadingConnectionFirstDoesNotKeepAWriterOut)
     sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(reader);
     sqlite3_close(writer);
-    EXPECT_EQ(LockCallsIn(path), QStringList({"K1AB"}));
+    EXPECT_EQ(test::CallsInTable(path), QStringList({"K1AB"}));
 }
 
 }  // namespace

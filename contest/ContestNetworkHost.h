@@ -1,5 +1,5 @@
-// The contest window as a position of the contest network: what the slave's link and the master's
-// servers ask of it.
+// A contest window as a position of the contest network: what the slave's link and the master's
+// servers ask of it. QSOs, recounts and voids go to the contest session, the rest to the window.
 #pragma once
 
 #include "contest/ContestNetwork.h"
@@ -7,10 +7,11 @@
 namespace vexta {
 
 class TContestForm;
+class TContestSession;
 
 class TContestNetworkHost : public INetworkPosition {
 public:
-    explicit TContestNetworkHost(TContestForm& form) : form_(form) {}
+    TContestNetworkHost(TContestForm& form, TContestSession& session) : form_(form), session_(session) {}
     void NetMonitor(const QString& text) override;
     TNetApply NetApplyQso(const QString& line) override;
     TNetApply NetRecountQso(const QString& line) override;
@@ -28,9 +29,12 @@ public:
     QStringList NetSnapshot() override;
     int NetLastQsoNumber(int band) override;
     void NetClusterSpot(const QString& text) override;
+    std::uint64_t NetStoreMark() override;
+    bool NetStoreDurable(std::uint64_t mark) override;
 
 private:
     TContestForm& form_;
+    TContestSession& session_;
 };
 
 }  // namespace vexta

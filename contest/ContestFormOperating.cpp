@@ -20,6 +20,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
@@ -107,7 +108,13 @@ void TContestForm::CheckCqFrequency(TEntryFrame* line, const QString& displayFre
 
 QString TContestForm::VoiceMessageFile(int n) const
 {
-    return QDir(Folders.WaveDir).filePath(identity_.LogPrefix + "Msg" + QString::number(n) + ".wav");
+    return QDir(Folders.WaveDir).filePath(identity_.LogPrefix + "Msg" + QString::number(n) + ".Wav");
+}
+
+QString TContestForm::VoiceMessageToPlay(int n) const
+{
+    // A message recorded under another spelling of its name (".wav") still plays.
+    return FindFileNoCase(Folders.WaveDir, QFileInfo(VoiceMessageFile(n)).fileName());
 }
 
 void TContestForm::RecordVoiceMessage(int n)

@@ -147,7 +147,7 @@ bool TContestForm::ExecuteFileCommand(int code)
     case 1007: BackupContestLog(); return true;
     case 1008: RestoreContestLog(); return true;
     case 1408:
-        if (Ticked(1408) && backupFile_.isEmpty())
+        if (session_.RealTimeBackup() && backupFile_.isEmpty())
             BackupContestLog();
         SaveSettings();
         return true;
@@ -278,23 +278,23 @@ void TContestForm::BackupContestLog()
 
 void TContestForm::AskForBackupFile()
 {
-    if (!Ticked(1408) || (!backupFile_.isEmpty() && QFileInfo::exists(backupFile_)))
+    if (!session_.RealTimeBackup() || (!backupFile_.isEmpty() && QFileInfo::exists(backupFile_)))
         return;
     if (ShowMessageBox("Backup file " + backupFile_ + " not found. Create a new one?", mtError, mbYesNo) == mrYes)
         BackupContestLog();
     else
-        actions_[1408]->setChecked(false);
+        session_.SetRealTimeBackup(false);
 }
 
 void TContestForm::CatchUpRealTimeBackup()
 {
     // The log is the truth: QSOs written before a crash took their backup lines with it are added now.
-    if (!Ticked(1408) || backupFile_.isEmpty() || !QFileInfo::exists(backupFile_))
+    if (!session_.RealTimeBackup() || backupFile_.isEmpty() || !QFileInfo::exists(backupFile_))
         return;
     QString error;
     if (log_.CatchUpBackup(backupFile_, &error) < 0) {
         ShowError("Error writing to backup file. Real-Time backup disabled");
-        actions_[1408]->setChecked(false);
+        session_.SetRealTimeBackup(false);
         SaveSettings();
     }
 }
@@ -303,7 +303,7 @@ void TContestForm::AppendRealTimeBackup(int recordNumber)
 {
     if (backupFile_.isEmpty() || !QFileInfo::exists(backupFile_)) {
         if (ShowMessageBox("Backup file not found. Create a new one?", mtError, mbYesNo) != mrYes) {
-            actions_[1408]->setChecked(false);
+            session_.SetRealTimeBackup(false);
             SaveSettings();
             return;
         }
@@ -314,7 +314,7 @@ void TContestForm::AppendRealTimeBackup(int recordNumber)
     QString error;
     if (!log_.AppendBackupLine(backupFile_, recordNumber, &error)) {
         ShowError("Error writing to backup file. Real-Time backup disabled");
-        actions_[1408]->setChecked(false);
+        session_.SetRealTimeBackup(false);
         SaveSettings();
     }
 }
@@ -355,20 +355,18 @@ int TContestForm::AskStartingNumber()
         }
         bool ok = false;
         n = value.trimmed().toInt(&ok);
-        if (!ok || !IsWholeNumber(value.trimmed()))
+        // A number the log's Qso field cannot hold is asked again.
+        if (!ok || !IsWholeNumber(value.trimmed()) || n > ContestLogMaxNumber)
             n = 0;
     }
-    nextSerial_ = n;
-    StoreSerial();
+    session_.SetNextSerial(n);
     ShowNextSerial();
     return n;
 }
 
-void TContestForm::SetQsoNumber(int n)
+void TContestForm::SetQsoNumber(int n, bool fromMaster)
 {
-    nextSerial_ = n;
-    serialFromMaster_ = false;
-    StoreSerial();
+    session_.SetNextSerial(n, fromMaster);
     ShowNextSerial();
     QPalette p = serial_->palette();
     p.setColor(QPalette::WindowText, Qt::red);
