@@ -4,6 +4,7 @@
 // window over loopback TCP, with scripted peers.
 #include "tests/contest/NetworkFixtures.h"
 #include "tests/support/HeldSync.h"
+#include "tests/support/WaitFor.h"
 
 #include "cluster/SendDxSpot.h"
 #include "contest/ContestNetwork.h"
@@ -108,8 +109,8 @@ TEST_F(ContestNetworkSessionMaster, AQsoIsAcknowledgedOnceItsStoreIsOnTheDisk)
     const QString add = AddQsoLine(PositionQso("OK1ABC", "2-46000.5", bc20m, QDate::currentDate(), QTime(8, 0)));
     auto disk = std::make_unique<THeldSync>();
     slave->Send(add);
-    QTRY_COMPARE(RowKeys(*form).size(), 1);
-    QTRY_VERIFY(disk->Held() > 0);
+    ASSERT_TRUE(test::WaitFor([&] { return RowKeys(*form).size() == 1; })) << RowKeys(*form).size();
+    ASSERT_TRUE(test::WaitFor([&] { return disk->Held() > 0; }));
     EXPECT_TRUE(slave->Drain(400).filter("RX OK").isEmpty()) << "acknowledged before it was on the disk";
     disk->Open();
     EXPECT_EQ(slave->Await("RX OK"), "RX OK*" + NetworkLineId(add));
@@ -199,7 +200,7 @@ TEST_F(ContestNetworkSessionSlave, TheOperatorsSpotsGoThroughTheMaster)
     EXPECT_EQ(Queue().Lines().join("|").toStdString(), sent.toStdString()) << "it waits for the master's answer";
     EXPECT_TRUE(cluster.sent.isEmpty());
     peer->Send("RX OK*" + NetworkLineId(sent));
-    QTRY_VERIFY(Queue().IsEmpty());
+    ASSERT_TRUE(test::WaitFor([&] { return Queue().IsEmpty(); }));
 }
 
 // A QSO the master never acknowledged belongs to the old log: the new log starts with an empty queue.

@@ -7,6 +7,7 @@
 
 #include "platform/ProgramDir.h"
 #include "tests/support/HeldSync.h"
+#include "tests/support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -51,17 +52,17 @@ TEST(TableSync, ACommitIsDurableOnTheSyncThreadAndAKilledProgramKeepsItMeanwhile
     AddCall(t, "K1ABC");
     const std::uint64_t first = t.CommitMark();
     EXPECT_GT(first, 0u);
-    QTRY_VERIFY(t.DurableMark() >= first);
+    ASSERT_TRUE(test::WaitFor([&] { return t.DurableMark() >= first; }));
     EXPECT_GE(durable.count(), 1) << "told on the table's thread";
 
     {
         THeldSync disk;
         AddCall(t, "K2ABC");
-        QTRY_VERIFY(disk.Held() > 0);
+        ASSERT_TRUE(test::WaitFor([&] { return disk.Held() > 0; }));
         EXPECT_LT(t.DurableMark(), t.CommitMark()) << "not durable while the disk is held";
         EXPECT_EQ(test::CallsInTable(t.FilePath()), (QStringList{"K1ABC", "K2ABC"})) << "committed: another reader sees it";
         disk.Open();
-        QTRY_VERIFY(t.DurableMark() == t.CommitMark());
+        ASSERT_TRUE(test::WaitFor([&] { return t.DurableMark() == t.CommitMark(); }));
     }
 
     // A program killed while its sync is held: what it committed is in the file.
