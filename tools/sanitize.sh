@@ -22,7 +22,8 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export QT_QPA_PLATFORM=offscreen
 BUILD_DIR=$build DEBUG_INFO=OFF UNITY=ON VEXTA_CMAKE_ARGS="$args" "$here/build.sh"
 /usr/bin/python3 "$here/check_packages.py" --build "$build"
-(cd "$build" && ctest --output-on-failure -j "${JOBS:-$(nproc)}" --timeout 600)
+# Each test once: the normal suite already runs every program whole and shuffled (label "whole").
+(cd "$build" && ctest --output-on-failure -j "${JOBS:-$(nproc)}" --timeout 600 -LE whole)
 if [ -d "$build/fuzz" ]; then
   SANITIZE_DIR=$build "$here/fuzz.sh" "${FUZZ_SECONDS:-20}"
 else
