@@ -53,7 +53,8 @@ TEST(TableSync, ACommitIsDurableOnTheSyncThreadAndAKilledProgramKeepsItMeanwhile
     const std::uint64_t first = t.CommitMark();
     EXPECT_GT(first, 0u);
     ASSERT_TRUE(test::WaitFor([&] { return t.DurableMark() >= first; }));
-    EXPECT_GE(durable.count(), 1) << "told on the table's thread";
+    // The sync thread marks the commit durable first and tells the table's thread through its event loop.
+    EXPECT_TRUE(test::WaitFor([&] { return durable.count() >= 1; })) << "told on the table's thread";
 
     {
         THeldSync disk;
