@@ -12,29 +12,14 @@
 
 namespace vexta {
 
-TGridMap::TGridMap(QWidget* parent) : QWidget(parent)
+TGridMap::TGridMap(QWidget* parent) : TDeferredWindow(parent)
 {
     setWindowTitle(QStringLiteral("Grid Matrix"));
     setFixedSize(520, 290);
 }
 
-void TGridMap::setVisible(bool visible)
+void TGridMap::BuildControls()
 {
-    if (visible)
-        Build();
-    QWidget::setVisible(visible);
-}
-
-const TGridMap& TGridMap::Built() const
-{
-    const_cast<TGridMap*>(this)->Build();
-    return *this;
-}
-
-void TGridMap::Build()
-{
-    if (block_)
-        return;
     for (int n = 0; n < 100; ++n) {
         auto* square = new QPushButton(QString::number(n).rightJustified(2, QLatin1Char('0')), this);
         square->setGeometry(QRect(SquarePosition(n), QSize(33, 20)));
@@ -133,7 +118,7 @@ void TGridMap::PaintSquare(int n, QChar letter)
 
 void TGridMap::Refresh()
 {
-    Build();
+    EnsureBuilt();
     TTrackers* trackers = Trackers();
     if (!trackers || !trackers->IsTrackerOpen(tiGrid, false))
         return;
@@ -161,7 +146,7 @@ void TGridMap::Refresh()
 
 void TGridMap::MoveBlock(TMove move)
 {
-    Build();
+    EnsureBuilt();
     if (block_->text().isEmpty()) {
         ShowError(QStringLiteral("No grid block entered"));
         block_->setFocus();
@@ -173,7 +158,7 @@ void TGridMap::MoveBlock(TMove move)
 
 void TGridMap::ClickSquare(int n)
 {
-    Build();
+    EnsureBuilt();
     TTrackers* trackers = Trackers();
     if (!trackers)
         return;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/WindowRegistry.h"
+#include "platform/DeferredWindow.h"
 
 #include <QPoint>
 #include <QWidget>
@@ -19,7 +20,7 @@ namespace vexta {
 
 class TTrackers;
 
-class TGridMap : public QWidget, public IBusWindow {
+class TGridMap : public TDeferredWindow<QWidget>, public IBusWindow {
     Q_OBJECT
 public:
     enum TMove { mvLeft, mvRight, mvDown, mvUp };
@@ -45,19 +46,16 @@ public:
     static QString MovedBlock(const QString& block, TMove move);
 
     // The controls, made as the window first shows (or on the first ask).
-    QLineEdit* BlockEdit() const { return Built().block_; }
-    QLabel* BlockName() const { return Built().blockName_; }
-    QComboBox* BandChoice() const { return Built().band_; }
-    QComboBox* ModeChoice() const { return Built().mode_; }
-    QPushButton* Square(int n) const { return Built().squares_[size_t(n)]; }
+    QLineEdit* BlockEdit() const { return Built(block_); }
+    QLabel* BlockName() const { return Built(blockName_); }
+    QComboBox* BandChoice() const { return Built(band_); }
+    QComboBox* ModeChoice() const { return Built(mode_); }
+    QPushButton* Square(int n) const { return Built(squares_)[size_t(n)]; }
     // The letter a square shows (empty before any drawing).
     QString SquareLetter(int n) const;
 
-    void setVisible(bool visible) override;
-
 private:
-    const TGridMap& Built() const;
-    void Build();
+    void BuildControls() override;
     TTrackers* Trackers() const;
     void PaintSquare(int n, QChar letter);
 

@@ -14,6 +14,9 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <iterator>
+
 namespace vexta {
 
 namespace {
@@ -27,37 +30,47 @@ QComboBox* List(QWidget* parent, const QStringList& items)
     return box;
 }
 
-QLineEdit* Edit(QWidget* parent, int maxLength = 80)
+constexpr int kPortTextLength = 80;
+
+QLineEdit* Edit(QWidget* parent, int maxLength = kPortTextLength)
 {
     auto* edit = new QLineEdit(parent);
     edit->setMaxLength(maxLength);
     return edit;
 }
 
+// A settings record as the dialog holds it: a value its lists do not offer is none chosen (stored as 0),
+// texts as long as the edits take, the hosts trimmed.
+TComSettings AsTheDialogHoldsIt(TComSettings s)
+{
+    if (s.ComPort < 0 || s.ComPort > 8)
+        s.ComPort = kComDisabled;
+    if (std::find(std::begin(kBauds), std::end(kBauds), s.BaudRate) == std::end(kBauds))
+        s.BaudRate = 0;
+    if (s.DataBits != 7 && s.DataBits != 8)
+        s.DataBits = 0;
+    if (s.StopBits != 1 && s.StopBits != 2)
+        s.StopBits = 0;
+    if (s.Parity < 0 || s.Parity > 2)
+        s.Parity = 0;
+    s.TelnetPort = s.TelnetPort.trimmed();
+    s.Telnet = s.Telnet.left(kPortTextLength).trimmed();
+    for (QString* text : {&s.Connect, &s.Name, &s.Rcvd1, &s.Send1, &s.Rcvd2, &s.Send2})
+        *text = text->left(kPortTextLength);
+    s.TickleInt = std::clamp(s.TickleInt, 0, 30);
+    return s;
+}
+
 }  // namespace
 
-TPortSettings::TPortSettings(QWidget* parent) : QDialog(parent)
+TPortSettings::TPortSettings(QWidget* parent) : TDeferredWindow(parent)
 {
     setWindowTitle("Connection Configuration");
+    settings_ = AsTheDialogHoldsIt(settings_);
 }
 
-void TPortSettings::setVisible(bool visible)
+void TPortSettings::BuildControls()
 {
-    if (visible)
-        Build();
-    QDialog::setVisible(visible);
-}
-
-const TPortSettings& TPortSettings::Built() const
-{
-    const_cast<TPortSettings*>(this)->Build();
-    return *this;
-}
-
-void TPortSettings::Build()
-{
-    if (type_)
-        return;
     type_ = List(this, {"TelNet", "COM 1", "COM 2", "COM 3", "COM 4", "COM 5", "COM 6", "COM 7", "COM 8", "Disable"});
     baud_ = List(this, {"300", "1200", "2400", "4800", "9600"});
     dataBits_ = List(this, {"7 bits", "8 bits"});
@@ -130,6 +143,9 @@ void TPortSettings::Build()
 
     connect(type_, &QComboBox::currentIndexChanged, this, &TPortSettings::TypeChanged);
     RouteFocusColouring(this);
+    ShowSettings();
+    // The record follows the controls as they change: the caller reads it after OK.
+    WriteBackOnChange([this] { TakeControls(); });
 }
 
 void TPortSettings::TypeChanged()
@@ -142,40 +158,48 @@ void TPortSettings::TypeChanged()
         w->setEnabled(serial);
 }
 
-void TPortSettings::LoadSettings(const TComSettings& s)
+void TPortSettings::LoadSettings(const TComSettings& settings)
 {
-    Build();
-    type_->setCurrentIndex(s.ComPort >= 0 && s.ComPort <= 8 ? s.ComPort : kComDisabled);
-    int baud = -1;
-    for (int i = 0; i < int(std::size(kBauds)); ++i)
-        if (kBauds[i] == s.BaudRate)
-            baud = i;
-    baud_->setCurrentIndex(baud);
-    dataBits_->setCurrentIndex(s.DataBits == 7 ? 0 : s.DataBits == 8 ? 1 : -1);
-    stopBits_->setCurrentIndex(s.StopBits == 1 ? 0 : s.StopBits == 2 ? 1 : -1);
-    parity_->setCurrentIndex(s.Parity >= 0 && s.Parity <= 2 ? s.Parity : -1);
-    port_->setEditText(s.TelnetPort);
-    host_->setText(s.Telnet);
-    connect_->setText(s.Connect);
-    name_->setText(s.Name);
-    rcvd1_->setText(s.Rcvd1);
-    send1_->setText(s.Send1);
-    rcvd2_->setText(s.Rcvd2);
-    send2_->setText(s.Send2);
-    echo_->setChecked(s.Echo);
-    tickle_->setChecked(s.Tickle);
-    tickleInt_->setValue(s.TickleInt);
-    spotting_->setChecked(s.Spotting);
-    autoLogin_->setChecked(s.AutoLogin);
-    autoConnect_->setChecked(s.AutoConnect);
-    autoReconnect_->setChecked(s.AutoReconnect);
-    TypeChanged();
+    settings_ = AsTheDialogHoldsIt(settings);
+    if (IsBuilt())
+        ShowSettings();
 }
 
-TComSettings TPortSettings::StoreSettings() const
+void TPortSettings::ShowSettings()
 {
-    Built();
-    TComSettings s;
+    ShowingValues([this] {
+        const TComSettings& s = settings_;
+        type_->setCurrentIndex(s.ComPort >= 0 && s.ComPort <= 8 ? s.ComPort : kComDisabled);
+        int baud = -1;
+        for (int i = 0; i < int(std::size(kBauds)); ++i)
+            if (kBauds[i] == s.BaudRate)
+                baud = i;
+        baud_->setCurrentIndex(baud);
+        dataBits_->setCurrentIndex(s.DataBits == 7 ? 0 : s.DataBits == 8 ? 1 : -1);
+        stopBits_->setCurrentIndex(s.StopBits == 1 ? 0 : s.StopBits == 2 ? 1 : -1);
+        parity_->setCurrentIndex(s.Parity >= 0 && s.Parity <= 2 ? s.Parity : -1);
+        port_->setEditText(s.TelnetPort);
+        host_->setText(s.Telnet);
+        connect_->setText(s.Connect);
+        name_->setText(s.Name);
+        rcvd1_->setText(s.Rcvd1);
+        send1_->setText(s.Send1);
+        rcvd2_->setText(s.Rcvd2);
+        send2_->setText(s.Send2);
+        echo_->setChecked(s.Echo);
+        tickle_->setChecked(s.Tickle);
+        tickleInt_->setValue(s.TickleInt);
+        spotting_->setChecked(s.Spotting);
+        autoLogin_->setChecked(s.AutoLogin);
+        autoConnect_->setChecked(s.AutoConnect);
+        autoReconnect_->setChecked(s.AutoReconnect);
+        TypeChanged();
+    });
+}
+
+void TPortSettings::TakeControls()
+{
+    TComSettings& s = settings_;
     s.ComPort = std::max(0, type_->currentIndex());
     s.BaudRate = baud_->currentIndex() >= 0 ? kBauds[baud_->currentIndex()] : 0;
     s.DataBits = dataBits_->currentIndex() >= 0 ? 7 + dataBits_->currentIndex() : 0;
@@ -196,7 +220,6 @@ TComSettings TPortSettings::StoreSettings() const
     s.AutoLogin = autoLogin_->isChecked();
     s.AutoConnect = autoConnect_->isChecked();
     s.AutoReconnect = autoReconnect_->isChecked();
-    return s;
 }
 
 }  // namespace vexta

@@ -45,30 +45,15 @@ QString WhatTheBoxNeeds(int box)
 }  // namespace
 
 TContesting::TContesting(TContestDefaults::TCountryLookup lookup, QWidget* parent)
-    : QDialog(parent), defaults_(std::move(lookup))
+    : TDeferredWindow(parent), defaults_(std::move(lookup))
 {
     setObjectName("Contesting");
     setWindowTitle("Contest Defaults");
     LoadDefaults();
 }
 
-void TContesting::setVisible(bool visible)
+void TContesting::BuildControls()
 {
-    if (visible)
-        Build();
-    QDialog::setVisible(visible);
-}
-
-const TContesting& TContesting::Built() const
-{
-    const_cast<TContesting*>(this)->Build();
-    return *this;
-}
-
-void TContesting::Build()
-{
-    if (mode_)
-        return;
     auto* layout = new QVBoxLayout(this);
 
     auto* station = new QGroupBox("Own Station", this);
@@ -150,7 +135,7 @@ void TContesting::Build()
 void TContesting::LoadDefaults()
 {
     defaults_.Load();
-    if (mode_)
+    if (IsBuilt())
         BoxesFromDefaults();
 }
 
@@ -213,7 +198,7 @@ void TContesting::MarkBoxes(const QSet<int>& failed)
 
 TContestDefaults::TValidation TContesting::Check()
 {
-    Build();
+    EnsureBuilt();
     DefaultsFromBoxes();
     const TContestDefaults::TValidation result = defaults_.Validate();
     if (!result.Error.isEmpty()) {
@@ -266,7 +251,7 @@ void TContesting::accept()
 
 void TContesting::reject()
 {
-    if (mode_)
+    if (IsBuilt())
         MarkBoxes({});
     LoadDefaults();
     QDialog::reject();

@@ -4,6 +4,7 @@
 
 #include "contest/ContestDefaults.h"
 #include "core/WindowRegistry.h"
+#include "platform/DeferredWindow.h"
 
 #include <QDialog>
 
@@ -17,7 +18,7 @@ class QSpinBox;
 
 namespace vexta {
 
-class TContesting : public QDialog, public IBusWindow {
+class TContesting : public TDeferredWindow<QDialog>, public IBusWindow {
     Q_OBJECT
 public:
     explicit TContesting(TContestDefaults::TCountryLookup lookup = {}, QWidget* parent = nullptr);
@@ -46,27 +47,25 @@ public:
 
     void accept() override;
     void reject() override;
-    void setVisible(bool visible) override;
 
     // Widgets, for the tests (made on the first ask).
-    QLineEdit* Box(TContestDefaults::TBox box) const { return Built().boxes_[size_t(box)]; }
-    QLineEdit* NameEdit() const { return Built().name_; }
-    QLineEdit* AddressEdit() const { return Built().address_; }
-    QLineEdit* ClubEdit() const { return Built().club_; }
-    QLineEdit* ServerAddressEdit() const { return Built().server_; }
-    QLineEdit* ListenAddressEdit() const { return Built().listen_; }
-    QLineEdit* PositionAddressesEdit() const { return Built().positionsFrom_; }
-    QComboBox* NetworkModeBox() const { return Built().mode_; }
-    QSpinBox* PositionNumberBox() const { return Built().position_; }
-    QSpinBox* PositionCountBox() const { return Built().count_; }
-    QPushButton* SetCountryButton() const { return Built().setCountry_; }
+    QLineEdit* Box(TContestDefaults::TBox box) const { return Built(boxes_)[size_t(box)]; }
+    QLineEdit* NameEdit() const { return Built(name_); }
+    QLineEdit* AddressEdit() const { return Built(address_); }
+    QLineEdit* ClubEdit() const { return Built(club_); }
+    QLineEdit* ServerAddressEdit() const { return Built(server_); }
+    QLineEdit* ListenAddressEdit() const { return Built(listen_); }
+    QLineEdit* PositionAddressesEdit() const { return Built(positionsFrom_); }
+    QComboBox* NetworkModeBox() const { return Built(mode_); }
+    QSpinBox* PositionNumberBox() const { return Built(position_); }
+    QSpinBox* PositionCountBox() const { return Built(count_); }
+    QPushButton* SetCountryButton() const { return Built(setCountry_); }
     static bool IsMarked(const QLineEdit* box);
 
 private:
     // The boxes are made as the dialog first shows (or a check or a test needs them), and filled from the
     // defaults then.
-    const TContesting& Built() const;
-    void Build();
+    void BuildControls() override;
     TContestDefaults::TValidation Check();
     void BoxesFromDefaults();
     void DefaultsFromBoxes();

@@ -32,30 +32,14 @@ constexpr int kDefaultHighlight = 15843520;
 
 }  // namespace
 
-TAppOptions::TAppOptions(QWidget* parent) : QDialog(parent)
+TAppOptions::TAppOptions(QWidget* parent) : TDeferredWindow(parent)
 {
     setWindowTitle("Vexta Options");
     LoadOptions();
 }
 
-void TAppOptions::setVisible(bool visible)
+void TAppOptions::BuildControls()
 {
-    // The controls are made as the dialog first shows, before it is laid out and sized.
-    if (visible)
-        Build();
-    QDialog::setVisible(visible);
-}
-
-const TAppOptions& TAppOptions::Built() const
-{
-    const_cast<TAppOptions*>(this)->Build();
-    return *this;
-}
-
-void TAppOptions::Build()
-{
-    if (sample_)
-        return;
     sample_ = new QPushButton("Highlight Color", this);
     doHighlighting_ = new QCheckBox("Highlight Active Field", this);
     dualMonitors_ = new QCheckBox("Dual Monitors", this);
@@ -111,11 +95,12 @@ void TAppOptions::Build()
     ShowSkinFolder(ProgramDir());
     RouteFocusColouring(this);
     ShowValues();
+    WriteBackOnChange([this] { TakeControls(); });
 }
 
 void TAppOptions::ShowSkinFolder(const QString& folder)
 {
-    Build();
+    EnsureBuilt();
     QDir dir(folder);
     if (!dir.exists())
         return;
@@ -139,7 +124,7 @@ void TAppOptions::LoadOptions()
     v.StayOnTop = ini.ReadBool("Options", "StayOnTop", false);
     const int format = ini.ReadInteger("Options", "DateFormat", 0);
     v.DateFormat = format >= 0 && format < int(DateFormatPatterns().size()) ? format : -1;
-    if (sample_)
+    if (IsBuilt())
         ShowValues();
     HighlightColor = highlight_;
     DoHighlighting = v.DoHighlighting;
@@ -150,31 +135,42 @@ void TAppOptions::LoadOptions()
 
 void TAppOptions::ShowValues()
 {
-    const TValues& v = values_;
-    doHighlighting_->setChecked(v.DoHighlighting);
-    dualMonitors_->setChecked(v.DualMonitors);
-    useSkins_->setChecked(v.UseSkins);
-    stayOnTop_->setChecked(v.StayOnTop);
-    if (QAbstractButton* b = dateFormats_->button(v.DateFormat)) {
-        b->setChecked(true);
-    } else if (QAbstractButton* checked = dateFormats_->checkedButton()) {
-        dateFormats_->setExclusive(false);
-        checked->setChecked(false);
-        dateFormats_->setExclusive(true);
-    }
-    ShowSample();
+    ShowingValues([this] {
+        const TValues& v = values_;
+        doHighlighting_->setChecked(v.DoHighlighting);
+        dualMonitors_->setChecked(v.DualMonitors);
+        useSkins_->setChecked(v.UseSkins);
+        stayOnTop_->setChecked(v.StayOnTop);
+        if (QAbstractButton* b = dateFormats_->button(v.DateFormat)) {
+            b->setChecked(true);
+        } else if (QAbstractButton* checked = dateFormats_->checkedButton()) {
+            dateFormats_->setExclusive(false);
+            checked->setChecked(false);
+            dateFormats_->setExclusive(true);
+        }
+        ShowSample();
+    });
+}
+
+void TAppOptions::TakeControls()
+{
+    TValues& v = values_;
+    v.DoHighlighting = doHighlighting_->isChecked();
+    v.DualMonitors = dualMonitors_->isChecked();
+    v.UseSkins = useSkins_->isChecked();
+    v.StayOnTop = stayOnTop_->isChecked();
+    v.DateFormat = dateFormats_->checkedId();
 }
 
 bool TAppOptions::UseSkins() const
 {
-    return useSkins_ ? useSkins_->isChecked() : values_.UseSkins;
+    return values_.UseSkins;
 }
 
 QString TAppOptions::GetDateFormat() const
 {
-    // Once made, the controls hold the answer (with a change in an open dialog).
-    const int id = dateFormats_ ? dateFormats_->checkedId() : values_.DateFormat;
-    return DateFormatPattern(id < 0 ? 0 : id);
+    // The values follow a change in the open dialog.
+    return DateFormatPattern(values_.DateFormat < 0 ? 0 : values_.DateFormat);
 }
 
 QString StoredQtDateFormat()
@@ -200,7 +196,7 @@ bool TAppOptions::ExecuteAction(TCommandAction&)
 
 void TAppOptions::ShowSample()
 {
-    Build();
+    EnsureBuilt();
     QPalette p = sample_->palette();
     p.setColor(QPalette::Button, highlight_);
     sample_->setPalette(p);
@@ -224,7 +220,7 @@ void TAppOptions::SkinSwitch()
 
 void TAppOptions::SkinPicked(QListWidgetItem* item)
 {
-    if (!item || !useSkins_->isChecked())
+    if (!item || !UseSkins())
         return;
     skinFileName_ = QDir(folder_).absoluteFilePath(item->text());
     SendMsg(22009);
@@ -234,22 +230,23 @@ void TAppOptions::SkinPicked(QListWidgetItem* item)
 
 void TAppOptions::accept()
 {
-    Build();
+    EnsureBuilt();
     if (dateFormats_->checkedId() < 0)
         dateFormats_->button(0)->setChecked(true);
     TIniFile ini(SettingsFileName());
     ini.BeginUpdate();
     ini.WriteInteger("Options", "Highlight", QColorToWinColor(highlight_));
-    ini.WriteBool("Options", "DoHighlighting", doHighlighting_->isChecked());
-    ini.WriteBool("Options", "DualMonitors", dualMonitors_->isChecked());
-    ini.WriteBool("Options", "UseSkins", useSkins_->isChecked());
-    ini.WriteInteger("Options", "DateFormat", dateFormats_->checkedId());
-    ini.WriteBool("Options", "StayOnTop", stayOnTop_->isChecked());
+    const TValues& v = values_;
+    ini.WriteBool("Options", "DoHighlighting", v.DoHighlighting);
+    ini.WriteBool("Options", "DualMonitors", v.DualMonitors);
+    ini.WriteBool("Options", "UseSkins", v.UseSkins);
+    ini.WriteInteger("Options", "DateFormat", v.DateFormat);
+    ini.WriteBool("Options", "StayOnTop", v.StayOnTop);
     if (!ini.Commit()) {
         ShowError("Cannot write the settings file " + ini.FileName() + ": " + ini.LastError());
         return;
     }
-    const bool highlighting = doHighlighting_->isChecked();
+    const bool highlighting = v.DoHighlighting;
     LoadOptions();
     SkinSwitch();
     DoHighlighting = highlighting;

@@ -4,6 +4,7 @@
 
 #include "core/CommandBusSender.h"
 #include "core/WindowRegistry.h"
+#include "platform/DeferredWindow.h"
 #include "core/WindowRegistryFacades.h"
 
 #include <QColor>
@@ -25,9 +26,9 @@ namespace vexta {
 QString StoredQtDateFormat();
 
 // The program options dialog (command 20026). Its controls, the list of drives and the skin folder's
-// files are made as it first shows (or a test asks for a control); until then it answers from the
-// settings it read.
-class TAppOptions : public QDialog, public IBusWindow, public IAppOptionsFacade {
+// files are made as it first shows (or a test asks for a control). It answers from its values: read from
+// the settings, following a change in the open dialog, written on OK and read again on Cancel.
+class TAppOptions : public TDeferredWindow<QDialog>, public IBusWindow, public IAppOptionsFacade {
     Q_OBJECT
 public:
     explicit TAppOptions(QWidget* parent = nullptr);
@@ -49,31 +50,30 @@ public:
     void ShowSkinFolder(const QString& folder);
 
     // Controls, for the tests (made on the first ask).
-    QPushButton* HighlightSample() const { return Built().sample_; }
-    QCheckBox* DoHighlightingBox() const { return Built().doHighlighting_; }
-    QCheckBox* DualMonitorsBox() const { return Built().dualMonitors_; }
-    QCheckBox* StayOnTopBox() const { return Built().stayOnTop_; }
-    QCheckBox* UseSkinsBox() const { return Built().useSkins_; }
-    QButtonGroup* DateFormats() const { return Built().dateFormats_; }
-    QComboBox* Drives() const { return Built().drives_; }
-    QListWidget* Folders() const { return Built().folders_; }
-    QListWidget* SkinFiles() const { return Built().files_; }
+    QPushButton* HighlightSample() const { return Built(sample_); }
+    QCheckBox* DoHighlightingBox() const { return Built(doHighlighting_); }
+    QCheckBox* DualMonitorsBox() const { return Built(dualMonitors_); }
+    QCheckBox* StayOnTopBox() const { return Built(stayOnTop_); }
+    QCheckBox* UseSkinsBox() const { return Built(useSkins_); }
+    QButtonGroup* DateFormats() const { return Built(dateFormats_); }
+    QComboBox* Drives() const { return Built(drives_); }
+    QListWidget* Folders() const { return Built(folders_); }
+    QListWidget* SkinFiles() const { return Built(files_); }
 
     void accept() override;
     void reject() override;
-    void setVisible(bool visible) override;
 
 private:
-    // What the settings hold, read by LoadOptions: the answers until the controls are made.
+    // The answers: what the settings hold, read by LoadOptions, and the changes of the open dialog.
     struct TValues {
         bool DoHighlighting = true, DualMonitors = false, UseSkins = false, StayOnTop = false;
         int DateFormat = -1;  // the ticked format; -1 for none
     };
 
     // Makes the controls (once) and shows the values in them.
-    const TAppOptions& Built() const;
-    void Build();
+    void BuildControls() override;
     void ShowValues();
+    void TakeControls();
     bool UseSkins() const;
     void ShowSample();
     void PickHighlight();

@@ -36,7 +36,7 @@ constexpr int kCwEnd = 9, kSsbEnd = 8, kRttyEnd = 9;  // distance from a start f
 
 }  // namespace
 
-TSubBandForm::TSubBandForm(TSubBand& subBand, QWidget* parent) : QDialog(parent), subBand_(subBand)
+TSubBandForm::TSubBandForm(TSubBand& subBand, QWidget* parent) : TDeferredWindow(parent), subBand_(subBand)
 {
     setObjectName("SubBand");
     auto* layout = new QVBoxLayout(this);
@@ -72,10 +72,8 @@ TSubBandForm::TSubBandForm(TSubBand& subBand, QWidget* parent) : QDialog(parent)
     UpdateCaption();
 }
 
-void TSubBandForm::MakeEdits()
+void TSubBandForm::BuildControls()
 {
-    if (edits_[0])
-        return;
     auto* grid = new QGridLayout;
     const char* const heads[] = {"CW Start", "CW End", "SSB Start", "SSB End", "RTTY Start", "RTTY End"};
     for (int c = 0; c < 6; ++c)
@@ -101,19 +99,12 @@ void TSubBandForm::MakeEdits()
         make(b.rttyStart + kRttyEnd, r + 1, 6);
     }
     layout_->insertLayout(1, grid);
-}
-
-void TSubBandForm::setVisible(bool visible)
-{
-    // The 52 edits are made as the window first shows, before it is laid out and sized.
-    if (visible)
-        MakeEdits();
-    QDialog::setVisible(visible);
+    ShowPlan();
 }
 
 QLineEdit* TSubBandForm::FieldEdit(int field)
 {
-    MakeEdits();
+    EnsureBuilt();
     return edits_[size_t(field)];
 }
 
@@ -152,7 +143,8 @@ bool TSubBandForm::eventFilter(QObject* watched, QEvent* event)
 
 void TSubBandForm::ShowPlan()
 {
-    MakeEdits();
+    if (!IsBuilt())
+        return;  // the edits show the plan when they are made
     const TSubBandPlan& plan = subBand_.Plan();
     for (int i = 0; i < TSubBandPlan::FieldCount; ++i)
         edits_[size_t(i)]->setText(QString::number(plan.Limits[size_t(i)]));
@@ -160,7 +152,7 @@ void TSubBandForm::ShowPlan()
 
 bool TSubBandForm::PostEdits()
 {
-    MakeEdits();
+    EnsureBuilt();
     TSubBandPlan plan;
     for (int i = 0; i < TSubBandPlan::FieldCount; ++i) {
         bool ok = false;

@@ -1,6 +1,8 @@
 // "Sub-Band Configuration": the editor of the sub-band table, with New Table and Open Table.
 #pragma once
 
+#include "platform/DeferredWindow.h"
+
 #include <QDialog>
 
 #include <array>
@@ -13,7 +15,7 @@ namespace vexta {
 
 class TSubBand;
 
-class TSubBandForm : public QDialog {
+class TSubBandForm : public TDeferredWindow<QDialog> {
     Q_OBJECT
 public:
     explicit TSubBandForm(TSubBand& subBand, QWidget* parent = nullptr);
@@ -37,14 +39,14 @@ public:
 
     void accept() override;
     void reject() override;
-    void setVisible(bool visible) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void MakeEdits();
+    // The 52 edits, made as the window first shows (or a caller needs one).
+    void BuildControls() override;
     void ShowPlan();
     void UpdateCaption();
 

@@ -80,30 +80,14 @@ QString TUserConfig::ListFileName(int g)
     return ResolveInProgramDir("UserGroup" + QString::number(g) + ".lst");
 }
 
-TUserConfig::TUserConfig(QWidget* parent) : QDialog(parent)
+TUserConfig::TUserConfig(QWidget* parent) : TDeferredWindow(parent)
 {
     setWindowTitle("Custom Log Options Configuration");
     LoadConfig();
 }
 
-void TUserConfig::setVisible(bool visible)
+void TUserConfig::BuildControls()
 {
-    // The controls are made as the dialog first shows, before it is laid out and sized.
-    if (visible)
-        Build();
-    QDialog::setVisible(visible);
-}
-
-const TUserConfig& TUserConfig::Built() const
-{
-    const_cast<TUserConfig*>(this)->Build();
-    return *this;
-}
-
-void TUserConfig::Build()
-{
-    if (pages_)
-        return;
     pages_ = new QTabWidget(this);
     power_ = Edit(this);
     operator_ = Edit(this);
@@ -168,6 +152,7 @@ void TUserConfig::Build()
 
     RouteFocusColouring(this);
     ShowValues();
+    WriteBackOnChange([this] { TakeControls(); });
 }
 
 QWidget* TUserConfig::MakeListPage(int g)
@@ -232,48 +217,68 @@ void TUserConfig::LoadConfig()
     // The box's choices: None, User Field 1..5, Add to QSO Notes.
     v.QslNote = qslNoteField_ >= 0 && qslNoteField_ < 7 ? qslNoteField_ : 0;
     v.SearchInResults = ini.ReadInteger(kSection, "CallSearch", 0) == 1;
-    if (pages_)
+    if (IsBuilt())
         ShowValues();
     SendMsg(22012);
 }
 
 void TUserConfig::ShowValues()
 {
-    const TValues& v = values_;
-    power_->setText(v.Power);
-    operator_->setText(v.Operator);
-    netName_->setChecked(v.NetName);
+    ShowingValues([this] {
+        const TValues& v = values_;
+        power_->setText(v.Power);
+        operator_->setText(v.Operator);
+        netName_->setChecked(v.NetName);
+        for (size_t i = 0; i < 16; ++i)
+            boxes_[i]->setText(v.Boxes[i]);
+        for (size_t i = 0; i < 3; ++i) {
+            groups_[i]->setText(v.Groups[i]);
+            lists_[i]->clear();
+            lists_[i]->addItems(items_[i]);
+        }
+        for (size_t i = 0; i < 5; ++i) {
+            bands_[i]->setText(v.UserBands[i]);
+            fields_[i]->setText(v.UserFields[i]);
+            modes_[i]->setText(v.UserModes[i]);
+        }
+        qslNote_->setCurrentIndex(v.QslNote);
+        (v.SearchInResults ? searchResults_ : searchLog_)->setChecked(true);
+    });
+}
+
+void TUserConfig::TakeControls()
+{
+    TValues& v = values_;
+    v.Power = power_->text();
+    v.Operator = operator_->text();
+    v.NetName = netName_->isChecked();
     for (size_t i = 0; i < 16; ++i)
-        boxes_[i]->setText(v.Boxes[i]);
-    for (size_t i = 0; i < 3; ++i) {
-        groups_[i]->setText(v.Groups[i]);
-        lists_[i]->clear();
-        lists_[i]->addItems(items_[i]);
-    }
+        v.Boxes[i] = boxes_[i]->text();
+    for (size_t i = 0; i < 3; ++i)
+        v.Groups[i] = groups_[i]->text();
     for (size_t i = 0; i < 5; ++i) {
-        bands_[i]->setText(v.UserBands[i]);
-        fields_[i]->setText(v.UserFields[i]);
-        modes_[i]->setText(v.UserModes[i]);
+        v.UserBands[i] = bands_[i]->text();
+        v.UserFields[i] = fields_[i]->text();
+        v.UserModes[i] = modes_[i]->text();
     }
-    qslNote_->setCurrentIndex(v.QslNote);
-    (v.SearchInResults ? searchResults_ : searchLog_)->setChecked(true);
+    v.QslNote = qslNote_->currentIndex();
+    v.SearchInResults = searchResults_->isChecked();
 }
 
 TConfigList TUserConfig::GetConfigList() const
 {
-    // Once made, the controls hold the answers (with any edit of an open dialog), as before they were
-    // made the values read hold them.
+    // The values follow the edits of an open dialog, as the window's other answers do.
     TConfigList c;
     for (size_t i = 0; i < 16; ++i)
-        c.Boxes[i] = pages_ ? boxes_[i]->text() : values_.Boxes[i];
+        c.Boxes[i] = values_.Boxes[i];
     for (size_t i = 0; i < 3; ++i) {
-        c.Groups[i] = pages_ ? groups_[i]->text() : values_.Groups[i];
+        c.Groups[i] = values_.Groups[i];
         c.GroupItems[i] = &items_[i];
     }
     for (size_t i = 0; i < 5; ++i) {
         c.UserBands[i] = UserBandName(30 + int(i));
-        c.UserFields[i] = pages_ ? fields_[i]->text() : values_.UserFields[i];
-        c.UserModes[i] = pages_ ? modes_[i]->text() : values_.UserModes[i];
+        c.UserFields[i] = values_.UserFields[i];
+        c.UserModes[i] = values_.UserModes[i];
     }
     c.QslNoteField = qslNoteField_;
     return c;
@@ -281,27 +286,27 @@ TConfigList TUserConfig::GetConfigList() const
 
 QString TUserConfig::GetPower() const
 {
-    return pages_ ? power_->text() : values_.Power;
+    return values_.Power;
 }
 
 QString TUserConfig::GetOperator() const
 {
-    return pages_ ? operator_->text() : values_.Operator;
+    return values_.Operator;
 }
 
 bool TUserConfig::GetNetNameOnQsl() const
 {
-    return pages_ ? netName_->isChecked() : values_.NetName;
+    return values_.NetName;
 }
 
 int TUserConfig::GetQslNoteField() const
 {
-    return pages_ ? qslNote_->currentIndex() : values_.QslNote;
+    return values_.QslNote;
 }
 
 bool TUserConfig::SearchInResults() const
 {
-    return pages_ ? searchResults_->isChecked() : values_.SearchInResults;
+    return values_.SearchInResults;
 }
 
 int TUserConfig::UserBandCode(const QString& name) const
@@ -319,7 +324,7 @@ QString TUserConfig::UserBandName(int code) const
     if (code < 30 || code > 34)
         return QString();
     const size_t i = size_t(code - 30);
-    return pages_ ? bands_[i]->text() : values_.UserBands[i];
+    return values_.UserBands[i];
 }
 
 void TUserConfig::SendMsg(int code)
@@ -331,7 +336,7 @@ void TUserConfig::AddItem(int tag)
 {
     if (tag < 1 || tag > 3)
         return;
-    Build();
+    EnsureBuilt();
     QString answer;
     if (InputQuery("Add Group Item", "Enter Item", answer) && !answer.isEmpty())
         lists_[size_t(tag - 1)]->addItem(answer);
@@ -341,7 +346,7 @@ QListWidget* TUserConfig::SelectedList(int tag) const
 {
     if (tag < 1 || tag > 3)
         return nullptr;
-    QListWidget* list = Built().lists_[size_t(tag - 1)];
+    QListWidget* list = Built(lists_)[size_t(tag - 1)];
     if (list->currentRow() < 0 || !list->currentItem()->isSelected()) {
         ShowError("No item selected");
         return nullptr;
@@ -367,7 +372,7 @@ void TUserConfig::RenameItem(int tag)
 
 void TUserConfig::accept()
 {
-    Build();
+    EnsureBuilt();
     for (int g = 1; g <= 3; ++g) {
         QString why;
         if (!WriteListFile(ListFileName(g), ItemsOf(lists_[size_t(g - 1)]), &why)) {
@@ -375,23 +380,24 @@ void TUserConfig::accept()
             return;
         }
     }
+    const TValues& v = values_;
     TIniFile ini(SettingsFileName());
     ini.BeginUpdate();
     for (int n = 1; n <= 16; ++n)
-        ini.WriteString(kSection, "Box" + QString::number(n), boxes_[size_t(n - 1)]->text());
+        ini.WriteString(kSection, "Box" + QString::number(n), v.Boxes[size_t(n - 1)]);
     for (int g = 1; g <= 3; ++g)
-        ini.WriteString(kSection, "Group" + QString::number(g), groups_[size_t(g - 1)]->text());
+        ini.WriteString(kSection, "Group" + QString::number(g), v.Groups[size_t(g - 1)]);
     for (int n = 1; n <= 5; ++n)
-        ini.WriteString(kSection, "UserBand" + QString::number(n), bands_[size_t(n - 1)]->text());
-    ini.WriteString(kSection, "Operator", operator_->text());
-    ini.WriteString(kSection, "Power", power_->text());
+        ini.WriteString(kSection, "UserBand" + QString::number(n), v.UserBands[size_t(n - 1)]);
+    ini.WriteString(kSection, "Operator", v.Operator);
+    ini.WriteString(kSection, "Power", v.Power);
     for (int n = 1; n <= 5; ++n)
-        ini.WriteString(kSection, "UserField" + QString::number(n), fields_[size_t(n - 1)]->text());
+        ini.WriteString(kSection, "UserField" + QString::number(n), v.UserFields[size_t(n - 1)]);
     for (int n = 1; n <= 5; ++n)
-        ini.WriteString(kSection, "UserMode" + QString::number(n), modes_[size_t(n - 1)]->text());
-    ini.WriteInteger(kSection, "QslNoteField", qslNote_->currentIndex());
-    ini.WriteBool(kSection, "NetNameOnQsl", netName_->isChecked());
-    ini.WriteInteger(kSection, "CallSearch", searchResults_->isChecked() ? 1 : 0);
+        ini.WriteString(kSection, "UserMode" + QString::number(n), v.UserModes[size_t(n - 1)]);
+    ini.WriteInteger(kSection, "QslNoteField", v.QslNote);
+    ini.WriteBool(kSection, "NetNameOnQsl", v.NetName);
+    ini.WriteInteger(kSection, "CallSearch", v.SearchInResults ? 1 : 0);
     if (!ini.Commit()) {
         ShowError("Cannot write the settings file " + ini.FileName() + ": " + ini.LastError());
         return;

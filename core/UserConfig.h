@@ -1,12 +1,14 @@
 // The user configuration, "Custom Log Options Configuration": captions of the logbook's option boxes
 // and lists, the lists' items, the names of the user bands, fields and modes, the QSO defaults and the
 // QSL note choice. Created at start, shown modally on command 20027; its controls are made as it first
-// shows (or a test asks for one), and until then its answers come from the settings it read.
+// shows (or a test asks for one). Its answers are its values: read from the settings, following the
+// edits of the open dialog, written on OK and read again on Cancel.
 #pragma once
 
 #include "core/CommandBusSender.h"
 #include "core/ConfigList.h"
 #include "core/WindowRegistry.h"
+#include "platform/DeferredWindow.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -22,7 +24,7 @@ class QTabWidget;
 
 namespace vexta {
 
-class TUserConfig : public QDialog, public IBusWindow {
+class TUserConfig : public TDeferredWindow<QDialog>, public IBusWindow {
     Q_OBJECT
 public:
     explicit TUserConfig(QWidget* parent = nullptr);
@@ -46,18 +48,18 @@ public:
     static QString ListFileName(int g);
 
     // Widgets, for the tests (made on the first ask).
-    QTabWidget* Pages() const { return Built().pages_; }
-    QLineEdit* BoxEdit(int n) const { return Built().boxes_[size_t(n - 1)]; }
-    QLineEdit* GroupEdit(int g) const { return Built().groups_[size_t(g - 1)]; }
-    QListWidget* GroupList(int g) const { return Built().lists_[size_t(g - 1)]; }
-    QLineEdit* UserBandEdit(int n) const { return Built().bands_[size_t(n - 1)]; }
-    QLineEdit* UserFieldEdit(int n) const { return Built().fields_[size_t(n - 1)]; }
-    QLineEdit* UserModeEdit(int n) const { return Built().modes_[size_t(n - 1)]; }
-    QLineEdit* PowerEdit() const { return Built().power_; }
-    QLineEdit* OperatorEdit() const { return Built().operator_; }
-    QComboBox* QslNoteBox() const { return Built().qslNote_; }
-    QCheckBox* NetNameBox() const { return Built().netName_; }
-    QRadioButton* SearchInResultsButton() const { return Built().searchResults_; }
+    QTabWidget* Pages() const { return Built(pages_); }
+    QLineEdit* BoxEdit(int n) const { return Built(boxes_)[size_t(n - 1)]; }
+    QLineEdit* GroupEdit(int g) const { return Built(groups_)[size_t(g - 1)]; }
+    QListWidget* GroupList(int g) const { return Built(lists_)[size_t(g - 1)]; }
+    QLineEdit* UserBandEdit(int n) const { return Built(bands_)[size_t(n - 1)]; }
+    QLineEdit* UserFieldEdit(int n) const { return Built(fields_)[size_t(n - 1)]; }
+    QLineEdit* UserModeEdit(int n) const { return Built(modes_)[size_t(n - 1)]; }
+    QLineEdit* PowerEdit() const { return Built(power_); }
+    QLineEdit* OperatorEdit() const { return Built(operator_); }
+    QComboBox* QslNoteBox() const { return Built(qslNote_); }
+    QCheckBox* NetNameBox() const { return Built(netName_); }
+    QRadioButton* SearchInResultsButton() const { return Built(searchResults_); }
 
     // The list page buttons; tag 1..3 selects the list.
     void AddItem(int tag);
@@ -68,10 +70,9 @@ public:
 
     void accept() override;
     void reject() override;
-    void setVisible(bool visible) override;
 
 private:
-    // What the settings hold, read by LoadConfig: the answers until the controls are made.
+    // The answers: what the settings hold, read by LoadConfig, and the edits of the open dialog.
     struct TValues {
         std::array<QString, 16> Boxes;
         std::array<QString, 3> Groups;
@@ -83,9 +84,9 @@ private:
     };
 
     // Makes the controls (once) and shows the values in them.
-    const TUserConfig& Built() const;
-    void Build();
+    void BuildControls() override;
     void ShowValues();
+    void TakeControls();
     QWidget* MakeListPage(int g);
 
     TValues values_;

@@ -157,30 +157,17 @@ QString AdvancedSearchExpression(TAdvancedCriteria& c)
 
 // --- The window ----------------------------------------------------------------------------------------
 
-TAdvancedSearch::TAdvancedSearch(QWidget* parent) : QDialog(parent), sender_(TSenderKind::Local, this)
+TAdvancedSearch::TAdvancedSearch(QWidget* parent) : TDeferredWindow(parent), sender_(TSenderKind::Local, this)
 {
     setObjectName(QStringLiteral("AdvancedSearch"));
     setWindowTitle(QStringLiteral("Advanced Search Parameters"));
+    criteria_.Band = QStringLiteral("All Bands");  // what the lists show when they are made
+    criteria_.Mode = QStringLiteral("All Modes");
     SetPickers({}, {});
 }
 
-void TAdvancedSearch::setVisible(bool visible)
+void TAdvancedSearch::BuildControls()
 {
-    if (visible)
-        Build();
-    QDialog::setVisible(visible);
-}
-
-const TAdvancedSearch& TAdvancedSearch::Built() const
-{
-    const_cast<TAdvancedSearch*>(this)->Build();
-    return *this;
-}
-
-void TAdvancedSearch::Build()
-{
-    if (search_)
-        return;
     auto* layout = new QVBoxLayout(this);
 
     newBandModes_ = new QCheckBox(QStringLiteral("New Band/Modes Only"), this);
@@ -277,6 +264,8 @@ void TAdvancedSearch::Build()
 
     RouteFocusColouring(this);
     LoadUserConfig();
+    // The window has no OK: the criteria follow the controls as they change.
+    WriteBackOnChange([this] { TakeControls(); });
 }
 
 void TAdvancedSearch::SetPickers(TStatePicker state, TCountryPicker country)
@@ -314,7 +303,7 @@ void TAdvancedSearch::SendMsg(int code)
 
 void TAdvancedSearch::LoadUserConfig()
 {
-    if (!search_)
+    if (!IsBuilt())
         return;  // the controls read the configuration when they are made
     TConfigList config;
     if (config_)
@@ -355,7 +344,7 @@ bool TAdvancedSearch::eventFilter(QObject* watched, QEvent* event)
 
 void TAdvancedSearch::PickState()
 {
-    Build();
+    EnsureBuilt();
     const std::optional<QString> name = statePicker_();
     if (!name)
         return;
@@ -365,25 +354,23 @@ void TAdvancedSearch::PickState()
 
 void TAdvancedSearch::PickCountry()
 {
-    Build();
+    EnsureBuilt();
     const std::optional<TPickedCountry> country = countryPicker_();
     if (!country)
         return;
+    criteria_.CountryDxcc = country->Dxcc;
     edits_[eCountry]->setText(country->Name);
-    countryDxcc_ = country->Dxcc;
     applies_[eCountry]->setChecked(true);
 }
 
-TAdvancedCriteria TAdvancedSearch::Criteria() const
+void TAdvancedSearch::TakeControls()
 {
-    Built();
-    TAdvancedCriteria c;
+    TAdvancedCriteria& c = criteria_;
     c.NewBandModes = newBandModes_->isChecked();
     auto text = [this](int n) { return TAdvancedCriteria::TText{edits_[size_t(n)]->text(), applies_[size_t(n)]->isChecked()}; };
     c.Call = text(eCall);
     c.State = text(eState);
     c.Country = text(eCountry);
-    c.CountryDxcc = countryDxcc_;
     c.Grid = text(eGrid);
     c.County = text(eCounty);
     for (int n = 0; n < 5; ++n)
@@ -404,12 +391,11 @@ TAdvancedCriteria TAdvancedSearch::Criteria() const
     c.QslRcvd = qsl_[1]->currentIndex();
     c.LotwSent = qsl_[2]->currentIndex();
     c.LotwRcvd = qsl_[3]->currentIndex();
-    return c;
 }
 
 int TAdvancedSearch::SearchBtnClick()
 {
-    Build();
+    EnsureBuilt();
     TAdvancedCriteria criteria = Criteria();
     const QString expression = AdvancedSearchExpression(criteria);
     for (int n : {eCall, eState, eCountry, eGrid, eCounty}) {

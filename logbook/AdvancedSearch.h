@@ -6,6 +6,7 @@
 #include "core/CommandBusSender.h"
 #include "core/ConfigList.h"
 #include "core/WindowRegistry.h"
+#include "platform/DeferredWindow.h"
 
 #include <QDialog>
 #include <QString>
@@ -54,7 +55,7 @@ int AdvancedSearchBandNumber(const QString& item);
 // nothing applies. An Apply of an empty text (call, state, country, grid, county) is taken back.
 QString AdvancedSearchExpression(TAdvancedCriteria& criteria);
 
-class TAdvancedSearch : public QDialog, public IBusWindow {
+class TAdvancedSearch : public TDeferredWindow<QDialog>, public IBusWindow {
     Q_OBJECT
 public:
     static constexpr int cmdUserConfigChanged = 22012;
@@ -78,29 +79,27 @@ public:
     using TCountryPicker = std::function<std::optional<TPickedCountry>()>;
     void SetPickers(TStatePicker state, TCountryPicker country);
 
-    // The criteria as the controls show them, and back.
-    TAdvancedCriteria Criteria() const;
+    // The criteria, as the controls show them.
+    const TAdvancedCriteria& Criteria() const { return criteria_; }
     void PickState();
     void PickCountry();
     // "Search": the filter goes to the logbook; the count of matching QSOs (0 when none).
     int SearchBtnClick();
 
     // Controls, for the tests.
-    QCheckBox* NewBandModesBox() const { return Built().newBandModes_; }
-    QLineEdit* TextEdit(int n) const { return Built().edits_[size_t(n)]; }
-    QCheckBox* ApplyBox(int n) const { return Built().applies_[size_t(n)]; }
-    QLabel* UserLabel(int n) const { return Built().userLabels_[size_t(n)]; }
-    QListWidget* GroupList(int n) const { return Built().groups_[size_t(n)]; }
-    QGroupBox* GroupFrame(int n) const { return Built().groupFrames_[size_t(n)]; }
-    QCheckBox* GroupApply(int n) const { return Built().groupApplies_[size_t(n)]; }
-    QCheckBox* OptionBox(int n) const { return Built().boxes_[size_t(n)]; }
-    QCheckBox* BoxesApply() const { return Built().boxesApply_; }
-    QComboBox* BandList() const { return Built().band_; }
-    QComboBox* ModeList() const { return Built().mode_; }
-    QComboBox* QslList(int n) const { return Built().qsl_[size_t(n)]; }  // 0 QSL sent, 1 QSL rcvd, 2 LoTW sent, 3 LoTW rcvd
-    QPushButton* SearchButton() const { return Built().search_; }
-
-    void setVisible(bool visible) override;
+    QCheckBox* NewBandModesBox() const { return Built(newBandModes_); }
+    QLineEdit* TextEdit(int n) const { return Built(edits_)[size_t(n)]; }
+    QCheckBox* ApplyBox(int n) const { return Built(applies_)[size_t(n)]; }
+    QLabel* UserLabel(int n) const { return Built(userLabels_)[size_t(n)]; }
+    QListWidget* GroupList(int n) const { return Built(groups_)[size_t(n)]; }
+    QGroupBox* GroupFrame(int n) const { return Built(groupFrames_)[size_t(n)]; }
+    QCheckBox* GroupApply(int n) const { return Built(groupApplies_)[size_t(n)]; }
+    QCheckBox* OptionBox(int n) const { return Built(boxes_)[size_t(n)]; }
+    QCheckBox* BoxesApply() const { return Built(boxesApply_); }
+    QComboBox* BandList() const { return Built(band_); }
+    QComboBox* ModeList() const { return Built(mode_); }
+    QComboBox* QslList(int n) const { return Built(qsl_)[size_t(n)]; }  // 0 QSL sent, 1 QSL rcvd, 2 LoTW sent, 3 LoTW rcvd
+    QPushButton* SearchButton() const { return Built(search_); }
 
     // The text edits and their Apply boxes, in this order.
     enum TEdit { eCall, eState, eCountry, eGrid, eCounty, eUser1, eUser5 = eUser1 + 4, ePower, EditCount };
@@ -110,13 +109,13 @@ protected:
 
 private:
     // The controls are made as the dialog first shows (or a search or a test needs them).
-    const TAdvancedSearch& Built() const;
-    void Build();
+    void BuildControls() override;
     TWindowSender sender_;
     std::function<TConfigList()> config_;
     TStatePicker statePicker_;
     TCountryPicker countryPicker_;
-    int countryDxcc_ = 0;
+    void TakeControls();
+    TAdvancedCriteria criteria_;
 
     QCheckBox* newBandModes_ = nullptr;
     std::array<QLineEdit*, EditCount> edits_{};

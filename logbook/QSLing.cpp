@@ -64,7 +64,7 @@ QTableView* MakeGrid(QWidget* parent, TTableModel* model)
 
 }  // namespace
 
-TQSLing::TQSLing(QWidget* parent) : QMainWindow(parent), sender_(TSenderKind::Forwarding)
+TQSLing::TQSLing(QWidget* parent) : TDeferredWindow(parent), sender_(TSenderKind::Forwarding)
 {
     setWindowTitle(QStringLiteral("QSLing"));
 
@@ -91,24 +91,8 @@ TQSLing::TQSLing(QWidget* parent) : QMainWindow(parent), sender_(TSenderKind::Fo
     FitFormToWorkArea(this);
 }
 
-void TQSLing::setVisible(bool visible)
+void TQSLing::BuildControls()
 {
-    // The controls are made as the window first shows, before it is laid out.
-    if (visible)
-        Build();
-    QMainWindow::setVisible(visible);
-}
-
-const TQSLing& TQSLing::Built() const
-{
-    const_cast<TQSLing*>(this)->Build();
-    return *this;
-}
-
-void TQSLing::Build()
-{
-    if (pages_)
-        return;
     comment_ = new QLineEdit(this);
     notesLine_ = new QCheckBox(QStringLiteral("Use Line 1 of Qso Notes for Comment"), this);
     pages_ = new QTabWidget(this);
@@ -160,28 +144,25 @@ void TQSLing::Build()
     statusBar()->addWidget(totalStatus_);
 
     BuildMenus();
-    notesLine_->setChecked(notesLineRead_);
-    includeRcvd_->setChecked(includeRcvdRead_);
-    includePseTnx_->setChecked(includePseTnxRead_);
+    ShowTicks();
     ShowPicture();
     RouteFocusColouring(this);
     ShowTotal();
     PageChanged();
+    // The ticks and the comment take effect as they change: the window has no OK.
+    WriteBackOnChange([this] {
+        ticks_ = {notesLine_->isChecked(), includeRcvd_->isChecked(), includePseTnx_->isChecked()};
+        commentText_ = comment_->text();
+    });
 }
 
-bool TQSLing::NotesLine() const
+void TQSLing::ShowTicks()
 {
-    return notesLine_ ? notesLine_->isChecked() : notesLineRead_;
-}
-
-bool TQSLing::IncludeRcvd() const
-{
-    return includeRcvd_ ? includeRcvd_->isChecked() : includeRcvdRead_;
-}
-
-bool TQSLing::IncludePseTnx() const
-{
-    return includePseTnx_ ? includePseTnx_->isChecked() : includePseTnxRead_;
+    ShowingValues([this] {
+        notesLine_->setChecked(ticks_.NotesLine);
+        includeRcvd_->setChecked(ticks_.IncludeRcvd);
+        includePseTnx_->setChecked(ticks_.IncludePseTnx);
+    });
 }
 
 TQSLing::~TQSLing() = default;
@@ -223,15 +204,13 @@ void TQSLing::BuildMenus()
 void TQSLing::LoadSettings()
 {
     const TIniFile ini(SettingsFileName());
-    notesLineRead_ = ini.ReadBool(kQslingSection, "Line1", false);
-    includeRcvdRead_ = ini.ReadBool(kQslingSection, "Rcvd", false);
-    includePseTnxRead_ = ini.ReadBool(kQslingSection, "PseTnx", true);
+    ticks_.NotesLine = ini.ReadBool(kQslingSection, "Line1", false);
+    ticks_.IncludeRcvd = ini.ReadBool(kQslingSection, "Rcvd", false);
+    ticks_.IncludePseTnx = ini.ReadBool(kQslingSection, "PseTnx", true);
     imageFile_ = ini.ReadString(kQslingSection, "Image", "");
-    if (!pages_)
+    if (!IsBuilt())
         return;  // the controls show them when they are made
-    notesLine_->setChecked(notesLineRead_);
-    includeRcvd_->setChecked(includeRcvdRead_);
-    includePseTnx_->setChecked(includePseTnxRead_);
+    ShowTicks();
     ShowPicture();
 }
 
@@ -241,9 +220,9 @@ void TQSLing::SaveSettings()
     ini.BeginUpdate();
     ini.WriteInteger(kQslingSection, "Top", y());
     ini.WriteInteger(kQslingSection, "Left", x());
-    ini.WriteBool(kQslingSection, "Line1", NotesLine());
-    ini.WriteBool(kQslingSection, "Rcvd", IncludeRcvd());
-    ini.WriteBool(kQslingSection, "PseTnx", IncludePseTnx());
+    ini.WriteBool(kQslingSection, "Line1", ticks_.NotesLine);
+    ini.WriteBool(kQslingSection, "Rcvd", ticks_.IncludeRcvd);
+    ini.WriteBool(kQslingSection, "PseTnx", ticks_.IncludePseTnx);
     ini.Commit();
 }
 
@@ -286,14 +265,14 @@ void TQSLing::ApplyDateFormat(const QString& classicPattern)
 
 void TQSLing::ShowTotal()
 {
-    if (!totalStatus_)
+    if (!IsBuilt())
         return;
     totalStatus_->setText(QStringLiteral("Total QSLs: ") + QString::number(list_.Count()));
 }
 
 void TQSLing::PageChanged()
 {
-    if (!pages_)
+    if (!IsBuilt())
         return;
     const int page = pages_->currentIndex();
     clear_->setEnabled(page == 0);
@@ -303,7 +282,7 @@ void TQSLing::PageChanged()
 
 void TQSLing::ShowPicture()
 {
-    if (!imagePanel_)
+    if (!IsBuilt())
         return;  // read and shown when the controls are made
     QString why;
     picture_ = imageFile_.isEmpty() ? QImage() : LoadPicture(imageFile_, &why);
@@ -317,7 +296,7 @@ bool TQSLing::UpdateQslList(const TQSLData& data, int action, QString* error)
 {
     bool ok = true;
     if (action == kAdd)
-        ok = list_.Add(data, NotesLine(), error);
+        ok = list_.Add(data, ticks_.NotesLine, error);
     else if (action == kRemove)
         ok = list_.Remove(data, error);
     ShowTotal();
@@ -344,7 +323,7 @@ void TQSLing::SetControlsEnabled(bool enabled)
 
 void TQSLing::ClearList()
 {
-    Build();
+    EnsureBuilt();
     if (!AskYesNo(QStringLiteral("Are you sure you want to delete all QSL entries?")))
         return;
     QString error;
@@ -355,7 +334,7 @@ void TQSLing::ClearList()
 
 void TQSLing::DeleteQso()
 {
-    Build();
+    EnsureBuilt();
     if (list_.Count() == 0)
         return;
     QString error;
@@ -388,7 +367,7 @@ void TQSLing::AddCardImage()
 
 bool TQSLing::AddCardImage(const QString& fileName)
 {
-    Build();
+    EnsureBuilt();
     QString why;
     const QImage image = LoadPicture(fileName, &why);
     if (image.isNull()) {
@@ -405,7 +384,7 @@ bool TQSLing::AddCardImage(const QString& fileName)
 
 void TQSLing::RemoveCardImage()
 {
-    Build();
+    EnsureBuilt();
     imageFile_.clear();
     ShowPicture();
     TIniFile ini(SettingsFileName());
@@ -414,12 +393,11 @@ void TQSLing::RemoveCardImage()
 
 TQslPrintOptions TQSLing::PrintOptions() const
 {
-    Built();
     TQslPrintOptions o;
-    o.IncludeRcvd = includeRcvd_->isChecked();
-    o.IncludePseTnx = includePseTnx_->isChecked();
-    o.UseNotesLine = notesLine_->isChecked();
-    o.Comment = comment_->text();
+    o.IncludeRcvd = ticks_.IncludeRcvd;
+    o.IncludePseTnx = ticks_.IncludePseTnx;
+    o.UseNotesLine = ticks_.NotesLine;
+    o.Comment = commentText_;
     // A picture file that went missing prints the card without a picture.
     o.Picture = !imageFile_.isEmpty() && QFileInfo::exists(imageFile_) ? picture_ : QImage();
     if (auto* settings = Windows().As<TSettings>(TWindowId::Settings)) {
@@ -432,14 +410,14 @@ TQslPrintOptions TQSLing::PrintOptions() const
 
 void TQSLing::PrintQslReport(TPrintCommand command)
 {
-    Build();
+    EnsureBuilt();
     if (!list_.Active())
         return;
     const bool labels = command == prQslLabels || command == prAddressLabels;
     if (labels)
         sender_.SendMsg(21038);  // the logbook lets go of its search filter
     QString error;
-    if (!list_.PrepareForPrint(comment_->text(), &error)) {
+    if (!list_.PrepareForPrint(commentText_, &error)) {
         ShowError("The QSL list could not be prepared for printing: " + error);
         return;
     }
@@ -506,7 +484,7 @@ TAddressLookup* TQSLing::AddressLookup() const
 
 void TQSLing::LookupAddresses()
 {
-    Build();
+    EnsureBuilt();
     if (lookupRow_ > 0 || !list_.Active() || list_.Count() == 0 || !AddressLookup())
         return;
     pages_->setCurrentIndex(1);

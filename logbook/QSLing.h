@@ -9,6 +9,7 @@
 #include "logbook/QslListLink.h"
 #include "logbook/exchange/QslList.h"
 #include "logbook/exchange/QslPrint.h"
+#include "platform/DeferredWindow.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -30,7 +31,7 @@ class TAddressLookup;
 class TProgress;
 class TTableModel;
 
-class TQSLing : public QMainWindow, public IBusWindow, public IQslList {
+class TQSLing : public TDeferredWindow<QMainWindow>, public IBusWindow, public IQslList {
     Q_OBJECT
 public:
     explicit TQSLing(QWidget* parent = nullptr);
@@ -66,34 +67,28 @@ public:
     // The address lookup used by "Lookup Addresses"; the registry's unless set.
     void SetAddressLookup(TAddressLookup* lookup) { lookup_ = lookup; }
 
-    QLineEdit* CommentEdit() const { return Built().comment_; }
-    QCheckBox* NotesLineBox() const { return Built().notesLine_; }
-    QTabWidget* Pages() const { return Built().pages_; }
-    QTableView* QslGrid() const { return Built().qslGrid_; }
-    QTableView* AddressGrid() const { return Built().addressGrid_; }
-    QLabel* ImagePanel() const { return Built().imagePanel_; }
-    QLabel* ImageStatus() const { return Built().imageStatus_; }
-    QLabel* TotalStatus() const { return Built().totalStatus_; }
-    QPushButton* ClearButton() const { return Built().clear_; }
-    QPushButton* DeleteButton() const { return Built().delete_; }
-    QPushButton* LookupButton() const { return Built().lookupButton_; }
-    QAction* IncludeRcvdAction() const { return Built().includeRcvd_; }
-    QAction* IncludePseTnxAction() const { return Built().includePseTnx_; }
+    QLineEdit* CommentEdit() const { return Built(comment_); }
+    QCheckBox* NotesLineBox() const { return Built(notesLine_); }
+    QTabWidget* Pages() const { return Built(pages_); }
+    QTableView* QslGrid() const { return Built(qslGrid_); }
+    QTableView* AddressGrid() const { return Built(addressGrid_); }
+    QLabel* ImagePanel() const { return Built(imagePanel_); }
+    QLabel* ImageStatus() const { return Built(imageStatus_); }
+    QLabel* TotalStatus() const { return Built(totalStatus_); }
+    QPushButton* ClearButton() const { return Built(clear_); }
+    QPushButton* DeleteButton() const { return Built(delete_); }
+    QPushButton* LookupButton() const { return Built(lookupButton_); }
+    QAction* IncludeRcvdAction() const { return Built(includeRcvd_); }
+    QAction* IncludePseTnxAction() const { return Built(includePseTnx_); }
     bool LookupRunning() const { return lookupRow_ > 0; }
-
-    void setVisible(bool visible) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    const TQSLing& Built() const;
-    void Build();
-    // The ticks as the controls show them once made, else as read from the settings.
-    bool NotesLine() const;
-    bool IncludeRcvd() const;
-    bool IncludePseTnx() const;
+    void BuildControls() override;
+    void ShowTicks();
     void BuildMenus();
     void LoadSettings();
     void SaveSettings();
@@ -121,7 +116,11 @@ private:
     QPushButton* lookupButton_ = nullptr;
     QAction* includeRcvd_ = nullptr;
     QAction* includePseTnx_ = nullptr;
-    bool notesLineRead_ = false, includeRcvdRead_ = false, includePseTnxRead_ = true;  // from the settings
+    // Read from the settings, changed by the controls as the user ticks and types.
+    struct TTicks {
+        bool NotesLine = false, IncludeRcvd = false, IncludePseTnx = true;
+    } ticks_;
+    QString commentText_;
     QString imageFile_;
     QImage picture_;
     QString datePattern_;  // classic pattern of the program options; empty: the layouts' own

@@ -31,7 +31,7 @@ bool HexAddress(const QString& text, uint& value)
 }
 }  // namespace
 
-TComPortAssign::TComPortAssign(QWidget* parent) : QDialog(parent)
+TComPortAssign::TComPortAssign(QWidget* parent) : TDeferredWindow(parent)
 {
     setWindowTitle("Port Assignments");
     PortRegistry().LoadAddresses();
@@ -42,23 +42,8 @@ TComPortAssign::TComPortAssign(QWidget* parent) : QDialog(parent)
     connect(&listTimer_, &QTimer::timeout, this, &TComPortAssign::ListComPorts);
 }
 
-void TComPortAssign::setVisible(bool visible)
+void TComPortAssign::BuildControls()
 {
-    if (visible)
-        Build();
-    QDialog::setVisible(visible);
-}
-
-const TComPortAssign& TComPortAssign::Built() const
-{
-    const_cast<TComPortAssign*>(this)->Build();
-    return *this;
-}
-
-void TComPortAssign::Build()
-{
-    if (table_)
-        return;
     auto* layout = new QHBoxLayout(this);
     table_ = new QTableWidget(TPortRegistry::kComCount, 2, this);
     table_->setHorizontalHeaderLabels({"Device", "In use by"});
@@ -130,7 +115,7 @@ void TComPortAssign::hideEvent(QHideEvent* event)
 
 void TComPortAssign::ListComPorts()
 {
-    Build();
+    EnsureBuilt();
     devices_ = TPortRegistry::AvailableDevices();
     const QStringList& devices = devices_;
     QStringList shown;
@@ -161,7 +146,7 @@ void TComPortAssign::ListComPorts()
 
 void TComPortAssign::ShowAssignments()
 {
-    Build();
+    EnsureBuilt();
     const QStringList& devices = devices_;
     for (int n = 1; n <= TPortRegistry::kComCount; ++n) {
         auto* box = qobject_cast<QComboBox*>(table_->cellWidget(n - 1, 0));
@@ -194,7 +179,7 @@ void TComPortAssign::ShowAssignments()
 
 bool TComPortAssign::Save()
 {
-    Build();
+    EnsureBuilt();
     if (!table_->cellWidget(0, 0))
         ShowAssignments();  // never shown: what is in force is what there is to save
     uint value = 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/WindowRegistry.h"
+#include "platform/DeferredWindow.h"
 
 #include <QDialog>
 #include <QTimer>
@@ -14,7 +15,7 @@ class QTableWidget;
 
 namespace vexta {
 
-class TComPortAssign : public QDialog, public IBusWindow {
+class TComPortAssign : public TDeferredWindow<QDialog>, public IBusWindow {
     Q_OBJECT
 public:
     explicit TComPortAssign(QWidget* parent = nullptr);
@@ -30,19 +31,16 @@ public:
     // "OK": addresses and devices written; false (nothing lost, the window stays) on a bad entry.
     bool Save();
 
-    QTableWidget* Table() const { return Built().table_; }
-    QLineEdit* Lpt1Edit() const { return Built().lpt1_; }
-    QLineEdit* Lpt2Edit() const { return Built().lpt2_; }
-
-    void setVisible(bool visible) override;
+    QTableWidget* Table() const { return Built(table_); }
+    QLineEdit* Lpt1Edit() const { return Built(lpt1_); }
+    QLineEdit* Lpt2Edit() const { return Built(lpt2_); }
 
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
-    const TComPortAssign& Built() const;
-    void Build();
+    void BuildControls() override;
 
     QTableWidget* table_ = nullptr;
     QListWidget* available_ = nullptr;

@@ -22,7 +22,7 @@
 
 namespace vexta {
 
-TKeyer::TKeyer(TWindowRegistry& windows, QWidget* parent, bool realTime) : QWidget(parent), core_(windows)
+TKeyer::TKeyer(TWindowRegistry& windows, QWidget* parent, bool realTime) : TDeferredWindow(parent), core_(windows)
 {
     setWindowTitle("CW Keyer Configuration");
     setWindowFlag(Qt::Tool);
@@ -37,18 +37,9 @@ TKeyer::TKeyer(TWindowRegistry& windows, QWidget* parent, bool realTime) : QWidg
     core_.Init(realTime);
 }
 
-void TKeyer::setVisible(bool visible)
+void TKeyer::BuildControls()
 {
-    if (visible)
-        MakeControls();
-    QWidget::setVisible(visible);
-}
-
-void TKeyer::MakeControls()
-{
-    if (speed_)
-        return;
-    Build();
+    MakeLayout();
     LoadControls();
     if (shownSpeed_ >= 0)
         ShowSpeed(shownSpeed_);
@@ -90,7 +81,7 @@ QGroupBox* TKeyer::BuildConfig(int radio)
     return c.box;
 }
 
-void TKeyer::Build()
+void TKeyer::MakeLayout()
 {
     auto* top = new QVBoxLayout(this);
     auto* radios = new QHBoxLayout;
@@ -164,7 +155,7 @@ void TKeyer::Build()
 
 void TKeyer::LoadControls()
 {
-    if (!speed_)
+    if (!IsBuilt())
         return;  // the controls load the settings when they are made
     loading_ = true;
     const TKeyerSettings& s = core_.Settings();
@@ -188,11 +179,10 @@ void TKeyer::LoadControls()
 
 TKeyerSettings TKeyer::ControlSettings() const
 {
-    const_cast<TKeyer*>(this)->MakeControls();
     TKeyerSettings s = core_.Settings();
     for (int radio = 1; radio <= 2; ++radio) {
         TKeyerConfig& c = s.Config(radio);
-        const TConfigControls& w = configs_[size_t(radio - 1)];
+        const TConfigControls& w = Built(configs_)[size_t(radio - 1)];
         c.Port = w.port->currentIndex();
         c.Method = std::max(0, w.method->checkedId());
         c.PttDelay = w.delay->value();
@@ -226,7 +216,7 @@ void TKeyer::UpdateRules()
 
 void TKeyer::ApplyControls()
 {
-    MakeControls();
+    EnsureBuilt();
     core_.Apply(ControlSettings());
     LoadControls();
 }
@@ -234,7 +224,7 @@ void TKeyer::ApplyControls()
 void TKeyer::ShowSpeed(int wpm)
 {
     shownSpeed_ = wpm;
-    if (speed_)
+    if (IsBuilt())
         speed_->setText(QString::number(wpm) + " WPM");
 }
 

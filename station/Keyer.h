@@ -6,6 +6,7 @@
 #include "core/KeyingLinks.h"
 #include "core/WindowRegistry.h"
 #include "core/WindowRegistryFacades.h"
+#include "platform/DeferredWindow.h"
 #include "station/KeyerCore.h"
 #include "station/KeyerLinks.h"
 
@@ -23,7 +24,7 @@ class QSpinBox;
 
 namespace vexta {
 
-class TKeyer : public QWidget,
+class TKeyer : public TDeferredWindow<QWidget>,
                public IBusWindow,
                public IKeyerLink,
                public IKeyerFacade,
@@ -62,8 +63,6 @@ public:
     void ApplyControls();
     TKeyerSettings ControlSettings() const;
 
-    void setVisible(bool visible) override;
-
 private:
     struct TConfigControls {
         QGroupBox* box = nullptr;
@@ -73,9 +72,9 @@ private:
         QSpinBox* delay = nullptr;
         QCheckBox* handshake = nullptr;
     };
-    void Build();
+    void BuildControls() override;
+    void MakeLayout();
     QGroupBox* BuildConfig(int radio);
-    void MakeControls();
     void LoadControls();
     void UpdateRules();
     void ShowSpeed(int wpm);

@@ -42,7 +42,7 @@ QComboBox* Combo(const QStringList& items, QWidget* parent)
 }
 }  // namespace
 
-TRadioForm::TRadioForm(int number, QWidget* parent) : QWidget(parent, Qt::Window), link_(number)
+TRadioForm::TRadioForm(int number, QWidget* parent) : TDeferredWindow(parent, Qt::Window), link_(number)
 {
     setObjectName("Radio" + QString::number(number));
     connect(&link_, &TRadioLink::LampChanged, this, &TRadioForm::ShowLamp);
@@ -55,35 +55,19 @@ TRadioForm::TRadioForm(int number, QWidget* parent) : QWidget(parent, Qt::Window
     connect(&link_, &TRadioLink::Message, this, [](const QString& text) { ShowError(text); });
     connect(&link_, &TRadioLink::LinkStateChanged, this, [this](const QString& text) {
         linkText_ = text;
-        if (linkState_)
+        if (IsBuilt())
             linkState_->setText(text);
     });
     connect(&link_, &TRadioLink::SettingsSaved, this, [this] {
-        if (apply_)
+        if (IsBuilt())
             LoadControls();
     });
     CloseOnEscape(this);
     FitFormToWorkArea(this);
 }
 
-void TRadioForm::setVisible(bool visible)
+void TRadioForm::BuildControls()
 {
-    // The controls are made as the window first shows, before it is laid out and sized.
-    if (visible)
-        Build();
-    QWidget::setVisible(visible);
-}
-
-const TRadioForm& TRadioForm::Built() const
-{
-    const_cast<TRadioForm*>(this)->Build();
-    return *this;
-}
-
-void TRadioForm::Build()
-{
-    if (apply_)
-        return;
     auto* top = new QVBoxLayout(this);
 
     portGroup_ = new QGroupBox("Radio Port", this);
@@ -202,7 +186,7 @@ void TRadioForm::Build()
 
 void TRadioForm::ShowDisplay()
 {
-    if (!freq_)
+    if (!IsBuilt())
         return;
     freq_->setText(freqText_);
     mode_->setText(modeText_);
@@ -212,7 +196,7 @@ void TRadioForm::ShowDisplay()
 void TRadioForm::InitRadio()
 {
     setWindowTitle("Radio " + QString::number(link_.Number()));
-    if (apply_)
+    if (IsBuilt())
         LoadControls();
     link_.Init();
     ShowLamp(lampState_);
@@ -220,7 +204,7 @@ void TRadioForm::InitRadio()
 
 void TRadioForm::LoadControls()
 {
-    Build();
+    EnsureBuilt();
     loading_ = true;
     const TRadioSettings s = TRadioSettings::Load(link_.Number());
     port_->setCurrentIndex(std::clamp(s.Port, 0, 33));
@@ -271,7 +255,7 @@ void TRadioForm::EnableApply()
 
 void TRadioForm::Apply()
 {
-    Build();
+    EnsureBuilt();
     TRadioSettings s = TRadioSettings::Load(link_.Number());
     s.Port = port_->currentIndex();
     s.Unit = unit_->value();
@@ -308,7 +292,7 @@ void TRadioForm::Apply()
 void TRadioForm::ShowLamp(TLamp lamp)
 {
     lampState_ = lamp;
-    if (!lamp_)
+    if (!IsBuilt())
         return;
     static const QColor colors[] = {Qt::red, Qt::yellow, QColor(0, 255, 0), Qt::cyan};
     // With no radio port there is nothing to be connected to: the lamp is greyed, not a red alarm. The

@@ -3,6 +3,7 @@
 // made as it first shows (or a caller asks for one); until then it keeps the status it would show.
 #pragma once
 
+#include "platform/DeferredWindow.h"
 #include "station/RadioLink.h"
 
 #include <QWidget>
@@ -17,7 +18,7 @@ class QSpinBox;
 
 namespace vexta {
 
-class TRadioForm : public QWidget {
+class TRadioForm : public TDeferredWindow<QWidget> {
     Q_OBJECT
 public:
     explicit TRadioForm(int number, QWidget* parent = nullptr);
@@ -30,19 +31,16 @@ public:
     // "Apply": the controls' settings are saved and the link reopened.
     void Apply();
 
-    QComboBox* PortList() const { return Built().port_; }
-    QComboBox* ModelList() const { return Built().model_; }
-    QLabel* FreqDisplay() const { return Built().freq_; }
-    QLabel* Lamp() const { return Built().lamp_; }
+    QComboBox* PortList() const { return Built(port_); }
+    QComboBox* ModelList() const { return Built(model_); }
+    QLabel* FreqDisplay() const { return Built(freq_); }
+    QLabel* Lamp() const { return Built(lamp_); }
     // What the link to rigctld is now (connected, refused, closed).
-    QLabel* LinkStateLabel() const { return Built().linkState_; }
-    QPushButton* ApplyButton() const { return Built().apply_; }
-
-    void setVisible(bool visible) override;
+    QLabel* LinkStateLabel() const { return Built(linkState_); }
+    QPushButton* ApplyButton() const { return Built(apply_); }
 
 private:
-    const TRadioForm& Built() const;
-    void Build();
+    void BuildControls() override;
     void ShowDisplay();
     void ModelChanged();
     void EnableApply();

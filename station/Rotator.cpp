@@ -153,7 +153,7 @@ void TRotorFrame::Save()
     LoadControls();
 }
 
-TRotator::TRotator(QWidget* parent) : QWidget(parent, Qt::Window)
+TRotator::TRotator(QWidget* parent) : TDeferredWindow(parent, Qt::Window)
 {
     setWindowTitle("Rotator Configuration");
     for (int n = 1; n <= kRotors; ++n) {
@@ -167,15 +167,7 @@ TRotator::TRotator(QWidget* parent) : QWidget(parent, Qt::Window)
     FitFormToWorkArea(this);
 }
 
-void TRotator::setVisible(bool visible)
-{
-    // The pages are made as the window first shows, before it is laid out and sized.
-    if (visible && !tabs_)
-        BuildPages();
-    QWidget::setVisible(visible);
-}
-
-void TRotator::BuildPages()
+void TRotator::BuildControls()
 {
     auto* layout = new QVBoxLayout(this);
     tabs_ = new QTabWidget(this);

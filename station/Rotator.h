@@ -4,6 +4,7 @@
 
 #include "core/WindowRegistry.h"
 #include "core/WindowRegistryFacades.h"
+#include "platform/DeferredWindow.h"
 #include "station/RotorUnit.h"
 
 #include <QWidget>
@@ -44,7 +45,7 @@ private:
     std::array<int, TRotorSettings::kBands> offsetValues_{};
 };
 
-class TRotator : public QWidget, public IBusWindow, public IRotatorFacade {
+class TRotator : public TDeferredWindow<QWidget>, public IBusWindow, public IRotatorFacade {
     Q_OBJECT
 public:
     static constexpr int kRotors = 8;
@@ -66,11 +67,9 @@ public:
     void LoadAssignments();
     bool SaveAssignments(const std::array<int, TRotorSettings::kBands>& masks);
 
-    void setVisible(bool visible) override;
-
 private:
     // The pages, made when the window is first shown.
-    void BuildPages();
+    void BuildControls() override;
 
     std::array<std::unique_ptr<TRotorUnit>, kRotors + 1> units_;
     std::array<TRotorFrame*, kRotors + 1> frames_{};
