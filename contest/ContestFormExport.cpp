@@ -3,9 +3,11 @@
 #include "contest/ContestExport.h"
 #include "contest/ContestForm.h"
 
+#include "core/AppState.h"
 #include "core/Progress.h"
 #include "core/UserConfig.h"
 #include "core/WindowRegistry.h"
+#include "logbook/LogFields.h"
 #include "logbook/LogInterface.h"
 #include "logbook/Logbook2.h"
 #include "logbook/Logbook2Pages.h"

@@ -10,6 +10,7 @@
 #include "contest/ContestColors.h"
 #include "contest/ContestForm.h"
 #include "contest/NetworkLines.h"
+#include "contest/NetworkWindows.h"
 #include "contest/MultMonitor.h"
 #include "contest/EntryFrame.h"
 #include "contest/MultStatusFrame.h"
