@@ -75,12 +75,6 @@ const char* const kContestingSection = "Contesting";
 constexpr int kGridRowsInSight = 8;
 constexpr int kContestFormWidth = 770, kContestFormHeight = 562;
 
-template <class TLink>
-TLink* LinkOr(TLink* given, TWindowId id)
-{
-    return given ? given : Windows().As<TLink>(id);
-}
-
 }  // namespace
 
 QString ContestCaption(const QString& contestName, const QString& logFile, int networkMode, int position,

@@ -88,4 +88,11 @@ private:
 // The program's registry (the program-wide window instances).
 TWindowRegistry& Windows();
 
+// A link handed to a window, else the window of that slot in the registry.
+template <class TLink>
+TLink* LinkOr(TLink* given, TWindowId id)
+{
+    return given ? given : Windows().As<TLink>(id);
+}
+
 }  // namespace vexta

@@ -889,13 +889,6 @@ void TLogbook2::ShowGridHistory()
 
 namespace {
 
-// A link handed to the window, else the window of that slot in the registry.
-template <class TLink>
-TLink* LinkOr(TLink* given, TWindowId id)
-{
-    return given ? given : Windows().As<TLink>(id);
-}
-
 // An answer of the user configuration: the link given, else the window, else the absent answer.
 template <class TResult>
 TResult AskUserConfig(const std::function<TResult()>& given, TResult (TUserConfig::*ask)() const, TResult absent)
