@@ -31,7 +31,8 @@ size_t TTextPool::SlotOf(std::string_view utf8, std::uint32_t hash) const
             return i;
         if (slot.hash != hash || slot.size != std::min(utf8.size(), size_t(255)))
             continue;
-        if (utf8.size() <= kInline ? std::memcmp(slot.text, utf8.data(), utf8.size()) == 0 : Utf8(slot.id) == utf8)
+        if (utf8.size() <= kInline ? utf8.empty() || std::memcmp(slot.text, utf8.data(), utf8.size()) == 0
+                                   : Utf8(slot.id) == utf8)
             return i;
     }
 }
@@ -56,7 +57,8 @@ int TTextPool::Add(std::string_view utf8)
     slot.hash = hash;
     slot.id = id;
     slot.size = std::uint8_t(std::min(utf8.size(), size_t(255)));
-    if (utf8.size() <= kInline)
+    // An empty view may hold no pointer at all, which memcpy must not be given.
+    if (!utf8.empty() && utf8.size() <= kInline)
         std::memcpy(slot.text, utf8.data(), utf8.size());
     at_.push_back(std::uint32_t(bytes_.size()));
     size_.push_back(std::uint32_t(utf8.size()));

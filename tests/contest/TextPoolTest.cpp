@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vexta::test {
@@ -43,6 +44,10 @@ TEST(TextPool, EachTextOnceAndFoundAgainWhateverItsLength)
     EXPECT_EQ(pool.Size(), 0);
     EXPECT_EQ(pool.Find("K1ABC"), -1);
     EXPECT_EQ(pool.Add("K1ABC"), 0);
+    // An empty view without a pointer (an empty field read from the file) is a text like any other.
+    EXPECT_EQ(pool.Add(std::string_view()), 1);
+    EXPECT_EQ(pool.Find(std::string_view()), 1);
+    EXPECT_EQ(pool.Find(""), 1);
 }
 
 }  // namespace
