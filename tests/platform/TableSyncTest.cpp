@@ -53,7 +53,8 @@ TEST(TableSync, ACommitIsDurableOnTheSyncThreadAndAKilledProgramKeepsItMeanwhile
     const std::uint64_t first = t.CommitMark();
     EXPECT_GT(first, 0u);
     ASSERT_TRUE(test::WaitFor([&] { return t.DurableMark() >= first; }));
-    EXPECT_GE(durable.count(), 1) << "told on the table's thread";
+    // The mark moves on the sync thread; the table's own thread is told through its event loop.
+    EXPECT_TRUE(test::WaitFor([&] { return durable.count() >= 1; })) << "told on the table's thread";
 
     {
         THeldSync disk;
