@@ -138,8 +138,17 @@ void TContestForm::ShowRates()
     }
     rate10Value_->setText(shown ? QString::number(ten * 6) : QString());
     rateHourValue_->setText(shown ? QString::number(hour) : QString());
-    rate10_->setValue(shown ? std::min(ten, rate10_->maximum()) : 0);
-    rateHour_->setValue(shown ? std::min(hour, rateHour_->maximum()) : 0);
+    // A progress bar repaints itself at once for a value it shows otherwise, which paints the whole
+    // window on the spot after every QSO: with its updates off it is painted in the next paint.
+    for (const auto& [bar, value] : {std::pair{rate10_, ten}, std::pair{rateHour_, hour}}) {
+        const int shownValue = shown ? std::min(value, bar->maximum()) : 0;
+        if (bar->value() == shownValue)
+            continue;
+        const bool updates = bar->updatesEnabled();
+        bar->setUpdatesEnabled(false);
+        bar->setValue(shownValue);
+        bar->setUpdatesEnabled(updates);
+    }
 }
 
 void TContestForm::ShowElapsed()

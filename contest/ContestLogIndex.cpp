@@ -9,6 +9,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 
 namespace vexta {
 
@@ -411,6 +412,27 @@ int TContestLogIndex::LastQsoOnSlot(int slot) const
         if (BandCodeToContestIndex(rows_[size_t(pos)].bandCode) == slot)
             return rows_[size_t(pos)].qso;
     return 0;
+}
+
+int TContestLogIndex::HighestLastQsoOfTheSlots() const
+{
+    // A row's slot by its band code, worked out once per code.
+    std::array<std::int8_t, 256> slotOf;
+    slotOf.fill(-1);
+    std::array<bool, 18> seen{};
+    int slotsSeen = 0, highest = 0;
+    for (int pos = Count() - 1; pos >= 0 && slotsSeen < int(seen.size()); --pos) {
+        const TRow& row = rows_[size_t(pos)];
+        std::int8_t& slot = slotOf[row.bandCode];
+        if (slot < 0)
+            slot = std::int8_t(std::clamp(BandCodeToContestIndex(int(row.bandCode)), 0, int(seen.size()) - 1));
+        if (seen[size_t(slot)])
+            continue;
+        seen[size_t(slot)] = true;
+        ++slotsSeen;
+        highest = std::max(highest, row.qso);
+    }
+    return highest;
 }
 
 int TContestLogIndex::HighestQso() const

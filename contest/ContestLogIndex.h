@@ -115,6 +115,8 @@ public:
     int FindLastCall(const QString& cutCall) const;
     // The QSO number of the last row on a ContestBandIndex slot; 0 when none.
     int LastQsoOnSlot(int slot) const;
+    // The highest of the serials of each band's last QSO, in one walk back.
+    int HighestLastQsoOfTheSlots() const;
     // The highest QSO number of any row, voided ones with them (their numbers went out); 0 when none.
     int HighestQso() const;
 

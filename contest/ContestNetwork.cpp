@@ -784,8 +784,16 @@ void TNetworkServer::HandleReceived()
 void TNetworkServer::ResumeSoon()
 {
     // A timer, not a posted call: posted calls that post the next one run before any timer is served,
-    // and the window's timers and keys would wait for the whole burst.
-    QTimer::singleShot(1, Qt::PreciseTimer, this, &TNetworkServer::Received);
+    // and the window's timers and keys would wait for the whole burst. One at a time: each pass (a read,
+    // the disk's answers) would start a chain of its own, and the chains' passes would follow each other
+    // before the window's next timer.
+    if (resumeQueued_)
+        return;
+    resumeQueued_ = true;
+    QTimer::singleShot(1, Qt::PreciseTimer, this, [this] {
+        resumeQueued_ = false;
+        Received();
+    });
 }
 
 void TNetworkServer::Drop(const QString& why)

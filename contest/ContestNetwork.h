@@ -255,6 +255,7 @@ private:
     TNetworkLineReader reader_;
     QStringList inbox_;  // lines read and not yet handled
     bool handling_ = false;
+    bool resumeQueued_ = false;  // one later pass waits at most: passes never pile up
     TNetworkQueue queue_;
     bool inFlight_ = false;
     // Sends of the head on this connection not answered yet, and answers still to come for sends of

@@ -171,10 +171,7 @@ int TContestSession::LastQsoNumber(int band) const
 {
     if (config_.SerialPerBand)
         return std::max(0, log_.GetLastQsoOnBand(band));
-    int last = 0;
-    for (int slot = 0; slot < 18; ++slot)
-        last = std::max(last, log_.Index().LastQsoOnSlot(slot));
-    return last;
+    return log_.Index().HighestLastQsoOfTheSlots();
 }
 
 // --- The real-time backup --------------------------------------------------------------------------------

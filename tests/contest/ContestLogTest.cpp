@@ -77,6 +77,7 @@ TEST_F(ContestLog, AQsoThatSortsBeforeTheLastLandsAtItsPlace)
     EXPECT_EQ(frame.GetLastQsoOnBand(bc20m), 0) << "the last 20 m QSO in the log is K2BBB (Qso 0), not the late K4DDD";
     EXPECT_EQ(frame.GetLastQsoOnBand(bc40m), 3);
     EXPECT_EQ(frame.GetLastQsoOnBand(0), -1);
+    EXPECT_EQ(frame.Index().HighestLastQsoOfTheSlots(), 3) << "the bands' last QSOs, not the highest serial (9)";
     EXPECT_TRUE(frame.IsDupe("K4DDD", bc20m, true, mdSSB));
     EXPECT_EQ(frame.FindLastQso("K2BBB"), 3);
 

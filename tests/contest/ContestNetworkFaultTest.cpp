@@ -13,7 +13,11 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QThread>
+#include <QTimer>
 
+#include <algorithm>
+#include <atomic>
 #include <functional>
 
 namespace vexta::test {
@@ -436,6 +440,52 @@ TEST_F(ContestNetworkMasterFaults, APeerThatDoesNotReadIsDropped)
     deaf.write(asks);
     ASSERT_TRUE(WaitFor([&] { return MonitorText(*form).contains("Position 2 dropped: it does not read"); }, 60000));
     ASSERT_TRUE(WaitFor([&] { return !form->NetworkMaster()->Server(2)->HasClient(); }));
+}
+
+// A peer that sends a burst without waiting for its answers, from a computer of its own (a thread here,
+// so that its bytes wait in the system's buffers whatever the master does): between two turns of the
+// window's timers the master handles at most a pass of lines from a read and one later pass, however
+// long the burst.
+TEST_F(ContestNetworkMasterFaults, ABurstIsHandledAPassAtATime)
+{
+    three = Connect(3, sockets);
+    ASSERT_TRUE(three);
+    EXPECT_EQ(NextNonRadio(*three), "HERE");
+    constexpr int kBurst = 8000;
+    QByteArray burst;
+    for (int i = 0; i < kBurst; ++i) {
+        TContestData qso = OtherPositionQso("OK" + QString::number(1000 + i) + "ABC", "2-46000." + QString::number(i + 1), i + 1);
+        qso.Notes = QString(80, u'n');
+        burst += (Add(qso) + "\n\r").toUtf8();
+    }
+    std::atomic<bool> over{false};
+    std::unique_ptr<QThread> peer(QThread::create([&] {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, quint16(base + 2));
+        if (socket.waitForConnected(3000)) {
+            socket.write(burst);
+            while (!over && socket.state() == QAbstractSocket::ConnectedState) {
+                socket.waitForBytesWritten(5);
+                if (socket.waitForReadyRead(5))
+                    socket.readAll();
+            }
+        }
+    }));
+    peer->start();
+    int last = 0, most = 0;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const int now = form->LogFrame().GetRecordCount();
+        most = std::max(most, now - last);
+        last = now;
+    });
+    tick.start(1);
+    const bool all = WaitFor([&] { return form->LogFrame().GetRecordCount() == kBurst; }, 120000);
+    over = true;
+    peer->wait();
+    ASSERT_TRUE(all) << form->LogFrame().GetRecordCount() << " of " << kBurst;
+    EXPECT_LE(most, 2 * 64);
 }
 
 // Text outside ASCII goes as UTF-8 and arrives whole, in the log, the queues and their files.
