@@ -318,10 +318,11 @@ TEST_F(FldigiFixture, RttyWithItsMarkOnTheMarkBoxsToneDecodes)
     ASSERT_TRUE(WaitUntil([&] { return engine->Running(); }, TRealFldigi::kStartWaitMs))
         << window.EngineStatus()->text().toStdString();
     auto ask = [&](const QString& method) { return TRealFldigi::CallOn(quint16(config.Port), method).Value; };
-    ASSERT_TRUE(WaitUntil([&] { return ask("modem.get_name").toString() == "RTTY" && ask("main.get_reverse").toBool(); },
+    // fldigi takes the modem, the sideband and the carrier one after another: wait for all three.
+    EXPECT_TRUE(WaitUntil([&] { return ask("modem.get_name").toString() == "RTTY" && ask("main.get_reverse").toBool() &&
+                                       ask("modem.get_carrier").toInt() == 2125 + 170 / 2; },
                           kFldigiWaitMs))
         << ask("modem.get_name").toString().toStdString() << " at " << ask("modem.get_carrier").toInt() << " Hz";
-    EXPECT_EQ(ask("modem.get_carrier").toInt(), 2125 + 170 / 2);
     Settle(1000);
 
     signal = true;
