@@ -4,6 +4,8 @@
 // without moc, so the flood benchmark runs it on a thread of its own as well.
 #pragma once
 
+#include "tests/support/WaitFor.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -94,15 +96,7 @@ public:
     // Runs the event loop until ready() holds or timeoutMs pass.
     static bool WaitFor(const std::function<bool()>& ready, int timeoutMs = 5000)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (!ready()) {
-            if (timer.elapsed() > timeoutMs)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            QThread::msleep(1);
-        }
-        return true;
+        return test::WaitFor(ready, timeoutMs);
     }
 
 private:
