@@ -78,18 +78,13 @@ void TTable::RebuildView(std::int64_t keepRowId)
         for (size_t i = 0; i < filter_->Parameters().size(); ++i)
             TTableSql::Bind(stmt.get(), int(i) + 1, filter_->Parameters()[i]);
     std::vector<TStoredValue> row(layout_.size());
-    struct Restore {
-        TTable* t;
-        const std::vector<TStoredValue>* saved;
-        ~Restore() { t->active_ = saved; }
-    } restore{this, active_};
+    const TReadingRow reading(*this, row);
     int rc;
     while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
         const std::int64_t id = sqlite3_column_int64(stmt.get(), 0);
         if (useCallback) {
             for (size_t i = 0; i < row.size(); ++i)
                 TTableSql::ReadColumn(stmt.get(), int(i) + 1, row[i]);
-            active_ = &row;
             if (!onFilterRecord_(*this))
                 continue;
         }
@@ -197,12 +192,7 @@ bool TTable::WithRecord(int recNo, const std::function<void()>& body)
     std::vector<TStoredValue> row;
     if (!LoadRow(view_[size_t(recNo - 1)], row))
         return false;
-    struct Restore {
-        TTable* t;
-        const std::vector<TStoredValue>* saved;
-        ~Restore() { t->active_ = saved; }
-    } restore{this, active_};
-    active_ = &row;
+    const TReadingRow reading(*this, row);
     body();
     return true;
 }
@@ -483,12 +473,7 @@ bool TTable::RowPassesFilter(std::int64_t rowId)
     if (onFilterRecord_) {
         std::vector<TStoredValue> row;
         LoadRow(rowId, row);
-        struct Restore {
-            TTable* t;
-            const std::vector<TStoredValue>* saved;
-            ~Restore() { t->active_ = saved; }
-        } restore{this, active_};
-        active_ = &row;
+        const TReadingRow reading(*this, row);
         return onFilterRecord_(*this);
     }
     return true;

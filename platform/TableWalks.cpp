@@ -68,12 +68,7 @@ void TTable::ForEachFieldText(const QString& fieldName, const std::function<void
         Fail(QStringLiteral("Cannot read %1: %2").arg(FilePath(), SqliteError()));
     // The view is the file's records in this same order, less those a filter leaves out.
     std::vector<TStoredValue> row(layout_.size());
-    struct Restore {
-        TTable* t;
-        const std::vector<TStoredValue>* saved;
-        ~Restore() { t->active_ = saved; }
-    } restore{this, active_};
-    active_ = &row;
+    const TReadingRow reading(*this, row);
     // A text column's text is its stored value: no conversion needed.
     const bool text = field.DataType() == ftString || field.DataType() == ftMemo;
     sqlite3_stmt* s = stmt.get();
@@ -141,12 +136,7 @@ void TTable::ReadEachRecord(const std::vector<int>& read, const std::function<bo
     if (!stmt)
         Fail(QStringLiteral("Cannot read %1: %2").arg(FilePath(), SqliteError()));
     std::vector<TStoredValue> row(layout_.size());
-    struct Restore {
-        TTable* t;
-        const std::vector<TStoredValue>* saved;
-        ~Restore() { t->active_ = saved; }
-    } restore{this, active_};
-    active_ = &row;
+    const TReadingRow reading(*this, row);
     // The view is the file's records in this same order, less those a filter leaves out. Texts equal to
     // the record before keep that record's string: a log repeats most of its texts row after row.
     std::vector<std::string> lastText(layout_.size());
