@@ -131,7 +131,9 @@ void TTable::ReadEachRecord(const std::vector<int>& read, const std::function<bo
     QString sql = QStringLiteral("SELECT id");
     for (int i : read)
         sql += QLatin1Char(',') + Col(i);
-    const TPageCacheRead pass(db_);  // each page is read once
+    // Each page is read once, through the small page cache: through the memory map a load or an export
+    // would keep the whole file resident after it.
+    const TPageCacheRead pass(db_);
     TTableSql stmt(db_, sql + QStringLiteral(" FROM data") + ViewOrder());
     if (!stmt)
         Fail(QStringLiteral("Cannot read %1: %2").arg(FilePath(), SqliteError()));
