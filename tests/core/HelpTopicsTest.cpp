@@ -26,7 +26,7 @@ struct TProgramSources {
     TProgramSources()
     {
         const QString root = QDir::cleanPath(TestHome::Fixture(QStringLiteral("..")));
-        for (const char* folder : {"app", "core", "platform", "logbook", "cluster", "contest", "station"}) {
+        for (const char* folder : {"app", "core", "platform", "logbook", "trackers", "cluster", "contest", "station"}) {
             QDirIterator it(root + "/" + folder, {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
             while (it.hasNext()) {
                 QFile file(it.next());

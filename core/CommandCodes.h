@@ -1,0 +1,274 @@
+// The command codes every menu item, button and bus message carries (core/CommandBus.h), by name. Each
+// name stands beside its number, so a code is found by either. Codes 10000 and up go through the control
+// panel, which acts on its own and broadcasts every code to the windows; codes below 10000 are a window's
+// own (they repeat between windows), each window's in a namespace of its own below.
+#pragma once
+
+namespace vexta::cmd {
+
+// ---- The bus: the control panel's codes and every window's broadcast ----
+
+// Ending the program (the control panel closes).
+inline constexpr int ExitProgram = 999;  // the control panel's "E&xit Vexta"
+inline constexpr int EndProgram = 20000;
+
+// Windows shown, dialogs opened.
+inline constexpr int ShowLogbook = 20001;
+inline constexpr int ShowCluster = 20002;
+inline constexpr int ShowDigitalTerminal = 20003;  // the RTTY or PSK terminal; also a call's origin
+inline constexpr int ShowKeyer = 20004;            // "C&W Keyer && PTT Control"
+inline constexpr int ShowSpotFilters = 20005;
+inline constexpr int ShowGridMatrix = 20006;
+inline constexpr int ShowTrackers = 20007;
+inline constexpr int ShowQsling = 20008;
+inline constexpr int ShowStationLocation = 20010;
+inline constexpr int ShowEmailSettings = 20011;
+inline constexpr int ShowAddressDatabase = 20012;
+inline constexpr int ShowAdifFields = 20013;  // "Custom ADIF &Fields"
+inline constexpr int ShowRadio1Link = 20014;  // "Set Radio #&1": radio 1's link window
+inline constexpr int ShowRadio2Link = 20015;
+inline constexpr int ShowRadioOptions = 20016;
+inline constexpr int ShowWattmeters = 20017;
+inline constexpr int ShowRotors = 20018;
+inline constexpr int ShowPaging = 20019;
+inline constexpr int ShowBandMap = 20020;  // "General &Band Map"
+inline constexpr int ShowContest = 20021;  // opens a contest, or brings the open one forward
+inline constexpr int ShowCountryData = 20022;
+inline constexpr int ShowRadioDisplay = 20023;
+inline constexpr int ShowSunTimes = 20024;
+inline constexpr int ShowDxMonitor = 20025;
+inline constexpr int ShowProgramOptions = 20026;
+inline constexpr int ShowLogOptions = 20027;  // "Custom Log &Options"
+inline constexpr int ShowColumnEditor = 20028;
+inline constexpr int ShowSubBands = 20029;    // "&Sub-Band Limits"
+inline constexpr int ShowCwMessages = 20030;  // "General CW &Messages"
+inline constexpr int PanelColorsChanged = 20032;   // the control panel's panels take the skin's colours
+inline constexpr int StatusColorsChanged = 20033;  // the tracker status colours were edited
+inline constexpr int ShowPortAssignments = 20034;
+inline constexpr int ShowCwKeyboard = 20035;
+inline constexpr int ShowAddressLookup = 20036;
+inline constexpr int ShowCountryGridInfo = 20037;
+inline constexpr int ShowRotorControl = 20038;
+inline constexpr int ShowNetList = 20041;  // also a call's origin
+inline constexpr int ShowMessageButtons = 20046;
+inline constexpr int ShowQrzOnline = 20047;
+inline constexpr int ShowUtcClock = 20048;
+inline constexpr int ShowSearchResults = 20802;
+inline constexpr int ShowStatusColors = 20908;
+
+// Notifications and commands of the windows' own parts.
+inline constexpr int CwMessagesSaved = 20104;
+inline constexpr int CloseClusterPorts = 20306;
+inline constexpr int ResetSimulation = 20310;    // the cluster's hidden "Reset Simulation Data"
+inline constexpr int ShowSpotHistory = 20311;    // the cluster's "Show History"
+inline constexpr int ClusterMacro1 = 20331;      // the cluster's macros 1..10: 20331..20340
+inline constexpr int ClusterMacro10 = 20340;
+inline constexpr int EditIotaList = 20604;
+inline constexpr int IotaListChanged = 20605;
+inline constexpr int TrackersToFirstRecord = 20614;  // every open tracker table returns to its first record
+
+// The logbook's commands and notifications.
+inline constexpr int NewLog = 21001;
+inline constexpr int OpenLog = 21002;
+inline constexpr int CloseLog = 21003;
+inline constexpr int AddQso = 21011;   // the search results' "Add Qso"
+inline constexpr int EditQso = 21012;  // the search results' "Edit Qso"
+inline constexpr int ToggleQslReceived = 21013;
+inline constexpr int ToggleQslSent = 21014;
+inline constexpr int SearchCall = 21015;
+inline constexpr int LogColors = 21017;
+inline constexpr int SearchCallFast = 21020;
+inline constexpr int SearchPartialCall = 21021;
+inline constexpr int SearchCountry = 21022;
+inline constexpr int SearchState = 21023;
+inline constexpr int SearchGrid = 21024;
+inline constexpr int SearchCounty = 21025;
+inline constexpr int SearchZone = 21026;
+inline constexpr int SearchPrefecture = 21027;
+inline constexpr int SearchDate = 21028;
+inline constexpr int SearchUserField1 = 21029;  // user fields 1..5: 21029..21033
+inline constexpr int SearchUserField5 = 21033;
+inline constexpr int ShowAdvancedSearch = 21034;
+inline constexpr int ClearSearch = 21035;
+inline constexpr int QrzWebLookup = 21036;
+inline constexpr int QrzWebLookupOfEntry = 21037;  // the QRZ page of the logbook's entry call
+inline constexpr int ClearFilter = 21038;
+inline constexpr int AddressOfEntry = 21042;  // the address of the logbook's entry call
+inline constexpr int RefreshCountyList = 21110;  // a log page scrolled
+inline constexpr int CancelEntry = 21119;        // the pending QSO entry is dropped
+inline constexpr int DefaultWindowSize = 21122;
+// The [Logbook] option ticks, in this order: 21201..21210.
+inline constexpr int OptionAutoDateTime = 21201;
+inline constexpr int OptionAutoBand = 21202;
+inline constexpr int OptionAutoMode = 21203;
+inline constexpr int OptionAutoLookup = 21204;
+inline constexpr int OptionAutoQrzLookup = 21205;
+inline constexpr int OptionPrefillData = 21206;
+inline constexpr int OptionShowQsoHistory = 21207;
+inline constexpr int OptionDefaultReports = 21208;
+inline constexpr int OptionDefaultPower = 21209;
+inline constexpr int OptionSkipSatellites = 21210;
+inline constexpr int PageLogChanged1 = 21211;  // pages 1..6: 21211..21216; the grid shows the page's log again
+inline constexpr int PageLogChanged6 = 21216;
+inline constexpr int DxpeditionQsoLogged = 21228;
+inline constexpr int DateFormatChanged = 21229;  // the program options were saved
+inline constexpr int LoadTrackerAssignment = 21230;
+inline constexpr int NetListQrzToggle = 21411;  // the net list's "QRZ" tool
+
+// Program-wide notifications.
+inline constexpr int CountryDisplayOn = 22001;   // bulk work ended: the country table's controls follow again
+inline constexpr int CountryDisplayOff = 22002;  // bulk work begins
+inline constexpr int KeyerSpeedChanged = 22003;
+inline constexpr int RepeatDelayChanged = 22004;
+inline constexpr int PanelOnTop = 22005;
+inline constexpr int PanelNotOnTop = 22006;
+inline constexpr int SkinOn = 22007;
+inline constexpr int SkinOff = 22008;
+inline constexpr int ApplySkin = 22009;
+inline constexpr int ReskinContest = 22010;
+inline constexpr int AutoCreate = 22011;
+inline constexpr int UserConfigChanged = 22012;
+inline constexpr int RebuildPrefixIndex = 22013;
+
+// The radios.
+inline constexpr int SetFrequency = 22201;
+inline constexpr int SelectRadio1 = 22202;
+inline constexpr int SelectRadio2 = 22203;
+inline constexpr int FlipRadios = 22204;
+inline constexpr int ToggleRadios = 22205;
+inline constexpr int RestoreFrequency = 22206;
+inline constexpr int RotateToHeading = 22207;  // "Auto Rotate", "Go": the antenna to the shown heading
+inline constexpr int ShowSpotSender = 22208;   // "Send Dx Spot"
+inline constexpr int Radio1Current = 22211;
+inline constexpr int Radio2Current = 22212;
+
+// CW and voice messages.
+inline constexpr int SendCwMessage1 = 23001;  // messages 1..10: 23001..23010
+inline constexpr int SendCwMessage10 = 23010;
+inline constexpr int AbortMessage = 23011;
+inline constexpr int CwSpeedUp = 23012;
+inline constexpr int CwSpeedDown = 23013;
+inline constexpr int RecordVoiceMessage1 = 23101;  // 23101..23110
+inline constexpr int RecordVoiceMessage10 = 23110;
+inline constexpr int PlayVoiceMessage1 = 23201;  // 23201..23210
+inline constexpr int PlayVoiceMessage10 = 23210;
+// The code of message n (1..10) of each kind.
+constexpr int SendCwMessage(int n) { return SendCwMessage1 + n - 1; }
+constexpr int RecordVoiceMessage(int n) { return RecordVoiceMessage1 + n - 1; }
+constexpr int PlayVoiceMessage(int n) { return PlayVoiceMessage1 + n - 1; }
+
+// The DX Atlas link.
+inline constexpr int StartAtlas = 29001;
+inline constexpr int CloseAtlas = 29002;
+inline constexpr int AtlasGrayLineOn = 29003;
+inline constexpr int AtlasGrayLineOff = 29004;
+inline constexpr int AtlasCqZones = 29005;
+inline constexpr int AtlasItuZones = 29006;
+inline constexpr int AtlasNoZones = 29007;
+
+// The contest.
+inline constexpr int ShowContestDefaults = 40102;  // through the control panel while no contest runs
+inline constexpr int SyncTimeWithMaster = 40209;
+
+// The about box and the help topics the control panel opens (60001..60510).
+inline constexpr int ShowAbout = 60000;
+namespace help {
+inline constexpr int First = 60001, Last = 60510;  // the range of the help codes
+inline constexpr int Logbook = 60001;
+inline constexpr int AddQso = 60002;
+inline constexpr int AddressDatabase = 60003;
+inline constexpr int ImportAdif = 60004;
+inline constexpr int AutoCreate = 60005;
+inline constexpr int BackupRestore = 60006;
+inline constexpr int CreateLogFile = 60007;
+inline constexpr int LogUserOptions = 60009;
+inline constexpr int CustomAdifFields = 60010;
+inline constexpr int EditQso = 60011;
+inline constexpr int MergeLog = 60013;
+inline constexpr int LogbookOfTheWorld = 60014;
+inline constexpr int NewBandModes = 60015;
+inline constexpr int OpenLogFile = 60016;
+inline constexpr int PrintingLogs = 60017;
+inline constexpr int CheckingInQsls = 60018;
+inline constexpr int SendingQsls = 60019;
+inline constexpr int LogbookOptions = 60020;
+inline constexpr int LogSearch = 60021;
+inline constexpr int SendQsoAsDxSpot = 60022;
+inline constexpr int ChangeCountryName = 60023;
+inline constexpr int DetermineCountryFromCall = 60024;
+inline constexpr int UnknownCountries = 60025;
+inline constexpr int UpdateDxccId = 60026;
+inline constexpr int DxAtlas = 60027;
+inline constexpr int NetList = 60028;
+inline constexpr int ControlPanel = 60101;
+inline constexpr int PanelAddressDatabase = 60102;  // the control panel's "&Address Database"
+inline constexpr int LookupCountryInfo = 60103;
+inline constexpr int CwKeyerSetup = 60104;
+inline constexpr int ComPortAssignments = 60105;
+inline constexpr int ProgramOptions = 60106;
+inline constexpr int RadioControl = 60108;
+inline constexpr int RadioOptions = 60109;
+inline constexpr int RotorSetup = 60110;
+inline constexpr int Paging = 60111;
+inline constexpr int StationCoordinates = 60112;
+inline constexpr int GridMatrix = 60113;
+inline constexpr int Rtty = 60201;
+inline constexpr int RttyCaptureFiles = 60202;
+inline constexpr int RttyMacros = 60203;
+inline constexpr int RttyOptions = 60204;
+inline constexpr int RttyReceiving = 60205;
+inline constexpr int PskReceiving = 60206;
+inline constexpr int RttyTransmitting = 60207;
+inline constexpr int Trackers = 60301;
+inline constexpr int CreateTrackerFile = 60302;
+inline constexpr int ManualEntry = 60304;
+inline constexpr int OpenTrackerFile = 60305;
+inline constexpr int ResetTrackerFile = 60306;
+inline constexpr int UpdateTrackerFile = 60307;
+inline constexpr int TrackerReports = 60308;
+inline constexpr int DxCluster = 60501;
+inline constexpr int ClusterCaptureFiles = 60502;
+inline constexpr int ClusterConnection = 60503;
+inline constexpr int DxMonitor = 60504;
+inline constexpr int EditMacros = 60505;
+inline constexpr int Filters = 60506;
+inline constexpr int ShowHistory = 60507;
+inline constexpr int SubBands = 60509;
+inline constexpr int GeneralBandMap = 60510;
+}  // namespace help
+
+// ---- Each window's own codes (below 10000) ----
+
+// The radio control window ("Radio Display").
+namespace radio_control {
+inline constexpr int SubBandLimits = 1001;
+inline constexpr int RadioOptions = 1002;
+inline constexpr int SetRadio1 = 1011;
+inline constexpr int SetRadio2 = 1012;
+inline constexpr int RemoveRadio1 = 1013;
+inline constexpr int RemoveRadio2 = 1014;
+inline constexpr int Wattmeters = 1015;
+inline constexpr int EnterFrequency = 1101;
+inline constexpr int SelectRadio1 = 1102;
+inline constexpr int SelectRadio2 = 1103;
+inline constexpr int FlipRadios = 1104;
+inline constexpr int ToggleRadios = 1105;
+inline constexpr int RestoreFrequency = 1106;
+inline constexpr int Help = 10016;
+}  // namespace radio_control
+
+// The RTTY and PSK terminals (their common window).
+namespace digital {
+inline constexpr int Macro1 = 801;  // the macro buttons' tags: 801..808
+inline constexpr int StartCapture = 1001;
+inline constexpr int CloseCapture = 1002;
+inline constexpr int ViewCapture = 1003;
+inline constexpr int Colors = 1101;
+inline constexpr int ClickToWork = 1401;
+inline constexpr int AutoCallLookup = 1402;
+inline constexpr int ClearAfterTx = 1403;  // "&Clear Outgoing window after Tx"
+inline constexpr int RxScrollback = 1404;
+inline constexpr int HelpFirst = 1601, HelpLast = 1607;  // the Help menu's seven topics
+}  // namespace digital
+
+}  // namespace vexta::cmd
