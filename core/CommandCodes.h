@@ -8,6 +8,8 @@ namespace vexta::cmd {
 
 // ---- The bus: the control panel's codes and every window's broadcast ----
 
+inline constexpr int FirstBusCode = 10000;  // below it a code is its window's own
+
 // Ending the program (the control panel closes).
 inline constexpr int ExitProgram = 999;  // the control panel's "E&xit Vexta"
 inline constexpr int EndProgram = 20000;
@@ -87,6 +89,9 @@ inline constexpr int SearchZone = 21026;
 inline constexpr int SearchPrefecture = 21027;
 inline constexpr int SearchDate = 21028;
 inline constexpr int SearchUserField1 = 21029;  // user fields 1..5: 21029..21033
+inline constexpr int SearchUserField2 = 21030;
+inline constexpr int SearchUserField3 = 21031;
+inline constexpr int SearchUserField4 = 21032;
 inline constexpr int SearchUserField5 = 21033;
 inline constexpr int ShowAdvancedSearch = 21034;
 inline constexpr int ClearSearch = 21035;
@@ -270,5 +275,105 @@ inline constexpr int ClearAfterTx = 1403;  // "&Clear Outgoing window after Tx"
 inline constexpr int RxScrollback = 1404;
 inline constexpr int HelpFirst = 1601, HelpLast = 1607;  // the Help menu's seven topics
 }  // namespace digital
+
+// The logbook window.
+namespace logbook {
+inline constexpr int MergeLogs = 1011;
+inline constexpr int ImportAdif = 1012;
+inline constexpr int ImportLogEqf = 1013;
+inline constexpr int ExportAdif = 1014;
+inline constexpr int Backup = 1015;
+inline constexpr int Restore = 1016;
+inline constexpr int PrintLog = 1017;
+inline constexpr int ResetNewBandModes = 1018;
+inline constexpr int CopyLogFiles = 1019;
+inline constexpr int AddQso = 1101;
+inline constexpr int EditQso = 1102;
+inline constexpr int DeleteQso = 1103;
+inline constexpr int Replace = 1104;
+inline constexpr int SearchAndReplace = 1105;
+inline constexpr int ChangeCountryName = 1201;
+inline constexpr int DetermineCountryFromCall = 1202;
+inline constexpr int FindUnknownCountries = 1203;
+inline constexpr int UpdateDxccId = 1204;
+inline constexpr int UpdateFromAddressDatabase = 1205;
+inline constexpr int RebuildIndex = 1206;
+inline constexpr int SendQsoAsSpot = 1209;
+inline constexpr int FastEntry = 1211;  // the DX-pedition entry window
+inline constexpr int LookupAddress = 1331;
+inline constexpr int OpenQrzPage = 1332;
+// The popup's "Search for this ...": 1341..1345, in this order.
+inline constexpr int SearchThisCall = 1341;
+inline constexpr int SearchThisCountry = 1342;
+inline constexpr int SearchThisState = 1343;
+inline constexpr int SearchThisGrid = 1344;
+inline constexpr int SearchThisCounty = 1345;
+inline constexpr int NewBandModes = 1401;
+inline constexpr int LotwConfiguration = 1501;
+inline constexpr int CreateLotwFile = 1502;
+inline constexpr int UploadToLotw = 1503;
+inline constexpr int DownloadFromLotw = 1504;
+inline constexpr int UpdateLotwQslsReceived = 1505;
+inline constexpr int ShowGrayLine = 1603;
+inline constexpr int CqZones = 1604;  // the exclusive zone items
+inline constexpr int ItuZones = 1605;
+inline constexpr int NoZones = 1606;
+// The pin lists: 1607..1610, in this order.
+inline constexpr int ShowWorkedPins = 1607;
+inline constexpr int ShowQslConfirmedPins = 1608;
+inline constexpr int ShowLotwConfirmedPins = 1609;
+inline constexpr int ShowAllConfirmedPins = 1610;
+inline constexpr int ResetPins = 1611;
+inline constexpr int BuildPinList = 1612;
+inline constexpr int ShowLocationInAtlas = 1615;
+// The antenna selections: 1709..1711, in this order.
+inline constexpr int AutoSelectAntennas = 1709;  // "Auto Select TX && RX Antenna"
+inline constexpr int AutoSelectTxAntenna = 1710;
+inline constexpr int AutoSelectRxAntenna = 1711;
+}  // namespace logbook
+
+// The DX-pedition quick entry.
+namespace dxpedition {
+inline constexpr int AutoLookup = 1601;
+inline constexpr int EditCwMessages = 1801;
+inline constexpr int CwKeyboard = 1805;
+inline constexpr int AbortMessage = 1806;
+inline constexpr int CwSpeedDown = 1807;
+inline constexpr int CwSpeedUp = 1808;
+inline constexpr int RecordVoiceMessage1 = 1821;  // messages 1..10: 1821..1830
+inline constexpr int RecordVoiceMessage10 = 1830;
+inline constexpr int SendCwMessage1 = 1841;  // 1841..1850
+inline constexpr int SendCwMessage10 = 1850;
+inline constexpr int PlayVoiceMessage1 = 1861;  // 1861..1870
+inline constexpr int PlayVoiceMessage10 = 1870;
+constexpr int SendCwMessage(int n) { return SendCwMessage1 + n - 1; }
+constexpr int RecordVoiceMessage(int n) { return RecordVoiceMessage1 + n - 1; }
+constexpr int PlayVoiceMessage(int n) { return PlayVoiceMessage1 + n - 1; }
+}  // namespace dxpedition
+
+// The trackers window.
+namespace trackers {
+inline constexpr int NewTrackerFile = 1001;
+inline constexpr int OpenTrackerFile = 1002;
+inline constexpr int CloseTrackerFile = 1003;
+inline constexpr int ResetTracker = 1004;
+inline constexpr int UpdateTracker = 1005;
+inline constexpr int ResetAndUpdateTracker = 1006;
+inline constexpr int ResetAllTrackers = 1007;
+inline constexpr int UpdateAllTrackers = 1008;
+inline constexpr int ResetAndUpdateAllTrackers = 1009;
+inline constexpr int ManualEntry = 1101;
+// The Reports menu: 1300 + 10 x the kind (0..5: needed, worked, confirmed by LoTW, by QSL, by either, by
+// both) + the modes (1..4: CW, phone, digital, all), 1301..1354.
+constexpr int Report(int kind, int modes) { return 1300 + 10 * kind + modes; }
+inline constexpr int ReportFirst = 1301, ReportLast = 1354;
+}  // namespace trackers
+
+// The QSL list's "Label Select" dialog: the sheet kind each button answers.
+namespace label_select {
+inline constexpr int Sheet1x4 = 1001;    // "1 X 4 (Sheet)"
+inline constexpr int Tractor1x4 = 1002;  // "1 X 4 (Tractor)"
+inline constexpr int Sheet1x258 = 1003;  // "1 X 2 5/8"
+}  // namespace label_select
 
 }  // namespace vexta::cmd

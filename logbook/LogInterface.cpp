@@ -3,6 +3,7 @@
 #include "core/AfterFirstPaint.h"
 #include "core/AppState.h"
 #include "core/Bands.h"
+#include "core/CommandCodes.h"
 #include "core/Modes.h"
 #include "core/TextUtils.h"
 #include "logbook/LogFields.h"
@@ -307,7 +308,7 @@ bool TLogInterface::CheckLogReady()
             mtConfirmation, mbYesNo);
         if (answer != mrYes)
             return false;
-        SendMsg(cmdCancelEntry);
+        SendMsg(cmd::CancelEntry);
     }
     return true;
 }
@@ -464,7 +465,7 @@ THandlersOff::~THandlersOff()
 void TLogInterface::LogAfterScroll(TTable& table)
 {
     if (AppRunning) {
-        SendMsg(cmdRefreshCountyList);
+        SendMsg(cmd::RefreshCountyList);
         if (services_.Trackers)
             services_.Trackers->UpdateTrackerStatus(*this);
     }

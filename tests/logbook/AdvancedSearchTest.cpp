@@ -1,5 +1,6 @@
 #include "tests/logbook/LogbookFixture.h"
 
+#include "core/CommandCodes.h"
 #include "core/Modes.h"
 #include "logbook/AdvancedSearch.h"
 #include "logbook/LogInterface.h"
@@ -183,7 +184,7 @@ TEST_F(AdvancedSearchTest, UserConfigurationFillsCaptionsAndGroups)
         return config;
     });
     search->BandList()->setCurrentIndex(3);
-    TCommandAction changed{TAdvancedSearch::cmdUserConfigChanged};
+    TCommandAction changed{cmd::UserConfigChanged};
     search->ExecuteAction(changed);
     EXPECT_EQ(search->OptionBox(0)->text(), "Club");
     EXPECT_EQ(search->GroupList(1)->count(), 3);

@@ -3,6 +3,7 @@
 #include "tests/logbook/LogbookFixture.h"
 
 #include "core/CallBandMode.h"
+#include "core/CommandCodes.h"
 #include "logbook/EntryHelpers.h"
 #include "logbook/Logbook2EntryPanel.h"
 #include "logbook/Logbook2Status.h"
@@ -304,7 +305,7 @@ TEST_F(QsoEntryTest, AHandedOverSpotChoosesBandModeAndDefaultReports)
     spot.Band = 8;
     spot.Mode = 2;
     bus.codes.clear();
-    lb.ReceiveCallBandMode(TQsoEntry::srcDigitalTerminal, spot, 2);
+    lb.ReceiveCallBandMode(cmd::ShowDigitalTerminal, spot, 2);
     ASSERT_EQ(Log().State(), dsInsert);
     EXPECT_EQ(bus.codes.front(), 22203);  // radio 2 selected
     EXPECT_EQ(Shown("Call"), "DL1ABC");
@@ -319,7 +320,7 @@ TEST_F(QsoEntryTest, AHandedOverSpotChoosesBandModeAndDefaultReports)
     // Band code 29 is the satellite item; 36 (SWL) leaves the band as it is.
     spot.Band = 29;
     spot.Mode = 1;
-    lb.ReceiveCallBandMode(TQsoEntry::srcDigitalTerminal, spot, 3);
+    lb.ReceiveCallBandMode(cmd::ShowDigitalTerminal, spot, 3);
     EXPECT_EQ(Shown("Band"), "SAT");
     EXPECT_EQ(Shown("Sent"), "599");
     EXPECT_TRUE(lb.Entry().KeepMode());  // the hand-over ended the last entry without dropping it
@@ -327,7 +328,7 @@ TEST_F(QsoEntryTest, AHandedOverSpotChoosesBandModeAndDefaultReports)
     lb.ReceiveCallBandMode(20010, spot, 3);
     EXPECT_EQ(Shown("Band"), "");
     // A new hand-over replaces the one pending: the terminal is not called back meanwhile.
-    EXPECT_EQ(std::count(bus.codes.begin(), bus.codes.end(), TQsoEntry::srcDigitalTerminal), 0);
+    EXPECT_EQ(std::count(bus.codes.begin(), bus.codes.end(), cmd::ShowDigitalTerminal), 0);
     QTest::mouseClick(Panel().CancelButton(), Qt::LeftButton);
     EXPECT_EQ(bus.codes.back(), 20010);
     EXPECT_FALSE(lb.Entry().KeepMode());
@@ -343,7 +344,7 @@ TEST_F(QsoEntryTest, ANetStationIsReportedToTheNetListAndHandedBackOnce)
     TCallBandMode spot;
     spot.Call = "N1NET";
     TNetSelection selection{1, 0, "Maine Net"};
-    lb.ReceiveNetQso(TQsoEntry::srcNetList, spot, selection, "me", "bob");
+    lb.ReceiveNetQso(cmd::ShowNetList, spot, selection, "me", "bob");
     ASSERT_EQ(Log().State(), dsInsert);
     EXPECT_EQ(Shown("Name"), "bob");
     EXPECT_EQ(Shown("State"), "ME");
@@ -353,7 +354,7 @@ TEST_F(QsoEntryTest, ANetStationIsReportedToTheNetListAndHandedBackOnce)
     Save();
     ASSERT_EQ(Log().RecordCount(), 1) << script.LastText().toStdString();
     EXPECT_EQ(net.logged, QStringList{"N1NET:worked"});
-    EXPECT_EQ(std::count(bus.codes.begin(), bus.codes.end(), TQsoEntry::srcNetList), 1);
+    EXPECT_EQ(std::count(bus.codes.begin(), bus.codes.end(), cmd::ShowNetList), 1);
     EXPECT_EQ(lb.Entry().HandBackCode(), 0);
     EXPECT_FALSE(Panel().CallEdit()->isVisible());  // the entry ended
 }
