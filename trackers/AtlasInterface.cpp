@@ -1,6 +1,7 @@
 #include "trackers/AtlasInterface.h"
 
 #include "core/AppState.h"
+#include "core/CommandCodes.h"
 #include "core/TextUtils.h"
 #include "logbook/LogInterfaceProgress.h"
 #include "logbook/Logbook2.h"
@@ -52,12 +53,12 @@ bool TAtlasInterface::ExecuteAction(TCommandAction& action)
     if (!map_)
         return false;
     switch (action.Tag) {
-    case 29002: Disconnect(); break;
-    case 29003: SetGrayLine(true); break;
-    case 29004: SetGrayLine(false); break;
-    case 29005: SetZoneLayer(1); break;
-    case 29006: SetZoneLayer(2); break;
-    case 29007: SetZoneLayer(0); break;
+    case cmd::CloseAtlas: Disconnect(); break;
+    case cmd::AtlasGrayLineOn: SetGrayLine(true); break;
+    case cmd::AtlasGrayLineOff: SetGrayLine(false); break;
+    case cmd::AtlasCqZones: SetZoneLayer(1); break;
+    case cmd::AtlasItuZones: SetZoneLayer(2); break;
+    case cmd::AtlasNoZones: SetZoneLayer(0); break;
     default: break;
     }
     return false;

@@ -24,8 +24,8 @@ public:
     explicit TAtlasInterface(TAtlasConnector connector = ConnectAtlasUnavailable);
     ~TAtlasInterface() override;
 
-    // 29002 disconnect, 29003/29004 gray line on/off, 29005/29006/29007 CQ zones, ITU zones, none;
-    // only while the link is up.
+    // Close Dx Atlas, the gray line on or off, the CQ zones, the ITU zones or none (cmd::CloseAtlas ..
+    // cmd::AtlasNoZones); only while the link is up.
     bool ExecuteAction(TCommandAction& action) override;
 
     bool Connect() override;

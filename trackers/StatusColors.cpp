@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/CommandBus.h"
+#include "core/CommandCodes.h"
 #include "core/Settings.h"
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
@@ -119,7 +120,7 @@ void TStatusColors::Ok()
     if (!ini.Commit())
         ShowError("The status colours could not be saved: " + ini.LastError());
     LoadColors();
-    SendMsg(cmdStatusColorsChanged);
+    SendMsg(cmd::StatusColorsChanged);
     hide();
 }
 

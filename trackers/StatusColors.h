@@ -18,7 +18,6 @@ namespace vexta {
 class TStatusColors : public QDialog, public IBusWindow {
     Q_OBJECT
 public:
-    static constexpr int cmdStatusColorsChanged = 20033;
     static constexpr int BarCount = 5;
     // The defaults as the settings file stores colours ($00BBGGRR).
     static constexpr std::array<int, BarCount> DefaultColors = {9871354, 16762508, 10944433, 16759807, 10526927};

@@ -1,6 +1,7 @@
 #include "trackers/TrackerDx.h"
 
 #include "core/AppState.h"
+#include "core/CommandCodes.h"
 #include "core/CountryInfo.h"
 #include "platform/MessageService.h"
 
@@ -26,7 +27,7 @@ bool TDxTrackerFrame::FillEntities()
     const bool filled = FillTable(rows, plan);
     if (filled && rows.empty())
         ShowError(QStringLiteral("No country list loaded"));
-    SendMsg(22001);  // the country table's controls come back
+    SendMsg(cmd::CountryDisplayOn);  // the country table's controls come back
     return filled;
 }
 

@@ -1,6 +1,7 @@
 #include "trackers/Trackers.h"
 
 #include "core/AppState.h"
+#include "core/CommandCodes.h"
 #include "core/CountryInfo.h"
 #include "core/DBGridOD.h"
 #include "core/Headings.h"
@@ -49,7 +50,7 @@ int Plain(int index)
 int ReportKind(int code)
 {
     static const int kinds[] = {1, 2, 4, 3, 6, 5};
-    const int tens = (code - 1300) / 10;
+    const int tens = (code - cmd::trackers::Report(0, 0)) / 10;
     return tens >= 0 && tens <= 5 ? kinds[tens] : 0;
 }
 
@@ -170,26 +171,26 @@ void TTrackers::BuildMenus()
         return action;
     };
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    add(file, QStringLiteral("New Tracker File"), 1001);
-    add(file, QStringLiteral("Open Tracker File"), 1002);
-    add(file, QStringLiteral("Close Tracker File"), 1003);
+    add(file, QStringLiteral("New Tracker File"), cmd::trackers::NewTrackerFile);
+    add(file, QStringLiteral("Open Tracker File"), cmd::trackers::OpenTrackerFile);
+    add(file, QStringLiteral("Close Tracker File"), cmd::trackers::CloseTrackerFile);
     file->addSeparator();
     file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
 
     QMenu* update = menuBar()->addMenu(QStringLiteral("&Update"));
-    add(update, QStringLiteral("Reset Tracker"), 1004);
-    add(update, QStringLiteral("Update Tracker"), 1005);
-    add(update, QStringLiteral("Reset and Update Tracker"), 1006);
+    add(update, QStringLiteral("Reset Tracker"), cmd::trackers::ResetTracker);
+    add(update, QStringLiteral("Update Tracker"), cmd::trackers::UpdateTracker);
+    add(update, QStringLiteral("Reset and Update Tracker"), cmd::trackers::ResetAndUpdateTracker);
     update->addSeparator();
-    add(update, QStringLiteral("Reset All Trackers"), 1007);
-    add(update, QStringLiteral("Update All Trackers"), 1008);
-    add(update, QStringLiteral("Reset and Update All Trackers"), 1009);
+    add(update, QStringLiteral("Reset All Trackers"), cmd::trackers::ResetAllTrackers);
+    add(update, QStringLiteral("Update All Trackers"), cmd::trackers::UpdateAllTrackers);
+    add(update, QStringLiteral("Reset and Update All Trackers"), cmd::trackers::ResetAndUpdateAllTrackers);
 
     QMenu* options = menuBar()->addMenu(QStringLiteral("&Options"));
-    manualAction_ = add(options, QStringLiteral("&Manual Entry"), 1101);
+    manualAction_ = add(options, QStringLiteral("&Manual Entry"), cmd::trackers::ManualEntry);
     manualAction_->setCheckable(true);
-    add(options, QStringLiteral("Status Colors"), 20908);
-    add(options, QStringLiteral("Edit &IOTA List"), 20604);
+    add(options, QStringLiteral("Status Colors"), cmd::ShowStatusColors);
+    add(options, QStringLiteral("Edit &IOTA List"), cmd::EditIotaList);
 
     QMenu* reports = menuBar()->addMenu(QStringLiteral("&Reports"));
     static const char* const kinds[] = {"Needed", "Worked", "Confirmed by LoTW", "Confirmed by QSL",
@@ -198,39 +199,39 @@ void TTrackers::BuildMenus()
     for (int k = 0; k < 6; ++k) {
         QMenu* sub = reports->addMenu(QString::fromLatin1(kinds[k]));
         for (int m = 0; m < 4; ++m)
-            add(sub, QString::fromLatin1(modes[m]), 1301 + 10 * k + m);
+            add(sub, QString::fromLatin1(modes[m]), cmd::trackers::Report(k, m + 1));
     }
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
-    add(view, QStringLiteral("&Grid Matrix"), 20006);
-    add(view, QStringLiteral("General &Band Map"), 20020);
-    add(view, QStringLiteral("C&ontesting"), 20021);
-    add(view, QStringLiteral("D&x Cluster"), 20002);
-    add(view, QStringLiteral("&Logbook"), 20001);
-    add(view, QStringLiteral("Psk / &Rtty"), 20003);
-    add(view, QStringLiteral("Co&untry Data"), 20022);
-    add(view, QStringLiteral("Dx &Monitor"), 20025);
-    add(view, QStringLiteral("Radio &Display"), 20023);
-    add(view, QStringLiteral("&Sunrise / Sunset"), 20024);
-    add(view, QStringLiteral("&Address Lookup"), 20036);
-    add(view, QStringLiteral("&QRZ Web Lookup"), 21036);
-    add(view, QStringLiteral("&Country / Grid Info"), 20037);
+    add(view, QStringLiteral("&Grid Matrix"), cmd::ShowGridMatrix);
+    add(view, QStringLiteral("General &Band Map"), cmd::ShowBandMap);
+    add(view, QStringLiteral("C&ontesting"), cmd::ShowContest);
+    add(view, QStringLiteral("D&x Cluster"), cmd::ShowCluster);
+    add(view, QStringLiteral("&Logbook"), cmd::ShowLogbook);
+    add(view, QStringLiteral("Psk / &Rtty"), cmd::ShowDigitalTerminal);
+    add(view, QStringLiteral("Co&untry Data"), cmd::ShowCountryData);
+    add(view, QStringLiteral("Dx &Monitor"), cmd::ShowDxMonitor);
+    add(view, QStringLiteral("Radio &Display"), cmd::ShowRadioDisplay);
+    add(view, QStringLiteral("&Sunrise / Sunset"), cmd::ShowSunTimes);
+    add(view, QStringLiteral("&Address Lookup"), cmd::ShowAddressLookup);
+    add(view, QStringLiteral("&QRZ Web Lookup"), cmd::QrzWebLookup);
+    add(view, QStringLiteral("&Country / Grid Info"), cmd::ShowCountryGridInfo);
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    add(help, QStringLiteral("&Trackers"), 60301);
-    add(help, QStringLiteral("&Creating a Tracker File"), 60302);
-    add(help, QStringLiteral("&Manual Entry"), 60304);
-    add(help, QStringLiteral("&Opening a Tracker File"), 60305);
-    add(help, QStringLiteral("&Resetting a Tracker File"), 60306);
-    add(help, QStringLiteral("&Updating a Tracker File"), 60307);
-    add(help, QStringLiteral("Tracker Re&ports"), 60308);
-    add(help, QStringLiteral("&Grid Matrix"), 60113);
+    add(help, QStringLiteral("&Trackers"), cmd::help::Trackers);
+    add(help, QStringLiteral("&Creating a Tracker File"), cmd::help::CreateTrackerFile);
+    add(help, QStringLiteral("&Manual Entry"), cmd::help::ManualEntry);
+    add(help, QStringLiteral("&Opening a Tracker File"), cmd::help::OpenTrackerFile);
+    add(help, QStringLiteral("&Resetting a Tracker File"), cmd::help::ResetTrackerFile);
+    add(help, QStringLiteral("&Updating a Tracker File"), cmd::help::UpdateTrackerFile);
+    add(help, QStringLiteral("Tracker Re&ports"), cmd::help::TrackerReports);
+    add(help, QStringLiteral("&Grid Matrix"), cmd::help::GridMatrix);
 
     QToolBar* tools = addToolBar(QStringLiteral("Trackers"));
     tools->setMovable(false);
-    tools->addAction(actions_[1001]);
-    tools->addAction(actions_[1002]);
-    tools->addAction(actions_[1003]);
+    tools->addAction(actions_[cmd::trackers::NewTrackerFile]);
+    tools->addAction(actions_[cmd::trackers::OpenTrackerFile]);
+    tools->addAction(actions_[cmd::trackers::CloseTrackerFile]);
     tools->addSeparator();
     tools->addAction(manualAction_);
     tools->addSeparator();
@@ -277,48 +278,48 @@ void TTrackers::ExecuteCode(int code)
     TTrackerFrame& frame = CurrentFrame();
     const QString name = frame.Name();
     switch (code) {
-    case 1001: frame.AskNewTrackerFile(); break;
-    case 1002: frame.OpenTrackerDialog(); break;
-    case 1003: frame.CloseTracker(); break;
-    case 1004:
+    case cmd::trackers::NewTrackerFile: frame.AskNewTrackerFile(); break;
+    case cmd::trackers::OpenTrackerFile: frame.OpenTrackerDialog(); break;
+    case cmd::trackers::CloseTrackerFile: frame.CloseTracker(); break;
+    case cmd::trackers::ResetTracker:
         if (AskLogQuestion("Are you sure you want to reset the data in the " + name + " Tracker?"))
             frame.ResetTracker();
         break;
-    case 1005:
+    case cmd::trackers::UpdateTracker:
         if (LogSource().CheckLogReady() &&
             AskLogQuestion("Update " + name + " Tracker from Log " + LogSource().LogName() + "?"))
             UpdateCurrent(frame);
         break;
-    case 1006:
+    case cmd::trackers::ResetAndUpdateTracker:
         if (LogSource().CheckLogReady() &&
             AskLogQuestion("Are you sure you want to reset the data in the " + name + " Tracker" +
                            " and then update the " + name + " Tracker from Log " + LogSource().LogName() + "?") &&
             frame.ResetTracker())
             UpdateCurrent(frame);
         break;
-    case 1007:
+    case cmd::trackers::ResetAllTrackers:
         if (AskLogQuestion(QStringLiteral("Are you sure you want to reset the data in all Trackers?")))
             ResetAllTrackers();
         break;
-    case 1008:
+    case cmd::trackers::UpdateAllTrackers:
         if (LogSource().CheckLogReady() &&
             AskLogQuestion("Are you sure you want to update the data in all Trackers from Log " +
                            LogSource().LogName() + "?"))
             UpdateAllFromLog();
         break;
-    case 1009:
+    case cmd::trackers::ResetAndUpdateAllTrackers:
         if (LogSource().CheckLogReady() &&
             AskLogQuestion("Are you sure you want to reset the data in all Trackers and then update all Trackers "
                            "from Log " + LogSource().LogName() + "?") &&
             ResetAllTrackers())
             UpdateAllFromLog();
         break;
-    case 1101: SetManualEntry(!manual_); break;
-    case 20033:
+    case cmd::trackers::ManualEntry: SetManualEntry(!manual_); break;
+    case cmd::StatusColorsChanged:
         for (TTrackerPage* page : pages_)
             page->RefreshLamps();
         break;
-    case 20614:
+    case cmd::TrackersToFirstRecord:
         for (int index : PageOrder())
             frames_[size_t(index)]->GoFirst();
         // Every window stands by now: the country window's look-ups show in the trackers.
@@ -331,11 +332,11 @@ void TTrackers::ExecuteCode(int code)
         }
         break;
     default:
-        if (code >= 1301 && code <= 1354)
+        if (code >= cmd::trackers::ReportFirst && code <= cmd::trackers::ReportLast)
             RunReport(code);
         break;
     }
-    if (code > 0 && code < 10000)
+    if (code > 0 && code < cmd::FirstBusCode)
         UpdateStatusBar();
 }
 
@@ -691,7 +692,7 @@ void TTrackers::closeEvent(QCloseEvent* event)
 void TTrackers::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && !creating_)
-        SendMsg(20007);
+        SendMsg(cmd::ShowTrackers);
     QMainWindow::changeEvent(event);
 }
 
