@@ -369,6 +369,51 @@ constexpr int Report(int kind, int modes) { return 1300 + 10 * kind + modes; }
 inline constexpr int ReportFirst = 1301, ReportLast = 1354;
 }  // namespace trackers
 
+// The DX cluster window.
+namespace cluster {
+inline constexpr int History = 101;  // the tool bar's history button
+inline constexpr int StartCapture = 1001;
+inline constexpr int StopCapture = 1002;  // "Close Capture File"
+inline constexpr int ViewCapture = 1003;
+inline constexpr int Colors = 1103;  // "Set Cluster Colors"
+inline constexpr int EditMacro1 = 1301;  // macro buttons 1..10: 1301..1310
+inline constexpr int EditMacro10 = 1310;
+inline constexpr int SimulateSingleSpot = 1321;
+inline constexpr int SimulateBlock = 1322;
+inline constexpr int DemoMode = 1323;
+}  // namespace cluster
+
+// The DX monitor.
+namespace dx_monitor {
+inline constexpr int Clear = 1102;
+inline constexpr int DefaultSize = 1103;
+inline constexpr int TuneCurrent = 1203;  // "Goto Freq on Current Radio"
+inline constexpr int Tune1 = 1204;
+inline constexpr int Tune2 = 1205;
+inline constexpr int StartQso = 1206;  // on the current radio
+inline constexpr int StartQso1 = 1207;
+inline constexpr int StartQso2 = 1208;
+inline constexpr int AutoRotate = 1209;
+inline constexpr int AutoScroll = 1301;
+inline constexpr int Help = 1401;
+}  // namespace dx_monitor
+
+// The general band map.
+namespace band_map {
+inline constexpr int DeleteSpot = 1002;
+inline constexpr int Clear = 1003;
+inline constexpr int SpotTimeout = 1004;
+inline constexpr int TuneCurrent = 1303;  // "Goto Freq on Current Radio"
+inline constexpr int Tune1 = 1304;
+inline constexpr int Tune2 = 1305;
+inline constexpr int StartQso = 1306;  // "Goto Freq && Start Qso"
+inline constexpr int StartQso1 = 1307;
+inline constexpr int StartQso2 = 1308;
+inline constexpr int RotateAntenna = 1321;
+inline constexpr int AutoRoute = 1331;
+inline constexpr int Help = 1401;
+}  // namespace band_map
+
 // The QSL list's "Label Select" dialog: the sheet kind each button answers.
 namespace label_select {
 inline constexpr int Sheet1x4 = 1001;    // "1 X 4 (Sheet)"
