@@ -414,6 +414,11 @@ inline constexpr int AutoRoute = 1331;
 inline constexpr int Help = 1401;
 }  // namespace band_map
 
+// The contest window.
+namespace contest {
+inline constexpr int AutoParseExchange = 1405;
+}  // namespace contest
+
 // The QSL list's "Label Select" dialog: the sheet kind each button answers.
 namespace label_select {
 inline constexpr int Sheet1x4 = 1001;    // "1 X 4 (Sheet)"
