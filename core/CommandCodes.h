@@ -426,4 +426,12 @@ inline constexpr int Tractor1x4 = 1002;  // "1 X 4 (Tractor)"
 inline constexpr int Sheet1x258 = 1003;  // "1 X 2 5/8"
 }  // namespace label_select
 
+// The dialogs' Help buttons (10001..10999: handled where clicked, never on the bus).
+namespace get_call {
+inline constexpr int Help = 10109;
+}  // namespace get_call
+namespace sub_band_form {
+inline constexpr int Help = 10209;
+}  // namespace sub_band_form
+
 }  // namespace vexta::cmd
