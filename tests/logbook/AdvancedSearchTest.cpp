@@ -161,10 +161,10 @@ TEST_F(AdvancedSearchTest, PickersBandsAndNoMatch)
     EXPECT_EQ(search->TextEdit(TAdvancedSearch::eCountry)->text(), "United States");
     EXPECT_EQ(search->SearchBtnClick(), 0);
     EXPECT_EQ(script.LastText(), "No matching qsos found");
-    EXPECT_FALSE(Log().Filtered());  // 21038 let the filter go
+    EXPECT_FALSE(Log().Filtered());  // ClearFilter let the filter go
     EXPECT_EQ(Log().RecordCount(), 10);
-    EXPECT_NE(std::find(bus.codes.begin(), bus.codes.end(), 21038), bus.codes.end());
-    EXPECT_EQ(bus.codes.back(), 20001);
+    EXPECT_NE(std::find(bus.codes.begin(), bus.codes.end(), cmd::ClearFilter), bus.codes.end());
+    EXPECT_EQ(bus.codes.back(), cmd::ShowLogbook);
 
     // Nothing chosen: the whole log.
     search->BandList()->setCurrentIndex(0);
@@ -224,7 +224,7 @@ TEST_F(AdvancedSearchTest, ResultsWindowShowsTheHistoryAndMovesTheLogbook)
     EXPECT_EQ(frame.FastCallSearch("K1ABC", false), 2);
     EXPECT_EQ(results.ShownTable(), &frame.HistoryTable());
     EXPECT_EQ(results.windowTitle(), "2 QSOs found for K1ABC");
-    EXPECT_NE(std::find(bus.codes.begin(), bus.codes.end(), 20802), bus.codes.end());
+    EXPECT_NE(std::find(bus.codes.begin(), bus.codes.end(), cmd::ShowSearchResults), bus.codes.end());
 
     // A row moved to in the results moves the logbook to that QSO.
     frame.HistoryTable().First();
@@ -233,7 +233,7 @@ TEST_F(AdvancedSearchTest, ResultsWindowShowsTheHistoryAndMovesTheLogbook)
     frame.HistoryTable().Next();
     EXPECT_EQ(frame.Log().FieldByName("Call").AsString(), "K1ABC");
     EXPECT_EQ(frame.Log().FieldByName("Date").AsDate(), QDate(2024, 5, 6));
-    EXPECT_NE(std::find(bus.codes.begin(), bus.codes.end(), 20001), bus.codes.end());
+    EXPECT_NE(std::find(bus.codes.begin(), bus.codes.end(), cmd::ShowLogbook), bus.codes.end());
 
     // A QSO being entered stays where it is.
     logbook->StartNewQso();

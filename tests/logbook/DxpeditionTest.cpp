@@ -222,7 +222,8 @@ TEST_F(DxpeditionTest, ManualBandsUserBandsAndLookup)
     EXPECT_TRUE(again.AutoLookupAction()->isChecked());
 
     // Messages: voice by number, abort stops both keyers.
-    TCommandAction play{1863}, abort{1806}, cw{1842};
+    TCommandAction play{cmd::dxpedition::PlayVoiceMessage(3)}, abort{cmd::dxpedition::AbortMessage},
+        cw{cmd::dxpedition::SendCwMessage(2)};
     window->CallEdit()->setText("DL1AA");
     window->ExecuteAction(play);
     window->ExecuteAction(abort);

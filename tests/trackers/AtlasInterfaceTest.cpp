@@ -1,6 +1,7 @@
 // The map link: the "not available" back end of this system, and the link's own work over a recording
 // map (settings restored and saved, layers, the station located, the pin lists read and drawn).
 #include "core/AppState.h"
+#include "core/CommandCodes.h"
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramDir.h"
@@ -86,7 +87,7 @@ TEST_F(AtlasLink, ThisSystemHasNoMapProgram)
     EXPECT_FALSE(link.Connected());
     EXPECT_FALSE(link.IsMapVisible());
     link.LocateOnMap("42", "71");
-    TCommandAction disconnect{29002};
+    TCommandAction disconnect{cmd::CloseAtlas};
     link.ExecuteAction(disconnect);
     EXPECT_EQ(script.Count(), 1);
     // The pin lists are still read.
@@ -106,23 +107,23 @@ TEST_F(AtlasLink, StartRestoresTheMapAndExitSavesIt)
     EXPECT_EQ(map->zoom, 2.5);
     EXPECT_TRUE(map->layers[TAtlasLayer::Prefixes]);
     EXPECT_FALSE(map->layers[TAtlasLayer::GrayLine]);
-    TCommandAction action{29003};
+    TCommandAction action{cmd::AtlasGrayLineOn};
     link->ExecuteAction(action);
     EXPECT_TRUE(map->layers[TAtlasLayer::GrayLine]);
-    action.Tag = 29005;
+    action.Tag = cmd::AtlasCqZones;
     link->ExecuteAction(action);
     EXPECT_TRUE(map->layers[TAtlasLayer::CqZones]);
-    action.Tag = 29006;
+    action.Tag = cmd::AtlasItuZones;
     link->ExecuteAction(action);
     EXPECT_TRUE(map->layers[TAtlasLayer::ItuZones]);
     EXPECT_TRUE(map->layers[TAtlasLayer::CqZones]);  // the other layer stays
-    action.Tag = 29007;
+    action.Tag = cmd::AtlasNoZones;
     link->ExecuteAction(action);
     EXPECT_FALSE(map->layers[TAtlasLayer::CqZones]);
     EXPECT_FALSE(map->layers[TAtlasLayer::ItuZones]);
     map->rect = QRect(10, 20, 300, 200);
     map->zoom = 4;
-    action.Tag = 29002;
+    action.Tag = cmd::CloseAtlas;
     link->ExecuteAction(action);
     EXPECT_FALSE(link->Connected());
     EXPECT_FALSE(AtlasActive);
@@ -134,7 +135,7 @@ TEST_F(AtlasLink, StartRestoresTheMapAndExitSavesIt)
     EXPECT_TRUE(ini.ReadBool("Atlas", "GrayLine", false));
     EXPECT_FALSE(ini.ReadBool("Atlas", "CQZones", true));
     // Down again: the commands do nothing.
-    action.Tag = 29004;
+    action.Tag = cmd::AtlasGrayLineOff;
     link->ExecuteAction(action);
     EXPECT_EQ(ini.ReadInteger("Atlas", "Width", 0), 300);
 }

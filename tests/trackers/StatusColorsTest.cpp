@@ -2,6 +2,7 @@
 // that show them.
 #include "core/AppState.h"
 #include "core/CommandBus.h"
+#include "core/CommandCodes.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
 #include "platform/Table.h"
@@ -90,7 +91,7 @@ TEST_F(StatusColors, OkStoresAndAnnouncesCancelAndDefaultsChangeNothing)
     EXPECT_EQ(TIniFile(ini).ReadInteger("StatusColors", "WorkedColor", 0), 0x563412);
     EXPECT_EQ(TIniFile(ini).ReadInteger("StatusColors", "NeededColor", 0), 9871354);
     EXPECT_EQ(StatusColorWorked, QColor(0x12, 0x34, 0x56));
-    EXPECT_EQ(bus.codes, std::vector<int>{20033});
+    EXPECT_EQ(bus.codes, std::vector<int>{cmd::StatusColorsChanged});
     // Defaults with OK put the defaults back into the file.
     window.Defaults();
     window.Ok();

@@ -5,6 +5,7 @@
 
 #include "core/AppState.h"
 #include "core/AutoCreate.h"
+#include "core/CommandCodes.h"
 #include "core/CountryInfo.h"
 #include "core/DBGridOD.h"
 #include "core/SuppliedData.h"
@@ -74,7 +75,7 @@ protected:
         lb.show();
         lb.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&lb));
-        lb.ExecuteCode(1101);
+        lb.ExecuteCode(cmd::logbook::AddQso);
         TLogbook2EntryPanel& panel = *lb.EntryPanel();
         QLineEdit* call = panel.CallEdit();
         call->setFocus();
@@ -192,7 +193,7 @@ TEST_F(TrackersWindow, UpdateAllRebuildsTheOpenTrackersFromTheLogAndListsWhatItC
         ASSERT_TRUE(logbook->AddQsoRecord(q));
     script.Answer(mrYes);  // update all?
     script.Answer(mrYes);  // view the errors?
-    trackers->ExecuteCode(1008);
+    trackers->ExecuteCode(cmd::trackers::UpdateAllTrackers);
     const auto texts = script.Texts();
     ASSERT_GE(texts.size(), 2u);
     EXPECT_EQ(texts[0].toStdString(), "Are you sure you want to update the data in all Trackers from Log Log10_Home?");
@@ -221,23 +222,23 @@ TEST_F(TrackersWindow, UpdatingTheCurrentTrackerAsksReportsAndNeedsALog)
     a.CQ_Zone = "5";
     ASSERT_TRUE(logbook->AddQsoRecord(a));
     script.Answer(mrYes);
-    trackers->ExecuteCode(1005);
+    trackers->ExecuteCode(cmd::trackers::UpdateTracker);
     EXPECT_EQ(script.Texts().at(0).toStdString(), "Update Zone Tracker from Log Log10_Home?");
     EXPECT_EQ(script.LastText(), "Zone Tracker updated successfully");
     EXPECT_EQ(trackers->GetStatus(tiZone, "5", {}, kWindow20m, kWindowCw, 0), tsWorked);
     // Reset and update, answered No: nothing changes.
     script.Answer(mrNo);
-    trackers->ExecuteCode(1006);
+    trackers->ExecuteCode(cmd::trackers::ResetAndUpdateTracker);
     EXPECT_EQ(trackers->GetStatus(tiZone, "5", {}, kWindow20m, kWindowCw, 0), tsWorked);
     // Reset: every zone needed again.
     script.Answer(mrYes);
-    trackers->ExecuteCode(1004);
+    trackers->ExecuteCode(cmd::trackers::ResetTracker);
     EXPECT_EQ(script.LastText(), "Are you sure you want to reset the data in the Zone Tracker?");
     EXPECT_EQ(trackers->GetStatus(tiZone, "5", {}, kWindow20m, kWindowCw, 0), tsNeeded);
     // No log open: the logbook says so and nothing is asked.
     logbook->Pages().CloseLog();
     script.Clear();
-    trackers->ExecuteCode(1005);
+    trackers->ExecuteCode(cmd::trackers::UpdateTracker);
     EXPECT_EQ(script.Texts(), std::vector<QString>{"No log open"});
 }
 
@@ -249,7 +250,7 @@ TEST_F(TrackersWindow, ResetAllAsksAtTheFirstTrackerThatFails)
     script.Answer(mrYes);  // reset all?
     script.Answer(mrOk);   // Dx has no table
     script.Answer(mrNo);   // continue? No.
-    trackers->ExecuteCode(1007);
+    trackers->ExecuteCode(cmd::trackers::ResetAllTrackers);
     const auto texts = script.Texts();
     ASSERT_GE(texts.size(), 3u);
     EXPECT_EQ(texts[1], "Dx Tracker: No tracker file open");
@@ -319,16 +320,16 @@ TEST_F(TrackersWindow, ManualEntryEditsALampOnAClick)
     EXPECT_EQ(lamp->Color(), StatusColorNeeded);
     QTest::mouseClick(lamp, Qt::LeftButton);  // Auto: nothing
     EXPECT_EQ(zone.GetStatus("7", {}, kWindow20m, kWindowCw, 0), tsNeeded);
-    trackers->ExecuteCode(1101);
+    trackers->ExecuteCode(cmd::trackers::ManualEntry);
     EXPECT_EQ(trackers->ModeStatusText(), "Manual");
     QTest::mouseClick(lamp, Qt::LeftButton);
     EXPECT_EQ(zone.GetStatus("7", {}, kWindow20m, kWindowCw, 0), tsWorked);
     EXPECT_EQ(lamp->Color(), StatusColorWorked);
-    trackers->ExecuteCode(1101);
+    trackers->ExecuteCode(cmd::trackers::ManualEntry);
     EXPECT_EQ(trackers->ModeStatusText(), "Auto");
     // New colours reach every lamp.
     StatusColorWorked = QColor(1, 2, 3);
-    trackers->ExecuteCode(20033);
+    trackers->ExecuteCode(cmd::StatusColorsChanged);
     EXPECT_EQ(lamp->Color(), QColor(1, 2, 3));
     StatusColorWorked = QColor(140, 198, 255);
 }
@@ -362,14 +363,14 @@ TEST_F(TrackersWindow, TheNewBandModeRescanFillsAFreshCopyAndPutsItInPlace)
     TLogServices s = lb.CurrentFrame().Services();
     s.Progress = &cancelling;
     lb.CurrentFrame().SetServices(s);
-    lb.ExecuteCode(1018);
+    lb.ExecuteCode(cmd::logbook::ResetNewBandModes);
     EXPECT_EQ(marks(), (std::vector<bool>{false, false}));
     EXPECT_EQ(dx.GetStatus("Japan", {}, kWindow20m, kWindowCw, 0), tsConfirmedQsl);
     EXPECT_EQ(dx.GetStatus(germany, {}, kWindow20m, kWindowCw, 0), tsNeeded);
     // Complete: only the earlier QSO is new, and the copy is the tracker now.
     s.Progress = &progress;
     lb.CurrentFrame().SetServices(s);
-    lb.ExecuteCode(1018);
+    lb.ExecuteCode(cmd::logbook::ResetNewBandModes);
     EXPECT_EQ(marks(), (std::vector<bool>{true, false}));
     EXPECT_EQ(dx.TableName(), dxPath);
     EXPECT_EQ(dx.GetStatus("Japan", {}, kWindow20m, kWindowCw, 0), tsNeeded);
@@ -377,7 +378,7 @@ TEST_F(TrackersWindow, TheNewBandModeRescanFillsAFreshCopyAndPutsItInPlace)
     EXPECT_FALSE(QFile::exists(ProgramDir() + "/Dx_Rescan.db"));
     // Without a country list the reset fails instead of marking every QSO as not new.
     countries.reset();
-    lb.ExecuteCode(1018);
+    lb.ExecuteCode(cmd::logbook::ResetNewBandModes);
     EXPECT_EQ(script.LastText(), "Unable to reset Dx Tracker file");
     EXPECT_EQ(marks(), (std::vector<bool>{true, false}));
     EXPECT_EQ(dx.GetStatus(germany, {}, kWindow20m, kWindowCw, 0), tsWorked);
@@ -436,7 +437,7 @@ protected:
     {
         lb.CurrentFrame().Log().SetRecNo(recNo);
         script.Answer(mrYes);  // "Are you sure you want to delete this QSO?"
-        lb.ExecuteCode(1103);
+        lb.ExecuteCode(cmd::logbook::DeleteQso);
     }
 };
 
@@ -467,7 +468,7 @@ TEST_F(TrackersFollowingTheLog, AQsoEditedOntoAnotherBandOrWithoutItsCardCountsW
     ASSERT_TRUE(QTest::qWaitForWindowActive(&lb));
     TLogbook2EntryPanel& panel = *lb.EntryPanel();
     auto edit = [&](const std::function<void()>& change) {
-        lb.ExecuteCode(1102);
+        lb.ExecuteCode(cmd::logbook::EditQso);
         ASSERT_EQ(lb.CurrentFrame().Log().State(), dsEdit);
         change();
         QTest::mouseClick(panel.EnterButton(), Qt::LeftButton);
@@ -532,7 +533,7 @@ TEST_F(TrackersWindow, AutoCreateAssignsItsTrackersToItsLogAndTheNextStartFindsT
     again.SetEntryLinks({.Trackers = trackers.get()});
     InstallQslCommands(again);
     ASSERT_TRUE(again.CurrentFrame().Log().Active());
-    again.ExecuteCode(21230);
+    again.ExecuteCode(cmd::LoadTrackerAssignment);
     for (int index : {tiDx, tiState, tiGrid, tiZone, tiWpx, tiCounty, tiPrefecture})
         EXPECT_TRUE(trackers->IsTrackerOpen(index, false)) << index;
     EXPECT_FALSE(trackers->IsTrackerOpen(tiIota, true));
@@ -542,7 +543,7 @@ TEST_F(TrackersWindow, AutoCreateAssignsItsTrackersToItsLogAndTheNextStartFindsT
 
     // A log without an assignment leaves them as they are.
     NewLog("Other");
-    again.ExecuteCode(21230);
+    again.ExecuteCode(cmd::LoadTrackerAssignment);
     EXPECT_EQ(trackers->TrackerFileName(tiZone), Folders.TrackersDir + "/Zone6_W1AW.db");
     EXPECT_EQ(trackers->TrackerFileName(tiGrid), Folders.TrackersDir + "/Grid6_W1AW.db");
     EXPECT_FALSE(QFile::exists(Folders.LogsDir + "/Log10_Other.trk"));
