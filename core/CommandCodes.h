@@ -416,8 +416,193 @@ inline constexpr int Help = 1401;
 
 // The contest window.
 namespace contest {
+inline constexpr int NewLog = 1001;  // "&New Contest Log"
+inline constexpr int OpenLog = 1002;
+inline constexpr int CloseLog = 1003;
+inline constexpr int ReloadLog = 1004;
+inline constexpr int RefreshFromServer = 1005;
+inline constexpr int ExportToMainLog = 1006;
+inline constexpr int Backup = 1007;
+inline constexpr int Restore = 1008;
+inline constexpr int CreateMasterDatabase = 1009;
+inline constexpr int OpenMasterDatabase = 1010;
+inline constexpr int AddLogToMasterDatabase = 1011;
+inline constexpr int OpenSuperCheckPartial = 1012;
+inline constexpr int ImportDta = 1013;
+inline constexpr int MakeCabrillo = 1014;
+inline constexpr int ViewCabrillo = 1015;
+inline constexpr int ColumnEditor = 1103;
+inline constexpr int ContestDefaults = 1104;
+inline constexpr int Colors = 1105;
+inline constexpr int DeleteColumnFormat = 1106;
+inline constexpr int EditQso = 1201;
+inline constexpr int BandSource = 1202;
+inline constexpr int SectionAbbreviations = 1203;
+inline constexpr int EditMessages = 1205;  // "&CW / RTTY Messages"
+inline constexpr int ChangeBand = 1206;
+inline constexpr int ChangeMode = 1207;
+inline constexpr int ChangeCountry = 1208;
+inline constexpr int SetQsoNumber = 1209;
+inline constexpr int ClearNetworkQueue = 1210;
+inline constexpr int RecordVoiceMessage1 = 1221;  // the Voice Messages menu: messages 1..5, 1221..1225
+inline constexpr int RecordVoiceMessage5 = 1225;
+inline constexpr int BandMap = 1301;  // "Contest &Band Map"
+inline constexpr int MultiplierMap = 1302;  // "Zone/Multiplier Map"
+inline constexpr int ContestSpots = 1304;
+inline constexpr int RateGraph = 1306;
+inline constexpr int PositionData = 1307;
+inline constexpr int PartialCalls = 1309;
+inline constexpr int ClosePartialsFrame = 1311;
+inline constexpr int CloseBandMapFrame = 1312;
+inline constexpr int RotorControl = 1321;  // no menu item: the rotor control window
+inline constexpr int Talk = 1322;
+inline constexpr int ServerMonitors = 1323;
+inline constexpr int NetworkMonitor = 1324;
+inline constexpr int ContestRules = 1326;
+inline constexpr int ExpandWindow = 1327;
+inline constexpr int ManualMode = 1401;
+inline constexpr int CqMode = 1402;
+inline constexpr int SearchAndPounceMode = 1403;
+inline constexpr int EnableSearchAndPounce = 1404;
 inline constexpr int AutoParseExchange = 1405;
+inline constexpr int SkipSignalReports = 1406;
+inline constexpr int UseMasterDatabase = 1407;
+inline constexpr int RealTimeBackup = 1408;
+inline constexpr int AutoSpotting = 1409;
+inline constexpr int PartialsInMainWindow = 1410;  // "Show &Partia&l Calls in Main Window"
+inline constexpr int BandMapInMainWindow = 1411;
+inline constexpr int LookupStationInfo = 1413;
+inline constexpr int UseSuperCheckPartial = 1414;
+// The Band Map menu (1501..1599), for the band map frame in the window.
+inline constexpr int BandMapFirst = 1501, BandMapLast = 1599;
+inline constexpr int AllStations = 1501;
+inline constexpr int NewStationsOnly = 1502;
+inline constexpr int NewMultsOnly = 1503;
+// The band choices: 1511..1515, in the frame's view order, then the single bands 1531..1536.
+inline constexpr int BandOnRadio1 = 1511;
+inline constexpr int BandOnRadio2 = 1512;
+inline constexpr int BandsOnBothRadios = 1513;
+inline constexpr int BandOnCurrentRadio = 1514;
+inline constexpr int AllBands = 1515;
+inline constexpr int DeleteAsWorked = 1521;
+inline constexpr int AddOwnQsos = 1522;
+inline constexpr int AutoRouteRadios = 1523;
+inline constexpr int SetSpotTimeout = 1525;
+inline constexpr int ClearDisplay = 1526;
+inline constexpr int Only160 = 1531;  // "Show 160M Only" .. "Show 10M Only": 1531..1536
+inline constexpr int Only10 = 1536;
+inline constexpr int SendMessage1 = 1701;  // the Send menu's messages 1..10 (F1..F5, Ctrl+F1..F5): 1701..1710
+inline constexpr int SendMessage10 = 1710;
+inline constexpr int DecreaseRepeatDelay = 1724;
+inline constexpr int IncreaseRepeatDelay = 1725;
+inline constexpr int AutoRepeatMessage1 = 1731;  // "Auto Repeat Message #1..5": 1731..1735
+inline constexpr int AutoRepeatMessage5 = 1735;
+inline constexpr int SendQsoAsSpot = 1791;
+inline constexpr int SendManualSpot = 1792;
+inline constexpr int AutoRotor = 1801;  // the Radio/Rotors menu's "&Auto" (F11), the rotor button
+inline constexpr int ManualRotor = 1802;
+inline constexpr int AutoSelectAntennas = 1803;  // "Auto Select TX && RX Antenna": 1803..1805, in this order
+inline constexpr int AutoSelectTxAntenna = 1804;
+inline constexpr int AutoSelectRxAntenna = 1805;
+constexpr int SendMessage(int n) { return SendMessage1 + n - 1; }
+constexpr int AutoRepeatMessage(int n) { return AutoRepeatMessage1 + n - 1; }
+constexpr int RecordVoiceMessage(int n) { return RecordVoiceMessage1 + n - 1; }
+// The Help menu's topics (handled in the window, never on the bus), 10301..10321 in this order.
+namespace help {
+inline constexpr int First = 10301, Last = 10321;
+inline constexpr int General = 10301;
+inline constexpr int BandMap = 10302;
+inline constexpr int CabrilloFiles = 10303;
+inline constexpr int ContestDefaults = 10304;
+inline constexpr int CqAndSpModes = 10305;
+inline constexpr int Messages = 10306;  // "C&W, Rtty && Voice Messages"
+inline constexpr int ExportingToMainLog = 10307;
+inline constexpr int FrequencyHeadingEntry = 10308;
+inline constexpr int MasterDatabase = 10309;
+inline constexpr int NewContestLog = 10310;
+inline constexpr int OperatingOptions = 10311;
+inline constexpr int PacketSpots = 10312;
+inline constexpr int PartialCalls = 10313;
+inline constexpr int PositionData = 10314;
+inline constexpr int RateGraph = 10315;
+inline constexpr int RefreshFromMaster = 10316;
+inline constexpr int ReloadFile = 10317;
+inline constexpr int StationMultiplierMap = 10318;
+inline constexpr int TalkMessages = 10319;
+inline constexpr int ZoneMap = 10320;  // "Zone/Section.State Map"; also the multiplier map's Help
+inline constexpr int SuperCheckPartials = 10321;
+}  // namespace help
 }  // namespace contest
+
+// The contest band map window ("Contest Band Map <Ctrl-A>"); its Help is contest::help::BandMap.
+namespace contest_band_map {
+inline constexpr int DeleteSpot = 1001;
+inline constexpr int ClearDisplay = 1002;
+inline constexpr int SetSpotTimeout = 1003;
+inline constexpr int ContestSpots = 1102;
+inline constexpr int PartialCalls = 1103;
+inline constexpr int AllStations = 1201;
+inline constexpr int NewStationsOnly = 1202;
+inline constexpr int NewMultsOnly = 1203;
+// The band choices: 1211..1215, in the frame's view order.
+inline constexpr int BandOnRadio1 = 1211;
+inline constexpr int BandOnRadio2 = 1212;
+inline constexpr int BandsOnBothRadios = 1213;
+inline constexpr int BandOnCurrentRadio = 1214;
+inline constexpr int AllBands = 1215;
+inline constexpr int AddOwnQsos = 1221;
+inline constexpr int DeleteAsWorked = 1222;
+inline constexpr int AutoRouteRadios = 1223;
+inline constexpr int SetFrequency = 1301;
+inline constexpr int GotoFreqRadio1 = 1302;
+inline constexpr int GotoFreqRadio2 = 1303;
+}  // namespace contest_band_map
+
+// The contest spots window ("Contest Spots <Ctrl-D>", contest/MultMonitor).
+namespace mult_monitor {
+// The Setup menu's colours: 1001..1009 in the colour table's order.
+inline constexpr int NewMultTextColor = 1001;
+inline constexpr int NewStationTextColor = 1002;
+inline constexpr int WorkedTextColor = 1003;
+inline constexpr int UnknownTextColor = 1004;
+inline constexpr int NewMultBackgroundColor = 1005;
+inline constexpr int NewStationBackgroundColor = 1006;
+inline constexpr int WorkedBackgroundColor = 1007;
+inline constexpr int UnknownBackgroundColor = 1008;
+inline constexpr int WindowBackgroundColor = 1009;
+inline constexpr int DefaultColors = 1010;
+inline constexpr int GotoFrequency = 1101;  // on the current radio
+inline constexpr int GotoFreqRadio1 = 1102;
+inline constexpr int GotoFreqRadio2 = 1103;
+inline constexpr int RestoreFrequency = 1106;
+inline constexpr int StartQso = 1111;  // on the current radio
+inline constexpr int StartQsoRadio1 = 1112;
+inline constexpr int StartQsoRadio2 = 1113;
+inline constexpr int RotateAntenna = 1121;
+inline constexpr int Help = 1301;
+inline constexpr int AllStations = 1401;
+inline constexpr int NewStationsOnly = 1402;
+inline constexpr int NewMultsOnly = 1403;
+inline constexpr int AutoRouteRadios = 1411;
+inline constexpr int AutoScroll = 1412;
+}  // namespace mult_monitor
+
+// The multiplier map window ("Zones Worked", contest/MultsWindow); its Help is contest::help::ZoneMap.
+namespace mults_window {
+inline constexpr int BandMap = 1001;
+inline constexpr int Contest = 1002;
+inline constexpr int ContestSpots = 1003;
+inline constexpr int PartialCalls = 1004;
+inline constexpr int Cluster = 1011;
+inline constexpr int Logbook = 1012;
+}  // namespace mults_window
+
+// The partial calls window ("Partial <Ctrl-P>"); its other View items are bus codes.
+namespace partials {
+inline constexpr int BandMap = 1001;
+inline constexpr int ContestSpots = 1003;
+inline constexpr int Help = 1101;
+}  // namespace partials
 
 // The QSL list's "Label Select" dialog: the sheet kind each button answers.
 namespace label_select {
@@ -426,7 +611,29 @@ inline constexpr int Tractor1x4 = 1002;  // "1 X 4 (Tractor)"
 inline constexpr int Sheet1x258 = 1003;  // "1 X 2 5/8"
 }  // namespace label_select
 
+// The net list window.
+namespace net_list {
+inline constexpr int LoadFromFile = 1001;
+inline constexpr int SaveToFile = 1002;
+inline constexpr int AddEntry = 1101;
+inline constexpr int DeleteEntry = 1102;
+inline constexpr int RescanEntries = 1103;
+inline constexpr int ClearEntries = 1104;
+inline constexpr int WorkStation = 1202;
+inline constexpr int SelectNet1 = 1211;  // "Select Net 1..3": 1211..1213
+inline constexpr int SelectNet3 = 1213;
+inline constexpr int DeleteNet1 = 1221;  // "Delete Net 1..3": 1221..1223
+inline constexpr int DeleteNet3 = 1223;
+inline constexpr int FindInLogbook = 1301;
+inline constexpr int FastFindInLogbook = 1302;
+constexpr int SelectNet(int n) { return SelectNet1 + n - 1; }
+constexpr int DeleteNet(int n) { return DeleteNet1 + n - 1; }
+}  // namespace net_list
+
 // The dialogs' Help buttons (10001..10999: handled where clicked, never on the bus).
+namespace first_time {
+inline constexpr int Help = 10002;  // the first start's "Autocreate" question
+}  // namespace first_time
 namespace get_call {
 inline constexpr int Help = 10109;
 }  // namespace get_call

@@ -37,14 +37,14 @@ TEST_F(CommandBusTest, TagOfReadsActionsAndWidgetsOnly)
     QTimer timer;
     QWidget untagged;
     SetTag(&action, cmd::ShowLogbook);
-    SetTag(&button, 10002);
+    SetTag(&button, cmd::first_time::Help);
     SetTag(&label, 7);
     SetTag(&timer, cmd::ShowCluster);
     struct Case {
         const QObject* sender;
         int tag;
     };
-    const Case cases[] = {{&action, cmd::ShowLogbook}, {&button, 10002}, {&label, 7},
+    const Case cases[] = {{&action, cmd::ShowLogbook}, {&button, cmd::first_time::Help}, {&label, 7},
                           {&timer, 0}, {&untagged, 0}, {nullptr, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(TagOf(c.sender), c.tag);
