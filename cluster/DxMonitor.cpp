@@ -5,10 +5,8 @@
 #include "cluster/SpotText.h"
 #include "core/AppState.h"
 #include "core/CountryInfo.h"
-#include "core/StationLinks.h"
 #include "core/SubBand.h"
 #include "platform/Help.h"
-#include "platform/MessageService.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -186,34 +184,26 @@ bool TDxMonitor::GetSelectedSpot(TCallBandMode& spot) const
 void TDxMonitor::Tune(int radio)
 {
     TCallBandMode spot;
-    if (!GetSelectedSpot(spot))
-        return;
-    if (IRadioLink* link = links_.Radio ? links_.Radio() : nullptr)
-        link->TuneRadio(spot, radio);
+    if (GetSelectedSpot(spot))
+        TuneToStation(links_, spot, radio);
 }
 
 void TDxMonitor::StartQso(int radio)
 {
     TCallBandMode spot;
-    if (!GetSelectedSpot(spot))
-        return;
-    Tune(radio);
-    if (links_.RouteCall)
-        links_.RouteCall(spot, radio);
+    if (GetSelectedSpot(spot))
+        StartQsoWithStation(links_, spot, radio, false);
 }
 
+// The heading is the monitor's own look-up of the call, not Station Info's.
 void TDxMonitor::AutoRotate()
 {
     TCallBandMode spot;
     if (!GetSelectedSpot(spot))
         return;
     TCountryData data;
-    if (!CountryInfo || CountryInfo->LookupCall(spot.Call, data) != 1) {
-        ShowError("No heading determined");
-        return;
-    }
-    if (IRotorLink* rotor = links_.Rotor ? links_.Rotor() : nullptr)
-        rotor->PointRotor(data.Heading, spot.Band);
+    const bool found = CountryInfo && CountryInfo->LookupCall(spot.Call, data) == 1;
+    PointAntennaAt(links_, found ? std::optional<QString>(data.Heading) : std::nullopt, spot.Band);
 }
 
 void TDxMonitor::RowClicked()
@@ -222,14 +212,9 @@ void TDxMonitor::RowClicked()
     const TDxMonitorRow* row = model_->Row(grid_->currentIndex().row());
     if (!row || !ParseSpotLine(row->Line, spot) || spot.Call.isEmpty() || !CountryInfo)
         return;
-    TCountryData data;
-    CountryInfo->LookupCall(spot.Call, data);
-    if (links_.ShowCountry)
-        links_.ShowCountry(data);
     if (links_.EnableDxccControls)
         links_.EnableDxccControls();
-    if (links_.LocateDxcc)
-        links_.LocateDxcc(data.Country);
+    ShowStationCountry(links_, spot.Call);
     show();
 }
 

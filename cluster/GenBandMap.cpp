@@ -3,13 +3,11 @@
 #include "cluster/BandMapModel.h"
 #include "cluster/ClusterUi.h"
 #include "core/AppState.h"
-#include "core/CountryInfo.h"
 #include "core/Settings.h"
 #include "core/SubBand.h"
 #include "core/TextUtils.h"
 #include "platform/Help.h"
 #include "platform/IniFile.h"
-#include "platform/MessageService.h"
 #include "platform/ProgramDir.h"
 
 #include <QAction>
@@ -284,52 +282,29 @@ bool TGenBandMap::GetSelectedSpot(TCallBandMode& spot) const
 void TGenBandMap::Tune(int radio)
 {
     TCallBandMode spot;
-    if (!GetSelectedSpot(spot))
-        return;
-    IRadioLink* link = links_.Radio ? links_.Radio() : nullptr;
-    if (!link)
-        return;
-    if (radio == 3)
-        link->TuneBandRadio(spot, autoRoute_);
-    else
-        link->TuneRadio(spot, radio);
+    if (GetSelectedSpot(spot))
+        TuneForQso(links_, spot, radio, autoRoute_);
 }
 
 void TGenBandMap::StartQso(int radio)
 {
     TCallBandMode spot;
-    if (!GetSelectedSpot(spot))
-        return;
-    Tune(radio);
-    if (links_.RouteCall)
-        links_.RouteCall(spot, radio);
+    if (GetSelectedSpot(spot))
+        StartQsoWithStation(links_, spot, radio, autoRoute_);
 }
 
 void TGenBandMap::RotateAntenna()
 {
     TCallBandMode spot;
-    if (!GetSelectedSpot(spot))
-        return;
-    const std::optional<QString> heading = links_.StationHeading ? links_.StationHeading() : std::nullopt;
-    if (!heading) {
-        ShowError("No heading determined");
-        return;
-    }
-    if (IRotorLink* rotor = links_.Rotor ? links_.Rotor() : nullptr)
-        rotor->PointRotor(*heading, spot.Band);
+    if (GetSelectedSpot(spot))
+        PointAntennaAtStation(links_, spot);
 }
 
 void TGenBandMap::RowClicked()
 {
     TCallBandMode spot;
-    if (!GetSelectedSpot(spot) || !CountryInfo)
-        return;
-    TCountryData data;
-    CountryInfo->LookupCall(spot.Call, data);
-    if (links_.ShowCountry)
-        links_.ShowCountry(data);
-    if (links_.LocateDxcc)
-        links_.LocateDxcc(data.Country);
+    if (GetSelectedSpot(spot))
+        ShowStationCountry(links_, spot.Call);
 }
 
 // --- Window ------------------------------------------------------------------------------------------------------

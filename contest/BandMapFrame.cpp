@@ -372,14 +372,14 @@ void TBandMapFrame::TuneToSpot(int radio)
 {
     TCallBandMode spot;
     if (GetSelectedSpot(spot))
-        TuneToStation(links_, spot, radio);
+        TuneToStation(links_.Station, spot, radio);
 }
 
 void TBandMapFrame::StartQso(int radio)
 {
     TCallBandMode spot;
     if (GetSelectedSpot(spot))
-        StartQsoWithStation(links_, spot, radio, Options().AutoRoute);
+        StartQsoWithStation(links_.Station, spot, radio, Options().AutoRoute);
 }
 
 void TBandMapFrame::DeleteSelectedSpot()
@@ -396,7 +396,7 @@ void TBandMapFrame::PointAntenna()
 {
     TCallBandMode spot;
     if (GetSelectedSpot(spot))
-        PointAntennaAtStation(links_, spot);
+        PointAntennaAtStation(links_.Station, spot);
 }
 
 void TBandMapFrame::MenuDispatcher(int code)

@@ -187,9 +187,8 @@ TContestViewLinks TContestForm::ViewLinks()
     links.Station = ProgramSpotViewLinks();
     links.Station.Radio = [this] { return RadioLink(); };
     links.Station.Rotor = [this] { return RotorLink(); };
-    links.StartQso = [this](int command, const TCallBandMode& station, int radio) {
-        StartQsoFromSpot(command, station, radio);
-    };
+    links.Station.RouteCall = [this](const TCallBandMode& station, int radio) { StartQsoFromSpot(0, station, radio); };
+    links.Station.RouteTunedRadio = true;
     links.Command = [this](int code) { ExecuteAction(code); };
     links.DigitalCall = [](const QString& call) {
         const TWindowId terminal = DigitalMode == 3 ? TWindowId::MRTTY : TWindowId::PSK;

@@ -1,8 +1,5 @@
 #include "contest/ContestViews.h"
 
-#include "core/StationLinks.h"
-#include "platform/MessageService.h"
-
 #include <QLabel>
 #include <QListWidget>
 #include <QVBoxLayout>
@@ -21,34 +18,5 @@ TStandInFrame::TStandInFrame(const QString& title, QWidget* parent) : QFrame(par
 }
 
 QWidget* TStandInFrame::FocusTarget() { return list_; }
-
-void TuneToStation(const TContestViewLinks& links, const TCallBandMode& station, int radio)
-{
-    if (IRadioLink* link = links.Station.Radio ? links.Station.Radio() : nullptr)
-        link->TuneRadio(station, radio);
-}
-
-void StartQsoWithStation(const TContestViewLinks& links, const TCallBandMode& station, int radio, bool autoRoute)
-{
-    if (IRadioLink* link = links.Station.Radio ? links.Station.Radio() : nullptr) {
-        if (radio == 3)
-            radio = link->TuneBandRadio(station, autoRoute);
-        else
-            link->TuneRadio(station, radio);
-    }
-    if (links.StartQso)
-        links.StartQso(0, station, radio);
-}
-
-void PointAntennaAtStation(const TContestViewLinks& links, const TCallBandMode& station)
-{
-    const std::optional<QString> heading = links.Station.StationHeading ? links.Station.StationHeading() : std::nullopt;
-    if (!heading) {
-        ShowError("No heading determined");
-        return;
-    }
-    if (IRotorLink* rotor = links.Station.Rotor ? links.Station.Rotor() : nullptr)
-        rotor->PointRotor(*heading, station.Band);
-}
 
 }  // namespace vexta

@@ -19,11 +19,10 @@ namespace vexta {
 
 struct TRadioData;
 
-// What the views reach: the radios, the rotors and Station Info (Station), and the contest window.
+// What the views reach: the radios, the rotors, Station Info and, as its RouteCall, the contest window's
+// StartQsoFromSpot (Station); and the contest window.
 struct TContestViewLinks {
     TSpotViewLinks Station;
-    // StartQsoFromSpot of the contest window: a station to work on radio 1, 2 or 3 (the active line).
-    std::function<void(int command, const TCallBandMode& station, int radio)> StartQso;
     // A code of the contest window's own (1301 band map, 1304 contest spots, 1309 partials) or, from
     // 10000 up, of the control panel.
     std::function<void(int code)> Command;
@@ -43,13 +42,6 @@ enum TContestSpotKind : int {
     skWorked = 5,
     skOwnQso = 6,
 };
-
-// What a view does with the station of a row: tune radio 1, 2 or 3 (the current one); start a QSO with it
-// (radio 3: the radio already on its band when autoRoute, else the current one); turn the antenna to the
-// heading Station Info shows ("No heading determined" without one).
-void TuneToStation(const TContestViewLinks& links, const TCallBandMode& station, int radio);
-void StartQsoWithStation(const TContestViewLinks& links, const TCallBandMode& station, int radio, bool autoRoute);
-void PointAntennaAtStation(const TContestViewLinks& links, const TCallBandMode& station);
 
 // The contest spots window.
 class IContestSpotsView {

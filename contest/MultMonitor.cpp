@@ -299,21 +299,21 @@ void TMultMonitor::Tune(int radio)
 {
     TCallBandMode spot;
     if (GetSelectedSpot(spot, true))
-        TuneToStation(links_, spot, radio);
+        TuneToStation(links_.Station, spot, radio);
 }
 
 void TMultMonitor::StartQso(int radio)
 {
     TCallBandMode spot;
     if (GetSelectedSpot(spot, true))
-        StartQsoWithStation(links_, spot, radio, Ticked(1411));
+        StartQsoWithStation(links_.Station, spot, radio, Ticked(1411));
 }
 
 void TMultMonitor::RotateAntenna()
 {
     TCallBandMode spot;
     if (GetSelectedSpot(spot, true))
-        PointAntennaAtStation(links_, spot);
+        PointAntennaAtStation(links_.Station, spot);
 }
 
 void TMultMonitor::RowClicked()

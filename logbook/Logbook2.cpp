@@ -51,6 +51,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace vexta {
 
 using Cmd = TLogbook2Commands;
@@ -93,6 +95,22 @@ private:
 namespace {
 
 const char* const kSearchFields[] = {"Call", "Country", "State", "Grid", "County"};
+
+// An answer of another window: the link given, else the window of that slot, else the absent answer.
+template <class TWindow, class TResult, class TAsk>
+TResult AskWindow(const std::function<TResult()>& given, TWindowId id, TAsk ask, TResult absent)
+{
+    if (given)
+        return given();
+    auto* window = Windows().As<TWindow>(id);
+    return window ? std::invoke(ask, *window) : absent;
+}
+
+template <class TResult>
+TResult AskUserConfig(const std::function<TResult()>& given, TResult (TUserConfig::*ask)() const, TResult absent)
+{
+    return AskWindow<TUserConfig>(given, TWindowId::UserConfig, ask, absent);
+}
 
 }  // namespace
 
@@ -140,6 +158,7 @@ TLogbook2::TLogbook2(QWidget* parent)
       sender_(TSenderKind::Local, this),
       search_(*this)
 {
+    InstallOwnCommands();
     FormCreate();
 }
 
@@ -501,116 +520,110 @@ bool TLogbook2::ExecuteCode(int code)
         ToggleOption(code);
         return false;
     }
-    switch (code) {
-    case 1101: StartNewQso(); break;
-    case 1102: EditQso(); break;
-    case 1103: DeleteQso(); break;
-    case 1209: SendQsoAsSpot(); break;
-    case 1709: case 1710: case 1711: SelectAntennas(code - 1709); break;
-    case 22207: RotateToHeading(); break;
-    case TLogInterface::cmdRefreshCountyList: helpers_->FollowRecordEntity(); break;
-    case 1206:
+    if (Cmd::IsLater(code))
+        NotAvailable(code);
+    return false;
+}
+
+// The window's own commands, in the table that the parts built over the logbook add theirs to.
+void TLogbook2::InstallOwnCommands()
+{
+    const auto own = [this](int code, TCommandHandler handler) { handlers_[code] = std::move(handler); };
+    // One piece of work for a run of codes, told which code came.
+    const auto ownRun = [this](int first, int last, const std::function<void(int code)>& work) {
+        for (int code = first; code <= last; ++code)
+            handlers_[code] = [work, code] { work(code); };
+    };
+    own(1101, [this] { StartNewQso(); });
+    own(1102, [this] { EditQso(); });
+    own(1103, [this] { DeleteQso(); });
+    own(1209, [this] { SendQsoAsSpot(); });
+    ownRun(1709, 1711, [this](int code) { SelectAntennas(code - 1709); });
+    own(22207, [this] { RotateToHeading(); });
+    own(TLogInterface::cmdRefreshCountyList, [this] { helpers_->FollowRecordEntity(); });
+    own(1206, [this] {
         if (CurrentFrame().CheckLogReady())
             CurrentFrame().BuildCallIndex();
-        break;
-    case 1211:
+    });
+    own(1211, [this] {
         if (QWidget* form = Windows().Form(TWindowId::Dxpedition))
             form->show();
         else
+            NotAvailable(1211);
+    });
+    ownRun(1331, 1332, [this](int code) {
+        auto* lookup = Windows().As<IAddressLookupFacade>(TWindowId::AddressLookup);
+        if (!lookup)
             NotAvailable(code);
-        break;
-    case 1331:
-    case 1332:
-        if (auto* lookup = Windows().As<IAddressLookupFacade>(TWindowId::AddressLookup)) {
-            if (code == 1331)
-                lookup->ShowAddressOfCall(GetEntryCall());
-            else
-                lookup->OpenQrzWebPage(GetEntryCall());
-        } else {
-            NotAvailable(code);
-        }
-        break;
-    case 1341: case 1342: case 1343: case 1344: case 1345:
-        SearchCurrentField(code);
-        break;
-    case Cmd::cmdGrayLine:
-        if (QAction* gray = Action(code))
+        else if (code == 1331)
+            lookup->ShowAddressOfCall(GetEntryCall());
+        else
+            lookup->OpenQrzWebPage(GetEntryCall());
+    });
+    ownRun(1341, 1345, [this](int code) { SearchCurrentField(code); });
+    own(Cmd::cmdGrayLine, [this] {
+        if (QAction* gray = Action(Cmd::cmdGrayLine))
             SendMsg(gray->isChecked() ? 29003 : 29004);
-        break;
-    case 1604: case 1605: case 1606:
-        SetZoneMode(code);
-        break;
-    case 1607: case 1608: case 1609: case 1610: case 1611:
-        LoadPins(code);
-        break;
-    case Cmd::cmdColumnEditor:
-        ColumnEditor()->EditColumns(*columns_);
-        break;
-    case 20605:
-        entry_->LoadIotaList(ResolveInProgramDir(QStringLiteral("Iota.lst")));
-        break;
-    case Cmd::cmdNewLog: pages_->NewLog(); break;
-    case Cmd::cmdOpenLog: pages_->OpenLog(); break;
-    case Cmd::cmdCloseLog: pages_->CloseLog(); break;
-    case 21020: search_.FastCallSearchDialog(false); break;
-    case Cmd::cmdLogColors: {
-        TLogColors::TPicker picker = settings_.PickColor;
-        if (!picker) {
-            if (auto* store = Windows().As<TSettings>(TWindowId::Settings))
-                picker = [store](const QColor& color) { return store->PickColor(color); };
-        }
-        TLogColors dialog(picker, this);
-        if (dialog.exec() == QDialog::Accepted)
-            LoadLogColors();
-        break;
-    }
-    case Cmd::cmdClearFilter: ClearFilter(); break;
-    case Cmd::cmdCancelEntry: CancelEntry(); break;
-    case Cmd::cmdDefaultSize: resize(757, 635); break;
-    case 21211: case 21212: case 21213: case 21214: case 21215: case 21216:
+    });
+    ownRun(1604, 1606, [this](int code) { SetZoneMode(code); });
+    ownRun(1607, 1611, [this](int code) { LoadPins(code); });
+    own(Cmd::cmdColumnEditor, [this] { ColumnEditor()->EditColumns(*columns_); });
+    own(20605, [this] { entry_->LoadIotaList(ResolveInProgramDir(QStringLiteral("Iota.lst"))); });
+    own(Cmd::cmdNewLog, [this] { pages_->NewLog(); });
+    own(Cmd::cmdOpenLog, [this] { pages_->OpenLog(); });
+    own(Cmd::cmdCloseLog, [this] { pages_->CloseLog(); });
+    own(21020, [this] { search_.FastCallSearchDialog(false); });
+    own(Cmd::cmdLogColors, [this] { EditLogColors(); });
+    own(Cmd::cmdClearFilter, [this] { ClearFilter(); });
+    own(Cmd::cmdCancelEntry, [this] { CancelEntry(); });
+    own(Cmd::cmdDefaultSize, [this] { resize(757, 635); });
+    ownRun(21211, 21216, [this](int) {
         columns_->SetModel(models_[size_t(pages_->CurrentFrame() - 1)]);
         FollowModel();
         UpdateStatus();
-        break;
-    case 21229: {
-        QString format;
-        if (settings_.DateFormat)
-            format = settings_.DateFormat();
-        else if (auto* options = Windows().As<TAppOptions>(TWindowId::AppOptions))
-            format = options->GetQtDateFormat();
-        if (!format.isEmpty()) {
-            // Every page, and the logs they open later, not only the page in front.
-            for (int n = 1; n <= TLogbook2Pages::PageCount; ++n)
-                pages_->Frame(n).SetDateFormat(format);
-            entry_->SetDateCaption(format);
-            columns_->WidenForDates(QStringLiteral("Date"), format);
-        }
-        break;
-    }
-    case 21230: LoadTrackerAssignment(); break;
-    case 22003: {
-        int speed = 0;
-        if (settings_.CwSpeed)
-            speed = settings_.CwSpeed();
-        else if (auto* keyer = Windows().As<IKeyerFacade>(TWindowId::Keyer))
-            speed = keyer->CwSpeed();
-        speed_->setText(QString::number(speed));
-        break;
-    }
-    case 22012:
+    });
+    own(21229, [this] { FollowDateFormat(); });
+    own(21230, [this] { LoadTrackerAssignment(); });
+    own(22003, [this] { ShowCwSpeed(); });
+    own(22012, [this] {
         // At start the user configuration says this while it is being made, before the window registry
         // holds it: its captions (and the QSL note choice) are then read once the event loop runs.
         if (!LoadUserCaptions())
             QTimer::singleShot(0, this, [this] { LoadUserCaptions(); });
-        break;
-    case 22211: status_->SetPanel(TLogbook2Status::Radio, QStringLiteral("Radio 1")); break;
-    case 22212: status_->SetPanel(TLogbook2Status::Radio, QStringLiteral("Radio 2")); break;
-    default:
-        if (Cmd::IsLater(code))
-            NotAvailable(code);
-        break;
+    });
+    own(22211, [this] { status_->SetPanel(TLogbook2Status::Radio, QStringLiteral("Radio 1")); });
+    own(22212, [this] { status_->SetPanel(TLogbook2Status::Radio, QStringLiteral("Radio 2")); });
+}
+
+void TLogbook2::EditLogColors()
+{
+    TLogColors::TPicker picker = settings_.PickColor;
+    if (!picker) {
+        if (auto* store = Windows().As<TSettings>(TWindowId::Settings))
+            picker = [store](const QColor& color) { return store->PickColor(color); };
     }
-    return false;
+    TLogColors dialog(picker, this);
+    if (dialog.exec() == QDialog::Accepted)
+        LoadLogColors();
+}
+
+void TLogbook2::FollowDateFormat()
+{
+    const QString format =
+        AskWindow<TAppOptions>(settings_.DateFormat, TWindowId::AppOptions, &TAppOptions::GetQtDateFormat, QString());
+    if (format.isEmpty())
+        return;
+    // Every page, and the logs they open later, not only the page in front.
+    for (int n = 1; n <= TLogbook2Pages::PageCount; ++n)
+        pages_->Frame(n).SetDateFormat(format);
+    entry_->SetDateCaption(format);
+    columns_->WidenForDates(QStringLiteral("Date"), format);
+}
+
+void TLogbook2::ShowCwSpeed()
+{
+    const int speed = AskWindow<IKeyerFacade>(settings_.CwSpeed, TWindowId::Keyer, &IKeyerFacade::CwSpeed, 0);
+    speed_->setText(QString::number(speed));
 }
 
 void TLogbook2::SearchCurrentField(int code)
@@ -886,20 +899,6 @@ void TLogbook2::ShowGridHistory()
         FollowModel();
     }
 }
-
-namespace {
-
-// An answer of the user configuration: the link given, else the window, else the absent answer.
-template <class TResult>
-TResult AskUserConfig(const std::function<TResult()>& given, TResult (TUserConfig::*ask)() const, TResult absent)
-{
-    if (given)
-        return given();
-    auto* user = Windows().As<TUserConfig>(TWindowId::UserConfig);
-    return user ? (user->*ask)() : absent;
-}
-
-}  // namespace
 
 IRadioLink* TLogbook2::RadioLink() const { return LinkOr(entryLinks_.Radio, TWindowId::RadioControl); }
 IRotorLink* TLogbook2::RotorLink() const { return LinkOr(entryLinks_.Rotor, TWindowId::RotorControl); }

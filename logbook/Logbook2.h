@@ -56,6 +56,8 @@ public:
     // The command table; reports every code as not handled.
     bool ExecuteAction(TCommandAction& action) override;
     QWidget* Form() override { return this; }
+    // The code's handler (the window's own or an installed one), a search, an option toggle, or the word
+    // that a command not yet in the program does nothing.
     bool ExecuteCode(int code);
     // Codes below 10000 to the window's own ExecuteAction, others to the control panel.
     void SendMsg(int code);
@@ -113,7 +115,8 @@ public:
     // --- Seams ----------------------------------------------------------------------------------------
     // The work of a command whose part of the logbook is built elsewhere (QSL flags, whole-log
     // utilities, printing, exchange, the entry steps ...). Until one is installed the command says that
-    // nothing happens.
+    // nothing happens. The window's own commands stand in the same table; an empty handler takes a
+    // code's work away.
     using TCommandHandler = std::function<void()>;
     void InstallCommand(int code, TCommandHandler handler);
     bool HasCommand(int code) const { return handlers_.count(code) > 0; }
@@ -199,6 +202,11 @@ private:
     class TFrameSink;
 
     void FormCreate();
+    void InstallOwnCommands();
+    void EditLogColors();
+    // The program options' date format, on every page.
+    void FollowDateFormat();
+    void ShowCwSpeed();
     void BuildMenus();
     void BuildToolBar();
     void BuildPopup();

@@ -632,6 +632,30 @@ void TQsoEntry::EnterQsoButtonClick()
         .SetAsBoolean(trackers
                       && trackers->GetStatus(0, countryName, {}, bandCode, modeCode, 0) == IEntryTrackers::Needed);
 
+    // What the trackers and the next QSO take from this QSO is read before the post: a search that does
+    // not show the new or edited QSO leaves the cursor on another record after it.
+    const bool qslRcvd = log.FieldByName("QRcvd").AsBoolean();
+    const bool lotwRcvd = log.FieldByName("LotwRcvd").AsBoolean();
+    const QString call = log.FieldByName("Call").AsString();
+    const QString state = log.FieldByName("State").AsString();
+    const QString county = log.FieldByName("County").AsString();
+    const QString gridKey = log.FieldByName("Grid").AsString();
+    const QString cqZone = log.FieldByName("CQ_Zone").Text();
+    const QString iota = log.FieldByName("IOTA").AsString();
+    const int dxcc = log.FieldByName("DxccNumber").AsInteger();
+    TPreviousQso saved;
+    saved.Known = true;
+    saved.Date = log.FieldByName("Date").AsDate();
+    saved.Time = log.FieldByName("Time").AsTime();
+    saved.Sent = log.FieldByName("Sent").AsString();
+    saved.Rcvd = log.FieldByName("Rcvd").AsString();
+    saved.Operator = log.FieldByName("Operator").AsString();
+    saved.BandNumber = log.FieldByName("Band").AsInteger();
+    saved.BandCode = BandNumberToCode(saved.BandNumber);
+    saved.ModeText = log.FieldByName("Mode").AsString();
+    saved.ModeCode = ModeTextToCode(saved.ModeText);
+    saved.Freq = log.FieldByName("Freq").Text();
+
     try {
         Frame().PostRecord();
     } catch (const ETableError& e) {
@@ -640,23 +664,17 @@ void TQsoEntry::EnterQsoButtonClick()
         return;
     }
 
-    const bool qslRcvd = log.FieldByName("QRcvd").AsBoolean();
-    const bool lotwRcvd = log.FieldByName("LotwRcvd").AsBoolean();
     const QChar letter = qslRcvd ? (lotwRcvd ? QChar('B') : QChar('C')) : (lotwRcvd ? QChar('L') : QChar('W'));
     Frame().SetScrollHandler(true);
     if (trackers) {
         for (int t = 0; t < kEntryTrackerCount; ++t)
             trackers->SetControlsEnabled(t, true);
-        const QString call = log.FieldByName("Call").AsString();
-        const QString state = log.FieldByName("State").AsString();
-        const QString county = log.FieldByName("County").AsString();
-        const int dxcc = log.FieldByName("DxccNumber").AsInteger();
         trackers->UpdateQso(0, countryName, {}, bandCode, modeCode, letter, 1);
         trackers->UpdateQso(1, StateAbbrevToName(state), {}, bandCode, modeCode, letter, 1);
-        trackers->UpdateQso(5, log.FieldByName("Grid").AsString(), {}, bandCode, modeCode, letter, 1);
-        trackers->UpdateQso(2, log.FieldByName("CQ_Zone").Text(), {}, bandCode, modeCode, letter, 1);
+        trackers->UpdateQso(5, gridKey, {}, bandCode, modeCode, letter, 1);
+        trackers->UpdateQso(2, cqZone, {}, bandCode, modeCode, letter, 1);
         trackers->UpdateQso(3, WpxPrefix(call), {}, bandCode, modeCode, letter, 4);
-        trackers->UpdateQso(4, log.FieldByName("IOTA").AsString(), {}, bandCode, modeCode, letter, 1);
+        trackers->UpdateQso(4, iota, {}, bandCode, modeCode, letter, 1);
         if (TEntryHelpers::IsUsEntity(dxcc))
             trackers->UpdateQso(6, county, state, bandCode, modeCode, letter, 1);
         if (TEntryHelpers::IsJapaneseEntity(dxcc))
@@ -669,17 +687,7 @@ void TQsoEntry::EnterQsoButtonClick()
         ResyncTrackers(std::exchange(counted_, {}));
         CancelButtonClick();
     } else {
-        previous_.Known = true;
-        previous_.Date = log.FieldByName("Date").AsDate();
-        previous_.Time = log.FieldByName("Time").AsTime();
-        previous_.Sent = log.FieldByName("Sent").AsString();
-        previous_.Rcvd = log.FieldByName("Rcvd").AsString();
-        previous_.Operator = log.FieldByName("Operator").AsString();
-        previous_.BandNumber = log.FieldByName("Band").AsInteger();
-        previous_.BandCode = BandNumberToCode(previous_.BandNumber);
-        previous_.ModeText = log.FieldByName("Mode").AsString();
-        previous_.ModeCode = ModeTextToCode(previous_.ModeText);
-        previous_.Freq = log.FieldByName("Freq").Text();
+        previous_ = saved;
         logbook_.ClearFilter();
         logbook_.ShowGridLog();
         log.Last();

@@ -487,6 +487,8 @@ void TTableFile::BuildEmpty(const QString& path, const std::vector<TFieldDef>& f
         }
     };
     try {
+        // Made in the mode every open puts a table in: its first open changes nothing in the file (and
+        // its check can read beside the open, which only a file in WAL mode allows).
         exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         exec(QStringLiteral("BEGIN"));
         exec(QStringLiteral("CREATE TABLE vexta_meta(key TEXT PRIMARY KEY, value TEXT)"));

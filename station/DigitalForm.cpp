@@ -83,6 +83,7 @@ TDigitalForm::TDigitalForm(std::shared_ptr<IDigitalEngine> engine, std::unique_p
             return;
         try {
             TickByKind();
+            ShowSignal();
         } catch (const std::exception& e) {
             // Whatever failed, the transmitter does not stay keyed.
             AbortTransmit();
@@ -305,6 +306,9 @@ void TDigitalForm::BuildControls()
 
     kindArea_ = new QHBoxLayout;
     top->addLayout(kindArea_);
+    signal_ = new QProgressBar;
+    signal_->setRange(0, 100);
+    signal_->setFormat("Signal %v");
 
     outgoing_ = new QPlainTextEdit;
     outgoing_->installEventFilter(this);
@@ -390,10 +394,11 @@ void TDigitalForm::ShowState()
     clickToWorkButton_->setChecked(clickToWork_->isChecked());
 }
 
-void TDigitalForm::ShowSignal(QProgressBar* bar, int level)
+void TDigitalForm::ShowSignal()
 {
-    bar->setFormat(level < 0 ? QString("No audio") : QString("Signal %v"));
-    bar->setValue(std::max(level, 0));
+    const int level = terminal_->SignalLevel();
+    signal_->setFormat(level < 0 ? QString("No audio") : QString("Signal %v"));
+    signal_->setValue(std::max(level, 0));
 }
 
 QString TDigitalForm::FreqDisplay() const
@@ -421,7 +426,7 @@ void TDigitalForm::ShowTerminal()
         terminal_->LoadStationInfo();
         ShowFields();
         terminal_->Engine().Start();
-        ShownByKind();
+        terminal_->Show();
         SetTimerRunning(true);
     }
     show();
@@ -434,8 +439,8 @@ void TDigitalForm::closeEvent(QCloseEvent* event)
 {
     TakeFields();
     terminal_->SaveStationInfo();
-    SaveKindSettings();
-    ClosedByKind();
+    terminal_->SaveSettings(y(), x());
+    terminal_->Close();
     DigitalMode = 0;
     SetTimerRunning(false);
     QMainWindow::closeEvent(event);

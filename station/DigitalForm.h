@@ -93,15 +93,13 @@ protected:
     QBoxLayout* KindArea() const { return kindArea_; }
     QMenu* OptionsMenu() const { return optionsMenu_; }
     QPushButton* CwIdButton() const { return cwId_; }
+    // The engine's signal quality, or "No audio" while the engine hears none; the kind places it.
+    QProgressBar* SignalBar() const { return signal_; }
     void LoadColors();
-    // The signal bar: the engine's quality, or "No audio" while the engine hears none.
-    static void ShowSignal(QProgressBar* bar, int level);
     // The kind's part of a key typed in the outgoing window; the base queues it.
     virtual void TypeKey(QChar c) { terminal_->KeyTyped(c); }
     virtual bool MacroCharAllowed(QChar) const { return true; }
-    virtual void ShownByKind() {}
-    virtual void ClosedByKind() {}
-    virtual void SaveKindSettings() = 0;
+    // The terminal's step of the 200 ms timer.
     virtual void TickByKind() { terminal_->Tick(); }
     virtual QString MacroEditTitle(int n) const = 0;
 
@@ -118,6 +116,7 @@ private:
     void BuildControls();
     void ShowState();
     void ShowFields();
+    void ShowSignal();
     void EditMacro(int n);
     void MacroPressed(int n, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     void StartCapture();
@@ -139,6 +138,7 @@ private:
     QLabel* mode_ = nullptr;
     QSlider* squelch_ = nullptr;
     QProgressBar* squelchBar_ = nullptr;
+    QProgressBar* signal_ = nullptr;
     std::array<QPushButton*, TDigitalTerminal::kMacros> macroButtons_{};
     std::array<QLabel*, 5> status_{};
     QAction *clickToWork_ = nullptr, *autoLookup_ = nullptr, *clearAfterTx_ = nullptr, *scrollback_ = nullptr;

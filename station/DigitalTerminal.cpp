@@ -41,6 +41,18 @@ TDigitalTerminal::TDigitalTerminal(int kind, IDigitalEngine& engine, TWindowRegi
         if (shown_)
             SendSetup();
     });
+    connect(&engine_, &IDigitalEngine::CharacterReceived, this, [this](QChar c) {
+        if (shown_)
+            ReceiveChar(c);
+    });
+    connect(&engine_, &IDigitalEngine::TransmitStateChanged, this, [this](bool tx) {
+        if (shown_)
+            OnTransmitState(tx);
+    });
+    connect(&engine_, &IDigitalEngine::LevelsChanged, this, [this](int signal, int squelch) {
+        signal_ = ShownSignal(signal);
+        squelchBar_ = squelch;
+    });
 }
 
 TDigitalTerminal::~TDigitalTerminal() = default;
@@ -298,7 +310,7 @@ void TDigitalTerminal::SetSquelch(int level)
 
 int TDigitalTerminal::TxBufferCount()
 {
-    return 0;
+    return engine_.Running() ? engine_.TxBufferCount() : 0;
 }
 
 void TDigitalTerminal::EndTransmit()
@@ -309,7 +321,10 @@ void TDigitalTerminal::EndTransmit()
     startMode_ = NoStart;
 }
 
-void TDigitalTerminal::SendText(const QString&) {}
+void TDigitalTerminal::SendText(const QString& text)
+{
+    engine_.QueueText(text);
+}
 
 void TDigitalTerminal::SendCwId()
 {
@@ -342,6 +357,26 @@ void TDigitalTerminal::AbortTransmit()
     RadioTransmit(false);
     state_ = Receive;
     startMode_ = NoStart;
+}
+
+void TDigitalTerminal::Show()
+{
+    shown_ = true;
+    engine_.SetOwnCall(MyCall);
+    state_ = Receive;
+    startMode_ = NoStart;
+    if (engine_.Running())
+        SendSetup();
+    engine_.SetPolling(true);
+    emit DisplayChanged();
+}
+
+void TDigitalTerminal::Close()
+{
+    shown_ = false;
+    if (state_ != Receive)
+        AbortTransmit();
+    engine_.SetPolling(false);
 }
 
 void TDigitalTerminal::Shutdown()

@@ -123,16 +123,23 @@ public:
     void SaveStationInfo();
     // Program exit: back to receive, PTT off, capture closed.
     virtual void Shutdown();
+    // Shown: the engine gets the terminal's set-up (once it answers), polling starts.
+    void Show();
+    // Closed: a transmission is broken off, polling stops.
+    void Close();
+    // The engine's signal quality as the terminal shows it; -1 while the engine hears no audio at all.
+    int SignalLevel() const { return signal_; }
+    int SquelchLevel() const { return squelchBar_; }
 
     // Tests route the double-clicked call here instead of the control panel.
     using TCallRouter = std::function<void(int origin, const TCallBandMode& call, int radio)>;
     void SetCallRouter(TCallRouter router) { router_ = std::move(router); }
 
     // --- the engine's part ---
-    virtual int TxBufferCount();
+    int TxBufferCount();
     virtual void ApplySquelch() {}
     virtual void EndTransmit();
-    virtual void SendText(const QString& text);
+    void SendText(const QString& text);
     virtual void StartTransmit();
     virtual void UpdateReceiveLed() {}
     // "Append Cw ID": the engine's CW identification, once per transmission; the engine then goes back
@@ -151,6 +158,10 @@ public:
     // whenever the engine answers anew (an fldigi started by us answers seconds after its start).
     virtual void SendSetup() {}
     bool Shown() const { return shown_; }
+    // The engine's report that it transmits or no longer does (while the terminal is shown).
+    virtual void OnTransmitState(bool) {}
+    // The engine's signal quality (-1: no audio) as SignalLevel shows it.
+    virtual int ShownSignal(int level) const { return level; }
 
 signals:
     // Text for the receive display; a line end is "\n".
@@ -194,6 +205,7 @@ protected:
     QFile capture_;
     QString captureLine_;
     int squelch_ = 25;
+    int signal_ = 0, squelchBar_ = 0;  // the engine's last levels
     bool catTransmit_ = false;
     bool shown_ = false;
     bool cwIdSent_ = false;  // the CW identification of this transmission has been asked for

@@ -16,7 +16,7 @@ namespace vexta {
 TMRTTY::TMRTTY(std::shared_ptr<IDigitalEngine> engine, TWindowRegistry& windows, QWidget* parent)
     : TDigitalForm(engine, std::make_unique<TRttyTerminal>(*engine, windows), "Rtty   <Ctrl-Y>", windows, parent),
       mark_(new QComboBox), shift_(new QComboBox), baud_(new QComboBox), afc_(new QPushButton("&AFC")),
-      rev_(new QPushButton("&REV")), sql_(new QPushButton("&SQL")), signal_(new QProgressBar)
+      rev_(new QPushButton("&REV")), sql_(new QPushButton("&SQL"))
 {
     for (int hz : TRttyTerminal::kMarks)
         mark_->addItem(QString::number(hz));
@@ -40,9 +40,7 @@ TMRTTY::TMRTTY(std::shared_ptr<IDigitalEngine> engine, TWindowRegistry& windows,
     }
     auto* defaults = new QPushButton("Set &Defaults");
     area->addWidget(defaults);
-    signal_->setRange(0, 100);
-    signal_->setFormat("Signal %v");
-    area->addWidget(signal_);
+    area->addWidget(SignalBar());
     for (QComboBox* box : {mark_, shift_, baud_})
         connect(box, &QComboBox::currentIndexChanged, this, &TMRTTY::ParametersChosen);
     connect(defaults, &QPushButton::clicked, this, [this] {
@@ -97,12 +95,6 @@ void TMRTTY::ParametersChosen()
 {
     if (!showing_)
         Rtty().SetParameters(mark_->currentIndex(), shift_->currentIndex(), baud_->currentIndex());
-}
-
-void TMRTTY::TickByKind()
-{
-    Rtty().Tick();
-    ShowSignal(signal_, Rtty().SignalLevel());
 }
 
 }  // namespace vexta

@@ -24,10 +24,7 @@ public:
 protected:
     void TypeKey(QChar c) override { Rtty().TypeKey(c); }
     bool MacroCharAllowed(QChar c) const override { return TRttyTerminal::MacroTypable(c); }
-    void ShownByKind() override { Rtty().Show(); }
-    void ClosedByKind() override { Rtty().Close(); }
-    void SaveKindSettings() override { Rtty().SaveSettings(y(), x()); }
-    void TickByKind() override;
+    void TickByKind() override { Rtty().Tick(); }
     QString MacroEditTitle(int n) const override { return "Edit Macro #" + QString::number(n); }
 
 private:
@@ -37,7 +34,6 @@ private:
     void ParametersChosen();
     QComboBox *mark_, *shift_, *baud_;
     QPushButton *afc_, *rev_, *sql_;
-    QProgressBar* signal_;
     QLabel* engineRtty_ = nullptr;
     bool showing_ = false;
 };

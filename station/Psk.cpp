@@ -18,7 +18,7 @@ namespace vexta {
 TPSK::TPSK(std::shared_ptr<IDigitalEngine> engine, TWindowRegistry& windows, QWidget* parent)
     : TDigitalForm(engine, std::make_unique<TPskTerminal>(*engine, windows), "PSK  <Ctrl-Y>", windows, parent),
       mode_(new QComboBox), rx_(new QLabel), tx_(new QLabel), lock_(new QPushButton("LockTX")),
-      afc_(new QPushButton("AFC")), afcRange_(new QSpinBox), signal_(new QProgressBar)
+      afc_(new QPushButton("AFC")), afcRange_(new QSpinBox)
 {
     mode_->addItems(TPskTerminal::ModeNames());
     QBoxLayout* area = KindArea();
@@ -36,9 +36,7 @@ TPSK::TPSK(std::shared_ptr<IDigitalEngine> engine, TWindowRegistry& windows, QWi
     area->addWidget(lock_);
     area->addWidget(afc_);
     area->addWidget(afcRange_);
-    signal_->setRange(0, 100);
-    signal_->setFormat("Signal %v");
-    area->addWidget(signal_);
+    area->addWidget(SignalBar());
     connect(mode_, &QComboBox::currentIndexChanged, this, [this](int index) { Psk().SetMode(index); });
     connect(lock_, &QPushButton::toggled, this, [this](bool on) { Psk().SetLockTx(on); });
     connect(afc_, &QPushButton::toggled, this, [this](bool on) { Psk().SetAfc(on, afcRange_->value()); });
@@ -62,12 +60,6 @@ void TPSK::ShowFrequencies()
 {
     rx_->setText(QString::number(Psk().ReceiveFrequency()) + " Hz");
     tx_->setText(QString::number(Psk().TransmitFrequency()) + " Hz");
-}
-
-void TPSK::TickByKind()
-{
-    terminal_->Tick();
-    ShowSignal(signal_, Psk().SignalLevel());
 }
 
 }  // namespace vexta

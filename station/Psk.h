@@ -20,10 +20,6 @@ public:
     QLabel* TxFrequencyDisplay() const { return tx_; }
 
 protected:
-    void ShownByKind() override { Psk().Show(); }
-    void ClosedByKind() override { Psk().Close(); }
-    void SaveKindSettings() override { Psk().SaveSettings(y(), x()); }
-    void TickByKind() override;
     QString MacroEditTitle(int n) const override { return "Edit PSK Macro #" + QString::number(n); }
 
 private:
@@ -32,7 +28,6 @@ private:
     QLabel *rx_, *tx_;
     QPushButton *lock_, *afc_;
     QSpinBox* afcRange_;
-    QProgressBar* signal_;
 };
 
 }  // namespace vexta

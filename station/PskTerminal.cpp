@@ -22,18 +22,6 @@ TPskTerminal::TPskTerminal(IDigitalEngine& engine, TWindowRegistry& windows, QOb
 {
     LoadSettings();
     LoadMacros();
-    connect(&engine_, &IDigitalEngine::CharacterReceived, this, [this](QChar c) {
-        if (shown_)
-            ReceiveChar(c);
-    });
-    connect(&engine_, &IDigitalEngine::TransmitStateChanged, this, [this](bool tx) {
-        if (shown_)
-            OnTransmitState(tx);
-    });
-    connect(&engine_, &IDigitalEngine::LevelsChanged, this, [this](int signal, int squelch) {
-        signal_ = signal < 0 ? -1 : std::clamp(signal, 1, 99);
-        squelchBar_ = squelch;
-    });
     connect(&engine_, &IDigitalEngine::CarrierMoved, this, [this](int hz) {
         if (shown_)
             FrequencyClicked(hz);
@@ -63,18 +51,6 @@ void TPskTerminal::SetMode(int index)
     engine_.SetReverse(kModems[mode_].reverse);
 }
 
-void TPskTerminal::Show()
-{
-    shown_ = true;
-    engine_.SetOwnCall(MyCall);
-    state_ = Receive;
-    startMode_ = NoStart;
-    if (engine_.Running())
-        SendSetup();
-    engine_.SetPolling(true);
-    emit DisplayChanged();
-}
-
 void TPskTerminal::SendSetup()
 {
     engine_.SetOwnCall(MyCall);
@@ -84,14 +60,6 @@ void TPskTerminal::SendSetup()
     engine_.SetAfc(afc_, afcRange_);
     squelch_ = std::clamp(squelch_, 1, 99);
     engine_.SetSquelchLevel(squelch_);
-}
-
-void TPskTerminal::Close()
-{
-    shown_ = false;
-    if (state_ != Receive)
-        AbortTransmit();
-    engine_.SetPolling(false);
 }
 
 void TPskTerminal::FrequencyClicked(int hz)
@@ -131,11 +99,6 @@ void TPskTerminal::OnTransmitState(bool transmitting)
     emit DisplayChanged();
 }
 
-int TPskTerminal::TxBufferCount()
-{
-    return engine_.Running() ? engine_.TxBufferCount() : 0;
-}
-
 void TPskTerminal::ApplySquelch()
 {
     // The engine takes 1..99; the wheel is put back into that range.
@@ -156,11 +119,6 @@ void TPskTerminal::ReceiveAfterBuffer()
         endSent_ = true;
         engine_.EndAfterBuffer();
     }
-}
-
-void TPskTerminal::SendText(const QString& text)
-{
-    engine_.QueueText(text);
 }
 
 bool TPskTerminal::CanTransmit()

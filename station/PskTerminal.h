@@ -5,6 +5,8 @@
 
 #include "station/DigitalTerminal.h"
 
+#include <algorithm>
+
 namespace vexta {
 
 class TPskTerminal : public TDigitalTerminal {
@@ -27,40 +29,33 @@ public:
     void SetAfc(bool on, int range);
     bool Afc() const { return afc_; }
     int AfcRange() const { return afcRange_; }
-    // The engine's signal quality, 1..99; -1 while it hears no audio at all.
-    int SignalLevel() const { return signal_; }
-    int SquelchLevel() const { return squelchBar_; }
 
     void LoadSettings();
     void SaveOwnSettings(TIniFile& ini) const override;
-    void Show();
     void SendSetup() override;
-    void Close();
 
-    int TxBufferCount() override;
     void ApplySquelch() override;
     void EndTransmit() override;
-    void SendText(const QString& text) override;
     bool CanTransmit() override;
     void StartTransmit() override;
     void UpdateReceiveLed() override;
     void AbortTransmit() override;
     void ReceiveAfterBuffer() override;
     int CallMode() const override { return mode_ == 1 ? 36 : 35; }
+    void OnTransmitState(bool transmitting) override;
+    // The signal quality shows as 1..99 (or -1, no audio).
+    int ShownSignal(int level) const override { return level < 0 ? -1 : std::clamp(level, 1, 99); }
 
 signals:
     void FrequenciesChanged();
 
 private:
-    void OnTransmitState(bool transmitting);
-
     int mode_ = 0;
     int rxFrequency_ = kDefaultFrequency;
     int txFrequency_ = kDefaultFrequency;
     bool lockTx_ = false;
     bool afc_ = true;
     int afcRange_ = 100;
-    int signal_ = 0, squelchBar_ = 0;
     bool endSent_ = false;
 };
 

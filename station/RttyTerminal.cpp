@@ -11,18 +11,6 @@ TRttyTerminal::TRttyTerminal(IDigitalEngine& engine, TWindowRegistry& windows, Q
 {
     LoadSettings();
     LoadMacros();
-    connect(&engine_, &IDigitalEngine::CharacterReceived, this, [this](QChar c) {
-        if (shown_)
-            ReceiveChar(c);
-    });
-    connect(&engine_, &IDigitalEngine::TransmitStateChanged, this, [this](bool tx) {
-        if (shown_)
-            OnTransmitState(tx);
-    });
-    connect(&engine_, &IDigitalEngine::LevelsChanged, this, [this](int signal, int squelch) {
-        signal_ = signal;
-        squelchBar_ = squelch;
-    });
     connect(&engine_, &IDigitalEngine::SwitchesChanged, this, [this](bool afc, bool sql, bool rev) {
         if (shown_)
             ShowSwitches(afc, sql, rev);
@@ -113,18 +101,6 @@ void TRttyTerminal::TypeKey(QChar c)
         KeyTyped(c.toUpper());
 }
 
-void TRttyTerminal::Show()
-{
-    shown_ = true;
-    engine_.SetOwnCall(MyCall);
-    state_ = Receive;
-    startMode_ = NoStart;
-    if (engine_.Running())
-        SendSetup();
-    engine_.SetPolling(true);
-    emit DisplayChanged();
-}
-
 void TRttyTerminal::SendSetup()
 {
     engine_.SetOwnCall(MyCall);
@@ -132,14 +108,6 @@ void TRttyTerminal::SendSetup()
     engine_.SetReverse(Rev);
     SetParameters(mark_, shift_, baud_);
     engine_.SetSquelchLevel(Squelch());
-}
-
-void TRttyTerminal::Close()
-{
-    shown_ = false;
-    if (state_ != Receive)
-        AbortTransmit();
-    engine_.SetPolling(false);
 }
 
 void TRttyTerminal::ToReceive()
@@ -180,11 +148,6 @@ void TRttyTerminal::OnTransmitState(bool transmitting)
     emit DisplayChanged();
 }
 
-int TRttyTerminal::TxBufferCount()
-{
-    return engine_.Running() ? engine_.TxBufferCount() : 0;
-}
-
 void TRttyTerminal::ApplySquelch()
 {
     engine_.SetSquelch(Sql, Squelch());
@@ -195,11 +158,6 @@ void TRttyTerminal::EndTransmit()
     TDigitalTerminal::EndTransmit();
     ToReceive();
     state_ = Receive;
-}
-
-void TRttyTerminal::SendText(const QString& text)
-{
-    engine_.QueueText(text);
 }
 
 void TRttyTerminal::StartTransmit()

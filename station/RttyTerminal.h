@@ -35,9 +35,6 @@ public:
     void SetSwitches(bool afc, bool sql, bool rev);
     // The engine's report of its switches: the buttons follow.
     void ShowSwitches(bool afc, bool sql, bool rev);
-    // The engine's signal quality; -1 while it hears no audio at all.
-    int SignalLevel() const { return signal_; }
-    int SquelchLevel() const { return squelchBar_; }
     // Baud and shift as the engine shows them ("45 /170"); empty until it has.
     const QString& EngineRttySettings() const { return engineRtty_; }
 
@@ -49,31 +46,26 @@ public:
 
     void LoadSettings();
     void SaveOwnSettings(TIniFile& ini) const override;
-    // Shown: the engine gets the RTTY modem and the parameters (once it answers), polling starts.
-    void Show();
+    // The engine gets the RTTY modem and the parameters.
     void SendSetup() override;
-    void Close();
     void Tick();
 
-    int TxBufferCount() override;
     void ApplySquelch() override;
     void EndTransmit() override;
-    void SendText(const QString& text) override;
     void StartTransmit() override;
     void UpdateReceiveLed() override;
     void AbortTransmit() override;
     void ReceiveAfterBuffer() override { ToReceive(); }
+    void OnTransmitState(bool transmitting) override;
 
 signals:
     void SwitchesShown();
     void EngineRttySettingsShown();
 
 private:
-    void OnTransmitState(bool transmitting);
     void ToReceive();
 
     int mark_ = kDefaultMark, shift_ = kDefaultShift, baud_ = kDefaultBaud;
-    int signal_ = 0, squelchBar_ = 0;
     QString engineRtty_;
     bool receiveSent_ = false;  // the engine was told to go back to receive in this transmission
 };

@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstddef>
+#include <initializer_list>
 #include <memory>
 
 namespace vexta {
@@ -87,5 +89,53 @@ QString PadDigits(const QString& digits, int len);
 char BcdPair(const QString& digits, int i);
 // Bytes written as hexadecimal pairs ("FE FE 00 E0 03 FD"), for messages and tests.
 QByteArray Bytes(std::initializer_list<int> values);
+
+// --- A family's mode table ----------------------------------------------------------------------------
+//
+// One table per family, a row for each mode code of the radio with the mode of ours (core/Modes.h) it
+// stands for, read both ways: a tune to a mode sends the code of the mode's first row sent on the model,
+// and a code the radio reports reads as the mode of its first row. A row sent on no model is a code the
+// radio reports but is never sent: its other codes for a mode (the other sideband, another width), or a
+// code with no mode of ours (mdNone). Each family says which row the modes without one of their own
+// take (packet and the sound-card modes mostly go as PKT), and what a code of no row reads as.
+
+// The models a row is sent on, as a set of protocol codes.
+constexpr unsigned ModelBit(int protocol) { return 1u << protocol; }
+constexpr unsigned kEveryModel = ~0u;
+constexpr unsigned kNotSent = 0;
+
+template <typename TCode>
+struct TCatMode {
+    int Mode;
+    TCode Code;
+    unsigned SentOn = kEveryModel;
+};
+
+// The row a tune to mode sends on model; nullptr when the model has none for it.
+template <typename TRow, std::size_t N>
+constexpr const TRow* SentRow(const TRow (&table)[N], int mode, int model)
+{
+    for (const TRow& row : table)
+        if (row.Mode == mode && (row.SentOn & ModelBit(model)) != 0)
+            return &row;
+    return nullptr;
+}
+
+// The row that reads the code in the given column (a family whose radio numbers its modes one way in
+// its commands and another in its replies has a column for each); nullptr for a code of no row.
+template <typename TRow, std::size_t N, typename TColumn, typename TKey>
+constexpr const TRow* RowOfCode(const TRow (&table)[N], TColumn TRow::*column, const TKey& code)
+{
+    for (const TRow& row : table)
+        if (row.*column == code)
+            return &row;
+    return nullptr;
+}
+
+template <typename TCode, std::size_t N, typename TKey>
+constexpr const TCatMode<TCode>* RowOfCode(const TCatMode<TCode> (&table)[N], const TKey& code)
+{
+    return RowOfCode(table, &TCatMode<TCode>::Code, code);
+}
 
 }  // namespace vexta

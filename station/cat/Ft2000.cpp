@@ -1,6 +1,27 @@
 #include "station/cat/Ft2000.h"
 
+#include "core/Modes.h"
+
 namespace vexta {
+
+namespace {
+// The mode characters of "MD0" and of the "IF" reply: 7 CW-R, 8 PKT-L, 9 RTTY-U, A PKT-FM, B FM-N and
+// C PKT-U read as their modes. Packet and the sound-card modes go out in DATA-USB (C).
+constexpr TCatMode<char> kFt2000Modes[] = {
+    {mdLSB, '1'},
+    {mdUSB, '2'},
+    {mdCW, '3'},
+    {mdFM, '4'},
+    {mdAM, '5'},
+    {mdRTTY, '6'},
+    {mdCW, '7', kNotSent},
+    {mdPKT, '8', kNotSent},
+    {mdRTTY, '9', kNotSent},
+    {mdPKT, 'A', kNotSent},
+    {mdFM, 'B', kNotSent},
+    {mdPKT, 'C'},
+};
+}  // namespace
 
 TCatResult TFt2000Protocol::ParseReply(const QByteArray& frame, TRadioData& data)
 {
@@ -11,36 +32,18 @@ TCatResult TFt2000Protocol::ParseReply(const QByteArray& frame, TRadioData& data
     }
     if (frame.size() < 22)
         return result;
-    switch (frame[20]) {
-    case '1': data.Mode = 5; break;
-    case '2': data.Mode = 6; break;
-    case '3':
-    case '7': data.Mode = 1; break;
-    case '4':
-    case 'B': data.Mode = 8; break;
-    case '5': data.Mode = 7; break;
-    case '6':
-    case '9': data.Mode = 3; break;
-    case '8':
-    case 'A':
-    case 'C': data.Mode = 9; break;
-    default: break;
-    }
+    if (const TCatMode<char>* row = RowOfCode(kFt2000Modes, frame[20]))
+        data.Mode = std::uint8_t(row->Mode);
     result.ReportReady = CompleteReading(QString::fromLatin1(frame.mid(5, 8)), data);
     return result;
 }
 
 QByteArray TFt2000Protocol::ModeCommand(int mode) const
 {
-    switch (mode) {
-    case 1: return "MD03;";
-    case 3: return "MD06;";
-    case 5: return "MD01;";
-    case 6: return "MD02;";
-    case 7: return "MD05;";
-    case 8: return "MD04;";
-    default: return IsDataMode(mode) ? "MD0C;" : QByteArray();  // DATA-USB
-    }
+    const TCatMode<char>* row = SentRow(kFt2000Modes, IsDataMode(mode) ? int(mdPKT) : mode, Code());
+    if (!row)
+        return {};
+    return "MD0" + QByteArray(1, row->Code) + ';';
 }
 
 QByteArray TFt2000Protocol::FrequencyCommand(const QString& freqHz) const

@@ -1,5 +1,6 @@
 #include "station/cat/Icom.h"
 
+#include "core/Modes.h"
 #include "core/TextUtils.h"
 
 namespace vexta {
@@ -18,6 +19,22 @@ bool HasFrequency(const TRadioData& data)
 {
     return IsInteger(data.FreqHz) && data.FreqHz.toLongLong() > 0;
 }
+
+// The mode codes of command 06 (set) and 04 (read). 06 WFM, 07 CW-R, 08 RTTY-R, 12 PSK and 13 PSK-R are
+// the same modes on the other sideband or width; DV and the other digital voice modes have no code here.
+constexpr TCatMode<quint8> kIcomModes[] = {
+    {mdLSB, 0x00},
+    {mdUSB, 0x01},
+    {mdAM, 0x02},
+    {mdCW, 0x03},
+    {mdRTTY, 0x04},
+    {mdFM, 0x05},
+    {mdFM, 0x06, kNotSent},
+    {mdCW, 0x07, kNotSent},
+    {mdRTTY, 0x08, kNotSent},
+    {mdPSK, 0x12, kNotSent},
+    {mdPSK, 0x13, kNotSent},
+};
 }  // namespace
 
 TIcomProtocol::TIcomProtocol(int address)
@@ -71,11 +88,8 @@ TCatResult TIcomProtocol::ParseReply(const QByteArray& frame, TRadioData& data)
             CompleteReading(QString::number(digits.toLongLong()), data);
         result.Answer = Frame(Bytes({0x04}));
     } else if (command == 0x04) {
-        // 06 WFM, 07 CW-R, 08 RTTY-R, 12 PSK and 13 PSK-R are the same modes on the other sideband or
-        // width; DV and the other digital voice modes have no code here.
-        static constexpr std::uint8_t modes[] = {5, 6, 7, 1, 3, 8, 8, 1, 3};
-        const quint8 m = quint8(frame[5]);
-        data.Mode = m < std::size(modes) ? modes[m] : m == 0x12 || m == 0x13 ? 10 : 0;
+        const TCatMode<quint8>* row = RowOfCode(kIcomModes, quint8(frame[5]));
+        data.Mode = std::uint8_t(row ? row->Mode : mdNone);
         // A mode without a frequency read (or with none yet) is no reading: 0 Hz is never reported.
         data.Connected = HasFrequency(data);
         result.ReportReady = data.Connected;
@@ -87,17 +101,10 @@ TCatResult TIcomProtocol::ParseReply(const QByteArray& frame, TRadioData& data)
 
 QByteArray TIcomProtocol::ModeCommand(int mode) const
 {
-    int code = 0x03;  // a mode outside the table switches to CW
-    switch (mode) {
-    case 1: code = 0x03; break;
-    case 3: code = 0x04; break;
-    case 5: code = 0x00; break;
-    case 6: code = 0x01; break;
-    case 7: code = 0x02; break;
-    case 8: code = 0x05; break;
-    default: break;
-    }
-    return Frame(Bytes({0x06, code}));
+    const TCatMode<quint8>* row = SentRow(kIcomModes, mode, Code());
+    if (!row)
+        row = SentRow(kIcomModes, mdCW, Code());  // a mode outside the table switches to CW
+    return Frame(Bytes({0x06, row->Code}));
 }
 
 QByteArray TIcomProtocol::SplitOffCommand() const { return Frame(Bytes({0x0F, 0x00})); }

@@ -4,24 +4,30 @@
 
 namespace vexta {
 
+namespace {
+// The mode characters of "MD" and of the "IF" reply. 7 is CW-R and 9 FSK-R, the other sideband of CW
+// and RTTY; 0 and 8 stand for no mode.
+constexpr TCatMode<char> kKenwoodModes[] = {
+    {mdNone, '0', kNotSent},
+    {mdLSB, '1'},
+    {mdUSB, '2'},
+    {mdCW, '3'},
+    {mdFM, '4'},
+    {mdAM, '5'},
+    {mdRTTY, '6'},
+    {mdCW, '7', kNotSent},
+    {mdNone, '8', kNotSent},
+    {mdRTTY, '9', kNotSent},
+};
+}  // namespace
+
 TCatResult TKenwoodProtocol::ParseReply(const QByteArray& frame, TRadioData& data)
 {
     TCatResult result;
     if (frame.size() < 32)
         return result;
-    switch (frame[29]) {
-    case '0': data.Mode = 0; break;
-    case '1': data.Mode = 5; break;
-    case '2': data.Mode = 6; break;
-    case '3': data.Mode = 1; break;
-    case '4': data.Mode = 8; break;
-    case '5': data.Mode = 7; break;
-    case '6': data.Mode = 3; break;
-    case '7': data.Mode = 1; break;
-    case '8': data.Mode = 0; break;
-    case '9': data.Mode = 3; break;
-    default: break;
-    }
+    if (const TCatMode<char>* row = RowOfCode(kKenwoodModes, frame[29]))
+        data.Mode = std::uint8_t(row->Mode);
     vfoB_ = frame[30] == '1';
     result.ReportReady = CompleteReading(QString::fromLatin1(frame.mid(2, 11)), data);
     return result;
@@ -29,20 +35,14 @@ TCatResult TKenwoodProtocol::ParseReply(const QByteArray& frame, TRadioData& dat
 
 QByteArray TKenwoodProtocol::ModeCommand(int mode) const
 {
-    QByteArray command;
-    switch (mode) {
-    case 1: command = "MD3;"; break;
-    case 3: command = "MD6;"; break;
-    case 5: command = "MD1;"; break;
-    case 6: command = "MD2;"; break;
-    case 7: command = "MD5;"; break;
-    case 8: command = "MD4;"; break;
-    default:
+    const TCatMode<char>* row = SentRow(kKenwoodModes, mode, Code());
+    if (!row) {
         if (!IsDataMode(mode))
             return {};
         dataOn_ = true;
-        return "MD2;DA1;";
+        return "MD" + QByteArray(1, SentRow(kKenwoodModes, mdUSB, Code())->Code) + ";DA1;";
     }
+    QByteArray command = "MD" + QByteArray(1, row->Code) + ';';
     if (dataOn_) {
         dataOn_ = false;
         command += "DA0;";

@@ -1,6 +1,22 @@
 #include "station/cat/Orion.h"
 
+#include "core/Modes.h"
+
 namespace vexta {
+
+namespace {
+// The mode characters of "*RMM" and "@RMM". CW goes out as 2, upper-sideband CW, the radio's CW (3 is CW
+// on the lower sideband).
+constexpr TCatMode<char> kOrionModes[] = {
+    {mdUSB, '0'},
+    {mdLSB, '1'},
+    {mdCW, '2'},
+    {mdCW, '3', kNotSent},
+    {mdAM, '4'},
+    {mdFM, '5'},
+    {mdRTTY, '6'},
+};
+}  // namespace
 
 TCatResult TOrionProtocol::ParseReply(const QByteArray& frame, TRadioData& data)
 {
@@ -16,24 +32,18 @@ TCatResult TOrionProtocol::ParseReply(const QByteArray& frame, TRadioData& data)
         result.ReportReady = CompleteReading(digits, data);
         result.Answer = "?RMM\r";
     } else if (frame.startsWith("@RMM")) {
-        static constexpr std::uint8_t modes[] = {6, 5, 1, 1, 7, 8, 3};
-        const int m = frame[4] - '0';
-        data.Mode = m >= 0 && m < int(std::size(modes)) ? modes[m] : 0;
+        const TCatMode<char>* row = RowOfCode(kOrionModes, frame[4]);
+        data.Mode = std::uint8_t(row ? row->Mode : mdNone);
     }
     return result;
 }
 
 QByteArray TOrionProtocol::ModeCommand(int mode) const
 {
-    switch (mode) {
-    case 1: return "*RMM2\r";  // upper-sideband CW, the radio's CW (3 is CW on the lower sideband)
-    case 3: return "*RMM6\r";
-    case 5: return "*RMM1\r";
-    case 6: return "*RMM0\r";
-    case 7: return "*RMM4\r";
-    case 8: return "*RMM5\r";
-    default: return {};
-    }
+    const TCatMode<char>* row = SentRow(kOrionModes, mode, Code());
+    if (!row)
+        return {};
+    return "*RMM" + QByteArray(1, row->Code) + '\r';
 }
 
 QByteArray TOrionProtocol::FrequencyCommand(const QString& freqHz) const

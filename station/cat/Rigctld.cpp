@@ -6,6 +6,27 @@
 
 namespace vexta {
 
+namespace {
+// hamlib's mode names; packet and the sound-card modes go out as PKTUSB.
+constexpr TCatMode<QLatin1String> kRigctldModes[] = {
+    {mdUSB, QLatin1String("USB")},
+    {mdLSB, QLatin1String("LSB")},
+    {mdCW, QLatin1String("CW")},
+    {mdCW, QLatin1String("CWR"), kNotSent},
+    {mdRTTY, QLatin1String("RTTY")},
+    {mdRTTY, QLatin1String("RTTYR"), kNotSent},
+    {mdAM, QLatin1String("AM")},
+    {mdAM, QLatin1String("SAM"), kNotSent},
+    {mdAM, QLatin1String("AMS"), kNotSent},
+    {mdFM, QLatin1String("FM")},
+    {mdFM, QLatin1String("WFM"), kNotSent},
+    {mdPKT, QLatin1String("PKTUSB")},
+    {mdPKT, QLatin1String("PKTLSB"), kNotSent},
+    {mdPKT, QLatin1String("PKTFM"), kNotSent},
+    {mdPKT, QLatin1String("PKTAM"), kNotSent},
+};
+}  // namespace
+
 TRigctldRadio::TRigctldRadio(QString host, quint16 port, QObject* parent)
     : QObject(parent), host_(std::move(host)), port_(port)
 {
@@ -38,31 +59,14 @@ QString TRigctldRadio::Where() const
 
 QString TRigctldRadio::ModeToRig(int mode)
 {
-    switch (mode) {
-    case 1: return "CW";
-    case 3: return "RTTY";
-    case 5: return "LSB";
-    case 6: return "USB";
-    case 7: return "AM";
-    case 8: return "FM";
-    case 9: return "PKTUSB";
-    default: return IsDigitalMode(mode) ? "PKTUSB" : QString();
-    }
+    const TCatMode<QLatin1String>* row = SentRow(kRigctldModes, IsDataMode(mode) ? int(mdPKT) : mode, rpHrd);
+    return row ? QString(row->Code) : QString();
 }
 
 int TRigctldRadio::ModeFromRig(const QString& name)
 {
-    static const struct {
-        const char* name;
-        int mode;
-    } table[] = {{"USB", 6},  {"LSB", 5},  {"CW", 1},     {"CWR", 1},    {"RTTY", 3},  {"RTTYR", 3},
-                 {"AM", 7},   {"SAM", 7},  {"AMS", 7},    {"FM", 8},     {"WFM", 8},   {"PKTUSB", 9},
-                 {"PKTLSB", 9}, {"PKTFM", 9}, {"PKTAM", 9}};
-    for (const auto& row : table) {
-        if (name == QLatin1String(row.name))
-            return row.mode;
-    }
-    return 0;
+    const TCatMode<QLatin1String>* row = RowOfCode(kRigctldModes, name);
+    return row ? row->Mode : mdNone;
 }
 
 bool TRigctldRadio::ConnectIfNeeded()

@@ -5,24 +5,32 @@
 
 namespace vexta {
 
+namespace {
+// The mode codes of the set-mode command (07) and of the frequency-and-mode reply. The FT-897 (and
+// FT-817) also has WFM (06), DIG (0A: RTTY and the sound-card modes, read as RTTY as the logbook reads
+// "DIG") and PKT (0C); the FT-847 has none of them.
+constexpr unsigned kFt897Only = ModelBit(rpFt897);
+constexpr TCatMode<quint8> kBcdModes[] = {
+    {mdLSB, 0x0},
+    {mdUSB, 0x1},
+    {mdCW, 0x2},
+    {mdCW, 0x3, kNotSent},
+    {mdAM, 0x4},
+    {mdFM, 0x6, kNotSent},
+    {mdFM, 0x8},
+    {mdRTTY, 0xA, kFt897Only},
+    {mdPKT, 0xC, kFt897Only},
+};
+}  // namespace
+
 TCatResult TYaesuBcdProtocol::ParseReply(const QByteArray& frame, TRadioData& data)
 {
     TCatResult result;
     if (frame.size() < 5)
         return result;
-    // The FT-897 also reports WFM (06), DIG (0A, read as RTTY as the logbook reads "DIG") and PKT (0C).
-    switch (quint8(frame[4]) & 0x0F) {
-    case 0x0: data.Mode = 5; break;
-    case 0x1: data.Mode = 6; break;
-    case 0x2:
-    case 0x3: data.Mode = 1; break;
-    case 0x4: data.Mode = 7; break;
-    case 0x6:
-    case 0x8: data.Mode = 8; break;
-    case 0xA: data.Mode = 3; break;
-    case 0xC: data.Mode = 9; break;
-    default: break;
-    }
+    // The low nibble: the high one marks the narrow filter (82 CW-N, 88 FM-N).
+    if (const TCatMode<quint8>* row = RowOfCode(kBcdModes, quint8(frame[4]) & 0x0F))
+        data.Mode = std::uint8_t(row->Mode);
     // The radio gives tens of Hz. A nibble above 9 is no frequency: no reading (not a reading of 0 Hz).
     QString digits = QString::fromLatin1(frame.left(4).toHex());
     if (!IsInteger(digits))
@@ -43,23 +51,14 @@ QByteArray TYaesuBcdProtocol::CloseCommand() const
 
 QByteArray TYaesuBcdProtocol::ModeCommand(int mode) const
 {
-    switch (mode) {
-    case 1: return Bytes({0x02, 0x00, 0x00, 0x02, 0x07});
-    case 5: return Bytes({0x00, 0x00, 0x00, 0x00, 0x07});
-    case 6: return Bytes({0x01, 0x00, 0x00, 0x01, 0x07});
-    case 7: return Bytes({0x04, 0x00, 0x00, 0x04, 0x07});
-    case 8: return Bytes({0x08, 0x00, 0x00, 0x08, 0x07});
-    default: break;
-    }
-    // The FT-897 (and FT-817) works RTTY and the sound-card modes in DIG, packet in PKT; the FT-847 has
-    // neither.
-    if (Code() != rpFt897)
+    // The sound-card modes go in DIG with RTTY.
+    const TCatMode<quint8>* row = SentRow(kBcdModes, mode != mdPKT && IsDataMode(mode) ? int(mdRTTY) : mode, Code());
+    if (!row)
         return {};
-    if (mode == mdPKT)
-        return Bytes({0x0C, 0x00, 0x00, 0x00, 0x07});
-    if (mode == mdRTTY || IsDataMode(mode))
-        return Bytes({0x0A, 0x00, 0x00, 0x00, 0x07});
-    return {};
+    // The modes of both radios carry their code in P1 and P4, the FT-847's form; the FT-897's own leave
+    // P4 at 0, as hamlib sends them.
+    const int p4 = (row->SentOn & ModelBit(rpFt847)) != 0 ? row->Code : 0x00;
+    return Bytes({row->Code, 0x00, 0x00, p4, 0x07});
 }
 
 QByteArray TYaesuBcdProtocol::SplitOffCommand() const

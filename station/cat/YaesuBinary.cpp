@@ -14,32 +14,44 @@ quint32 BigEndian(const QByteArray& frame, int first, int last)
     return value;
 }
 
-// Mode table A (byte AND 07); 7 leaves the mode as it was.
-void ModeTableA(quint8 byte, TRadioData& data)
-{
-    static constexpr std::uint8_t modes[] = {5, 6, 1, 7, 8, 3, 9};
-    const int m = byte & 0x07;
-    if (m < 7)
-        data.Mode = modes[m];
-}
+// The family's modes: the code of the set-mode command (opcode 0C) on the models it is sent on, and
+// the code the status record shows the mode by: table A (the mode byte AND 07) on every model but the
+// FT-920, table B on the FT-920 (the mode byte AND 47, whose bit 40 counts only for LSB and USB: see
+// Ft920StatusCode). -1: none.
+//
+// 02 is CW on most (03 is CW-narrow on the FT-1000D and FT-990, CW-N on the FT-840/890 and CW-L on the
+// FT-920), 03 is CW on the FT-1000MP; the FT-840 and FT-890 have no RTTY, the FT-920 works RTTY in its
+// DATA-LSB mode (08). Packet and the sound-card modes: the FT-920's DATA-USB, the PKT-LSB of the
+// FT-1000D and FT-990, the FT-1000MP's RTTY-USB (as hamlib sets them); the FT-840 and FT-890 have none.
+// The FT-920's 04..06 all read as RTTY.
+struct TBinaryMode {
+    int Mode;
+    int Set;
+    int Status;
+    int Ft920Status;
+    unsigned SentOn;
+};
+constexpr unsigned kFt1000Mp = ModelBit(rpFt1000MP);
+constexpr unsigned kFt840Ft890 = ModelBit(rpFt840) | ModelBit(rpFt890);
+constexpr TBinaryMode kBinaryModes[] = {
+    {mdLSB, 0x00, 0, 0x00, kEveryModel},
+    {mdUSB, 0x01, 1, 0x40, kEveryModel},
+    {mdCW, 0x02, 2, 0x01, ~kFt1000Mp},
+    {mdCW, 0x03, -1, -1, kFt1000Mp},
+    {mdAM, 0x04, 3, 0x02, kEveryModel},
+    {mdFM, 0x06, 4, 0x03, kEveryModel},
+    {mdRTTY, 0x08, 5, 0x04, ~kFt840Ft890},
+    {mdRTTY, -1, -1, 0x05, kNotSent},
+    {mdRTTY, -1, -1, 0x06, kNotSent},
+    {mdPKT, 0x0A, 6, -1, ModelBit(rpFt1000D) | ModelBit(rpFt990) | ModelBit(rpFt920)},
+    {mdPKT, 0x09, -1, -1, kFt1000Mp},
+};
 
-// Mode table B (byte AND 47) of the FT-920.
-void ModeTableB(quint8 byte, TRadioData& data)
+// Table B's code of an FT-920 mode byte: its low three bits, or for 0 (SSB) the sideband bit with them.
+int Ft920StatusCode(quint8 byte)
 {
     const int m = byte & 0x47;
-    const int low = m & 0x07;
-    if (m == 0x00)
-        data.Mode = 5;
-    else if (m == 0x40)
-        data.Mode = 6;
-    else if (low == 1)
-        data.Mode = 1;
-    else if (low == 2)
-        data.Mode = 7;
-    else if (low == 3)
-        data.Mode = 8;
-    else if (low >= 4 && low <= 6)
-        data.Mode = 3;
+    return (m & 0x07) != 0 ? m & 0x07 : m;
 }
 }  // namespace
 
@@ -114,44 +126,22 @@ TCatResult TYaesuBinaryProtocol::ParseReply(const QByteArray& frame, TRadioData&
         result.OutOfStep = true;
         return result;
     }
+    // A code of no row (7) leaves the mode as it was.
     const quint8 mode = quint8(frame[modeByte - 1]);
-    if (Code() == rpFt920)
-        ModeTableB(mode, data);
-    else
-        ModeTableA(mode, data);
+    const TBinaryMode* row = Code() == rpFt920 ? RowOfCode(kBinaryModes, &TBinaryMode::Ft920Status, Ft920StatusCode(mode))
+                                               : RowOfCode(kBinaryModes, &TBinaryMode::Status, mode & 0x07);
+    if (row)
+        data.Mode = std::uint8_t(row->Mode);
     result.ReportReady = CompleteReading(QString::number(hz), data);
     return result;
 }
 
 QByteArray TYaesuBinaryProtocol::ModeCommand(int mode) const
 {
-    // The mode bytes differ by model: 02 is CW on most (03 is CW-narrow on the FT-1000D and FT-990,
-    // CW-N on the FT-840/890 and CW-L on the FT-920), 03 is CW on the FT-1000MP; the FT-840 and FT-890
-    // have no RTTY, the FT-920 works RTTY in its DATA-LSB mode (08).
-    int code = -1;
-    switch (mode) {
-    case 1: code = Code() == rpFt1000MP ? 0x03 : 0x02; break;
-    case 3: code = Code() == rpFt840 || Code() == rpFt890 ? -1 : 0x08; break;
-    case 5: code = 0x00; break;
-    case 6: code = 0x01; break;
-    case 7: code = 0x04; break;
-    case 8: code = 0x06; break;
-    default:
-        // Packet and the sound-card modes: the FT-920's DATA-USB, the FT-1000MP's RTTY-USB (as hamlib
-        // sets them), the PKT-LSB of the FT-1000D and FT-990; the FT-840 and FT-890 have none.
-        if (!IsDataMode(mode))
-            break;
-        if (Code() == rpFt920)
-            code = 0x0A;
-        else if (Code() == rpFt1000MP)
-            code = 0x09;
-        else if (Code() == rpFt1000D || Code() == rpFt990)
-            code = 0x0A;
-        break;
-    }
-    if (code < 0)
+    const TBinaryMode* row = SentRow(kBinaryModes, IsDataMode(mode) ? int(mdPKT) : mode, Code());
+    if (!row)
         return {};
-    return Bytes({0x00, 0x00, 0x00, code, 0x0C});
+    return Bytes({0x00, 0x00, 0x00, row->Set, 0x0C});
 }
 
 QByteArray TYaesuBinaryProtocol::SplitOffCommand() const { return Bytes({0x00, 0x00, 0x00, 0x00, 0x01}); }

@@ -524,5 +524,38 @@ TEST_F(QsoEntryTest, AnAddressThatComesLaterFillsOnlyTheEntryThatAskedForIt)
     EXPECT_EQ(Log().FieldByName("Name").AsString(), "Nick");
 }
 
+// A search that does not show the QSO being saved leaves the cursor on another record after the post.
+TEST_F(QsoEntryTest, AQsoSavedUnderASearchThatHidesItIsTheOneTheTrackersAndTheNextQsoTake)
+{
+    TLogbook2& lb = Open();
+    ASSERT_TRUE(lb.AddQsoRecord(MakeQso("JA1XYZ", QDate(2024, 1, 1), "PM95")));
+    lb.SearchField("Call", "JA1XYZ");
+    ASSERT_EQ(Log().RecordCount(), 1);
+    lb.ExecuteCode(1101);
+    TypeCall("W1AW");
+    Type("Date", "2024-03-01");
+    Type("Time", "2222");
+    Type("Grid", "FN31");
+    Choose(Panel().BandList(), "40");
+    Choose(Panel().ModeList(), "SSB");
+    trackers.updates.clear();
+    Save();
+    ASSERT_TRUE(script.Texts().empty()) << script.LastText().toStdString();
+    ASSERT_EQ(Log().RecordCount(), 2);
+    const std::string updates = trackers.updates.join(' ').toStdString();
+    EXPECT_TRUE(trackers.updates.contains(QStringLiteral("5:FN31::6:2:W:1"))) << updates;
+    EXPECT_TRUE(trackers.updates.contains(QStringLiteral("3:W1::6:2:W:4"))) << updates;
+
+    TCallBandMode spot;
+    spot.Call = "F5ABC";
+    spot.FreqText = "14195.0";
+    spot.Band = 8;
+    spot.Mode = 2;
+    lb.ReceiveCallBandMode(0, spot, 3);
+    ASSERT_EQ(Log().State(), dsInsert);
+    EXPECT_EQ(Log().FieldByName("Date").AsDate(), QDate(2024, 3, 1));
+    EXPECT_EQ(Log().FieldByName("Time").AsTime(), QTime(22, 22));
+}
+
 }  // namespace
 }  // namespace vexta::test
