@@ -31,6 +31,11 @@ enum : int {
 
 }  // namespace
 
+bool TDxMonitor::ShownAtStart()
+{
+    return WasVisible(kMonitorSection);
+}
+
 TDxMonitor::TDxMonitor(QWidget* parent)
     : QMainWindow(parent),
       model_(new TDxMonitorModel(this)),
@@ -59,7 +64,7 @@ TDxMonitor::TDxMonitor(QWidget* parent)
     connect(refreshTimer_, &QTimer::timeout, this, &TDxMonitor::Refresh);
 
     RestorePosition(this, kMonitorSection, QSize(660, 300));
-    if (WasVisible(kMonitorSection))
+    if (ShownAtStart())
         show();
 }
 

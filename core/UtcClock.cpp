@@ -14,6 +14,11 @@
 
 namespace vexta {
 
+bool TUtcClock::ShownAtStart()
+{
+    return TIniFile(SettingsFileName()).ReadBool("Clock", "Visible", false);
+}
+
 TUtcClock::TUtcClock(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
       label_(new QLabel(this)),
@@ -36,7 +41,7 @@ TUtcClock::TUtcClock(QWidget* parent)
 
     TIniFile ini(SettingsFileName());
     move(ini.ReadInteger("Clock", "Left", 0), ini.ReadInteger("Clock", "Top", 250));
-    if (ini.ReadBool("Clock", "Visible", false))
+    if (ShownAtStart())
         show();
 }
 
