@@ -1,7 +1,9 @@
-// Start-up of the real program, offscreen: the time from starting the process to the control panel's
-// first paint, and the process's peak memory by then, with no log, with a 100,000-QSO log open (and
-// shown) in the logbook, and with that log changed since its last start (its whole-file check runs);
-// beside a bare Qt window (bench/anchors/BareWindow.cpp) doing the same from start to first paint.
+// Start-up of the real program, offscreen: the time from starting the process to the first paint of
+// every window shown at start (the control panel; the logbook with its log), and the process's peak
+// memory by then, with no log, with a 100,000-QSO log open and shown in the logbook, and with that log
+// changed since its last start (its whole-file check runs); beside a bare Qt window
+// (bench/anchors/BareWindow.cpp) doing the same from start to first paint. The windows not shown at
+// start are made after that moment.
 //
 // Each program folder (and log) is made once and started once untimed (the first start copies the
 // supplied data files). The program under test is the one built beside this benchmark; more can be

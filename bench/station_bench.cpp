@@ -111,7 +111,7 @@ struct TStation {
         }
         hub.SelectRadio(1);
     }
-    int Heard() const
+    int Heard()
     {
         int calls = 0;
         for (TWindowId id : {TWindowId::Logbook2, TWindowId::GenBandMap, TWindowId::Contest})
@@ -119,7 +119,7 @@ struct TStation {
         return calls;
     }
     // Every report of either radio reaches the band map once (the logbook hears only the current radio's).
-    int Reports() const { return dynamic_cast<TFollowers*>(windows.Get(TWindowId::GenBandMap))->calls; }
+    int Reports() { return dynamic_cast<TFollowers*>(windows.Get(TWindowId::GenBandMap))->calls; }
     TWindowRegistry windows;
     TRadioHub hub{windows};
     std::vector<std::unique_ptr<TSimRadio>> sims;

@@ -46,6 +46,11 @@ const QColor kDemoColor(0xAF, 0xEB, 0xFE);  // $FEEBAF
 
 }  // namespace
 
+bool TCluster::ShownAtStart()
+{
+    return WasVisible(kClusterSection);
+}
+
 TCluster::TCluster(TSpotPipelineLinks links, QWidget* parent)
     : QMainWindow(parent),
       reports_(new TClusterReports(this)),
@@ -104,7 +109,7 @@ TCluster::TCluster(TSpotPipelineLinks links, QWidget* parent)
     PageChanged(0);
     replay_.Load();
     timer_->start(kTickMs);
-    if (WasVisible(kClusterSection))
+    if (ShownAtStart())
         show();
 }
 

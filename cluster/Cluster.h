@@ -38,6 +38,8 @@ public:
     static constexpr int kTickMs = 200;
 
     explicit TCluster(TSpotPipelineLinks links, QWidget* parent = nullptr);
+    // Whether the window shows itself when it is made at start (it was open at the last exit).
+    static bool ShownAtStart();
     ~TCluster() override;
 
     QWidget* Form() override { return this; }

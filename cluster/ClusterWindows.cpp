@@ -38,6 +38,14 @@ void RegisterCluster(TWindowRegistry& windows)
         });
         return dialog;
     });
+    // None of them is needed for the first paint: made after it, or when first asked for; the three
+    // that were open at the last exit are made at start and show themselves.
+    windows.SetMadeLater(TWindowId::Cluster, TCluster::ShownAtStart);
+    windows.SetMadeLater(TWindowId::GenBandMap, TGenBandMap::ShownAtStart);
+    windows.SetMadeLater(TWindowId::DxMonitor, TDxMonitor::ShownAtStart);
+    for (TWindowId id : {TWindowId::Filters, TWindowId::Paging, TWindowId::PortSettings, TWindowId::PktHistory,
+                         TWindowId::SendDxSpot})
+        windows.SetMadeLater(id);
 }
 
 }  // namespace vexta

@@ -26,6 +26,11 @@ const QString kMonitorSection = QStringLiteral("DxMonitor");
 
 }  // namespace
 
+bool TDxMonitor::ShownAtStart()
+{
+    return WasVisible(kMonitorSection);
+}
+
 TDxMonitor::TDxMonitor(QWidget* parent)
     : QMainWindow(parent),
       model_(new TDxMonitorModel(this)),
@@ -54,7 +59,7 @@ TDxMonitor::TDxMonitor(QWidget* parent)
     connect(refreshTimer_, &QTimer::timeout, this, &TDxMonitor::Refresh);
 
     RestorePosition(this, kMonitorSection, QSize(660, 300));
-    if (WasVisible(kMonitorSection))
+    if (ShownAtStart())
         show();
 }
 

@@ -26,6 +26,8 @@ public:
     static constexpr int kRefreshMs = 100;
 
     explicit TDxMonitor(QWidget* parent = nullptr);
+    // Whether the window shows itself when it is made at start (it was open at the last exit).
+    static bool ShownAtStart();
     ~TDxMonitor() override;
 
     QWidget* Form() override { return this; }

@@ -34,6 +34,11 @@ TSubBandClassifier SubBands()
 
 }  // namespace
 
+bool TGenBandMap::ShownAtStart()
+{
+    return WasVisible(kBandMapSection);
+}
+
 TGenBandMap::TGenBandMap(QWidget* parent)
     : QMainWindow(parent),
       model_(new TBandMapModel(this)),
@@ -91,7 +96,7 @@ TGenBandMap::TGenBandMap(QWidget* parent)
     autoRoute_ = ini.ReadBool(kBandMapSection, "AutoRoute", true);
     autoRouteItem_->setChecked(autoRoute_);
     RestorePosition(this, kBandMapSection, QSize(258, 393));
-    if (WasVisible(kBandMapSection))
+    if (ShownAtStart())
         show();
 }
 

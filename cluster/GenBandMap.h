@@ -37,6 +37,8 @@ public:
     static constexpr int kAgeOutMs = 10000;
 
     explicit TGenBandMap(QWidget* parent = nullptr);
+    // Whether the window shows itself when it is made at start (it was open at the last exit).
+    static bool ShownAtStart();
     ~TGenBandMap() override;
 
     QWidget* Form() override { return this; }

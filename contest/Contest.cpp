@@ -271,6 +271,7 @@ void RegisterContest(TWindowRegistry& windows, std::function<void(TContest&)> in
             install(*contest);
         return contest;
     });
+    windows.SetMadeLater(TWindowId::Contest);
 }
 
 }  // namespace vexta

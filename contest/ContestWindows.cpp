@@ -33,6 +33,8 @@ void RegisterContestWindows(TWindowRegistry& windows)
         return form;
     });
     windows.SetCreator(TWindowId::CWMsgs, [] { return std::make_unique<TCWMsgs>(); });
+    windows.SetMadeLater(TWindowId::Contesting);
+    windows.SetMadeLater(TWindowId::CWMsgs);
 }
 
 }  // namespace vexta

@@ -190,6 +190,11 @@ void RegisterCountryWindows(TWindowRegistry& windows)
         }
         return std::make_unique<TCountryInfoWindow>(services);
     });
+    // The Station Info window is made at start and the country service with it (every look-up reads the
+    // service through its program-wide pointer); the other country windows wait.
+    for (TWindowId id : {TWindowId::PickCountry, TWindowId::SubBand, TWindowId::PickState, TWindowId::SunTimes,
+                         TWindowId::CountryInfo})
+        windows.SetMadeLater(id);
 }
 
 }  // namespace vexta

@@ -157,9 +157,10 @@ void TLaunchHub::OwnPart(TCommandAction& action)
             ShowHelpTopic(topic);
         return;
     }
-    auto* settings = windows_.As<ISettingsFacade>(Settings);
-    auto* address = windows_.As<IAddressLookupFacade>(AddressLookup);
-    auto* logbook = windows_.As<ILogbookFacade>(Logbook2);
+    // Asked for only by the codes that use them: a window that waits is made when first needed.
+    auto settings = [this] { return windows_.As<ISettingsFacade>(Settings); };
+    auto address = [this] { return windows_.As<IAddressLookupFacade>(AddressLookup); };
+    auto logbook = [this] { return windows_.As<ILogbookFacade>(Logbook2); };
     switch (code) {
     case 999:
     case 20000:
@@ -174,11 +175,11 @@ void TLaunchHub::OwnPart(TCommandAction& action)
     case 20006: Show(GridMap); break;
     case 20007: ShowOrRestore(windows_.Form(Trackers)); break;
     case 20008: Show(QSLing); break;
-    case 20010: if (settings) settings->ShowStationLocation(); break;
-    case 20011: if (settings) settings->ShowEmailSettings(); break;
+    case 20010: if (auto* s = settings()) s->ShowStationLocation(); break;
+    case 20011: if (auto* s = settings()) s->ShowEmailSettings(); break;
     case 20012: ShowModal(AddressLookup); break;
-    case 20013: if (settings) settings->ShowAdifSetup(); break;
-    case 20016: if (settings) settings->ShowRadioOptions(); break;
+    case 20013: if (auto* s = settings()) s->ShowAdifSetup(); break;
+    case 20016: if (auto* s = settings()) s->ShowRadioOptions(); break;
     case 20017:
         if (auto* radio = windows_.As<IRadioControlFacade>(RadioControl))
             radio->ConfigureWattmeters();
@@ -194,11 +195,11 @@ void TLaunchHub::OwnPart(TCommandAction& action)
     case 20026: ShowModal(AppOptions); break;
     case 20027: ShowModal(UserConfig); break;
     case 20029: ShowModal(SubBand); break;
-    case 20030: if (settings) settings->ShowCwMessages(); break;
+    case 20030: if (auto* s = settings()) s->ShowCwMessages(); break;
     case 20032: SetButtonColor(); break;
     case 20034: ShowModal(ComPortAssign); break;
     case 20035: ShowModal(CwKeyboard); break;
-    case 20036: if (address) address->ShowAddressOfCall(QString()); break;
+    case 20036: if (auto* a = address()) a->ShowAddressOfCall(QString()); break;
     case 20038: ShowModal(RotorControl); break;
     case 20041: Show(Netlist); break;
     case 20046: Show(MessageBtns); break;
@@ -215,9 +216,19 @@ void TLaunchHub::OwnPart(TCommandAction& action)
     case 20802: Show(SearchResults); break;
     case 20908: Show(StatusColors); break;
     case 21034: Show(AdvancedSearch); break;
-    case 21036: if (address) address->OpenQrzWebPage(QString()); break;
-    case 21037: if (address) address->OpenQrzWebPage(logbook ? logbook->GetEntryCall() : QString()); break;
-    case 21042: if (address) address->ShowAddressOfCall(logbook ? logbook->GetEntryCall() : QString()); break;
+    case 21036: if (auto* a = address()) a->OpenQrzWebPage(QString()); break;
+    case 21037:
+        if (auto* a = address()) {
+            auto* l = logbook();
+            a->OpenQrzWebPage(l ? l->GetEntryCall() : QString());
+        }
+        break;
+    case 21042:
+        if (auto* a = address()) {
+            auto* l = logbook();
+            a->ShowAddressOfCall(l ? l->GetEntryCall() : QString());
+        }
+        break;
     case 22003:
         if (auto* keyer = windows_.As<IKeyerFacade>(Keyer); keyer && view_)
             view_->SetSpeedText(QString::number(keyer->CwSpeed()));
@@ -240,7 +251,7 @@ void TLaunchHub::OwnPart(TCommandAction& action)
         skin_.SkinWindow(contest && contest->ModuleWindow() ? contest->ModuleWindow() : windows_.Form(Contest));
         break;
     }
-    case 22011: AutoCreateFiles(logbook, windows_.As<ITrackersFacade>(Trackers)); break;
+    case 22011: AutoCreateFiles(logbook(), windows_.As<ITrackersFacade>(Trackers)); break;
     case 22208:
         if (auto* spot = windows_.As<ISendDxSpotFacade>(SendDxSpot))
             spot->Execute();
@@ -530,6 +541,7 @@ void TLaunchHub::StartDxAtlas()
 void TLaunchHub::FormClose(int top, int left)
 {
     using enum TWindowId;
+    windows_.DropWaiting();
     try {
         if (auto* logbook = windows_.As<ILogbookFacade>(Logbook2))
             logbook->SaveSettings();

@@ -14,52 +14,75 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPointer>
+#include <QTimer>
 
 #include <cstdio>
+#include <functional>
 
 namespace vexta {
 
 namespace {
 
-// VEXTA_EXIT_AFTER_FIRST_PAINT: the start-up benchmark's probe. At the control panel's first paint it
-// writes "first paint" to standard output and closes the panel, so the program shuts down as usual.
-class TFirstPaintProbe : public QObject {
+// The moment every window shown at start has painted once: the panel's first paint alone would let a
+// window shown beside it (the logbook with its log) paint after the work start-up holds, or after the
+// moment the start-up benchmark takes for the user's. A window the window system never lets paint (one
+// covered whole by others) holds nothing up for longer than a second after the panel's paint.
+class TFirstPaints : public QObject {
 public:
-    explicit TFirstPaintProbe(QWidget* panel) : QObject(panel), panel_(panel) { panel->installEventFilter(this); }
+    TFirstPaints(QWidget* panel, std::function<void()> painted) : QObject(panel), panel_(panel), painted_(std::move(painted))
+    {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible() && !window->isMinimized())
+                waiting_.push_back(window);
+        qApp->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == panel_ && event->type() == QEvent::Paint && !seen_) {
-            seen_ = true;
-            std::fputs("first paint\n", stdout);
-            std::fflush(stdout);
-            QMetaObject::invokeMethod(panel_, [panel = panel_] { panel->close(); }, Qt::QueuedConnection);
+        const QEvent::Type type = event->type();
+        if (done_ || (type != QEvent::Paint && type != QEvent::Hide && type != QEvent::Destroy))
+            return false;
+        if (watched == panel_ && type == QEvent::Paint && !panelPainted_) {
+            panelPainted_ = true;
+            QTimer::singleShot(1000, this, [this] { Done(); });
         }
+        const qsizetype before = waiting_.size();
+        waiting_.removeIf([watched](const QPointer<QWidget>& w) { return !w || w == watched; });
+        if (waiting_.isEmpty() && before > 0)
+            Done();
         return false;
     }
 
 private:
-    QWidget* panel_;
-    bool seen_ = false;
-};
-
-// At the control panel's first paint, the work start-up left for later (core/AfterFirstPaint.h) goes to
-// the event loop.
-class TFirstPaintRelease : public QObject {
-public:
-    explicit TFirstPaintRelease(QWidget* panel) : QObject(panel) { panel->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    void Done()
     {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            ReleaseAfterFirstPaint();
-        }
-        return false;
+        if (done_)
+            return;
+        done_ = true;
+        qApp->removeEventFilter(this);
+        painted_();
     }
+
+    QWidget* panel_;
+    std::function<void()> painted_;
+    QList<QPointer<QWidget>> waiting_;
+    bool panelPainted_ = false;
+    bool done_ = false;
 };
+
+// VEXTA_EXIT_AFTER_FIRST_PAINT: the start-up benchmark's probe. Once every window shown at start has
+// painted it writes "first paint" to standard output and closes the panel, so the program shuts down
+// as usual.
+void ProbeFirstPaint(QWidget* panel)
+{
+    new TFirstPaints(panel, [panel] {
+        std::fputs("first paint\n", stdout);
+        std::fflush(stdout);
+        QMetaObject::invokeMethod(panel, [panel] { panel->close(); }, Qt::QueuedConnection);
+    });
+}
 
 // The start commands: radio 1, trackers to their first record, keyer speed, options changed (date
 // format), panel colour from the skin, the logbook's tracker assignment.
@@ -91,7 +114,7 @@ void TLaunchProgram::Start()
 
     if (!windows_.HasCreator(TWindowId::AboutBox))
         windows_.SetCreator(TWindowId::AboutBox, [] { return std::make_unique<TAboutBox>(); });
-    windows_.CreateRange(TWindowId::AppOptions, TWindowId::GridMap);
+    windows_.CreateForStart(TWindowId::AppOptions, TWindowId::GridMap);
 
     if (!windows_.HasCreator(TWindowId::FirstTime))
         windows_.SetCreator(TWindowId::FirstTime, [] { return std::make_unique<TFirstTime>(); });
@@ -99,20 +122,35 @@ void TLaunchProgram::Start()
 
     if (auto* about = dynamic_cast<TAboutBox*>(windows_.Get(TWindowId::AboutBox)))
         about->ShowSplash();
-    if (auto* logbook = windows_.As<ILogbookFacade>(TWindowId::Logbook2))
-        logbook->RestoreVisibility();
+    // A logbook hidden at start waits with the other windows; made later, it stays hidden.
+    if (!windows_.IsWaiting(TWindowId::Logbook2))
+        if (auto* logbook = windows_.As<ILogbookFacade>(TWindowId::Logbook2))
+            logbook->RestoreVisibility();
 
     AppRunning = true;
     for (int code : kStartCommands)
         SendMsg(code);
-    new TFirstPaintRelease(launch_.get());
     launch_->show();
+    // Then the work start-up held goes to the event loop (core/AfterFirstPaint.h).
+    new TFirstPaints(launch_.get(), [] { ReleaseAfterFirstPaint(); });
+    RunAfterFirstPaint(launch_.get(), [this] { MakeWaitingWindows(); });
     // The Autocreate question of a first start keeps the keyboard over the panel shown after it.
     if (QWidget* offer = windows_.Form(TWindowId::FirstTime); offer && offer->isVisible())
         RunAfterFirstPaint(offer, [offer] {
             offer->raise();
             offer->activateWindow();
         });
+}
+
+void TLaunchProgram::MakeWaitingWindows()
+{
+    try {
+        if (!windows_.MakeNextWaiting())
+            return;
+    } catch (const std::exception& e) {
+        ShowError("Vexta could not make one of its windows: " + QString::fromUtf8(e.what()));
+    }
+    QMetaObject::invokeMethod(launch_.get(), [this] { MakeWaitingWindows(); }, Qt::QueuedConnection);
 }
 
 void TLaunchProgram::InstanceMessage()
@@ -163,7 +201,7 @@ int RunProgram(QApplication& app, const TWindowWiring& wiring)
         }
         program.Panel()->SetOnClosed([&app] { app.quit(); });
         if (qEnvironmentVariableIsSet("VEXTA_EXIT_AFTER_FIRST_PAINT"))
-            new TFirstPaintProbe(program.Panel());
+            ProbeFirstPaint(program.Panel());
         exitCode = app.exec();
     }
     return exitCode;

@@ -25,6 +25,10 @@ public:
     void InstanceMessage();
 
 private:
+    // The windows start-up left waiting, one an event-loop turn after the panel's first paint, so that
+    // the panel and the windows shown answer in between.
+    void MakeWaitingWindows();
+
     TWindowRegistry& windows_;
     IPeerTransport* peer_;
     std::unique_ptr<TLaunch> launch_;

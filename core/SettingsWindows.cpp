@@ -30,6 +30,10 @@ void RegisterSettingsWindows(TWindowRegistry& windows)
     windows.SetCreator(TWindowId::Editor, [] { return std::make_unique<TEditor>(); });
     windows.SetCreator(TWindowId::RtfViewer, [] { return std::make_unique<TRtfViewer>(); });
     windows.SetCreator(TWindowId::UtcClock, [] { return std::make_unique<TUtcClock>(); });
+    // The options, the user configuration and the settings store are read at start; these wait.
+    windows.SetMadeLater(TWindowId::Editor);
+    windows.SetMadeLater(TWindowId::RtfViewer);
+    windows.SetMadeLater(TWindowId::UtcClock, TUtcClock::ShownAtStart);
 }
 
 }  // namespace vexta

@@ -15,6 +15,11 @@
 
 namespace vexta {
 
+bool TUtcClock::ShownAtStart()
+{
+    return TIniFile(SettingsFileName()).ReadBool("Clock", "Visible", false);
+}
+
 TUtcClock::TUtcClock(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
       label_(new QLabel(this)),
@@ -37,7 +42,7 @@ TUtcClock::TUtcClock(QWidget* parent)
 
     TIniFile ini(SettingsFileName());
     move(ini.ReadInteger("Clock", "Left", 0), ini.ReadInteger("Clock", "Top", 250));
-    if (ini.ReadBool("Clock", "Visible", false))
+    if (ShownAtStart())
         show();
 }
 

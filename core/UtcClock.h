@@ -17,6 +17,8 @@ class TUtcClock : public QDialog, public IBusWindow {
     Q_OBJECT
 public:
     explicit TUtcClock(QWidget* parent = nullptr);
+    // Whether the window shows itself when it is made at start (it was open at the last exit).
+    static bool ShownAtStart();
 
     bool ExecuteAction(TCommandAction& action) override;
     QWidget* Form() override { return this; }

@@ -62,14 +62,80 @@ bool TWindowRegistry::HasCreator(TWindowId id) const
     return bool(creators_[size_t(Index(id))]);
 }
 
+void TWindowRegistry::SetMadeLater(TWindowId id, std::function<bool()> shownAtStart)
+{
+    TWaiting& w = waiting_[size_t(Index(id))];
+    w.later = true;
+    w.shownAtStart = std::move(shownAtStart);
+}
+
 void TWindowRegistry::CreateRange(TWindowId first, TWindowId last)
 {
     for (int i = Index(first); i <= Index(last); ++i)
         Create(TWindowId(i));
 }
 
+void TWindowRegistry::CreateForStart(TWindowId first, TWindowId last)
+{
+    for (int i = Index(first); i <= Index(last); ++i) {
+        TWaiting& w = waiting_[size_t(i)];
+        if (w.later && creators_[size_t(i)] && !(w.shownAtStart && w.shownAtStart())) {
+            slots_[size_t(i)].reset();
+            w.waiting = true;
+        } else {
+            Create(TWindowId(i));
+        }
+    }
+}
+
+bool TWindowRegistry::MakeNextWaiting()
+{
+    for (int i = 1; i <= kWindowCount; ++i) {
+        if (waiting_[size_t(i)].waiting) {
+            MakeWaiting(TWindowId(i));
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TWindowRegistry::IsWaiting(TWindowId id) const
+{
+    return waiting_[size_t(Index(id))].waiting;
+}
+
+void TWindowRegistry::DropWaiting()
+{
+    for (TWaiting& w : waiting_) {
+        w.waiting = false;
+        w.missed.clear();
+    }
+}
+
+void TWindowRegistry::MakeWaiting(TWindowId id)
+{
+    // First: what the window's making asks of its own slot finds it in the making, as at start.
+    TWaiting& w = waiting_[size_t(Index(id))];
+    w.waiting = false;
+    const std::vector<int> missed = std::move(w.missed);
+    w.missed.clear();
+    Create(id);
+    for (int code : missed) {
+        const auto& slot = slots_[size_t(Index(id))];
+        if (!slot || !slot->window)
+            break;
+        TCommandAction action{code};
+        slot->window->ExecuteAction(action);
+    }
+}
+
 void TWindowRegistry::Create(TWindowId id)
 {
+    making_.push_back(Index(id));
+    struct TMade {
+        std::vector<int>& making;
+        ~TMade() { making.pop_back(); }
+    } made{making_};
     auto slot = std::make_unique<TSlot>();
     const TCreator& creator = creators_[size_t(Index(id))];
     if (!creator) {
@@ -96,6 +162,7 @@ void TWindowRegistry::Create(TWindowId id)
 
 void TWindowRegistry::Adopt(TWindowId id, IBusWindow* window)
 {
+    waiting_[size_t(Index(id))].waiting = false;
     if (!window) {
         slots_[size_t(Index(id))].reset();
         return;
@@ -105,13 +172,15 @@ void TWindowRegistry::Adopt(TWindowId id, IBusWindow* window)
     slots_[size_t(Index(id))] = std::move(slot);
 }
 
-IBusWindow* TWindowRegistry::Get(TWindowId id) const
+IBusWindow* TWindowRegistry::Get(TWindowId id)
 {
+    if (waiting_[size_t(Index(id))].waiting)
+        MakeWaiting(id);
     const auto& slot = slots_[size_t(Index(id))];
     return slot ? slot->window : nullptr;
 }
 
-QWidget* TWindowRegistry::Form(TWindowId id) const
+QWidget* TWindowRegistry::Form(TWindowId id)
 {
     IBusWindow* window = Get(id);
     return window ? window->Form() : nullptr;
@@ -133,16 +202,23 @@ const std::array<TWindowId, 17>& TWindowRegistry::BroadcastOrder()
     return order;
 }
 
-void TWindowRegistry::Broadcast(TCommandAction& action) const
+void TWindowRegistry::Broadcast(TCommandAction& action)
 {
+    // A window being made sends to the windows made before it at start, and to no other.
+    const int before = making_.empty() ? kWindowCount + 1 : making_.back();
     for (TWindowId id : BroadcastOrder()) {
-        if (IBusWindow* window = Get(id))
-            window->ExecuteAction(action);
+        if (Index(id) >= before)
+            continue;
+        if (TWaiting& w = waiting_[size_t(Index(id))]; w.waiting)
+            w.missed.push_back(action.Tag);
+        else if (const auto& slot = slots_[size_t(Index(id))]; slot && slot->window)
+            slot->window->ExecuteAction(action);
     }
 }
 
 void TWindowRegistry::DestroyAll()
 {
+    DropWaiting();
     while (!created_.empty()) {
         const TWindowId id = created_.back();
         created_.pop_back();

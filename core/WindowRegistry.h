@@ -13,6 +13,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QWidget;
 
@@ -54,17 +55,30 @@ public:
     void SetCreator(TWindowId id, TCreator creator);
     bool HasCreator(TWindowId id) const;
 
+    // A window that start-up need not make before the first paint of the windows it shows: CreateForStart
+    // leaves it waiting (unless shownAtStart says it shows itself at start), and it is made at the first
+    // Get of its slot or by MakeNextWaiting, whichever comes first. It must reach the other windows through the
+    // registry, so that what it needs is made first.
+    void SetMadeLater(TWindowId id, std::function<bool()> shownAtStart = {});
     // Creates the windows first..last in order. A slot without a creator gets a stand-in. Only the PSK
     // terminal is created under a guard: when it fails the slot stays empty; any other failure propagates.
     void CreateRange(TWindowId first, TWindowId last);
+    // The same at start-up, but the windows made later wait.
+    void CreateForStart(TWindowId first, TWindowId last);
     void Create(TWindowId id);
+    // Makes the first window that waits, in creation order; false when none waits.
+    bool MakeNextWaiting();
+    bool IsWaiting(TWindowId id) const;
+    // Shutdown: the windows still waiting are never made (a window never made has nothing to save).
+    void DropWaiting();
     // Puts a window that someone else owns into its slot (the control panel, the first-run offer).
     void Adopt(TWindowId id, IBusWindow* window);
 
-    IBusWindow* Get(TWindowId id) const;
-    QWidget* Form(TWindowId id) const;
+    // The window of a slot; a waiting one is made first.
+    IBusWindow* Get(TWindowId id);
+    QWidget* Form(TWindowId id);
     template <class TFacade>
-    TFacade* As(TWindowId id) const
+    TFacade* As(TWindowId id)
     {
         return dynamic_cast<TFacade*>(Get(id));
     }
@@ -73,15 +87,28 @@ public:
     // The 17 windows that receive every broadcast code, in order.
     static const std::array<TWindowId, 17>& BroadcastOrder();
     // Hands the carrier to each broadcast window that exists, in order; a handler's exception stops it.
-    void Broadcast(TCommandAction& action) const;
+    // A code sent while a window is being made reaches only the windows before it in creation order (as
+    // when every window was made at start). A waiting window keeps the codes meant for it and is handed
+    // them, in order, as soon as it is made: the start commands among them.
+    void Broadcast(TCommandAction& action);
 
     // Frees the windows this registry owns, last created first.
     void DestroyAll();
 
 private:
     struct TSlot;
+    struct TWaiting {
+        bool later = false;
+        std::function<bool()> shownAtStart;
+        bool waiting = false;
+        std::vector<int> missed;  // the broadcast codes it kept while it waited
+    };
+    void MakeWaiting(TWindowId id);
+
     std::array<std::unique_ptr<TSlot>, kWindowCount + 1> slots_;
     std::array<TCreator, kWindowCount + 1> creators_;
+    std::array<TWaiting, kWindowCount + 1> waiting_;
+    std::vector<int> making_;  // the windows being made now, innermost last
     std::vector<TWindowId> created_;
 };
 

@@ -9,6 +9,7 @@
 #include "logbook/LogFields.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramDir.h"
+#include "platform/TableCheck.h"
 #include "platform/TableTransaction.h"
 
 #include <QFile>
@@ -188,6 +189,8 @@ bool TLogInterface::OpenLog(const QString& fileName)
         log_->Close();
         const TTableInfo info = TTable::Probe(fileName);
         const int count = info.FieldCount();
+        if (count == Log63FieldCount || count == Log80FieldCount)
+            TTableCheck::TakeAhead(ResolveInProgramDir(fileName)).reset();  // ended first: the conversion writes
         if (count == Log63FieldCount)
             return ConvertLog63(fileName);
         if (count == Log80FieldCount)

@@ -1041,6 +1041,10 @@ void RegisterLogbook(TWindowRegistry& windows, std::function<void(TLogbook2&)> c
             complete(*logbook);
         return logbook;
     });
+    // A logbook hidden at start waits for the first paint (or its first use) with its logs.
+    windows.SetMadeLater(TWindowId::Logbook2, TLogbook2Pages::ShownAtStart);
+    // A log changed since its last check is checked from now on, while the control panel is made.
+    TLogbook2Pages::CheckLogsAhead();
 }
 
 }  // namespace vexta

@@ -8,6 +8,7 @@
 #include "platform/MessageService.h"
 #include "platform/ProgramDir.h"
 #include "platform/Table.h"
+#include "platform/TableCheck.h"
 #include "platform/UserFile.h"
 #include "platform/WinColor.h"
 
@@ -62,6 +63,19 @@ TLogbook2Pages::TLogbook2Pages(ILogbook2View& view, const TLogServices& services
 }
 
 TLogbook2Pages::~TLogbook2Pages() = default;
+
+bool TLogbook2Pages::ShownAtStart()
+{
+    return TIniFile(SettingsFileName()).ReadBool(kSection, QStringLiteral("Visible"), false);
+}
+
+void TLogbook2Pages::CheckLogsAhead()
+{
+    const TIniFile ini(SettingsFileName());
+    for (int n = 1; n <= PageCount; ++n)
+        if (const QString table = ini.ReadString(PageSection(n), QStringLiteral("Tablename"), QString()); !table.isEmpty())
+            TTableCheck::StartAhead(ResolveInProgramDir(table));
+}
 
 void TLogbook2Pages::ReadSettings()
 {
@@ -377,9 +391,6 @@ bool TLogbook2Pages::CreateImportLog(const QString& name)
 
 void TLogbook2Pages::LoadTrackerAssignment()
 {
-    ILogbookTrackers* trackers = view_.Trackers();
-    if (!trackers)
-        return;
     const TLogInterface& frame = Current();
     QString fileName;
     if (frame.Log().Active()) {
@@ -389,6 +400,10 @@ void TLogbook2Pages::LoadTrackerAssignment()
     // A log without an assignment leaves the trackers open as they are: closing them would detach them
     // from the log the user keeps working in (and write their empty names over the settings).
     if (fileName.isEmpty() || !QFileInfo::exists(fileName))
+        return;
+    // Asked for only now: the trackers window waits for the first paint unless a log brings trackers.
+    ILogbookTrackers* trackers = view_.Trackers();
+    if (!trackers)
         return;
     // Nine lines of tracker file names.
     QStringList lines;

@@ -86,6 +86,11 @@ public:
     // False until the window has closed once and written where it was.
     bool PositionStored() const { return positionStored_; }
     bool VisibleAtStart() const { return visibleAtStart_; }
+    // What VisibleAtStart will say, before the window is made (it was open at the last exit).
+    static bool ShownAtStart();
+    // The whole-file checks of the logs the pages will open start now, each in a thread of its own; the
+    // open of each log takes its check (TTableCheck::StartAhead).
+    static void CheckLogsAhead();
 
     // Only while AppRunning.
     void SaveSettings();

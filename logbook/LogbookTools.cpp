@@ -14,6 +14,8 @@ void RegisterLogbookTools(TWindowRegistry& windows)
     windows.SetCreator(TWindowId::Dxpedition, [] { return std::make_unique<TDxpedition>(); });
     windows.SetCreator(TWindowId::Netlist, [] { return std::make_unique<TNetlist>(); });
     windows.SetCreator(TWindowId::SearchResults, [] { return std::make_unique<TSearchResults>(); });
+    for (TWindowId id : {TWindowId::AdvancedSearch, TWindowId::Dxpedition, TWindowId::Netlist, TWindowId::SearchResults})
+        windows.SetMadeLater(id);
 }
 
 }  // namespace vexta

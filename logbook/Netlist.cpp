@@ -2,19 +2,17 @@
 
 #include "core/AppState.h"
 #include "core/CallBandMode.h"
-#include "core/ListFile.h"
 #include "core/TimeUtils.h"
 #include "core/UserConfig.h"
 #include "core/UsStates.h"
 #include "core/WindowRegistryFacades.h"
 #include "core/WindowUtils.h"
 #include "logbook/Logbook2.h"
+#include "logbook/exchange/NetFile.h"
 #include "platform/FileDialogs.h"
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramDir.h"
-#include "platform/SafeFile.h"
-#include "platform/UserFile.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -147,6 +145,12 @@ TNetlist::TNetlist(QWidget* parent) : QMainWindow(parent), sender_(TSenderKind::
     }
     grid_->setCurrentCell(0, cCall);
     connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { WorkStation(); });
+    // What the user types into a cell is the station's from then on; the grid follows the stations.
+    connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (!showingRow_)
+            stations_.SetText(item->row() + 1, item->column(), item->text());
+    });
+    connect(&stations_, &TNetStations::RowChanged, this, &TNetlist::ShowRow);
     layout->addWidget(grid_);
     setCentralWidget(central);
 
@@ -267,17 +271,6 @@ bool TNetlist::ExecuteAction(TCommandAction& action)
     return false;
 }
 
-QString TNetlist::Cell(int row, int column) const
-{
-    const QTableWidgetItem* item = grid_->item(row - 1, column);
-    return item ? item->text() : QString();
-}
-
-void TNetlist::SetCell(int row, int column, const QString& text)
-{
-    grid_->item(row - 1, column)->setText(text);
-}
-
 int TNetlist::CurrentRow() const
 {
     return std::max(0, grid_->currentRow()) + 1;
@@ -290,26 +283,31 @@ void TNetlist::SetCurrentRow(int row)
 
 void TNetlist::SetRowStatus(int row, int status)
 {
+    stations_.SetStatus(row, status);
+}
+
+void TNetlist::ShowRow(int row)
+{
+    if (row < 1 || row > RowCount)
+        return;
     QColor background;
-    switch (status) {
+    switch (stations_.Status(row)) {
     case StatusWhite: background = Qt::white; break;
     case StatusNeeded: background = StatusColorNeeded; break;
     case StatusWorked: background = StatusColorWorked; break;
     case StatusQsl: background = StatusColorQsl; break;
-    default: return;
+    default: break;  // as made: the grid's own colours
     }
+    showingRow_ = true;
     for (int c = 1; c < ColumnCount; ++c) {
         QTableWidgetItem* item = grid_->item(row - 1, c);
-        item->setBackground(background);
-        item->setForeground(Qt::black);
+        item->setText(stations_.Text(row, c));
+        if (background.isValid()) {
+            item->setBackground(background);
+            item->setForeground(Qt::black);
+        }
     }
-}
-
-void TNetlist::ClearRow(int row)
-{
-    for (int c = 1; c < ColumnCount; ++c)
-        SetCell(row, c, QString());
-    SetRowStatus(row, StatusWhite);
+    showingRow_ = false;
 }
 
 void TNetlist::SetNet(int slot, const TNetSelection& selection)
@@ -554,16 +552,6 @@ void TNetlist::WorkStation()
     logbook->ReceiveNetQso(kNetListSource, station, nets_[0], Cell(row, cState).toUpper(), Cell(row, cName));
 }
 
-QStringList TNetlist::NetLines() const
-{
-    QStringList lines;
-    for (int row = 1; row <= RowCount; ++row) {
-        const QString call = Cell(row, cCall);
-        lines << (call.isEmpty() ? QStringLiteral("X") : call);
-    }
-    return lines;
-}
-
 QString TNetlist::DefaultFileName() const
 {
     const QDate today = QDate::currentDate();
@@ -579,7 +567,7 @@ bool TNetlist::SaveToFile()
     if (!file || file->isEmpty())
         return false;
     QString error;
-    if (!WriteFileSafely(*file, (NetLines().join(QLatin1String("\r\n")) + "\r\n").toUtf8(), &error)) {
+    if (!TNetFile::Write(*file, stations_.Calls(), &error)) {
         ShowError("Error writing " + *file + "\n" + error);
         return false;
     }
@@ -594,23 +582,16 @@ bool TNetlist::LoadFromFile()
     if (!file || file->isEmpty())
         return false;
     // The list on the screen stays as it is unless the file can be read.
-    TUserFile in(*file);
-    if (!in.Open(NameListFileBytes)) {
-        ShowError("Error reading net list: " + in.Problem());
+    const TNetFileContents read = TNetFile::Read(*file, RowCount);
+    if (!read.Opened) {
+        ShowError("Error reading net list: " + read.OpenProblem);
         return false;
     }
-    for (int row = 1; row <= RowCount; ++row)
-        ClearRow(row);
-    QByteArray line;
-    for (int row = 1; row <= RowCount && in.ReadLine(line, ListLineBytes); ++row) {
-        const QString call = QString::fromUtf8(line).trimmed().toUpper();
-        if (call != QLatin1String("X"))
-            SetCell(row, cCall, call);
-    }
-    if (const QString problem = in.ReadProblem(); !problem.isEmpty())
-        ShowError(problem);
-    else if (const QString skipped = in.SkippedText(ListLineBytes); !skipped.isEmpty())
-        ShowError(skipped);
+    stations_.LoadCalls(read.Calls);
+    if (!read.ReadProblem.isEmpty())
+        ShowError(read.ReadProblem);
+    else if (!read.Skipped.isEmpty())
+        ShowError(read.Skipped);
     RescanEntries();
     return true;
 }

@@ -1,7 +1,8 @@
 // "Net Operation": the check-in list of a radio net. Each row holds a station that checked in and shows
 // from the logbook whether and when it was worked and confirmed in the chosen nets (up to three items
 // of the user option lists), coloured by status. A row handed to the logbook is saved as a QSO and
-// reported back; the calls are saved to and loaded from ".net" files.
+// reported back; the calls are saved to and loaded from ".net" files (logbook/exchange/NetFile). The rows
+// are TNetStations; the grid shows them and writes what the user types into a cell back there.
 #pragma once
 
 #include "core/CommandBusSender.h"
@@ -10,6 +11,7 @@
 #include "logbook/LogInterfaceProgress.h"
 #include "logbook/Logbook2Links.h"
 #include "logbook/NetSelection.h"
+#include "logbook/NetStations.h"
 #include "logbook/QsoData.h"
 
 #include <QDialog>
@@ -48,9 +50,15 @@ private:
 class TNetlist : public QMainWindow, public IBusWindow, public INetListLink {
     Q_OBJECT
 public:
-    static constexpr int RowCount = 149;
-    enum TColumn { cNumber, cDate, cTime, cCall, cNotes, cName, cQth, cState, cQs, cSentDate, cQr, cRcvdDate, ColumnCount };
-    static constexpr int StatusWhite = 3, StatusNeeded = 7, StatusWorked = 8, StatusQsl = 9;
+    static constexpr int RowCount = TNetStations::RowCount;
+    using TColumn = TNetStations::TColumn;
+    static constexpr TColumn cNumber = TNetStations::cNumber, cDate = TNetStations::cDate, cTime = TNetStations::cTime,
+                             cCall = TNetStations::cCall, cNotes = TNetStations::cNotes, cName = TNetStations::cName,
+                             cQth = TNetStations::cQth, cState = TNetStations::cState, cQs = TNetStations::cQs,
+                             cSentDate = TNetStations::cSentDate, cQr = TNetStations::cQr,
+                             cRcvdDate = TNetStations::cRcvdDate, ColumnCount = TNetStations::ColumnCount;
+    static constexpr int StatusWhite = TNetStations::StatusWhite, StatusNeeded = TNetStations::StatusNeeded,
+                         StatusWorked = TNetStations::StatusWorked, StatusQsl = TNetStations::StatusQsl;
     static constexpr int ClearFirst = 8;  // UpdateStationRow flag: empty the row first
 
     explicit TNetlist(QWidget* parent = nullptr);
@@ -84,8 +92,7 @@ public:
     void DeleteNet(int slot);
     bool SaveToFile();
     bool LoadFromFile();
-    // The ".net" lines of the grid, and the default file name.
-    QStringList NetLines() const;
+    // "<net>_<month>-<day>-<year>.net".
     QString DefaultFileName() const;
 
     // Links; without them the registry is asked.
@@ -100,10 +107,11 @@ public:
     };
     void SetLinks(TLinks links) { links_ = std::move(links); }
 
+    const TNetStations& Stations() const { return stations_; }
     QTableWidget* Grid() const { return grid_; }
     QLineEdit* NetEdit(int slot) const { return netEdits_[size_t(slot - 1)]; }
     QAction* QrzButton() const { return qrz_; }
-    QString Cell(int row, int column) const;  // row 1..149
+    QString Cell(int row, int column) const { return stations_.Text(row, column); }  // row 1..149
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -115,8 +123,10 @@ private:
     QString DateText(const QDate& date) const;
     void ShowLogStatus(const QString& call, int row, int flags);
     void ShowAddress(const QString& call, int row, const IAddressLookup::Address* address);
-    void SetCell(int row, int column, const QString& text);
-    void ClearRow(int row);
+    void SetCell(int row, int column, const QString& text) { stations_.SetText(row, column, text); }
+    void ClearRow(int row) { stations_.ClearRow(row); }
+    // The grid's row as the stations hold it.
+    void ShowRow(int row);
     int CurrentRow() const;  // 1..149
     void SetCurrentRow(int row);
     void OpenQrz(const QString& call);
@@ -124,6 +134,8 @@ private:
 
     TWindowSender sender_;
     TLinks links_;
+    TNetStations stations_;
+    bool showingRow_ = false;  // the grid's cells being set from the stations, not typed
     std::array<TNetSelection, 3> nets_{};
     std::array<QLineEdit*, 3> netEdits_{};
     QString lastNetName_;

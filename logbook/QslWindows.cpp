@@ -16,6 +16,9 @@ void RegisterQslWindows(TWindowRegistry& windows)
     windows.SetCreator(TWindowId::LotwStatus, [] { return std::make_unique<TLotwStatus>(); });
     windows.SetCreator(TWindowId::AddressLookup, [] { return std::make_unique<TAddressLookup>(); });
     windows.SetCreator(TWindowId::Qrz, [] { return std::make_unique<TQrz>(); });
+    for (TWindowId id : {TWindowId::QSLing, TWindowId::LotwSettings, TWindowId::LotwStatus, TWindowId::AddressLookup,
+                         TWindowId::Qrz})
+        windows.SetMadeLater(id);
 }
 
 }  // namespace vexta

@@ -200,10 +200,13 @@ void TTable::OpenFile(bool checkAside, const std::vector<TFieldDef>* expected)
     if (TTableFile::NeedsCheck(path)) {
         // Beside the reading only in write-ahead mode, where nothing of the open writes to the file;
         // a file of another mode is checked before it becomes one.
-        if (c.InWalMode())
-            check = std::make_unique<TTableCheck>(path);
-        else
+        if (c.InWalMode()) {
+            check = TTableCheck::TakeAhead(path);
+            if (!check)
+                check = std::make_unique<TTableCheck>(path);
+        } else {
             c.CheckIntact(path);
+        }
     }
     try {
         OpenChecked(c, check, layoutRead ? &layout : nullptr, &indexes);

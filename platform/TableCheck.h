@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <thread>
 
 namespace vexta {
@@ -21,6 +22,13 @@ public:
     // what was found. False when it could not run on a connection of its own (problem says why): the
     // opener then checks on its own connection.
     bool Wait(QString& problem);
+
+    // A check started ahead of the open of its file (at start-up, the logs the logbook opens while the
+    // control panel is still being made), for a file the open will check: the open takes it instead of
+    // starting one of its own. Nothing may write to the file until that open took it.
+    static void StartAhead(const QString& path);
+    // The check started ahead for path, or nullptr.
+    static std::unique_ptr<TTableCheck> TakeAhead(const QString& path);
 
 private:
     std::thread thread_;

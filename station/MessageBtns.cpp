@@ -44,6 +44,11 @@ private:
 
 }  // namespace
 
+bool TMessageBtns::ShownAtStart()
+{
+    return TIniFile(SettingsFileName()).ReadBool("MsgBtns", "Visible", false);
+}
+
 TMessageBtns::TMessageBtns(TWindowRegistry& windows, QWidget* parent)
     : QMainWindow(parent), windows_(windows), cw_(new QRadioButton("CW")), phone_(new QRadioButton("Phone")),
       auto_(new QCheckBox("Auto")), speed_(new QLabel)
@@ -89,7 +94,7 @@ TMessageBtns::TMessageBtns(TWindowRegistry& windows, QWidget* parent)
     TIniFile ini(SettingsFileName());
     auto_->setChecked(ini.ReadBool("MsgBtns", "Auto", false));
     move(ini.ReadInteger("MsgBtns", "Left", 370), ini.ReadInteger("MsgBtns", "Top", 0));
-    if (ini.ReadBool("MsgBtns", "Visible", false))
+    if (ShownAtStart())
         show();
 }
 

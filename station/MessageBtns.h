@@ -21,6 +21,8 @@ class TMessageBtns : public QMainWindow, public IBusWindow, public IRadioModeFol
     Q_OBJECT
 public:
     explicit TMessageBtns(TWindowRegistry& windows = Windows(), QWidget* parent = nullptr);
+    // Whether the window shows itself when it is made at start (it was open at the last exit).
+    static bool ShownAtStart();
 
     bool ExecuteAction(TCommandAction& action) override;
     QWidget* Form() override { return this; }

@@ -47,6 +47,11 @@ private:
 
 }  // namespace
 
+bool TRadioControl::ShownAtStart()
+{
+    return TIniFile(SettingsFileName()).ReadBool("RadioDisplay", "Visible", false);
+}
+
 TRadioControl::TRadioControl(TWindowRegistry& windows, QWidget* parent)
     : QMainWindow(parent), windows_(windows), hub_(windows), sender_(TSenderKind::Local, this)
 {
@@ -91,7 +96,7 @@ TRadioControl::TRadioControl(TWindowRegistry& windows, QWidget* parent)
     connect(&secondTimer_, &QTimer::timeout, this, [this] { wattmeters_.Step(); });
     secondTimer_.start();
     ShowPanels();
-    if (ini.ReadBool("RadioDisplay", "Visible", false))
+    if (ShownAtStart())
         show();
 }
 

@@ -28,6 +28,8 @@ class TRadioControl : public QMainWindow, public IBusWindow, public IRadioLink, 
     Q_OBJECT
 public:
     explicit TRadioControl(TWindowRegistry& windows = Windows(), QWidget* parent = nullptr);
+    // Whether the window shows itself when it is made at start (it was open at the last exit).
+    static bool ShownAtStart();
     ~TRadioControl() override;
 
     // --- IBusWindow ---

@@ -48,6 +48,11 @@ void RegisterKeying(TWindowRegistry& windows)
             ShowCountryInfo->PskHeading = [form = psk.get()](const QString& h) { form->SetHeadingText(h); };
         return psk;
     });
+    // The keyer is made at start: the control panel and the logbook show its speed. The others wait for
+    // the first paint or their first use; the message bar, open at the last exit, shows itself at start.
+    for (TWindowId id : {TWindowId::VoiceKeyer, TWindowId::CwKeyboard, TWindowId::MRTTY, TWindowId::PSK})
+        windows.SetMadeLater(id);
+    windows.SetMadeLater(TWindowId::MessageBtns, TMessageBtns::ShownAtStart);
     TSettings::SetDialogOpener(TSettings::dlgCwMessages, [](TSettings& settings) {
         TGeneralCwMessages dialog(settings);
         dialog.exec();
@@ -69,6 +74,9 @@ void RegisterStation(TWindowRegistry& windows)
             return nullptr;
         return std::make_unique<TRotorControl>(*rotator, windows);
     });
+    windows.SetMadeLater(TWindowId::RadioControl, TRadioControl::ShownAtStart);
+    for (TWindowId id : {TWindowId::ComPortAssign, TWindowId::Rotator, TWindowId::RotorControl})
+        windows.SetMadeLater(id);
     TSettings::SetDialogOpener(TSettings::dlgRadioOptions, [](TSettings& settings) {
         TRadioOptions dialog;
         const TRadioPorts ports = settings.GetRadioOptions();

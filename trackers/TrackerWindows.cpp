@@ -22,6 +22,10 @@ void RegisterTrackers(TWindowRegistry& windows)
     windows.SetCreator(TWindowId::AtlasInterface, [] { return std::make_unique<TAtlasInterface>(); });
     windows.SetCreator(TWindowId::AssignTrackers, [] { return std::make_unique<TAssignTrackers>(); });
     windows.SetCreator(TWindowId::GridMap, [] { return std::make_unique<TGridMap>(); });
+    // The status colours are read at start by their window; the others wait for the first paint or their
+    // first use (the trackers answer status look-ups from then on).
+    for (TWindowId id : {TWindowId::Trackers, TWindowId::AtlasInterface, TWindowId::AssignTrackers, TWindowId::GridMap})
+        windows.SetMadeLater(id);
 }
 
 }  // namespace vexta

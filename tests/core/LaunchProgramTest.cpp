@@ -98,6 +98,70 @@ TEST_F(LaunchProgramTest, StartCreatesTheWindowsInOrderThenIssuesTheStartCommand
     EXPECT_EQ(transport.frames.at(0).wParam, 2);  // the start message went out while the panel was made
 }
 
+// The codes a recording window received after its creation, in their order.
+QStringList CodesOf(const QStringList& log, const QString& name)
+{
+    QStringList codes;
+    for (const QString& line : log.mid(int(log.indexOf("created " + name)) + 1)) {
+        if (line.startsWith(name + ": code "))
+            codes << line.mid(name.size() + 2);
+    }
+    return codes;
+}
+
+TEST_F(LaunchProgramTest, WindowsHiddenAtStartAreMadeAfterTheFirstPaintWithTheCodesTheyMissed)
+{
+    ExpectEveryWindow();
+    registry.SetMadeLater(TWindowId::Trackers);
+    registry.SetMadeLater(TWindowId::Netlist, [] { return false; });
+    registry.SetMadeLater(TWindowId::Dxpedition, [] { return true; });  // left open at the last exit
+    TLaunchProgram program(registry, &transport);
+    program.Start();
+
+    EXPECT_FALSE(log.contains("created Trackers"));
+    EXPECT_FALSE(log.contains("created Netlist"));
+    EXPECT_TRUE(log.contains("created Dxpedition"));
+    EXPECT_TRUE(registry.IsWaiting(TWindowId::Trackers));
+    EXPECT_TRUE(registry.IsWaiting(TWindowId::Netlist));
+    EXPECT_FALSE(registry.IsWaiting(TWindowId::Dxpedition));
+
+    ASSERT_TRUE(QTest::qWaitFor([] { return !HoldingUntilFirstPaint(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return !registry.IsWaiting(TWindowId::Trackers) && !registry.IsWaiting(TWindowId::Netlist);
+    }));
+    // Made in their order, each with the codes it would have had at start: those sent while the windows
+    // after it were made (the keyer, made after them, had only the later ones), then the start's.
+    EXPECT_LT(log.indexOf("created Trackers"), log.indexOf("created Netlist"));
+    const QStringList keyer = CodesOf(log, "Keyer");
+    ASSERT_GE(keyer.size(), 6);
+    for (const QString name : {"Trackers", "Netlist"}) {
+        const QStringList codes = CodesOf(log, name);
+        ASSERT_GE(codes.size(), keyer.size()) << name.toStdString();
+        EXPECT_EQ(codes.mid(codes.size() - keyer.size()), keyer) << name.toStdString();
+    }
+}
+
+TEST_F(LaunchProgramTest, AWindowAskedForBeforeTheFirstPaintIsMadeThen)
+{
+    ExpectEveryWindow();
+    registry.SetMadeLater(TWindowId::Netlist);
+    TLaunchProgram program(registry, &transport);
+    program.Start();
+    ASSERT_TRUE(registry.IsWaiting(TWindowId::Netlist));
+    ASSERT_TRUE(HoldingUntilFirstPaint());
+
+    IBusWindow* netlist = registry.Get(TWindowId::Netlist);
+    ASSERT_EQ(netlist, windows[TWindowId::Netlist]);
+    EXPECT_FALSE(registry.IsWaiting(TWindowId::Netlist));
+    const QStringList codes = CodesOf(log, "Netlist"), keyer = CodesOf(log, "Keyer");
+    ASSERT_GE(keyer.size(), 6);
+    ASSERT_GE(codes.size(), keyer.size());
+    EXPECT_EQ(codes.mid(codes.size() - keyer.size()), keyer);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !HoldingUntilFirstPaint(); }));
+    QTest::qWait(20);
+    EXPECT_EQ(log.count("created Netlist"), 1);
+}
+
 TEST_F(LaunchProgramTest, FirstStartInAnEmptyFolderMakesTheTreeAndOffersAutoCreate)
 {
     TLaunchProgram program(registry, &transport);

@@ -2,6 +2,7 @@
 // tables made or replaced under a temporary name so that a kill never leaves half a table.
 #include "platform/ProgramDir.h"
 #include "platform/Table.h"
+#include "platform/TableCheck.h"
 #include "tests/support/TableCalls.h"
 #include "platform/TableFile.h"
 #include "platform/TableReplacement.h"
@@ -16,10 +17,12 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <ctime>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -252,6 +255,17 @@ TEST(TableFiles, ADamagedTableIsRefusedWithHowToRecover)
              t.OpenCheckingAside();
              Add(t, "N0NEW");
          }},
+        // At start-up the logs' checks begin before their opens, which take them.
+        {"checked ahead, then open", [](TTable& t) {
+             TTableCheck::StartAhead(t.FilePath());
+             t.Open();
+         }},
+        {"checked ahead, then open checking aside and finish the check", [](TTable& t) {
+             TTableCheck::StartAhead(t.FilePath());
+             t.OpenCheckingAside();
+             t.Last();
+             t.FinishCheck();
+         }},
     };
     for (const TDamage& d : damages) {
         for (const bool wal : {false, true}) {
@@ -310,6 +324,53 @@ TEST(TableFiles, ATableDamagedAfterAGoodCheckIsCheckedAgain)
         TTable t;
         t.SetTableName(path);
         EXPECT_THROW(t.Open(), ETableError) << "pass " << pass;
+    }
+}
+
+TEST(TableFiles, ATableChangedAfterItsCheckAheadIsCheckedAgain)
+{
+    // The check ahead reads a damaged file, which is then put back whole before the open: the open
+    // judges the file it opens, not the one the check read. And the other way round.
+    const QString good = MakeTable("AheadGood.db", 300);
+    Sql(good, "PRAGMA journal_mode=WAL");
+    Sql(good, "PRAGMA wal_checkpoint(TRUNCATE)");
+    QFile f(good);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    f.close();
+    ASSERT_EQ(bytes[18], 2);
+    QByteArray damaged = bytes;
+    damaged.truncate(damaged.size() / 2);
+    const QString path = ProgramDir() + "/Ahead.db";
+    const auto put = [&](const QByteArray& content, int hoursAgo) {
+        QFile::remove(path + "-wal");
+        QFile::remove(path + "-shm");
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(content);
+        out.close();
+        const std::time_t then = std::time(nullptr) - 3600 * hoursAgo;
+        const timespec old[2] = {{then, 0}, {then, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(path).constData(), old, 0), 0);
+    };
+    {
+        put(damaged, 3);
+        TTableCheck::StartAhead(path);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the check has read the file
+        put(bytes, 2);
+        TTable t;
+        t.SetTableName(path);
+        ASSERT_NO_THROW(t.Open());
+        EXPECT_EQ(t.RecordCount(), 300);
+    }
+    {
+        put(bytes, 4);
+        TTableCheck::StartAhead(path);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        put(damaged, 5);
+        TTable t;
+        t.SetTableName(path);
+        EXPECT_THROW(t.Open(), ETableError);
     }
 }
 
