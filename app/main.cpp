@@ -1,6 +1,5 @@
 // Vexta: a station log for radio amateurs.
 #include "cluster/ClusterWindows.h"
-#include "cluster/TrackerWindows.h"
 #include "contest/Contest.h"
 #include "contest/ContestWindows.h"
 #include "contest/rules/ContestModules.h"
@@ -12,6 +11,7 @@
 #include "logbook/exchange/LogbookExchange.h"
 #include "logbook/QslWindows.h"
 #include "station/StationWindows.h"
+#include "trackers/TrackerWindows.h"
 
 #include <QApplication>
 

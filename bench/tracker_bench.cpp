@@ -2,8 +2,6 @@
 // read of the log, then every tracker merged and written), and one status look-up, which the spot
 // pipeline makes for every spot.
 #include "bench/BenchSupport.h"
-#include "cluster/TrackerFrame.h"
-#include "cluster/Trackers.h"
 #include "core/AppState.h"
 #include "core/Bands.h"
 #include "core/Calls.h"
@@ -12,6 +10,8 @@
 #include "logbook/LogInterface.h"
 #include "logbook/LogTrackerScan.h"
 #include "platform/TableTransaction.h"
+#include "trackers/TrackerFrame.h"
+#include "trackers/Trackers.h"
 
 #include <QElapsedTimer>
 #include <QFile>

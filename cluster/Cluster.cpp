@@ -9,6 +9,7 @@
 #include "cluster/PortSettings.h"
 #include "cluster/SpotText.h"
 #include "core/AppState.h"
+#include "core/CommandCodes.h"
 #include "core/Settings.h"
 #include "core/TimeUtils.h"
 #include "logbook/QsoData.h"
@@ -40,13 +41,6 @@ namespace vexta {
 namespace {
 
 const QString kClusterSection = QStringLiteral("Cluster");
-
-enum : int {
-    cmdHistory = 101, cmdStartCapture = 1001, cmdStopCapture = 1002, cmdViewCapture = 1003, cmdColors = 1103,
-    cmdEditMacro1 = 1301, cmdEditMacro10 = 1310, cmdSimulateOne = 1321, cmdSimulateBlock = 1322, cmdDemo = 1323,
-    cmdShowCluster = 20002, cmdClosePorts = 20306, cmdResetSimulation = 20310, cmdShowHistory = 20311,
-    cmdMacro1 = 20331, cmdMacro10 = 20340
-};
 
 const QColor kDemoColor(0xAF, 0xEB, 0xFE);  // $FEEBAF
 
@@ -133,7 +127,7 @@ QWidget* TCluster::BuildToolBar()
     auto* disconnectButton = new QPushButton("Disconnect", bar);
     configure_ = new QPushButton("Configure", bar);
     auto* history = new QPushButton("History", bar);
-    SetTag(history, cmdHistory);
+    SetTag(history, cmd::cluster::History);
     spotting_ = new QCheckBox("Use For Spotting", bar);
     pagingLamp_ = MakeLamp("Paging", bar);
     demoLamp_ = MakeLamp("", bar);
@@ -175,80 +169,80 @@ void TCluster::BuildMenus()
 {
     QMenu* file = menuBar()->addMenu("&File");
     AddCommands(file,
-                {{"Start Capture File", cmdStartCapture, ""},
-                 {"Close Capture File", cmdStopCapture, ""},
-                 {"View Capture File", cmdViewCapture, ""},
+                {{"Start Capture File", cmd::cluster::StartCapture, ""},
+                 {"Close Capture File", cmd::cluster::StopCapture, ""},
+                 {"View Capture File", cmd::cluster::ViewCapture, ""},
                  {nullptr, 0, ""},
-                 {"Send &Dx Spot", 22208, ""}},
+                 {"Send &Dx Spot", cmd::ShowSpotSender, ""}},
                 sender_);
 
     QMenu* edit = menuBar()->addMenu("&Edit");
     QMenu* macros = edit->addMenu("Macros");
     for (int n = 1; n <= TClusterMacros::kCount; ++n)
-        AddCommand(macros, "Button " + QString::number(n), cmdEditMacro1 + n - 1, sender_);
-    AddCommand(edit, "Set Cluster Colors", cmdColors, sender_);
+        AddCommand(macros, "Button " + QString::number(n), cmd::cluster::EditMacro1 + n - 1, sender_);
+    AddCommand(edit, "Set Cluster Colors", cmd::cluster::Colors, sender_);
 
     QMenu* view = menuBar()->addMenu("&View");
     AddCommands(view,
-                {{"Show History", cmdShowHistory, ""},
+                {{"Show History", cmd::ShowSpotHistory, ""},
                  {nullptr, 0, ""},
-                 {"&Logbook", 20001, "Ctrl+L"},
-                 {"General &Band Map", 20020, "Ctrl+A"},
-                 {"Dx &Monitor", 20025, ""},
-                 {"C&ontesting", 20021, ""},
-                 {"Psk / &Rtty", 20003, "Ctrl+Y"},
-                 {"&Trackers", 20007, ""},
-                 {"Co&untry Data", 20022, ""},
-                 {"Radio &Display", 20023, ""},
-                 {"&Sunrise / Sunset", 20024, ""}},
+                 {"&Logbook", cmd::ShowLogbook, "Ctrl+L"},
+                 {"General &Band Map", cmd::ShowBandMap, "Ctrl+A"},
+                 {"Dx &Monitor", cmd::ShowDxMonitor, ""},
+                 {"C&ontesting", cmd::ShowContest, ""},
+                 {"Psk / &Rtty", cmd::ShowDigitalTerminal, "Ctrl+Y"},
+                 {"&Trackers", cmd::ShowTrackers, ""},
+                 {"Co&untry Data", cmd::ShowCountryData, ""},
+                 {"Radio &Display", cmd::ShowRadioDisplay, ""},
+                 {"&Sunrise / Sunset", cmd::ShowSunTimes, ""}},
                 sender_);
 
     QMenu* simulate = menuBar()->addMenu("&Simulate");
     AddCommands(simulate,
-                {{"Simulate Single Spot", cmdSimulateOne, "Ctrl+S"},
-                 {"Simulate Block of Spots", cmdSimulateBlock, "Ctrl+B"}},
+                {{"Simulate Single Spot", cmd::cluster::SimulateSingleSpot, "Ctrl+S"},
+                 {"Simulate Block of Spots", cmd::cluster::SimulateBlock, "Ctrl+B"}},
                 sender_);
-    demoItem_ = AddCommand(simulate, "Demo Mode", cmdDemo, sender_);
+    demoItem_ = AddCommand(simulate, "Demo Mode", cmd::cluster::DemoMode, sender_);
     demoItem_->setCheckable(true);
     // Kept off the menu, reached by its key only.
     auto* reset = new QAction(this);
-    SetTag(reset, cmdResetSimulation);
+    SetTag(reset, cmd::ResetSimulation);
     reset->setShortcut(QKeySequence("Ctrl+Z"));
     connect(reset, &QAction::triggered, this, [this, reset] { sender_.ActionDispatcher(reset); });
     addAction(reset);
 
     QMenu* macroMenu = menuBar()->addMenu("&Macro");
     for (int n = 1; n <= TClusterMacros::kCount; ++n)
-        AddCommand(macroMenu, "Macro " + QString::number(n), cmdMacro1 + n - 1, sender_,
+        AddCommand(macroMenu, "Macro " + QString::number(n), cmd::ClusterMacro1 + n - 1, sender_,
                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key(Qt::Key_F1 + n - 1)));
 
     AddRadioCommands(menuBar()->addMenu("&Radio"), sender_);
 
     QMenu* setup = menuBar()->addMenu("Se&tup");
     AddCommands(setup,
-                {{"Spot &Filters", 20005, ""},
-                 {"Spot &Paging", 20019, ""},
-                 {"&Email Settings", 20011, ""},
-                 {"&Sub-Band Limits", 20029, ""}},
+                {{"Spot &Filters", cmd::ShowSpotFilters, ""},
+                 {"Spot &Paging", cmd::ShowPaging, ""},
+                 {"&Email Settings", cmd::ShowEmailSettings, ""},
+                 {"&Sub-Band Limits", cmd::ShowSubBands, ""}},
                 sender_);
 
     QMenu* lookup = menuBar()->addMenu("&Lookup");
     AddCommands(lookup,
-                {{"&Address Lookup", 20036, ""}, {"Qrz Lookup", 21036, ""}, {"&Country / Grid Info", 20037, "F6"}},
+                {{"&Address Lookup", cmd::ShowAddressLookup, ""}, {"Qrz Lookup", cmd::QrzWebLookup, ""}, {"&Country / Grid Info", cmd::ShowCountryGridInfo, "F6"}},
                 sender_);
 
     QMenu* help = menuBar()->addMenu("&Help");
     AddCommands(help,
-                {{"Dx Cluster", 60501, "F1"},
-                 {"Capture Files", 60502, ""},
-                 {"Cluster Connection", 60503, ""},
-                 {"Dx Monitor", 60504, ""},
-                 {"Edit Macros", 60505, ""},
-                 {"Filters", 60506, ""},
-                 {"Show History", 60507, ""},
-                 {"Sub Bands", 60509, ""},
-                 {"General Band Map", 60510, ""},
-                 {"Spot Paging", 60111, ""}},
+                {{"Dx Cluster", cmd::help::DxCluster, "F1"},
+                 {"Capture Files", cmd::help::ClusterCaptureFiles, ""},
+                 {"Cluster Connection", cmd::help::ClusterConnection, ""},
+                 {"Dx Monitor", cmd::help::DxMonitor, ""},
+                 {"Edit Macros", cmd::help::EditMacros, ""},
+                 {"Filters", cmd::help::Filters, ""},
+                 {"Show History", cmd::help::ShowHistory, ""},
+                 {"Sub Bands", cmd::help::SubBands, ""},
+                 {"General Band Map", cmd::help::GeneralBandMap, ""},
+                 {"Spot Paging", cmd::help::Paging, ""}},
                 sender_);
 }
 
@@ -257,29 +251,29 @@ void TCluster::BuildMenus()
 bool TCluster::ExecuteAction(TCommandAction& action)
 {
     const int code = action.Tag;
-    if (code >= cmdEditMacro1 && code <= cmdEditMacro10) {
-        EditMacro(code - cmdEditMacro1 + 1);
+    if (code >= cmd::cluster::EditMacro1 && code <= cmd::cluster::EditMacro10) {
+        EditMacro(code - cmd::cluster::EditMacro1 + 1);
         return false;
     }
-    if (code >= cmdMacro1 && code <= cmdMacro10) {
-        SendMacro(code - cmdMacro1 + 1);
+    if (code >= cmd::ClusterMacro1 && code <= cmd::ClusterMacro10) {
+        SendMacro(code - cmd::ClusterMacro1 + 1);
         return false;
     }
     switch (code) {
-    case cmdHistory:
-    case cmdShowHistory: ShowHistory(); break;
-    case cmdStartCapture: StartCapture(); break;
-    case cmdStopCapture: StopCapture(); break;
-    case cmdViewCapture: ViewCapture(); break;
-    case cmdColors: EditColors(); break;
-    case cmdSimulateOne: SimulateSingleSpot(); break;
-    case cmdSimulateBlock: SimulateBlock(); break;
-    case cmdDemo:
+    case cmd::cluster::History:
+    case cmd::ShowSpotHistory: ShowHistory(); break;
+    case cmd::cluster::StartCapture: StartCapture(); break;
+    case cmd::cluster::StopCapture: StopCapture(); break;
+    case cmd::cluster::ViewCapture: ViewCapture(); break;
+    case cmd::cluster::Colors: EditColors(); break;
+    case cmd::cluster::SimulateSingleSpot: SimulateSingleSpot(); break;
+    case cmd::cluster::SimulateBlock: SimulateBlock(); break;
+    case cmd::cluster::DemoMode:
         replay_.SetDemo(!replay_.Demo());
         demoItem_->setChecked(replay_.Demo());
         break;
-    case cmdResetSimulation: replay_.Restart(); break;
-    case cmdClosePorts: ClosePorts(); break;
+    case cmd::ResetSimulation: replay_.Restart(); break;
+    case cmd::CloseClusterPorts: ClosePorts(); break;
     default: break;
     }
     return false;
@@ -552,7 +546,7 @@ void TCluster::ClosePorts()
 void TCluster::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        sender_.SendMsg(cmdShowCluster);
+        sender_.SendMsg(cmd::ShowCluster);
     QMainWindow::changeEvent(event);
 }
 

@@ -26,7 +26,7 @@ QAction* AddCommand(QMenu* menu, const QString& caption, int code, TWindowSender
     return action;
 }
 
-void AddCommands(QMenu* menu, std::initializer_list<TCommandItem> items, TWindowSender& sender)
+void AddCommands(QMenu* menu, const std::vector<TCommandItem>& items, TWindowSender& sender)
 {
     for (const TCommandItem& item : items) {
         if (!item.Caption)
@@ -39,14 +39,7 @@ void AddCommands(QMenu* menu, std::initializer_list<TCommandItem> items, TWindow
 
 void AddRadioCommands(QMenu* menu, TWindowSender& sender)
 {
-    AddCommands(menu,
-                {{"Set &Frequency", 22201, "Ctrl+F"},
-                 {"Select Radio &1", 22202, ""},
-                 {"Select Radio &2", 22203, ""},
-                 {"Fli&p Radios", 22204, ""},
-                 {"&Toggle Radios", 22205, "Ins"},
-                 {"Restore Frequency", 22206, "Ctrl+R"}},
-                sender);
+    AddCommands(menu, RadioMenuItems(), sender);
 }
 
 void RestorePosition(QWidget* window, const QString& section, const QSize& defaultSize, int dropTop)

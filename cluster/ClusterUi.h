@@ -2,11 +2,13 @@
 // INI sections, status lamps, and the hand-off of a spot to the logbook or the contest window.
 #pragma once
 
+#include "core/CommandMenus.h"
+
 #include <QKeySequence>
 #include <QSize>
 #include <QString>
 
-#include <initializer_list>
+#include <vector>
 
 class QAction;
 class QColor;
@@ -23,12 +25,8 @@ struct TCallBandMode;
 QAction* AddCommand(QMenu* menu, const QString& caption, int code, TWindowSender& sender,
                     const QKeySequence& shortcut = {});
 
-struct TCommandItem {
-    const char* Caption;  // nullptr: a separator
-    int Code;
-    const char* Shortcut;  // portable QKeySequence text, "" for none
-};
-void AddCommands(QMenu* menu, std::initializer_list<TCommandItem> items, TWindowSender& sender);
+// The items in order, a separator for each without a caption.
+void AddCommands(QMenu* menu, const std::vector<TCommandItem>& items, TWindowSender& sender);
 // The radio commands every spot window offers: set frequency, select radio 1 and 2, flip, toggle, restore.
 void AddRadioCommands(QMenu* menu, TWindowSender& sender);
 

@@ -4,6 +4,7 @@
 #include "cluster/DxMonitorModel.h"
 #include "cluster/SpotText.h"
 #include "core/AppState.h"
+#include "core/CommandCodes.h"
 #include "core/CountryInfo.h"
 #include "core/SubBand.h"
 #include "platform/Help.h"
@@ -22,12 +23,6 @@ namespace vexta {
 namespace {
 
 const QString kMonitorSection = QStringLiteral("DxMonitor");
-
-enum : int {
-    cmdClear = 1102, cmdDefaultSize = 1103, cmdTuneCurrent = 1203, cmdTune1 = 1204, cmdTune2 = 1205,
-    cmdStartQso = 1206, cmdStartQso1 = 1207, cmdStartQso2 = 1208, cmdAutoRotate = 1209, cmdAutoScroll = 1301,
-    cmdHelp = 1401, cmdColorsChanged = 20033, cmdShowMonitor = 20025
-};
 
 }  // namespace
 
@@ -56,7 +51,7 @@ TDxMonitor::TDxMonitor(QWidget* parent)
     grid_->installEventFilter(this);
     setCentralWidget(grid_);
     connect(grid_, &QListView::clicked, this, &TDxMonitor::RowClicked);
-    connect(grid_, &QListView::doubleClicked, this, [this] { sender_.SendMsg(cmdStartQso); });
+    connect(grid_, &QListView::doubleClicked, this, [this] { sender_.SendMsg(cmd::dx_monitor::StartQso); });
 
     BuildMenus();
     refreshTimer_->setSingleShot(true);
@@ -73,46 +68,46 @@ TDxMonitor::~TDxMonitor() = default;
 void TDxMonitor::BuildMenus()
 {
     QMenu* monitor = menuBar()->addMenu("&Monitor");
-    AddCommands(monitor, {{"Clear Monitor", cmdClear, ""}, {"Default Window Size", cmdDefaultSize, ""}}, sender_);
-    autoScrollItem_ = AddCommand(monitor, "Auto Scroll", cmdAutoScroll, sender_);
+    AddCommands(monitor, {{"Clear Monitor", cmd::dx_monitor::Clear, ""}, {"Default Window Size", cmd::dx_monitor::DefaultSize, ""}}, sender_);
+    autoScrollItem_ = AddCommand(monitor, "Auto Scroll", cmd::dx_monitor::AutoScroll, sender_);
     autoScrollItem_->setCheckable(true);
     autoScrollItem_->setChecked(true);
 
     QMenu* radio = menuBar()->addMenu("&Radio");
     AddCommands(radio,
-                {{"Goto Freq on Current Radio", cmdTuneCurrent, ""},
-                 {"Goto Freq Radio 1   <1>", cmdTune1, "Shift+F1"},
-                 {"Goto Freq Radio 2   <2>", cmdTune2, "Shift+F2"},
+                {{"Goto Freq on Current Radio", cmd::dx_monitor::TuneCurrent, ""},
+                 {"Goto Freq Radio 1   <1>", cmd::dx_monitor::Tune1, "Shift+F1"},
+                 {"Goto Freq Radio 2   <2>", cmd::dx_monitor::Tune2, "Shift+F2"},
                  {nullptr, 0, ""},
-                 {"Start Qso on Current Radio   <Enter>", cmdStartQso, ""},
-                 {"Start Qso on Radio 1", cmdStartQso1, ""},
-                 {"Start Qso on Radio 2", cmdStartQso2, ""},
+                 {"Start Qso on Current Radio   <Enter>", cmd::dx_monitor::StartQso, ""},
+                 {"Start Qso on Radio 1", cmd::dx_monitor::StartQso1, ""},
+                 {"Start Qso on Radio 2", cmd::dx_monitor::StartQso2, ""},
                  {nullptr, 0, ""},
-                 {"Auto Rotate", cmdAutoRotate, "F11"},
+                 {"Auto Rotate", cmd::dx_monitor::AutoRotate, "F11"},
                  {nullptr, 0, ""}},
                 sender_);
     AddRadioCommands(radio, sender_);
 
     QMenu* view = menuBar()->addMenu("&View");
-    AddCommands(view, {{"Status Colors", 20908, ""}, {"Spot Filters", 20005, ""}, {"Rotor &Control", 20038, ""}},
+    AddCommands(view, {{"Status Colors", cmd::ShowStatusColors, ""}, {"Spot Filters", cmd::ShowSpotFilters, ""}, {"Rotor &Control", cmd::ShowRotorControl, ""}},
                 sender_);
-    AddCommand(menuBar()->addMenu("&Help"), "Dx Monitor", cmdHelp, sender_, QKeySequence(Qt::Key_F1));
+    AddCommand(menuBar()->addMenu("&Help"), "Dx Monitor", cmd::dx_monitor::Help, sender_, QKeySequence(Qt::Key_F1));
     for (QAction* action : radio->actions())
         action->setShortcutContext(Qt::WindowShortcut);
 
     auto* popup = new QMenu(this);
     AddCommands(popup,
-                {{"Clear Display", cmdClear, ""},
+                {{"Clear Display", cmd::dx_monitor::Clear, ""},
                  {nullptr, 0, ""},
-                 {"Start Qso on Current Radio", cmdStartQso, ""},
-                 {"Start Qso on Radio 1", cmdStartQso1, ""},
-                 {"Start Qso on Radio 2", cmdStartQso2, ""},
+                 {"Start Qso on Current Radio", cmd::dx_monitor::StartQso, ""},
+                 {"Start Qso on Radio 1", cmd::dx_monitor::StartQso1, ""},
+                 {"Start Qso on Radio 2", cmd::dx_monitor::StartQso2, ""},
                  {nullptr, 0, ""},
-                 {"Goto Freq on Current Radio", cmdTuneCurrent, ""},
-                 {"Goto Freq on Radio 1", cmdTune1, ""},
-                 {"Goto Freq on Radio 2", cmdTune2, ""},
+                 {"Goto Freq on Current Radio", cmd::dx_monitor::TuneCurrent, ""},
+                 {"Goto Freq on Radio 1", cmd::dx_monitor::Tune1, ""},
+                 {"Goto Freq on Radio 2", cmd::dx_monitor::Tune2, ""},
                  {nullptr, 0, ""},
-                 {"Auto Rotate", cmdAutoRotate, ""}},
+                 {"Auto Rotate", cmd::dx_monitor::AutoRotate, ""}},
                 sender_);
     connect(grid_, &QWidget::customContextMenuRequested, this, [this, popup](const QPoint& at) {
         const QModelIndex index = grid_->indexAt(at);
@@ -125,25 +120,25 @@ void TDxMonitor::BuildMenus()
 bool TDxMonitor::ExecuteAction(TCommandAction& action)
 {
     switch (action.Tag) {
-    case cmdClear:
+    case cmd::dx_monitor::Clear:
         list_.Clear();
         Refresh();
         grid_->scrollToTop();
         break;
-    case cmdDefaultSize: resize(660, 300); break;
-    case cmdTuneCurrent: Tune(3); break;
-    case cmdTune1: Tune(1); break;
-    case cmdTune2: Tune(2); break;
-    case cmdStartQso: StartQso(3); break;
-    case cmdStartQso1: StartQso(1); break;
-    case cmdStartQso2: StartQso(2); break;
-    case cmdAutoRotate: AutoRotate(); break;
-    case cmdAutoScroll:
+    case cmd::dx_monitor::DefaultSize: resize(660, 300); break;
+    case cmd::dx_monitor::TuneCurrent: Tune(3); break;
+    case cmd::dx_monitor::Tune1: Tune(1); break;
+    case cmd::dx_monitor::Tune2: Tune(2); break;
+    case cmd::dx_monitor::StartQso: StartQso(3); break;
+    case cmd::dx_monitor::StartQso1: StartQso(1); break;
+    case cmd::dx_monitor::StartQso2: StartQso(2); break;
+    case cmd::dx_monitor::AutoRotate: AutoRotate(); break;
+    case cmd::dx_monitor::AutoScroll:
         autoScroll_ = !autoScroll_;
         autoScrollItem_->setChecked(autoScroll_);
         break;
-    case cmdHelp: ShowHelpTopic("DxMonitor"); break;
-    case cmdColorsChanged: model_->Recolour(); break;
+    case cmd::dx_monitor::Help: ShowHelpTopic("DxMonitor"); break;
+    case cmd::StatusColorsChanged: model_->Recolour(); break;
     default: break;
     }
     return false;
@@ -223,11 +218,11 @@ bool TDxMonitor::eventFilter(QObject* watched, QEvent* event)
     if (watched == grid_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            sender_.SendMsg(cmdStartQso);
+            sender_.SendMsg(cmd::dx_monitor::StartQso);
             return true;
         }
         if (key->modifiers() == Qt::NoModifier && (key->key() == Qt::Key_1 || key->key() == Qt::Key_2)) {
-            sender_.SendMsg(key->key() == Qt::Key_1 ? cmdTune1 : cmdTune2);
+            sender_.SendMsg(key->key() == Qt::Key_1 ? cmd::dx_monitor::Tune1 : cmd::dx_monitor::Tune2);
             return true;
         }
     }
@@ -243,7 +238,7 @@ void TDxMonitor::resizeEvent(QResizeEvent* event)
 void TDxMonitor::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        sender_.SendMsg(cmdShowMonitor);
+        sender_.SendMsg(cmd::ShowDxMonitor);
     QMainWindow::changeEvent(event);
 }
 

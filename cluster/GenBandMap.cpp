@@ -3,6 +3,7 @@
 #include "cluster/BandMapModel.h"
 #include "cluster/ClusterUi.h"
 #include "core/AppState.h"
+#include "core/CommandCodes.h"
 #include "core/Settings.h"
 #include "core/SubBand.h"
 #include "core/TextUtils.h"
@@ -25,13 +26,6 @@ namespace vexta {
 namespace {
 
 const QString kBandMapSection = QStringLiteral("GenBandMap");
-
-// Codes of the window's own commands.
-enum : int {
-    mapDeleteSpot = 1002, mapClear = 1003, mapSpotTimeout = 1004, mapTuneCurrent = 1303, mapTune1 = 1304,
-    mapTune2 = 1305, mapStartQso = 1306, mapStartQso1 = 1307, mapStartQso2 = 1308, mapRotate = 1321,
-    mapAutoRoute = 1331, mapHelp = 1401, mapColorsChanged = 20033, mapShowBandMap = 20020
-};
 
 TSubBandClassifier SubBands()
 {
@@ -84,7 +78,7 @@ TGenBandMap::TGenBandMap(QWidget* parent)
     grid_->installEventFilter(this);
     setCentralWidget(grid_);
     connect(grid_, &QTableView::clicked, this, &TGenBandMap::RowClicked);
-    connect(grid_, &QTableView::doubleClicked, this, [this] { sender_.SendMsg(mapStartQso); });
+    connect(grid_, &QTableView::doubleClicked, this, [this] { sender_.SendMsg(cmd::band_map::StartQso); });
 
     BuildMenus();
 
@@ -112,47 +106,47 @@ void TGenBandMap::BuildMenus()
 {
     QMenu* spots = menuBar()->addMenu("&Spots");
     AddCommands(spots,
-                {{"Goto Freq on Current Radio", mapTuneCurrent, ""},
-                 {"Goto Freq && Start Qso   <Enter>", mapStartQso, ""},
-                 {"Start Qso on Radio 1", mapStartQso1, ""},
-                 {"Start Qso on Radio 2", mapStartQso2, ""},
+                {{"Goto Freq on Current Radio", cmd::band_map::TuneCurrent, ""},
+                 {"Goto Freq && Start Qso   <Enter>", cmd::band_map::StartQso, ""},
+                 {"Start Qso on Radio 1", cmd::band_map::StartQso1, ""},
+                 {"Start Qso on Radio 2", cmd::band_map::StartQso2, ""},
                  {nullptr, 0, ""},
-                 {"Rotate Antenna", mapRotate, "F11"},
+                 {"Rotate Antenna", cmd::band_map::RotateAntenna, "F11"},
                  {nullptr, 0, ""},
-                 {"Delete Spot", mapDeleteSpot, "Del"},
-                 {"Clear Display", mapClear, ""},
-                 {"Set Spot Timeout", mapSpotTimeout, ""}},
+                 {"Delete Spot", cmd::band_map::DeleteSpot, "Del"},
+                 {"Clear Display", cmd::band_map::Clear, ""},
+                 {"Set Spot Timeout", cmd::band_map::SpotTimeout, ""}},
                 sender_);
-    autoRouteItem_ = AddCommand(spots, "Auto Route", mapAutoRoute, sender_);
+    autoRouteItem_ = AddCommand(spots, "Auto Route", cmd::band_map::AutoRoute, sender_);
     autoRouteItem_->setCheckable(true);
 
     QMenu* radio = menuBar()->addMenu("&Radio");
-    AddCommands(radio, {{"Goto Freq Radio 1   <1>", mapTune1, "1"}, {"Goto Freq Radio 2   <2>", mapTune2, "2"},
+    AddCommands(radio, {{"Goto Freq Radio 1   <1>", cmd::band_map::Tune1, "1"}, {"Goto Freq Radio 2   <2>", cmd::band_map::Tune2, "2"},
                         {nullptr, 0, ""}},
                 sender_);
     AddRadioCommands(radio, sender_);
 
     QMenu* view = menuBar()->addMenu("&View");
     AddCommands(view,
-                {{"Status Colors", 20908, ""},
-                 {"Spot Filters", 20005, ""},
+                {{"Status Colors", cmd::ShowStatusColors, ""},
+                 {"Spot Filters", cmd::ShowSpotFilters, ""},
                  {nullptr, 0, ""},
-                 {"C&ontesting", 20021, ""},
-                 {"D&x Cluster", 20002, ""},
-                 {"&Grid Matrix", 20006, ""},
-                 {"Psk / &Rtty", 20003, ""},
-                 {"&Trackers", 20007, ""},
-                 {"Dx &Monitor", 20025, ""},
-                 {"Co&untry Data", 20022, ""},
-                 {"Radio &Display", 20023, ""},
-                 {"&Sunrise / Sunset", 20024, ""},
-                 {"Cw Keyboard", 20035, ""},
+                 {"C&ontesting", cmd::ShowContest, ""},
+                 {"D&x Cluster", cmd::ShowCluster, ""},
+                 {"&Grid Matrix", cmd::ShowGridMatrix, ""},
+                 {"Psk / &Rtty", cmd::ShowDigitalTerminal, ""},
+                 {"&Trackers", cmd::ShowTrackers, ""},
+                 {"Dx &Monitor", cmd::ShowDxMonitor, ""},
+                 {"Co&untry Data", cmd::ShowCountryData, ""},
+                 {"Radio &Display", cmd::ShowRadioDisplay, ""},
+                 {"&Sunrise / Sunset", cmd::ShowSunTimes, ""},
+                 {"Cw Keyboard", cmd::ShowCwKeyboard, ""},
                  {nullptr, 0, ""},
-                 {"&Address Lookup", 20036, ""},
-                 {"Qrz Lookup", 21036, ""},
-                 {"&Country / Grid Info", 20037, ""}},
+                 {"&Address Lookup", cmd::ShowAddressLookup, ""},
+                 {"Qrz Lookup", cmd::QrzWebLookup, ""},
+                 {"&Country / Grid Info", cmd::ShowCountryGridInfo, ""}},
                 sender_);
-    AddCommand(menuBar()->addMenu("&Help"), "General Band Map", mapHelp, sender_, QKeySequence(Qt::Key_F1));
+    AddCommand(menuBar()->addMenu("&Help"), "General Band Map", cmd::band_map::Help, sender_, QKeySequence(Qt::Key_F1));
 
     for (QAction* action : spots->actions() + radio->actions())
         action->setShortcutContext(Qt::WindowShortcut);
@@ -168,28 +162,28 @@ void TGenBandMap::BuildMenus()
 bool TGenBandMap::ExecuteAction(TCommandAction& action)
 {
     switch (action.Tag) {
-    case mapDeleteSpot: DeleteSelected(); break;
-    case mapClear:
+    case cmd::band_map::DeleteSpot: DeleteSelected(); break;
+    case cmd::band_map::Clear:
         list_.Clear();
         Redraw();
         break;
-    case mapSpotTimeout:
+    case cmd::band_map::SpotTimeout:
         if (auto* settings = Windows().As<TSettings>(TWindowId::Settings))
             settings->ShowSpotTimeout();
         break;
-    case mapTuneCurrent: Tune(3); break;
-    case mapTune1: Tune(1); break;
-    case mapTune2: Tune(2); break;
-    case mapStartQso: StartQso(3); break;
-    case mapStartQso1: StartQso(1); break;
-    case mapStartQso2: StartQso(2); break;
-    case mapRotate: RotateAntenna(); break;
-    case mapAutoRoute:
+    case cmd::band_map::TuneCurrent: Tune(3); break;
+    case cmd::band_map::Tune1: Tune(1); break;
+    case cmd::band_map::Tune2: Tune(2); break;
+    case cmd::band_map::StartQso: StartQso(3); break;
+    case cmd::band_map::StartQso1: StartQso(1); break;
+    case cmd::band_map::StartQso2: StartQso(2); break;
+    case cmd::band_map::RotateAntenna: RotateAntenna(); break;
+    case cmd::band_map::AutoRoute:
         autoRoute_ = !autoRoute_;
         autoRouteItem_->setChecked(autoRoute_);
         break;
-    case mapHelp: ShowHelpTopic("GeneralBandMap"); break;
-    case mapColorsChanged: model_->Recolour(); break;
+    case cmd::band_map::Help: ShowHelpTopic("GeneralBandMap"); break;
+    case cmd::StatusColorsChanged: model_->Recolour(); break;
     default: break;
     }
     return false;
@@ -314,7 +308,7 @@ bool TGenBandMap::eventFilter(QObject* watched, QEvent* event)
     if (watched == grid_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            sender_.SendMsg(mapStartQso);
+            sender_.SendMsg(cmd::band_map::StartQso);
             return true;
         }
     }
@@ -324,7 +318,7 @@ bool TGenBandMap::eventFilter(QObject* watched, QEvent* event)
 void TGenBandMap::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        sender_.SendMsg(mapShowBandMap);
+        sender_.SendMsg(cmd::ShowBandMap);
     QMainWindow::changeEvent(event);
 }
 

@@ -1,6 +1,7 @@
 #include "core/AppOptions.h"
 
 #include "core/AppState.h"
+#include "core/CommandCodes.h"
 #include "core/DateFormats.h"
 #include "core/WindowUtils.h"
 #include "platform/Help.h"
@@ -81,7 +82,8 @@ void TAppOptions::BuildControls()
             drives_->addItem(volume.rootPath());
 
     connect(sample_, &QPushButton::clicked, this, &TAppOptions::PickHighlight);
-    connect(stayOnTop_, &QCheckBox::clicked, this, [this](bool on) { SendMsg(on ? 22005 : 22006); });
+    connect(stayOnTop_, &QCheckBox::clicked, this,
+            [this](bool on) { SendMsg(on ? cmd::PanelOnTop : cmd::PanelNotOnTop); });
     connect(useSkins_, &QCheckBox::clicked, this, &TAppOptions::SkinSwitch);
     connect(files_, &QListWidget::itemClicked, this, &TAppOptions::SkinPicked);
     connect(files_, &QListWidget::itemDoubleClicked, this, &TAppOptions::SkinPicked);
@@ -129,8 +131,8 @@ void TAppOptions::LoadOptions()
     HighlightColor = highlight_;
     DoHighlighting = v.DoHighlighting;
     DualMonitors = v.DualMonitors;
-    SendMsg(v.StayOnTop ? 22005 : 22006);
-    SendMsg(v.UseSkins ? 22007 : 22008);
+    SendMsg(v.StayOnTop ? cmd::PanelOnTop : cmd::PanelNotOnTop);
+    SendMsg(v.UseSkins ? cmd::SkinOn : cmd::SkinOff);
 }
 
 void TAppOptions::ShowValues()
@@ -215,7 +217,7 @@ void TAppOptions::PickHighlight()
 
 void TAppOptions::SkinSwitch()
 {
-    SendMsg(UseSkins() ? 22007 : 22008);
+    SendMsg(UseSkins() ? cmd::SkinOn : cmd::SkinOff);
 }
 
 void TAppOptions::SkinPicked(QListWidgetItem* item)
@@ -223,7 +225,7 @@ void TAppOptions::SkinPicked(QListWidgetItem* item)
     if (!item || !UseSkins())
         return;
     skinFileName_ = QDir(folder_).absoluteFilePath(item->text());
-    SendMsg(22009);
+    SendMsg(cmd::ApplySkin);
     raise();
     activateWindow();
 }
@@ -250,7 +252,7 @@ void TAppOptions::accept()
     LoadOptions();
     SkinSwitch();
     DoHighlighting = highlighting;
-    SendMsg(21229);
+    SendMsg(cmd::DateFormatChanged);
     QDialog::accept();
 }
 

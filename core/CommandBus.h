@@ -3,7 +3,8 @@
 // codes and then broadcasts the code to the other windows.
 //
 // Codes: 0 nothing; 1..9999 local to one window; 999 and 20000 end the program; 10001..10999 help buttons
-// (never on the bus); 20001..60510 program-wide commands and notifications.
+// (never on the bus); 20001..60510 program-wide commands and notifications. Each has its name in
+// core/CommandCodes.h.
 #pragma once
 
 class QAction;

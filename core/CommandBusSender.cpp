@@ -1,5 +1,6 @@
 #include "core/CommandBusSender.h"
 
+#include "core/CommandCodes.h"
 #include "platform/MessageService.h"
 
 #include <exception>
@@ -11,7 +12,7 @@ TWindowSender::TWindowSender(TSenderKind kind, ICommandTarget* owner) : kind_(ki
 bool TWindowSender::SendMsg(int code)
 {
     action_.Tag = code;
-    ICommandTarget* target = (kind_ == TSenderKind::Local && code < 10000) ? owner_ : MainWindow();
+    ICommandTarget* target = (kind_ == TSenderKind::Local && code < cmd::FirstBusCode) ? owner_ : MainWindow();
     if (!target)
         return false;
     try {

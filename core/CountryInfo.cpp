@@ -2,6 +2,7 @@
 
 #include "core/AfterFirstPaint.h"
 #include "core/AppState.h"
+#include "core/CommandCodes.h"
 #include "core/Grid.h"
 #include "core/Headings.h"
 #include "core/TextUtils.h"
@@ -580,10 +581,10 @@ void TCountryInfo::ShowLookupDialog()
 void TCountryInfo::ExecuteAction(int tag)
 {
     switch (tag) {
-    case 20037: ShowLookupDialog(); break;
-    case 22001: SetTableControls(true); break;
-    case 22002: SetTableControls(false); break;
-    case 22013: RebuildPrefixIndex(); break;
+    case cmd::ShowCountryGridInfo: ShowLookupDialog(); break;
+    case cmd::CountryDisplayOn: SetTableControls(true); break;
+    case cmd::CountryDisplayOff: SetTableControls(false); break;
+    case cmd::RebuildPrefixIndex: RebuildPrefixIndex(); break;
     default: break;
     }
 }

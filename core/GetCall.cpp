@@ -1,6 +1,7 @@
 #include "core/GetCall.h"
 
 #include "core/CommandBus.h"
+#include "core/CommandCodes.h"
 #include "core/WindowUtils.h"
 #include "platform/Help.h"
 
@@ -25,7 +26,7 @@ TGetCall::TGetCall(QWidget* parent)
     layout->addWidget(entry_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
     help_ = buttons->button(QDialogButtonBox::Help);
-    SetTag(help_, 10109);
+    SetTag(help_, cmd::get_call::Help);
     connect(buttons, &QDialogButtonBox::accepted, this, &TGetCall::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &TGetCall::reject);
     connect(buttons, &QDialogButtonBox::helpRequested, this, [this] {

@@ -2,6 +2,8 @@
 
 #include "core/AfterFirstPaint.h"
 #include "core/AppState.h"
+#include "core/CommandCodes.h"
+#include "core/CommandMenus.h"
 #include "core/PeerLinkLocalTransport.h"
 #include "core/WindowUtils.h"
 #include "platform/IniFile.h"
@@ -29,10 +31,14 @@ struct TPanelDef {
     int code;
 };
 constexpr TPanelDef kPanels[] = {
-    {TLaunchPanel::Logbook, "Logbook", 20001},         {TLaunchPanel::DxCluster, "Dx Cluster", 20002},
-    {TLaunchPanel::Contesting, "Contesting", 20021},   {TLaunchPanel::Trackers, "Trackers", 20007},
-    {TLaunchPanel::PskRtty, "Psk/Rtty", 20003},        {TLaunchPanel::CountryData, "Country Data", 20022},
-    {TLaunchPanel::SunriseSet, "Sunrise/Set", 20024},  {TLaunchPanel::DxAtlas, "Dx Atlas", 29001},
+    {TLaunchPanel::Logbook, "Logbook", cmd::ShowLogbook},
+    {TLaunchPanel::DxCluster, "Dx Cluster", cmd::ShowCluster},
+    {TLaunchPanel::Contesting, "Contesting", cmd::ShowContest},
+    {TLaunchPanel::Trackers, "Trackers", cmd::ShowTrackers},
+    {TLaunchPanel::PskRtty, "Psk/Rtty", cmd::ShowDigitalTerminal},
+    {TLaunchPanel::CountryData, "Country Data", cmd::ShowCountryData},
+    {TLaunchPanel::SunriseSet, "Sunrise/Set", cmd::ShowSunTimes},
+    {TLaunchPanel::DxAtlas, "Dx Atlas", cmd::StartAtlas},
 };
 
 }  // namespace
@@ -147,18 +153,18 @@ void TLaunch::BuildToolBar()
     bar->setObjectName("ToolBar");
     bar->setMovable(false);
     bar->setFloatable(false);
-    bar->addAction(CommandItem("A&uto Create", 22011));
-    bar->addAction(CommandItem("&New Log File", 21001));
-    bar->addAction(CommandItem("&Open Log File", 21002));
-    bar->addAction(CommandItem("CW Speed &Up", 23012));
+    bar->addAction(CommandItem("A&uto Create", cmd::AutoCreate));
+    bar->addAction(CommandItem("&New Log File", cmd::NewLog));
+    bar->addAction(CommandItem("&Open Log File", cmd::OpenLog));
+    bar->addAction(CommandItem("CW Speed &Up", cmd::CwSpeedUp));
     speed_ = new QLabel(bar);
     speed_->setObjectName("SpeedLabel");
     speed_->setToolTip("Cw Speed");
     speed_->setMinimumWidth(28);
     speed_->setAlignment(Qt::AlignCenter);
     bar->addWidget(speed_);
-    bar->addAction(CommandItem("CW Speed &Down", 23013));
-    bar->addAction(CommandItem("UTC Clock", 20048));
+    bar->addAction(CommandItem("CW Speed &Down", cmd::CwSpeedDown));
+    bar->addAction(CommandItem("UTC Clock", cmd::ShowUtcClock));
 }
 
 void TLaunch::BuildMenu()
@@ -169,91 +175,87 @@ void TLaunch::BuildMenu()
     };
 
     QMenu* file = bar->addMenu("&File");
-    add(file, "&New Logbook", 21001);
-    add(file, "&Open Log File", 21002);
-    add(file, "A&uto Create", 22011);
-    add(file, "E&xit Vexta", 999);
+    add(file, "&New Logbook", cmd::NewLog);
+    add(file, "&Open Log File", cmd::OpenLog);
+    add(file, "A&uto Create", cmd::AutoCreate);
+    add(file, "E&xit Vexta", cmd::ExitProgram);
 
     QMenu* setup = bar->addMenu("Setup");
-    add(setup, "Station Location", 20010);
-    add(setup, "&EMail Settings", 20011);
-    add(setup, "&Address Database", 20012);
-    add(setup, "QRZ Online", 20047);
-    add(setup, "Custom ADIF &Fields", 20013);
-    add(setup, "Set Radio #&1", 20014);
-    add(setup, "Set Radio #&2", 20015);
-    add(setup, "Radio Options", 20016);
-    add(setup, "Wattmeters", 20017);
-    add(setup, "&Rotors", 20018);
-    add(setup, "C&W Keyer && PTT Control", 20004);
-    add(setup, "&Port Assignments", 20034);
-    add(setup, "&Dx Spot Paging", 20019);
-    add(setup, "&Options", 20026);
+    add(setup, "Station Location", cmd::ShowStationLocation);
+    add(setup, "&EMail Settings", cmd::ShowEmailSettings);
+    add(setup, "&Address Database", cmd::ShowAddressDatabase);
+    add(setup, "QRZ Online", cmd::ShowQrzOnline);
+    add(setup, "Custom ADIF &Fields", cmd::ShowAdifFields);
+    add(setup, "Set Radio #&1", cmd::ShowRadio1Link);
+    add(setup, "Set Radio #&2", cmd::ShowRadio2Link);
+    add(setup, "Radio Options", cmd::ShowRadioOptions);
+    add(setup, "Wattmeters", cmd::ShowWattmeters);
+    add(setup, "&Rotors", cmd::ShowRotors);
+    add(setup, "C&W Keyer && PTT Control", cmd::ShowKeyer);
+    add(setup, "&Port Assignments", cmd::ShowPortAssignments);
+    add(setup, "&Dx Spot Paging", cmd::ShowPaging);
+    add(setup, "&Options", cmd::ShowProgramOptions);
 
     QMenu* view = bar->addMenu("View");
-    add(view, "General &Band Map", 20020);
-    add(view, "C&ontest", 20021, Qt::CTRL | Qt::Key_O);
-    add(view, "D&x Cluster", 20002, Qt::CTRL | Qt::Key_U);
-    add(view, "Logbook ", 20001, Qt::CTRL | Qt::Key_L);
-    add(view, "Rtty/&Psk", 20003, Qt::CTRL | Qt::Key_Y);
-    add(view, "Co&untry Data", 20022);
-    add(view, "Radio &Display", 20023);
-    add(view, "&Sunrise/Sunset", 20024);
-    add(view, "&Trackers", 20007, Qt::CTRL | Qt::Key_T);
-    add(view, "Dx &Monitor", 20025, Qt::CTRL | Qt::Key_D);
-    add(view, "UTC Clock", 20048);
-    add(view, "Cw &Keyboard", 20035, Qt::CTRL | Qt::Key_K);
-    add(view, "Lookup &Address", 20036, Qt::Key_F2);
-    add(view, "Lookup on &QRZ.com", 21036, Qt::SHIFT | Qt::Key_F2);
-    add(view, "&Country/Grid Info", 20037, Qt::Key_F6);
-    add(view, "&Rotor Control", 20038, Qt::SHIFT | Qt::Key_F11);
+    add(view, "General &Band Map", cmd::ShowBandMap);
+    add(view, "C&ontest", cmd::ShowContest, Qt::CTRL | Qt::Key_O);
+    add(view, "D&x Cluster", cmd::ShowCluster, Qt::CTRL | Qt::Key_U);
+    add(view, "Logbook ", cmd::ShowLogbook, Qt::CTRL | Qt::Key_L);
+    add(view, "Rtty/&Psk", cmd::ShowDigitalTerminal, Qt::CTRL | Qt::Key_Y);
+    add(view, "Co&untry Data", cmd::ShowCountryData);
+    add(view, "Radio &Display", cmd::ShowRadioDisplay);
+    add(view, "&Sunrise/Sunset", cmd::ShowSunTimes);
+    add(view, "&Trackers", cmd::ShowTrackers, Qt::CTRL | Qt::Key_T);
+    add(view, "Dx &Monitor", cmd::ShowDxMonitor, Qt::CTRL | Qt::Key_D);
+    add(view, "UTC Clock", cmd::ShowUtcClock);
+    add(view, "Cw &Keyboard", cmd::ShowCwKeyboard, Qt::CTRL | Qt::Key_K);
+    add(view, "Lookup &Address", cmd::ShowAddressLookup, Qt::Key_F2);
+    add(view, "Lookup on &QRZ.com", cmd::QrzWebLookup, Qt::SHIFT | Qt::Key_F2);
+    add(view, "&Country/Grid Info", cmd::ShowCountryGridInfo, Qt::Key_F6);
+    add(view, "&Rotor Control", cmd::ShowRotorControl, Qt::SHIFT | Qt::Key_F11);
 
     QMenu* radio = bar->addMenu("Radio");
-    add(radio, "Set &Frequency", 22201, Qt::CTRL | Qt::Key_F);
-    add(radio, "Select Radio &1", 22202);
-    add(radio, "Select Radio &2", 22203);
-    add(radio, "Fli&p Radios", 22204);
-    add(radio, "&Toggle Radios", 22205, Qt::Key_Insert);
-    add(radio, "Restore Frequency", 22206, Qt::CTRL | Qt::Key_R);
+    for (const TCommandItem& item : RadioMenuItems())
+        add(radio, item.Caption, item.Code, QKeySequence(item.Shortcut));
 
     QMenu* messages = bar->addMenu("Messages");
-    add(messages, "Show Message Buttons", 20046);
-    add(messages, "&Edit CW Messages", 20030);
+    add(messages, "Show Message Buttons", cmd::ShowMessageButtons);
+    add(messages, "&Edit CW Messages", cmd::ShowCwMessages);
     // Items 1..10 put the accelerator on the last digit: "#&1" .. "#&9", then "#1&0".
     auto numbered = [](const QString& prefix, int n) {
         return n < 10 ? prefix + "&" + QString::number(n) : prefix + "1&0";
     };
     QMenu* record = messages->addMenu("&Record Voice Message");
     for (int n = 1; n <= 10; ++n)
-        record->addAction(CommandItem(numbered("Voice Message #", n), 23100 + n));
+        record->addAction(CommandItem(numbered("Voice Message #", n), cmd::RecordVoiceMessage(n)));
     QMenu* sendCw = messages->addMenu("Send C&w Message");
     for (int n = 1; n <= 10; ++n)
-        sendCw->addAction(CommandItem(numbered("Send CW Message #", n), 23000 + n,
+        sendCw->addAction(CommandItem(numbered("Send CW Message #", n), cmd::SendCwMessage(n),
                                       QKeyCombination(Qt::ControlModifier, Qt::Key(Qt::Key_F1 + n - 1))));
     QMenu* sendVoice = messages->addMenu("Send &Voice Message");
     for (int n = 1; n <= 10; ++n)
-        sendVoice->addAction(CommandItem(numbered("Send Voice Message #", n), 23200 + n,
+        sendVoice->addAction(CommandItem(numbered("Send Voice Message #", n), cmd::PlayVoiceMessage(n),
                                          QKeyCombination(Qt::ShiftModifier | Qt::ControlModifier,
                                                          Qt::Key(Qt::Key_F1 + n - 1))));
-    add(messages, "Cw &Keyboard", 20035, Qt::CTRL | Qt::Key_K);
-    add(messages, "&Abort Message", 23011, Qt::Key_F9);
-    add(messages, "CW Speed &Up", 23012, Qt::SHIFT | Qt::Key_F8);
-    add(messages, "CW Speed &Down", 23013, Qt::SHIFT | Qt::Key_F7);
+    add(messages, "Cw &Keyboard", cmd::ShowCwKeyboard, Qt::CTRL | Qt::Key_K);
+    add(messages, "&Abort Message", cmd::AbortMessage, Qt::Key_F9);
+    add(messages, "CW Speed &Up", cmd::CwSpeedUp, Qt::SHIFT | Qt::Key_F8);
+    add(messages, "CW Speed &Down", cmd::CwSpeedDown, Qt::SHIFT | Qt::Key_F7);
 
     QMenu* help = bar->addMenu("Help");
-    add(help, "A&bout", 60000);
-    add(help, "Control &Panel", 60101, Qt::Key_F1);
-    add(help, "&Address Database", 60102);
-    add(help, "Auto &Create", 60005);
-    add(help, "Country / Grid &Info", 60103);
-    add(help, "C&W Keyer / PTT Control", 60104);
-    add(help, "Port Assignments", 60105);
-    add(help, "Program Options", 60106);
-    add(help, "Ra&dios", 60108);
-    add(help, "Radio &Options", 60109);
-    add(help, "Ro&tors", 60110);
-    add(help, "Spot &Paging", 60111);
-    add(help, "Station &Coordinates", 60112);
+    add(help, "A&bout", cmd::ShowAbout);
+    add(help, "Control &Panel", cmd::help::ControlPanel, Qt::Key_F1);
+    add(help, "&Address Database", cmd::help::PanelAddressDatabase);
+    add(help, "Auto &Create", cmd::help::AutoCreate);
+    add(help, "Country / Grid &Info", cmd::help::LookupCountryInfo);
+    add(help, "C&W Keyer / PTT Control", cmd::help::CwKeyerSetup);
+    add(help, "Port Assignments", cmd::help::ComPortAssignments);
+    add(help, "Program Options", cmd::help::ProgramOptions);
+    add(help, "Ra&dios", cmd::help::RadioControl);
+    add(help, "Radio &Options", cmd::help::RadioOptions);
+    add(help, "Ro&tors", cmd::help::RotorSetup);
+    add(help, "Spot &Paging", cmd::help::Paging);
+    add(help, "Station &Coordinates", cmd::help::StationCoordinates);
 }
 
 bool TLaunch::eventFilter(QObject* watched, QEvent* event)

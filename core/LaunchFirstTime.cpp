@@ -1,5 +1,6 @@
 #include "core/LaunchFirstTime.h"
 
+#include "core/CommandCodes.h"
 #include "platform/Help.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
@@ -29,10 +30,10 @@ TFirstTime::TFirstTime(QWidget* parent) : QDialog(parent), sender_(TSenderKind::
     no->setObjectName("NoButton");
     auto* yes = new QPushButton("Yes", this);
     yes->setObjectName("YesButton");
-    SetTag(yes, 22011);
+    SetTag(yes, cmd::AutoCreate);
     auto* help = new QPushButton("Help", this);
     help->setObjectName("HelpButton");
-    SetTag(help, 10002);
+    SetTag(help, cmd::first_time::Help);
     for (QPushButton* button : {no, yes, help})
         buttons->addWidget(button);
     layout->addLayout(buttons);

@@ -4,6 +4,7 @@
 #include "core/AppState.h"
 #include "core/AutoCreate.h"
 #include "core/CallBandMode.h"
+#include "core/CommandCodes.h"
 #include "core/WindowRegistryFacades.h"
 #include "platform/Help.h"
 #include "platform/IniFile.h"
@@ -43,37 +44,67 @@ struct THelpEntry {
     const char* topic;
 };
 constexpr THelpEntry kHelpTopics[] = {
-    {60001, "Logbook"},           {60002, "AddQso"},
-    {60003, "AddressDatabase"},   {60004, "ImportAdif"},
-    {60005, "AutoCreate"},        {60006, "BackupRestore"},
-    {60007, "CreateLogFile"},     {60009, "LogUserOptions"},
-    {60010, "CustomAdifFields"},  {60011, "EditQso"},
-    {60013, "MergeLog"},          {60014, "LogbookOfTheWorld"},
-    {60015, "NewBandModes"},      {60016, "OpenLogFile"},
-    {60017, "PrintingLogs"},      {60018, "CheckingInQsls"},
-    {60019, "SendingQsls"},       {60020, "LogbookOptions"},
-    {60021, "LogSearch"},         {60022, "SendQsoAsDxSpot"},
-    {60023, "ChangeCountryName"}, {60024, "DetermineCountryFromCall"},
-    {60025, "UnknownCountries"},  {60026, "UpdateDxccID"},
-    {60027, "DxAtlas"},           {60028, "NetList"},
-    {60101, "ControlPanel"},
-    {60102, "AddressDatabase"},   {60103, "LookupCountryInfo"},
-    {60104, "CwKeyerSetup2"},     {60105, "ComPortAssignments"},
-    {60106, "VextaOptions"},      {60108, "RadioControl"},
-    {60109, "RadioOptions"},      {60110, "RotorSetup"},
-    {60111, "Paging"},            {60112, "StationCoords"},
-    {60113, "GridMatrix"},        {60201, "Rtty"},
-    {60202, "CaptureFiles2"},     {60203, "RttyMacros2"},
-    {60204, "RttyOptions"},       {60205, "RttyReceiving"},
-    {60206, "PskReceiving"},      {60207, "RttyTransmitting"},
-    {60301, "Trackers"},          {60302, "CreateTrackerFile"},
-    {60304, "ManualEntry"},       {60305, "OpenTrackerFile"},
-    {60306, "ResetTrackerFile"},  {60307, "UpdateTrackerFile"},
-    {60308, "TrackerReports"},    {60501, "DxCluster"},
-    {60502, "CaptureFiles"},      {60503, "ClusterConnection"},
-    {60504, "DxMonitor"},         {60505, "EditMacros"},
-    {60506, "Filters"},           {60507, "ShowHistory"},
-    {60509, "SubBands"},          {60510, "GeneralBandMap"},
+    {cmd::help::Logbook, "Logbook"},
+    {cmd::help::AddQso, "AddQso"},
+    {cmd::help::AddressDatabase, "AddressDatabase"},
+    {cmd::help::ImportAdif, "ImportAdif"},
+    {cmd::help::AutoCreate, "AutoCreate"},
+    {cmd::help::BackupRestore, "BackupRestore"},
+    {cmd::help::CreateLogFile, "CreateLogFile"},
+    {cmd::help::LogUserOptions, "LogUserOptions"},
+    {cmd::help::CustomAdifFields, "CustomAdifFields"},
+    {cmd::help::EditQso, "EditQso"},
+    {cmd::help::MergeLog, "MergeLog"},
+    {cmd::help::LogbookOfTheWorld, "LogbookOfTheWorld"},
+    {cmd::help::NewBandModes, "NewBandModes"},
+    {cmd::help::OpenLogFile, "OpenLogFile"},
+    {cmd::help::PrintingLogs, "PrintingLogs"},
+    {cmd::help::CheckingInQsls, "CheckingInQsls"},
+    {cmd::help::SendingQsls, "SendingQsls"},
+    {cmd::help::LogbookOptions, "LogbookOptions"},
+    {cmd::help::LogSearch, "LogSearch"},
+    {cmd::help::SendQsoAsDxSpot, "SendQsoAsDxSpot"},
+    {cmd::help::ChangeCountryName, "ChangeCountryName"},
+    {cmd::help::DetermineCountryFromCall, "DetermineCountryFromCall"},
+    {cmd::help::UnknownCountries, "UnknownCountries"},
+    {cmd::help::UpdateDxccId, "UpdateDxccID"},
+    {cmd::help::DxAtlas, "DxAtlas"},
+    {cmd::help::NetList, "NetList"},
+    {cmd::help::ControlPanel, "ControlPanel"},
+    {cmd::help::PanelAddressDatabase, "AddressDatabase"},
+    {cmd::help::LookupCountryInfo, "LookupCountryInfo"},
+    {cmd::help::CwKeyerSetup, "CwKeyerSetup2"},
+    {cmd::help::ComPortAssignments, "ComPortAssignments"},
+    {cmd::help::ProgramOptions, "VextaOptions"},
+    {cmd::help::RadioControl, "RadioControl"},
+    {cmd::help::RadioOptions, "RadioOptions"},
+    {cmd::help::RotorSetup, "RotorSetup"},
+    {cmd::help::Paging, "Paging"},
+    {cmd::help::StationCoordinates, "StationCoords"},
+    {cmd::help::GridMatrix, "GridMatrix"},
+    {cmd::help::Rtty, "Rtty"},
+    {cmd::help::RttyCaptureFiles, "CaptureFiles2"},
+    {cmd::help::RttyMacros, "RttyMacros2"},
+    {cmd::help::RttyOptions, "RttyOptions"},
+    {cmd::help::RttyReceiving, "RttyReceiving"},
+    {cmd::help::PskReceiving, "PskReceiving"},
+    {cmd::help::RttyTransmitting, "RttyTransmitting"},
+    {cmd::help::Trackers, "Trackers"},
+    {cmd::help::CreateTrackerFile, "CreateTrackerFile"},
+    {cmd::help::ManualEntry, "ManualEntry"},
+    {cmd::help::OpenTrackerFile, "OpenTrackerFile"},
+    {cmd::help::ResetTrackerFile, "ResetTrackerFile"},
+    {cmd::help::UpdateTrackerFile, "UpdateTrackerFile"},
+    {cmd::help::TrackerReports, "TrackerReports"},
+    {cmd::help::DxCluster, "DxCluster"},
+    {cmd::help::ClusterCaptureFiles, "CaptureFiles"},
+    {cmd::help::ClusterConnection, "ClusterConnection"},
+    {cmd::help::DxMonitor, "DxMonitor"},
+    {cmd::help::EditMacros, "EditMacros"},
+    {cmd::help::Filters, "Filters"},
+    {cmd::help::ShowHistory, "ShowHistory"},
+    {cmd::help::SubBands, "SubBands"},
+    {cmd::help::GeneralBandMap, "GeneralBandMap"},
 };
 
 QString VoiceMessageFile(int n)
@@ -141,17 +172,17 @@ void TLaunchHub::OwnPart(TCommandAction& action)
 {
     using enum TWindowId;
     const int code = action.Tag;
-    if (code >= 23101 && code <= 23110) {
+    if (code >= cmd::RecordVoiceMessage1 && code <= cmd::RecordVoiceMessage10) {
         if (auto* voice = windows_.As<IVoiceKeyerFacade>(VoiceKeyer))
-            voice->RecordMessage(VoiceMessageFile(code - 23100));
+            voice->RecordMessage(VoiceMessageFile(code - cmd::RecordVoiceMessage1 + 1));
         return;
     }
-    if (code >= 23201 && code <= 23210) {
+    if (code >= cmd::PlayVoiceMessage1 && code <= cmd::PlayVoiceMessage10) {
         if (auto* voice = windows_.As<IVoiceKeyerFacade>(VoiceKeyer))
-            voice->PlayMessage(VoiceMessageFile(code - 23200));
+            voice->PlayMessage(VoiceMessageFile(code - cmd::PlayVoiceMessage1 + 1));
         return;
     }
-    if (code >= 60001 && code <= 60510) {
+    if (code >= cmd::help::First && code <= cmd::help::Last) {
         const QString topic = HelpTopic(code);
         if (!topic.isEmpty())
             ShowHelpTopic(topic);
@@ -162,107 +193,107 @@ void TLaunchHub::OwnPart(TCommandAction& action)
     auto address = [this] { return windows_.As<IAddressLookupFacade>(AddressLookup); };
     auto logbook = [this] { return windows_.As<ILogbookFacade>(Logbook2); };
     switch (code) {
-    case 999:
-    case 20000:
+    case cmd::ExitProgram:
+    case cmd::EndProgram:
         if (view_)
             view_->CloseView();
         break;
-    case 20001: ShowOrRestore(windows_.Form(Logbook2)); break;
-    case 20002: ShowOrRestore(windows_.Form(Cluster)); break;
-    case 20003: RttyPanelClick(); break;
-    case 20004: Show(Keyer); break;
-    case 20005: Show(Filters); break;
-    case 20006: Show(GridMap); break;
-    case 20007: ShowOrRestore(windows_.Form(Trackers)); break;
-    case 20008: Show(QSLing); break;
-    case 20010: if (auto* s = settings()) s->ShowStationLocation(); break;
-    case 20011: if (auto* s = settings()) s->ShowEmailSettings(); break;
-    case 20012: ShowModal(AddressLookup); break;
-    case 20013: if (auto* s = settings()) s->ShowAdifSetup(); break;
-    case 20016: if (auto* s = settings()) s->ShowRadioOptions(); break;
-    case 20017:
+    case cmd::ShowLogbook: ShowOrRestore(windows_.Form(Logbook2)); break;
+    case cmd::ShowCluster: ShowOrRestore(windows_.Form(Cluster)); break;
+    case cmd::ShowDigitalTerminal: RttyPanelClick(); break;
+    case cmd::ShowKeyer: Show(Keyer); break;
+    case cmd::ShowSpotFilters: Show(Filters); break;
+    case cmd::ShowGridMatrix: Show(GridMap); break;
+    case cmd::ShowTrackers: ShowOrRestore(windows_.Form(Trackers)); break;
+    case cmd::ShowQsling: Show(QSLing); break;
+    case cmd::ShowStationLocation: if (auto* s = settings()) s->ShowStationLocation(); break;
+    case cmd::ShowEmailSettings: if (auto* s = settings()) s->ShowEmailSettings(); break;
+    case cmd::ShowAddressDatabase: ShowModal(AddressLookup); break;
+    case cmd::ShowAdifFields: if (auto* s = settings()) s->ShowAdifSetup(); break;
+    case cmd::ShowRadioOptions: if (auto* s = settings()) s->ShowRadioOptions(); break;
+    case cmd::ShowWattmeters:
         if (auto* radio = windows_.As<IRadioControlFacade>(RadioControl))
             radio->ConfigureWattmeters();
         break;
-    case 20018: Show(Rotator); break;
-    case 20019: Show(Paging); break;
-    case 20020: Show(GenBandMap); break;
-    case 20021: OpenOrShowContest(); break;
-    case 20022: ShowOrRestore(windows_.Form(CountryInfo)); break;
-    case 20023: Show(RadioControl); break;
-    case 20024: ShowOrRestore(windows_.Form(SunTimes)); break;
-    case 20025: Show(DxMonitor); break;
-    case 20026: ShowModal(AppOptions); break;
-    case 20027: ShowModal(UserConfig); break;
-    case 20029: ShowModal(SubBand); break;
-    case 20030: if (auto* s = settings()) s->ShowCwMessages(); break;
-    case 20032: SetButtonColor(); break;
-    case 20034: ShowModal(ComPortAssign); break;
-    case 20035: ShowModal(CwKeyboard); break;
-    case 20036: if (auto* a = address()) a->ShowAddressOfCall(QString()); break;
-    case 20038: ShowModal(RotorControl); break;
-    case 20041: Show(Netlist); break;
-    case 20046: Show(MessageBtns); break;
-    case 20047:
+    case cmd::ShowRotors: Show(Rotator); break;
+    case cmd::ShowPaging: Show(Paging); break;
+    case cmd::ShowBandMap: Show(GenBandMap); break;
+    case cmd::ShowContest: OpenOrShowContest(); break;
+    case cmd::ShowCountryData: ShowOrRestore(windows_.Form(CountryInfo)); break;
+    case cmd::ShowRadioDisplay: Show(RadioControl); break;
+    case cmd::ShowSunTimes: ShowOrRestore(windows_.Form(SunTimes)); break;
+    case cmd::ShowDxMonitor: Show(DxMonitor); break;
+    case cmd::ShowProgramOptions: ShowModal(AppOptions); break;
+    case cmd::ShowLogOptions: ShowModal(UserConfig); break;
+    case cmd::ShowSubBands: ShowModal(SubBand); break;
+    case cmd::ShowCwMessages: if (auto* s = settings()) s->ShowCwMessages(); break;
+    case cmd::PanelColorsChanged: SetButtonColor(); break;
+    case cmd::ShowPortAssignments: ShowModal(ComPortAssign); break;
+    case cmd::ShowCwKeyboard: ShowModal(CwKeyboard); break;
+    case cmd::ShowAddressLookup: if (auto* a = address()) a->ShowAddressOfCall(QString()); break;
+    case cmd::ShowRotorControl: ShowModal(RotorControl); break;
+    case cmd::ShowNetList: Show(Netlist); break;
+    case cmd::ShowMessageButtons: Show(MessageBtns); break;
+    case cmd::ShowQrzOnline:
         if (auto* qrz = windows_.As<IQrzFacade>(Qrz))
             qrz->ShowOnline();
         break;
-    case 20048: Show(UtcClock); break;
-    case 20604:
+    case cmd::ShowUtcClock: Show(UtcClock); break;
+    case cmd::EditIotaList:
         if (auto* editor = windows_.As<IEditorFacade>(Editor))
             editor->ShowFile("IOTA List Editor", "Iota.lst", true);
-        sender_.SendMsg(20605);
+        sender_.SendMsg(cmd::IotaListChanged);
         break;
-    case 20802: Show(SearchResults); break;
-    case 20908: Show(StatusColors); break;
-    case 21034: Show(AdvancedSearch); break;
-    case 21036: if (auto* a = address()) a->OpenQrzWebPage(QString()); break;
-    case 21037:
+    case cmd::ShowSearchResults: Show(SearchResults); break;
+    case cmd::ShowStatusColors: Show(StatusColors); break;
+    case cmd::ShowAdvancedSearch: Show(AdvancedSearch); break;
+    case cmd::QrzWebLookup: if (auto* a = address()) a->OpenQrzWebPage(QString()); break;
+    case cmd::QrzWebLookupOfEntry:
         if (auto* a = address()) {
             auto* l = logbook();
             a->OpenQrzWebPage(l ? l->GetEntryCall() : QString());
         }
         break;
-    case 21042:
+    case cmd::AddressOfEntry:
         if (auto* a = address()) {
             auto* l = logbook();
             a->ShowAddressOfCall(l ? l->GetEntryCall() : QString());
         }
         break;
-    case 22003:
+    case cmd::KeyerSpeedChanged:
         if (auto* keyer = windows_.As<IKeyerFacade>(Keyer); keyer && view_)
             view_->SetSpeedText(QString::number(keyer->CwSpeed()));
         break;
-    case 22004:
+    case cmd::RepeatDelayChanged:
         if (IBusWindow* contest = windows_.Get(Contest))
             contest->ExecuteAction(action);
         break;
-    case 22005: if (view_) view_->SetStayOnTop(true); break;
-    case 22006: if (view_) view_->SetStayOnTop(false); break;
-    case 22007:
+    case cmd::PanelOnTop: if (view_) view_->SetStayOnTop(true); break;
+    case cmd::PanelNotOnTop: if (view_) view_->SetStayOnTop(false); break;
+    case cmd::SkinOn:
         // A skin that cannot be read stays off; the program options report it when skins are chosen.
         if (skin_.SkinFile().indexOf(".skn") > 0)
             skin_.SetActive(true);
         break;
-    case 22008: skin_.SetActive(false); break;
-    case 22009: ApplyChosenSkin(); break;
-    case 22010: {
+    case cmd::SkinOff: skin_.SetActive(false); break;
+    case cmd::ApplySkin: ApplyChosenSkin(); break;
+    case cmd::ReskinContest: {
         auto* contest = windows_.As<IContestFacade>(Contest);
         skin_.SkinWindow(contest && contest->ModuleWindow() ? contest->ModuleWindow() : windows_.Form(Contest));
         break;
     }
-    case 22011: AutoCreateFiles(logbook(), windows_.As<ITrackersFacade>(Trackers)); break;
-    case 22208:
+    case cmd::AutoCreate: AutoCreateFiles(logbook(), windows_.As<ITrackersFacade>(Trackers)); break;
+    case cmd::ShowSpotSender:
         if (auto* spot = windows_.As<ISendDxSpotFacade>(SendDxSpot))
             spot->Execute();
         break;
-    case 29001: StartDxAtlas(); break;
-    case 40102:
+    case cmd::StartAtlas: StartDxAtlas(); break;
+    case cmd::ShowContestDefaults:
         // While a contest runs, its window opens the Contest Defaults itself.
         if (!ContestActive)
             ShowModal(Contesting);
         break;
-    case 60000:
+    case cmd::ShowAbout:
         if (auto* about = dynamic_cast<TAboutBox*>(windows_.Get(AboutBox)))
             about->ShowModalBox();
         else
@@ -432,9 +463,9 @@ void TLaunchHub::RouteCallToLog(int origin, const TCallBandMode& call, int radio
 {
     using enum TWindowId;
     if (radio == 1)
-        sender_.SendMsg(22202);
+        sender_.SendMsg(cmd::SelectRadio1);
     else if (radio == 2)
-        sender_.SendMsg(22203);
+        sender_.SendMsg(cmd::SelectRadio2);
 
     const TWindowId terminal = DigitalMode == 3 ? MRTTY : DigitalMode == 10 ? PSK : Launch;
     if (terminal != Launch) {
@@ -444,7 +475,7 @@ void TLaunchHub::RouteCallToLog(int origin, const TCallBandMode& call, int radio
 
     auto* contest = windows_.As<IContestFacade>(Contest);
     if (!contest || !contest->IsWindowAlive()) {
-        sender_.SendMsg(20001);
+        sender_.SendMsg(cmd::ShowLogbook);
         if (auto* logbook = windows_.As<ILogbookFacade>(Logbook2))
             logbook->ReceiveCallBandMode(origin, call, radio);
         return;

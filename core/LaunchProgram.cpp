@@ -4,6 +4,7 @@
 #include "core/AfterFirstPaint.h"
 #include "core/AppState.h"
 #include "core/CommandBus.h"
+#include "core/CommandCodes.h"
 #include "core/LaunchFirstTime.h"
 #include "core/WindowRegistryFacades.h"
 #include "platform/IniFile.h"
@@ -86,7 +87,8 @@ void ProbeFirstPaint(QWidget* panel)
 
 // The start commands: radio 1, trackers to their first record, keyer speed, options changed (date
 // format), panel colour from the skin, the logbook's tracker assignment.
-constexpr int kStartCommands[] = {22202, 20614, 22003, 21229, 20032, 21230};
+constexpr int kStartCommands[] = {cmd::SelectRadio1,      cmd::TrackersToFirstRecord, cmd::KeyerSpeedChanged,
+                                  cmd::DateFormatChanged, cmd::PanelColorsChanged,    cmd::LoadTrackerAssignment};
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "core/SubBandForm.h"
 
+#include "core/CommandCodes.h"
 #include "core/SubBand.h"
 #include "core/SuppliedData.h"
 #include "core/WindowUtils.h"
@@ -49,7 +50,7 @@ TSubBandForm::TSubBandForm(TSubBand& subBand, QWidget* parent) : TDeferredWindow
     layout_ = layout;  // the limits' edits go under the label when the window first shows
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
-    buttons->button(QDialogButtonBox::Help)->setProperty("tag", 10209);
+    buttons->button(QDialogButtonBox::Help)->setProperty("tag", cmd::sub_band_form::Help);
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &TSubBandForm::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &TSubBandForm::reject);

@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/CommandBus.h"
+#include "core/CommandCodes.h"
 #include "core/ListFile.h"
 #include "core/WindowUtils.h"
 #include "platform/Help.h"
@@ -219,7 +220,7 @@ void TUserConfig::LoadConfig()
     v.SearchInResults = ini.ReadInteger(kSection, "CallSearch", 0) == 1;
     if (IsBuilt())
         ShowValues();
-    SendMsg(22012);
+    SendMsg(cmd::UserConfigChanged);
 }
 
 void TUserConfig::ShowValues()

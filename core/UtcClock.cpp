@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/CommandBus.h"
+#include "core/CommandCodes.h"
 #include "core/TimeUtils.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
@@ -52,7 +53,7 @@ void TUtcClock::Tick()
 
 bool TUtcClock::ExecuteAction(TCommandAction& action)
 {
-    if (action.Tag == 20048) {
+    if (action.Tag == cmd::ShowUtcClock) {
         Tick();
         show();
         raise();

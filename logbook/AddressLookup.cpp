@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/CommandBus.h"
+#include "core/CommandCodes.h"
 #include "core/CountryData.h"
 #include "core/CountryInfo.h"
 #include "core/GetCall.h"
@@ -62,7 +63,7 @@ TAddressLookup::TAddressLookup(QWidget* parent)
     pathRow->addWidget(pick);
 
     auto* qrz = new QPushButton(QStringLiteral("QRZ Online Settings"), this);
-    connect(qrz, &QPushButton::clicked, this, [] { SendMsg(20047); });
+    connect(qrz, &QPushButton::clicked, this, [] { SendMsg(cmd::ShowQrzOnline); });
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Database Type"), source_);

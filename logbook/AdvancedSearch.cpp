@@ -1,6 +1,7 @@
 #include "logbook/AdvancedSearch.h"
 
 #include "core/AppState.h"
+#include "core/CommandCodes.h"
 #include "core/CountryInfo.h"
 #include "core/PickCountry.h"
 #include "core/PickState.h"
@@ -291,7 +292,7 @@ void TAdvancedSearch::SetPickers(TStatePicker state, TCountryPicker country)
 
 bool TAdvancedSearch::ExecuteAction(TCommandAction& action)
 {
-    if (action.Tag == cmdUserConfigChanged)
+    if (action.Tag == cmd::UserConfigChanged)
         LoadUserConfig();
     return false;
 }
@@ -415,10 +416,10 @@ int TAdvancedSearch::SearchBtnClick()
     }
     if (count <= 0) {
         ShowMessage(QStringLiteral("No matching qsos found"));
-        SendMsg(21038);
+        SendMsg(cmd::ClearFilter);
         count = 0;
     }
-    SendMsg(20001);
+    SendMsg(cmd::ShowLogbook);
     return count;
 }
 

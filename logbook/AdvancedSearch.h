@@ -58,8 +58,6 @@ QString AdvancedSearchExpression(TAdvancedCriteria& criteria);
 class TAdvancedSearch : public TDeferredWindow<QDialog>, public IBusWindow {
     Q_OBJECT
 public:
-    static constexpr int cmdUserConfigChanged = 22012;
-
     explicit TAdvancedSearch(QWidget* parent = nullptr);
 
     bool ExecuteAction(TCommandAction& action) override;

@@ -3,6 +3,7 @@
 #include "core/AppOptions.h"
 #include "core/AppState.h"
 #include "core/Bands.h"
+#include "core/CommandCodes.h"
 #include "core/KeyingLinks.h"
 #include "core/Modes.h"
 #include "core/TextUtils.h"
@@ -195,25 +196,28 @@ void TDxpedition::BuildMenus()
         return action;
     };
     QMenu* options = menuBar()->addMenu(QStringLiteral("Options"));
-    autoLookup_ = code(options, QStringLiteral("Auto Lookup"), 1601);
+    autoLookup_ = code(options, QStringLiteral("Auto Lookup"), cmd::dxpedition::AutoLookup);
     autoLookup_->setCheckable(true);
     autoLookup_->setChecked(TIniFile(SettingsFileName()).ReadBool(kDxpeditionSection, "AutoLookup", false));
 
     QMenu* messages = menuBar()->addMenu(QStringLiteral("Messages"));
-    code(messages, QStringLiteral("Edit Cw Messages"), 1801);
+    code(messages, QStringLiteral("Edit Cw Messages"), cmd::dxpedition::EditCwMessages);
     QMenu* sendCw = messages->addMenu(QStringLiteral("Send Cw Message"));
     QMenu* record = messages->addMenu(QStringLiteral("Record Voice Message"));
     QMenu* play = messages->addMenu(QStringLiteral("Send Voice Message"));
     for (int n = 1; n <= 10; ++n) {
         const auto fkey = Qt::Key(Qt::Key_F1 + n - 1);
-        code(sendCw, QStringLiteral("Cw Message #%1").arg(n), 1840 + n, QKeySequence(Qt::CTRL | fkey));
-        code(record, QStringLiteral("Voice Message #%1").arg(n), 1820 + n);
-        code(play, QStringLiteral("Send Voice Message #%1").arg(n), 1860 + n, QKeySequence(Qt::CTRL | Qt::SHIFT | fkey));
+        code(sendCw, QStringLiteral("Cw Message #%1").arg(n), cmd::dxpedition::SendCwMessage(n),
+             QKeySequence(Qt::CTRL | fkey));
+        code(record, QStringLiteral("Voice Message #%1").arg(n), cmd::dxpedition::RecordVoiceMessage(n));
+        code(play, QStringLiteral("Send Voice Message #%1").arg(n), cmd::dxpedition::PlayVoiceMessage(n),
+             QKeySequence(Qt::CTRL | Qt::SHIFT | fkey));
     }
-    code(messages, QStringLiteral("Cw Keyboard"), 1805, QKeySequence(Qt::CTRL | Qt::Key_K));
-    code(messages, QStringLiteral("&Abort Message"), 1806, QKeySequence(Qt::Key_F9));
-    code(messages, QStringLiteral("Cw Speed &Down"), 1807, QKeySequence(Qt::SHIFT | Qt::Key_F7));
-    code(messages, QStringLiteral("Cw Speed &Up"), 1808, QKeySequence(Qt::SHIFT | Qt::Key_F8));
+    code(messages, QStringLiteral("Cw Keyboard"), cmd::dxpedition::CwKeyboard, QKeySequence(Qt::CTRL | Qt::Key_K));
+    code(messages, QStringLiteral("&Abort Message"), cmd::dxpedition::AbortMessage, QKeySequence(Qt::Key_F9));
+    code(messages, QStringLiteral("Cw Speed &Down"), cmd::dxpedition::CwSpeedDown,
+         QKeySequence(Qt::SHIFT | Qt::Key_F7));
+    code(messages, QStringLiteral("Cw Speed &Up"), cmd::dxpedition::CwSpeedUp, QKeySequence(Qt::SHIFT | Qt::Key_F8));
     QAction* help = menuBar()->addAction(QStringLiteral("Help"));
     connect(help, &QAction::triggered, this, [] { ShowHelpTopic(QStringLiteral("DxpeditionQsoEntry")); });
 }
@@ -241,31 +245,33 @@ bool TDxpedition::OnCw() const
 bool TDxpedition::ExecuteAction(TCommandAction& action)
 {
     const int code = action.Tag;
-    if (code == 1601) {
+    if (code == cmd::dxpedition::AutoLookup) {
         TIniFile(SettingsFileName()).WriteBool(kDxpeditionSection, "AutoLookup", autoLookup_->isChecked());
-    } else if (code == 1801) {
+    } else if (code == cmd::dxpedition::EditCwMessages) {
         if (auto* settings = Windows().As<ISettingsFacade>(TWindowId::Settings))
             settings->ShowCwMessages();
-    } else if (code >= 1821 && code <= 1830) {
+    } else if (code >= cmd::dxpedition::RecordVoiceMessage1 && code <= cmd::dxpedition::RecordVoiceMessage10) {
         if (IVoiceKeyerLink* voice = Voice())
-            voice->RecordMessage(QStringLiteral("VoiceMessage_%1.wav").arg(code - 1820));
-    } else if (code >= 1841 && code <= 1850) {
+            voice->RecordMessage(
+                QStringLiteral("VoiceMessage_%1.wav").arg(code - cmd::dxpedition::RecordVoiceMessage1 + 1));
+    } else if (code >= cmd::dxpedition::SendCwMessage1 && code <= cmd::dxpedition::SendCwMessage10) {
         if (IKeyerLink* keyer = Keyer())
-            keyer->SendCwMessage(code - 1840, call_->text());
-    } else if (code >= 1861 && code <= 1870) {
+            keyer->SendCwMessage(code - cmd::dxpedition::SendCwMessage1 + 1, call_->text());
+    } else if (code >= cmd::dxpedition::PlayVoiceMessage1 && code <= cmd::dxpedition::PlayVoiceMessage10) {
         if (IVoiceKeyerLink* voice = Voice())
-            voice->PlayMessage(QStringLiteral("VoiceMessage_%1.wav").arg(code - 1860));
-    } else if (code == 1805) {
-        SendMsg(20035);
-    } else if (code == 1806) {
+            voice->PlayMessage(
+                QStringLiteral("VoiceMessage_%1.wav").arg(code - cmd::dxpedition::PlayVoiceMessage1 + 1));
+    } else if (code == cmd::dxpedition::CwKeyboard) {
+        SendMsg(cmd::ShowCwKeyboard);
+    } else if (code == cmd::dxpedition::AbortMessage) {
         if (IKeyerLink* keyer = Keyer())
             keyer->AbortCw(false);
         if (IVoiceKeyerLink* voice = Voice())
             voice->StopMessage();
-    } else if (code == 1807) {
-        SendMsg(23013);  // the keyer's step slower
-    } else if (code == 1808) {
-        SendMsg(23012);  // faster
+    } else if (code == cmd::dxpedition::CwSpeedDown) {
+        SendMsg(cmd::CwSpeedDown);  // the keyer's step slower
+    } else if (code == cmd::dxpedition::CwSpeedUp) {
+        SendMsg(cmd::CwSpeedUp);  // faster
     }
     return false;
 }
@@ -373,7 +379,7 @@ bool TDxpedition::EnterBtnClick()
         if (IKeyerLink* keyer = Keyer())
             keyer->SendCw(this, tu_->text());
     }
-    SendMsg(cmdLogged);
+    SendMsg(cmd::DxpeditionQsoLogged);
     CancelBtnClick();
     return true;
 }

@@ -31,8 +31,6 @@ class TLogbook2;
 class TDxpedition : public QMainWindow, public IBusWindow, public IDxpeditionRadioFollower {
     Q_OBJECT
 public:
-    static constexpr int cmdLogged = 21228;
-
     explicit TDxpedition(QWidget* parent = nullptr);
 
     // The window's own menu codes (1601 ... 1870); others are ignored.

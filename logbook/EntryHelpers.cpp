@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/Bands.h"
+#include "core/CommandCodes.h"
 #include "core/CountryInfo.h"
 #include "core/PeerLink.h"
 #include "core/PickCountry.h"
@@ -41,10 +42,6 @@
 namespace vexta {
 
 namespace {
-
-constexpr int cmdSetFrequency = 22201;
-constexpr int cmdRotorControl = 20038;
-constexpr int cmdRotateToHeading = 22207;
 
 // A spot goes out only for a frequency above the medium wave band.
 constexpr double MinSpotKHz = 1000.0;
@@ -109,7 +106,7 @@ void TEntryHelpers::BuildToolBarDisplays(QToolBar* bar)
     bar->addWidget(go_);
     freq_->installEventFilter(this);
     rotor_->installEventFilter(this);
-    connect(go_, &QPushButton::clicked, this, [this] { logbook_.SendMsg(cmdRotateToHeading); });
+    connect(go_, &QPushButton::clicked, this, [this] { logbook_.SendMsg(cmd::RotateToHeading); });
     // The heading belongs to the call it was worked out for: a call being typed has none yet.
     connect(panel_.CallEdit(), &QLineEdit::textEdited, this, [this] { panel_.HeadingLabel()->clear(); });
 }
@@ -392,7 +389,7 @@ bool TEntryHelpers::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonRelease:
         if ((watched == freq_ || watched == rotor_)
             && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            logbook_.SendMsg(watched == freq_ ? cmdSetFrequency : cmdRotorControl);
+            logbook_.SendMsg(watched == freq_ ? cmd::SetFrequency : cmd::ShowRotorControl);
             return true;
         }
         break;

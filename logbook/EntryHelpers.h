@@ -27,8 +27,8 @@ public:
     TEntryHelpers(TLogbook2& logbook, TLogbook2EntryPanel& panel);
     ~TEntryHelpers() override;
 
-    // The frequency display (click: 22201), the mode display, the antenna heading display (click:
-    // 20038) and the "Go" button (22207), added to the logbook's tool bar.
+    // The frequency display (click: Set Frequency), the mode display, the antenna heading display (click:
+    // Rotor Control) and the "Go" button (the antenna to the heading), added to the logbook's tool bar.
     void BuildToolBarDisplays(QToolBar* bar);
     // Wires the field handlers to the panel's controls (once, after the panel is built).
     void AttachFieldHandlers();

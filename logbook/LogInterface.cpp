@@ -3,6 +3,7 @@
 #include "core/AfterFirstPaint.h"
 #include "core/AppState.h"
 #include "core/Bands.h"
+#include "core/CommandCodes.h"
 #include "core/Modes.h"
 #include "core/TextUtils.h"
 #include "logbook/LogFields.h"
@@ -310,7 +311,7 @@ bool TLogInterface::CheckLogReady()
             mtConfirmation, mbYesNo);
         if (answer != mrYes)
             return false;
-        SendMsg(cmdCancelEntry);
+        SendMsg(cmd::CancelEntry);
     }
     return true;
 }
@@ -467,7 +468,7 @@ THandlersOff::~THandlersOff()
 void TLogInterface::LogAfterScroll(TTable& table)
 {
     if (AppRunning) {
-        SendMsg(cmdRefreshCountyList);
+        SendMsg(cmd::RefreshCountyList);
         if (services_.Trackers)
             services_.Trackers->UpdateTrackerStatus(*this);
     }

@@ -28,10 +28,6 @@ namespace vexta {
 class TLogInterface : public QObject {
     Q_OBJECT
 public:
-    // Commands the frame sends.
-    static constexpr int cmdRefreshCountyList = 21110;
-    static constexpr int cmdCancelEntry = 21119;
-
     explicit TLogInterface(TLogServices services = {}, QObject* parent = nullptr);
     ~TLogInterface() override;
 

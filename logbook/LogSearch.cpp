@@ -1,5 +1,6 @@
 #include "logbook/LogSearch.h"
 
+#include "core/CommandCodes.h"
 #include "core/TextUtils.h"
 #include "core/UsStates.h"
 #include "logbook/LogInterface.h"
@@ -9,10 +10,6 @@
 #include <QDialog>
 
 namespace vexta {
-
-namespace {
-constexpr int cmdShowLogbook = 20001;
-}
 
 QString TLogSearch::Quoted(const QString& text)
 {
@@ -24,20 +21,20 @@ QString TLogSearch::Quoted(const QString& text)
 int TLogSearch::KindOfCommand(int code)
 {
     switch (code) {
-    case 21035: return skClear;
-    case 21015: return skCall;
-    case 21028: return skDate;
-    case 21023: return skState;
-    case 21022: return skCountry;
-    case 21024: return skGrid;
-    case 21025: return skCounty;
-    case 21021: return skPartialCall;
-    case 21026: return skZone;
-    case 21027: return skPrefecture;
+    case cmd::ClearSearch: return skClear;
+    case cmd::SearchCall: return skCall;
+    case cmd::SearchDate: return skDate;
+    case cmd::SearchState: return skState;
+    case cmd::SearchCountry: return skCountry;
+    case cmd::SearchGrid: return skGrid;
+    case cmd::SearchCounty: return skCounty;
+    case cmd::SearchPartialCall: return skPartialCall;
+    case cmd::SearchZone: return skZone;
+    case cmd::SearchPrefecture: return skPrefecture;
     default: break;
     }
-    if (code >= 21029 && code <= 21033)
-        return skUser1 + (code - 21029);
+    if (code >= cmd::SearchUserField1 && code <= cmd::SearchUserField5)
+        return skUser1 + (code - cmd::SearchUserField1);
     return -1;
 }
 
@@ -260,7 +257,7 @@ void TLogSearch::SearchField(const QString& fieldName, const QString& value)
     } else if (ApplyFilter(fieldName + " = " + Quoted(value)) < 1) {
         ShowMessage("No results for " + value);
         ClearFilter();
-        host_.SendCommand(cmdShowLogbook);
+        host_.SendCommand(cmd::ShowLogbook);
     }
     host_.FocusGrid();
     frame.SetControlsEnabled(true);

@@ -1,6 +1,7 @@
 #include "logbook/LogTrackerScan.h"
 
 #include "core/Bands.h"
+#include "core/CommandCodes.h"
 #include "core/Grid.h"
 #include "core/Modes.h"
 #include "core/TextUtils.h"
@@ -299,7 +300,7 @@ void TLogTrackerScan::QueueNewBandModeQsls()
             for (const auto& [row, queue] : rows) {
                 if (const auto at = positions.find(row); queue && at != positions.end()) {
                     log.SetRecNo(at->second);
-                    frame_.SendMsg(cmdToggleQslSent);
+                    frame_.SendMsg(cmd::ToggleQslSent);
                 }
                 progress->StepIt();
                 if (progress->Cancelled()) {
@@ -310,7 +311,7 @@ void TLogTrackerScan::QueueNewBandModeQsls()
         });
     }
     if (complete)
-        frame_.SendMsg(cmdShowQslList);
+        frame_.SendMsg(cmd::ShowQsling);
 }
 
 bool TLogTrackerScan::RescanNewBandModes()

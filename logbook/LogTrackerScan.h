@@ -52,9 +52,6 @@ struct TLogTrackerLinks {
 
 class TLogTrackerScan {
 public:
-    static constexpr int cmdToggleQslSent = 21014;
-    static constexpr int cmdShowQslList = 20008;
-
     TLogTrackerScan(TLogInterface& frame, const TLogTrackerLinks& links);
 
     // "C" QSL card, "L" LoTW, "B" both, "W" neither.

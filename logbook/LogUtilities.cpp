@@ -1,6 +1,7 @@
 #include "logbook/LogUtilities.h"
 
 #include "core/AppState.h"
+#include "core/CommandCodes.h"
 #include "core/CountryInfo.h"
 #include "core/Modes.h"
 #include "core/PickCountry.h"
@@ -275,7 +276,7 @@ int TLogUtilities::DetermineCountries()
     if (!frame.Log().Active() || !CountryInfo)
         return -1;
     int unknown = 0;
-    logbook_.SendMsg(22002);
+    logbook_.SendMsg(cmd::CountryDisplayOff);
     const TWalkOutcome outcome = WalkLog(frame, QStringLiteral("Determining Countries"), false, [&](TTable& log) {
         TCountryData data;
         CountryInfo->LookupCall(log.FieldByName(QStringLiteral("Call")).AsString(), data);
@@ -293,7 +294,7 @@ int TLogUtilities::DetermineCountries()
         }
         log.Post();
     });
-    logbook_.SendMsg(22001);
+    logbook_.SendMsg(cmd::CountryDisplayOn);
     if (outcome.End == TWalkEnd::Failed) {
         ShowError("Error updating record\n" + outcome.Error);
         return -1;
@@ -712,15 +713,15 @@ void TLogUtilities::ShowLocationInAtlas()
 TLogUtilities& InstallLogUtilities(TLogbook2& logbook)
 {
     auto tools = std::make_shared<TLogUtilities>(logbook);
-    logbook.InstallCommand(1201, [tools] { tools->ChangeCountryName(); });
-    logbook.InstallCommand(1202, [tools] { tools->DetermineCountryFromCall(); });
-    logbook.InstallCommand(1203, [tools] { tools->FindUnknownCountries(); });
-    logbook.InstallCommand(1204, [tools] { tools->UpdateDxccIds(); });
-    logbook.InstallCommand(1205, [tools] { tools->UpdateFromAddresses(); });
-    logbook.InstallCommand(1104, [tools] { tools->Replace(); });
-    logbook.InstallCommand(1105, [tools] { tools->SearchAndReplace(); });
-    logbook.InstallCommand(1612, [tools] { tools->BuildPinList(); });
-    logbook.InstallCommand(1615, [tools] { tools->ShowLocationInAtlas(); });
+    logbook.InstallCommand(cmd::logbook::ChangeCountryName, [tools] { tools->ChangeCountryName(); });
+    logbook.InstallCommand(cmd::logbook::DetermineCountryFromCall, [tools] { tools->DetermineCountryFromCall(); });
+    logbook.InstallCommand(cmd::logbook::FindUnknownCountries, [tools] { tools->FindUnknownCountries(); });
+    logbook.InstallCommand(cmd::logbook::UpdateDxccId, [tools] { tools->UpdateDxccIds(); });
+    logbook.InstallCommand(cmd::logbook::UpdateFromAddressDatabase, [tools] { tools->UpdateFromAddresses(); });
+    logbook.InstallCommand(cmd::logbook::Replace, [tools] { tools->Replace(); });
+    logbook.InstallCommand(cmd::logbook::SearchAndReplace, [tools] { tools->SearchAndReplace(); });
+    logbook.InstallCommand(cmd::logbook::BuildPinList, [tools] { tools->BuildPinList(); });
+    logbook.InstallCommand(cmd::logbook::ShowLocationInAtlas, [tools] { tools->ShowLocationInAtlas(); });
     return *tools;
 }
 

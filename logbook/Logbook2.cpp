@@ -3,6 +3,7 @@
 #include "core/AppOptions.h"
 #include "core/AppState.h"
 #include "core/CallBandMode.h"
+#include "core/CommandCodes.h"
 #include "core/CountryInfo.h"
 #include "core/GetCall.h"
 #include "core/ShowCountryInfo.h"
@@ -241,7 +242,11 @@ void TLogbook2::FormCreate()
         if (optionActions_[size_t(i)])
             optionActions_[size_t(i)]->setChecked(pages_->Option(i));
     }
-    if (QAction* zone = Action(pages_->AtlasZoneMode() == 1 ? 1604 : pages_->AtlasZoneMode() == 2 ? 1605 : 1606))
+    const int zoneMode = pages_->AtlasZoneMode();
+    const int zoneItem = zoneMode == 1   ? cmd::logbook::CqZones
+                         : zoneMode == 2 ? cmd::logbook::ItuZones
+                                         : cmd::logbook::NoZones;
+    if (QAction* zone = Action(zoneItem))
         zone->setChecked(true);
     resize(pages_->ClientWidth(), pages_->ClientHeight());
     move(pages_->Left(), pages_->Top());
@@ -265,7 +270,7 @@ void TLogbook2::FormCreate()
     helpers_->AttachFieldHandlers();
     columns_->Load(ColumnsFileName());
     FitFormToWorkArea(this);
-    SendMsg(Cmd::cmdSelectRadio1);
+    SendMsg(cmd::SelectRadio1);
 }
 
 
@@ -354,7 +359,7 @@ void TLogbook2::BuildToolBar()
         }
         QAction* action = CommandAction(code);
         toolBar_->addAction(action);
-        if (code == 23013) {
+        if (code == cmd::CwSpeedDown) {
             speed_ = new QLabel(QStringLiteral("0"), toolBar_);
             speed_->setMinimumWidth(30);
             speed_->setAlignment(Qt::AlignCenter);
@@ -463,7 +468,7 @@ bool TLogbook2::eventFilter(QObject* watched, QEvent* event)
     if (watched == grid_ && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete
         && static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
-        ExecuteCode(1103);  // the grid's Delete key deletes the selected QSO
+        ExecuteCode(cmd::logbook::DeleteQso);  // the grid's Delete key deletes the selected QSO
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
@@ -534,65 +539,67 @@ void TLogbook2::InstallOwnCommands()
         for (int code = first; code <= last; ++code)
             handlers_[code] = [work, code] { work(code); };
     };
-    own(1101, [this] { StartNewQso(); });
-    own(1102, [this] { EditQso(); });
-    own(1103, [this] { DeleteQso(); });
-    own(1209, [this] { SendQsoAsSpot(); });
-    ownRun(1709, 1711, [this](int code) { SelectAntennas(code - 1709); });
-    own(22207, [this] { RotateToHeading(); });
-    own(TLogInterface::cmdRefreshCountyList, [this] { helpers_->FollowRecordEntity(); });
-    own(1206, [this] {
+    own(cmd::logbook::AddQso, [this] { StartNewQso(); });
+    own(cmd::logbook::EditQso, [this] { EditQso(); });
+    own(cmd::logbook::DeleteQso, [this] { DeleteQso(); });
+    own(cmd::logbook::SendQsoAsSpot, [this] { SendQsoAsSpot(); });
+    ownRun(cmd::logbook::AutoSelectAntennas, cmd::logbook::AutoSelectRxAntenna,
+           [this](int code) { SelectAntennas(code - cmd::logbook::AutoSelectAntennas); });
+    own(cmd::RotateToHeading, [this] { RotateToHeading(); });
+    own(cmd::RefreshCountyList, [this] { helpers_->FollowRecordEntity(); });
+    own(cmd::logbook::RebuildIndex, [this] {
         if (CurrentFrame().CheckLogReady())
             CurrentFrame().BuildCallIndex();
     });
-    own(1211, [this] {
+    own(cmd::logbook::FastEntry, [this] {
         if (QWidget* form = Windows().Form(TWindowId::Dxpedition))
             form->show();
         else
-            NotAvailable(1211);
+            NotAvailable(cmd::logbook::FastEntry);
     });
-    ownRun(1331, 1332, [this](int code) {
+    ownRun(cmd::logbook::LookupAddress, cmd::logbook::OpenQrzPage, [this](int code) {
         auto* lookup = Windows().As<IAddressLookupFacade>(TWindowId::AddressLookup);
         if (!lookup)
             NotAvailable(code);
-        else if (code == 1331)
+        else if (code == cmd::logbook::LookupAddress)
             lookup->ShowAddressOfCall(GetEntryCall());
         else
             lookup->OpenQrzWebPage(GetEntryCall());
     });
-    ownRun(1341, 1345, [this](int code) { SearchCurrentField(code); });
-    own(Cmd::cmdGrayLine, [this] {
-        if (QAction* gray = Action(Cmd::cmdGrayLine))
-            SendMsg(gray->isChecked() ? 29003 : 29004);
+    ownRun(cmd::logbook::SearchThisCall, cmd::logbook::SearchThisCounty,
+           [this](int code) { SearchCurrentField(code); });
+    own(cmd::logbook::ShowGrayLine, [this] {
+        if (QAction* gray = Action(cmd::logbook::ShowGrayLine))
+            SendMsg(gray->isChecked() ? cmd::AtlasGrayLineOn : cmd::AtlasGrayLineOff);
     });
-    ownRun(1604, 1606, [this](int code) { SetZoneMode(code); });
-    ownRun(1607, 1611, [this](int code) { LoadPins(code); });
-    own(Cmd::cmdColumnEditor, [this] { ColumnEditor()->EditColumns(*columns_); });
-    own(20605, [this] { entry_->LoadIotaList(ResolveInProgramDir(QStringLiteral("Iota.lst"))); });
-    own(Cmd::cmdNewLog, [this] { pages_->NewLog(); });
-    own(Cmd::cmdOpenLog, [this] { pages_->OpenLog(); });
-    own(Cmd::cmdCloseLog, [this] { pages_->CloseLog(); });
-    own(21020, [this] { search_.FastCallSearchDialog(false); });
-    own(Cmd::cmdLogColors, [this] { EditLogColors(); });
-    own(Cmd::cmdClearFilter, [this] { ClearFilter(); });
-    own(Cmd::cmdCancelEntry, [this] { CancelEntry(); });
-    own(Cmd::cmdDefaultSize, [this] { resize(757, 635); });
-    ownRun(21211, 21216, [this](int) {
+    ownRun(cmd::logbook::CqZones, cmd::logbook::NoZones, [this](int code) { SetZoneMode(code); });
+    ownRun(cmd::logbook::ShowWorkedPins, cmd::logbook::ResetPins, [this](int code) { LoadPins(code); });
+    own(cmd::ShowColumnEditor, [this] { ColumnEditor()->EditColumns(*columns_); });
+    own(cmd::IotaListChanged, [this] { entry_->LoadIotaList(ResolveInProgramDir(QStringLiteral("Iota.lst"))); });
+    own(cmd::NewLog, [this] { pages_->NewLog(); });
+    own(cmd::OpenLog, [this] { pages_->OpenLog(); });
+    own(cmd::CloseLog, [this] { pages_->CloseLog(); });
+    own(cmd::SearchCallFast, [this] { search_.FastCallSearchDialog(false); });
+    own(cmd::LogColors, [this] { EditLogColors(); });
+    own(cmd::ClearFilter, [this] { ClearFilter(); });
+    own(cmd::CancelEntry, [this] { CancelEntry(); });
+    own(cmd::DefaultWindowSize, [this] { resize(757, 635); });
+    ownRun(cmd::PageLogChanged1, cmd::PageLogChanged6, [this](int) {
         columns_->SetModel(models_[size_t(pages_->CurrentFrame() - 1)]);
         FollowModel();
         UpdateStatus();
     });
-    own(21229, [this] { FollowDateFormat(); });
-    own(21230, [this] { LoadTrackerAssignment(); });
-    own(22003, [this] { ShowCwSpeed(); });
-    own(22012, [this] {
+    own(cmd::DateFormatChanged, [this] { FollowDateFormat(); });
+    own(cmd::LoadTrackerAssignment, [this] { LoadTrackerAssignment(); });
+    own(cmd::KeyerSpeedChanged, [this] { ShowCwSpeed(); });
+    own(cmd::UserConfigChanged, [this] {
         // At start the user configuration says this while it is being made, before the window registry
         // holds it: its captions (and the QSL note choice) are then read once the event loop runs.
         if (!LoadUserCaptions())
             QTimer::singleShot(0, this, [this] { LoadUserCaptions(); });
     });
-    own(22211, [this] { status_->SetPanel(TLogbook2Status::Radio, QStringLiteral("Radio 1")); });
-    own(22212, [this] { status_->SetPanel(TLogbook2Status::Radio, QStringLiteral("Radio 2")); });
+    own(cmd::Radio1Current, [this] { status_->SetPanel(TLogbook2Status::Radio, QStringLiteral("Radio 1")); });
+    own(cmd::Radio2Current, [this] { status_->SetPanel(TLogbook2Status::Radio, QStringLiteral("Radio 2")); });
 }
 
 void TLogbook2::EditLogColors()
@@ -631,7 +638,7 @@ void TLogbook2::SearchCurrentField(int code)
     TTable& log = CurrentFrame().Log();
     if (!log.Active() || log.IsEmpty())
         return;
-    const QString field = QString::fromLatin1(kSearchFields[code - 1341]);
+    const QString field = QString::fromLatin1(kSearchFields[code - cmd::logbook::SearchThisCall]);
     SearchField(field, log.FieldByName(field).AsString());
 }
 
@@ -648,7 +655,7 @@ void TLogbook2::ToggleOption(int code)
     pages_->SetOption(option, on);
     if (QAction* action = optionActions_[size_t(option)])
         action->setChecked(on);
-    if (code != 21201)
+    if (code != cmd::OptionAutoDateTime)
         SaveSettings();
 }
 
@@ -656,8 +663,8 @@ void TLogbook2::SetZoneMode(int code)
 {
     if (QAction* action = Action(code))
         action->setChecked(true);
-    SendMsg(29005 + (code - 1604));
-    const int mode = code == 1604 ? 1 : code == 1605 ? 2 : 0;
+    SendMsg(cmd::AtlasCqZones + (code - cmd::logbook::CqZones));
+    const int mode = code == cmd::logbook::CqZones ? 1 : code == cmd::logbook::ItuZones ? 2 : 0;
     pages_->SetAtlasZoneMode(mode);
     pages_->SetOption(TLogbook2Pages::AtlasCQ, mode == 1);
     pages_->SetOption(TLogbook2Pages::AtlasITU, mode == 2);
@@ -678,7 +685,7 @@ void TLogbook2::LoadPins(int code)
                     "Build Pin List still writes the pin lists (.wkd, .qsl, .ltw, .cfm) beside the log.");
         return;
     }
-    if (code == 1611) {
+    if (code == cmd::logbook::ResetPins) {
         atlas->ClearPins();
         return;
     }
@@ -687,7 +694,8 @@ void TLogbook2::LoadPins(int code)
         return;
     static const char* const extensions[] = {".wkd", ".qsl", ".ltw", ".cfm"};
     const QFileInfo table(frame.Log().FilePath());
-    atlas->LoadPinFile(table.path() + "/" + table.completeBaseName() + extensions[code - 1607], code == 1610 ? 2 : 1);
+    atlas->LoadPinFile(table.path() + "/" + table.completeBaseName() + extensions[code - cmd::logbook::ShowWorkedPins],
+                       code == cmd::logbook::ShowAllConfirmedPins ? 2 : 1);
 }
 
 void TLogbook2::AssignTrackerFiles()
@@ -794,7 +802,7 @@ void TLogbook2::EnableAtlasMenu(bool enable)
 
 void TLogbook2::SetGrayLineMenu(bool ticked)
 {
-    if (QAction* gray = Action(Cmd::cmdGrayLine))
+    if (QAction* gray = Action(cmd::logbook::ShowGrayLine))
         gray->setChecked(ticked);
 }
 
@@ -808,7 +816,7 @@ bool TLogbook2::LoadUserCaptions()
     else
         return false;
     for (int n = 1; n <= 5; ++n) {
-        if (QAction* item = Action(21028 + n))
+        if (QAction* item = Action(cmd::SearchUserField1 + n - 1))
             item->setText("By User Field &" + QString::number(n) + " - " + config.UserFields[size_t(n - 1)]);
     }
     entry_->ApplyConfig(config);

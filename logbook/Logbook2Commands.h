@@ -1,7 +1,7 @@
 // The logbook window's command table: every menu item, popup item and tool button with the command code
-// it carries, its caption and short cut. Codes below 10000 are the window's own; the others go to the
-// control panel. Items whose work belongs to parts of the logbook not yet in the program are marked so:
-// the window tells the user that nothing happens until a handler for the code is installed.
+// it carries (core/CommandCodes.h), its caption and short cut. Codes below 10000 are the window's own; the
+// others go to the control panel. Items whose work belongs to parts of the logbook not yet in the program
+// are marked so: the window tells the user that nothing happens until a handler for the code is installed.
 #pragma once
 
 #include <QString>
@@ -38,13 +38,6 @@ public:
     static bool IsLater(int code);
     // The caption without accelerators, for messages.
     static QString PlainCaption(int code);
-
-    // Codes the code table itself names.
-    static constexpr int cmdNewLog = 21001, cmdOpenLog = 21002, cmdCloseLog = 21003;
-    static constexpr int cmdLogColors = 21017, cmdColumnEditor = 20028;
-    static constexpr int cmdClearFilter = 21038, cmdCancelEntry = 21119, cmdDefaultSize = 21122;
-    static constexpr int cmdShowLogbook = 20001, cmdSelectRadio1 = 22202;
-    static constexpr int cmdGrayLine = 1603;
 };
 
 }  // namespace vexta

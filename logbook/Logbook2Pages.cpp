@@ -1,6 +1,7 @@
 #include "logbook/Logbook2Pages.h"
 
 #include "core/AppState.h"
+#include "core/CommandCodes.h"
 #include "logbook/Logbook2Links.h"
 #include "platform/FileDialogs.h"
 #include "platform/IniFile.h"
@@ -48,9 +49,9 @@ int TLogbook2Pages::OptionOfToggle(int code)
 {
     static const int order[] = {AutoDateTime, AutoBand, AutoMode, AutoLookup, AutoQrzLookup,
                                 PrefillData, ShowQsoHistory, DefaultReports, DefaultPower, SkipSats};
-    if (code < 21201 || code > 21210)
+    if (code < cmd::OptionAutoDateTime || code > cmd::OptionSkipSatellites)
         return -1;
-    return order[code - 21201];
+    return order[code - cmd::OptionAutoDateTime];
 }
 
 TLogbook2Pages::TLogbook2Pages(ILogbook2View& view, const TLogServices& services) : view_(view)

@@ -1,6 +1,7 @@
 #include "logbook/LogbookFiles.h"
 
 #include "core/AppState.h"
+#include "core/CommandCodes.h"
 #include "core/Editor.h"
 #include "core/ShowStatus.h"
 #include "core/WindowRegistry.h"
@@ -260,9 +261,9 @@ void TLogbookFiles::CopyLogFiles()
 TLogbookFiles& InstallLogFileCommands(TLogbook2& logbook)
 {
     auto files = std::make_shared<TLogbookFiles>(logbook);
-    logbook.InstallCommand(1017, [files] { files->PrintLog(); });
-    logbook.InstallCommand(1011, [files] { files->MergeLogs(); });
-    logbook.InstallCommand(1019, [files] { files->CopyLogFiles(); });
+    logbook.InstallCommand(cmd::logbook::PrintLog, [files] { files->PrintLog(); });
+    logbook.InstallCommand(cmd::logbook::MergeLogs, [files] { files->MergeLogs(); });
+    logbook.InstallCommand(cmd::logbook::CopyLogFiles, [files] { files->CopyLogFiles(); });
     return *files;
 }
 

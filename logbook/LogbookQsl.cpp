@@ -1,5 +1,6 @@
 #include "logbook/LogbookQsl.h"
 
+#include "core/CommandCodes.h"
 #include "core/WindowRegistry.h"
 #include "logbook/LogInterface.h"
 #include "logbook/Logbook2.h"
@@ -130,10 +131,10 @@ void TLogbookQsl::ResyncTrackers(TLogInterface& frame, const std::vector<TTracke
 TLogbookQsl& InstallQslCommands(TLogbook2& logbook)
 {
     auto qsl = std::make_shared<TLogbookQsl>(logbook);
-    logbook.InstallCommand(21013, [qsl] { qsl->ToggleQslRcvd(); });
-    logbook.InstallCommand(21014, [qsl] { qsl->ToggleQslSent(); });
-    logbook.InstallCommand(1401, [qsl] { qsl->QueueNewBandModeQsls(); });
-    logbook.InstallCommand(1018, [qsl] { qsl->ResetNewBandModes(); });
+    logbook.InstallCommand(cmd::ToggleQslReceived, [qsl] { qsl->ToggleQslRcvd(); });
+    logbook.InstallCommand(cmd::ToggleQslSent, [qsl] { qsl->ToggleQslSent(); });
+    logbook.InstallCommand(cmd::logbook::NewBandModes, [qsl] { qsl->QueueNewBandModeQsls(); });
+    logbook.InstallCommand(cmd::logbook::ResetNewBandModes, [qsl] { qsl->ResetNewBandModes(); });
     for (int n = 1; n <= TLogbook2Pages::PageCount; ++n) {
         TLogInterface& frame = logbook.Pages().Frame(n);
         TLogServices services = frame.Services();

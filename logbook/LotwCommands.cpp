@@ -1,5 +1,6 @@
 #include "logbook/LotwCommands.h"
 
+#include "core/CommandCodes.h"
 #include "core/Settings.h"
 #include "core/WindowRegistry.h"
 #include "core/WindowRegistryFacades.h"
@@ -192,11 +193,11 @@ TLotwCommands& InstallLotwCommands(TLogbook2& logbook)
 {
     auto* commands = new TLotwCommands(logbook);
     commands->setParent(&logbook);
-    logbook.InstallCommand(1501, [commands] { commands->Configure(); });
-    logbook.InstallCommand(1502, [commands] { commands->CreateLotwFile(); });
-    logbook.InstallCommand(1503, [commands] { commands->UploadLotwFile(); });
-    logbook.InstallCommand(1504, [commands] { commands->DownloadReport(); });
-    logbook.InstallCommand(1505, [commands] { commands->MergeLotwReport(); });
+    logbook.InstallCommand(cmd::logbook::LotwConfiguration, [commands] { commands->Configure(); });
+    logbook.InstallCommand(cmd::logbook::CreateLotwFile, [commands] { commands->CreateLotwFile(); });
+    logbook.InstallCommand(cmd::logbook::UploadToLotw, [commands] { commands->UploadLotwFile(); });
+    logbook.InstallCommand(cmd::logbook::DownloadFromLotw, [commands] { commands->DownloadReport(); });
+    logbook.InstallCommand(cmd::logbook::UpdateLotwQslsReceived, [commands] { commands->MergeLotwReport(); });
     return *commands;
 }
 

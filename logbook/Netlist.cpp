@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/CallBandMode.h"
+#include "core/CommandCodes.h"
 #include "core/TimeUtils.h"
 #include "core/UserConfig.h"
 #include "core/UsStates.h"
@@ -38,7 +39,7 @@ namespace vexta {
 namespace {
 
 constexpr const char* kNetSection = "NetList";
-constexpr int kNetListSource = 20041;
+constexpr int kNetListSource = cmd::ShowNetList;  // the logbook's origin of a call from the net list
 
 // A name as a file name holds it: no folder separators, no characters the file systems refuse.
 QString NetFileSafeName(QString name)
@@ -162,27 +163,28 @@ TNetlist::TNetlist(QWidget* parent) : QMainWindow(parent), sender_(TSenderKind::
         return action;
     };
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    dispatch(file, QStringLiteral("Load from File"), 1001);
-    dispatch(file, QStringLiteral("Save to File"), 1002);
+    dispatch(file, QStringLiteral("Load from File"), cmd::net_list::LoadFromFile);
+    dispatch(file, QStringLiteral("Save to File"), cmd::net_list::SaveToFile);
     QMenu* entries = menuBar()->addMenu(QStringLiteral("&Entries"));
-    dispatch(entries, QStringLiteral("Add Entry"), 1101, QKeySequence(Qt::Key_F8));
-    dispatch(entries, QStringLiteral("Delete Entry"), 1102);
-    dispatch(entries, QStringLiteral("Rescan Entries"), 1103);
-    dispatch(entries, QStringLiteral("Clear Entries"), 1104);
-    dispatch(entries, QStringLiteral("Work Station"), 1202);
-    dispatch(entries, QStringLiteral("Find in Logbook"), 1301, QKeySequence(Qt::Key_F3));
-    dispatch(entries, QStringLiteral("Fast Find in Logbook"), 1302, QKeySequence(Qt::SHIFT | Qt::Key_F3));
+    dispatch(entries, QStringLiteral("Add Entry"), cmd::net_list::AddEntry, QKeySequence(Qt::Key_F8));
+    dispatch(entries, QStringLiteral("Delete Entry"), cmd::net_list::DeleteEntry);
+    dispatch(entries, QStringLiteral("Rescan Entries"), cmd::net_list::RescanEntries);
+    dispatch(entries, QStringLiteral("Clear Entries"), cmd::net_list::ClearEntries);
+    dispatch(entries, QStringLiteral("Work Station"), cmd::net_list::WorkStation);
+    dispatch(entries, QStringLiteral("Find in Logbook"), cmd::net_list::FindInLogbook, QKeySequence(Qt::Key_F3));
+    dispatch(entries, QStringLiteral("Fast Find in Logbook"), cmd::net_list::FastFindInLogbook,
+             QKeySequence(Qt::SHIFT | Qt::Key_F3));
     QMenu* select = menuBar()->addMenu(QStringLiteral("Select Net"));
     for (int n = 1; n <= 3; ++n)
-        dispatch(select, QStringLiteral("Select Net %1").arg(n), 1210 + n);
+        dispatch(select, QStringLiteral("Select Net %1").arg(n), cmd::net_list::SelectNet(n));
     for (int n = 1; n <= 3; ++n)
-        dispatch(select, QStringLiteral("Delete Net %1").arg(n), 1220 + n);
+        dispatch(select, QStringLiteral("Delete Net %1").arg(n), cmd::net_list::DeleteNet(n));
     QAction* help = menuBar()->addAction(QStringLiteral("Help"));
-    connect(help, &QAction::triggered, this, [this] { ActionDispatcher(60028); });
+    connect(help, &QAction::triggered, this, [this] { ActionDispatcher(cmd::help::NetList); });
 
     QToolBar* tools = addToolBar(QStringLiteral("Net"));
     QAction* load = tools->addAction(QStringLiteral("Load from File"));
-    connect(load, &QAction::triggered, this, [this] { ActionDispatcher(1001); });
+    connect(load, &QAction::triggered, this, [this] { ActionDispatcher(cmd::net_list::LoadFromFile); });
     qrz_ = tools->addAction(QStringLiteral("QRZ"));
     qrz_->setCheckable(true);
     qrz_->setToolTip(QStringLiteral("Auto QRZ Lookup"));
@@ -192,11 +194,12 @@ TNetlist::TNetlist(QWidget* parent) : QMainWindow(parent), sender_(TSenderKind::
     auto* popup = new QMenu(this);
     // Del works in the grid itself (a shortcut of the closed popup menu alone would never fire), but not
     // while a cell is being edited, where it deletes a character.
-    QAction* deleteEntry = dispatch(popup, QStringLiteral("Delete Entry"), 1102, QKeySequence(Qt::Key_Delete));
+    QAction* deleteEntry =
+        dispatch(popup, QStringLiteral("Delete Entry"), cmd::net_list::DeleteEntry, QKeySequence(Qt::Key_Delete));
     deleteEntry->setShortcutContext(Qt::WidgetShortcut);
     grid_->addAction(deleteEntry);
-    dispatch(popup, QStringLiteral("Clear List"), 1104);
-    dispatch(popup, QStringLiteral("Load from File"), 1001);
+    dispatch(popup, QStringLiteral("Clear List"), cmd::net_list::ClearEntries);
+    dispatch(popup, QStringLiteral("Load from File"), cmd::net_list::LoadFromFile);
     QAction* lookup = popup->addAction(QStringLiteral("Lookup on QRZ"));
     connect(lookup, &QAction::triggered, this, [this] { OpenQrz(Cell(CurrentRow(), cCall)); });
     connect(grid_, &QWidget::customContextMenuRequested, this, [this, popup](const QPoint& at) {
@@ -235,7 +238,7 @@ QString TNetlist::DateText(const QDate& date) const
 
 void TNetlist::ActionDispatcher(int code)
 {
-    if (code < 10000) {
+    if (code < cmd::FirstBusCode) {
         TCommandAction action{code};
         ExecuteAction(action);
     } else {
@@ -247,25 +250,29 @@ bool TNetlist::ExecuteAction(TCommandAction& action)
 {
     const int code = action.Tag;
     switch (code) {
-    case 1001: LoadFromFile(); break;
-    case 1002: SaveToFile(); break;
-    case 1101: AddEntry(); break;
-    case 1102: DeleteEntry(); break;
-    case 1103: RescanEntries(); break;
-    case 1104: ClearEntries(); break;
-    case 1202: WorkStation(); break;
-    case 1211: case 1212: case 1213: SelectNet(code - 1210); break;
-    case 1221: case 1222: case 1223: DeleteNet(code - 1220); break;
-    case 1301:
-    case 1302:
+    case cmd::net_list::LoadFromFile: LoadFromFile(); break;
+    case cmd::net_list::SaveToFile: SaveToFile(); break;
+    case cmd::net_list::AddEntry: AddEntry(); break;
+    case cmd::net_list::DeleteEntry: DeleteEntry(); break;
+    case cmd::net_list::RescanEntries: RescanEntries(); break;
+    case cmd::net_list::ClearEntries: ClearEntries(); break;
+    case cmd::net_list::WorkStation: WorkStation(); break;
+    case cmd::net_list::SelectNet(1): case cmd::net_list::SelectNet(2): case cmd::net_list::SelectNet(3):
+        SelectNet(code - cmd::net_list::SelectNet1 + 1);
+        break;
+    case cmd::net_list::DeleteNet(1): case cmd::net_list::DeleteNet(2): case cmd::net_list::DeleteNet(3):
+        DeleteNet(code - cmd::net_list::DeleteNet1 + 1);
+        break;
+    case cmd::net_list::FindInLogbook:
+    case cmd::net_list::FastFindInLogbook:
         if (TLogbook2* logbook = Logbook(); logbook && !Cell(CurrentRow(), cCall).isEmpty()) {
-            if (code == 1301)
+            if (code == cmd::net_list::FindInLogbook)
                 logbook->SearchField(QStringLiteral("Call"), Cell(CurrentRow(), cCall));
             else
                 logbook->FastSearchCall(Cell(CurrentRow(), cCall));
         }
         break;
-    case 21411: qrz_->toggle(); break;
+    case cmd::NetListQrzToggle: qrz_->toggle(); break;
     default: break;
     }
     return false;
@@ -601,7 +608,7 @@ bool TNetlist::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::MouseButtonPress) {
         for (int n = 1; n <= 3; ++n) {
             if (watched == netEdits_[size_t(n - 1)]) {
-                ActionDispatcher(1210 + n);
+                ActionDispatcher(cmd::net_list::SelectNet(n));
                 return true;
             }
         }

@@ -2,6 +2,7 @@
 
 #include "core/AppOptions.h"
 #include "core/AppState.h"
+#include "core/CommandCodes.h"
 #include "core/DateFormats.h"
 #include "core/Progress.h"
 #include "core/Settings.h"
@@ -248,7 +249,7 @@ bool TQSLing::eventFilter(QObject* watched, QEvent* event)
 
 bool TQSLing::ExecuteAction(TCommandAction& action)
 {
-    if (action.Tag == 21229) {
+    if (action.Tag == cmd::DateFormatChanged) {
         if (auto* options = Windows().As<TAppOptions>(TWindowId::AppOptions))
             ApplyDateFormat(options->GetDateFormat());
     }
@@ -415,7 +416,7 @@ void TQSLing::PrintQslReport(TPrintCommand command)
         return;
     const bool labels = command == prQslLabels || command == prAddressLabels;
     if (labels)
-        sender_.SendMsg(21038);  // the logbook lets go of its search filter
+        sender_.SendMsg(cmd::ClearFilter);  // the logbook lets go of its search filter
     QString error;
     if (!list_.PrepareForPrint(commentText_, &error)) {
         ShowError("The QSL list could not be prepared for printing: " + error);
@@ -435,13 +436,13 @@ void TQSLing::PrintQslReport(TPrintCommand command)
             if (select.exec() == QDialog::Accepted)
                 kind = select.Kind();
         }
-        if (kind < 1001 || kind > 1003)
+        if (kind < cmd::label_select::Sheet1x4 || kind > cmd::label_select::Sheet1x258)
             return;
         const bool qsl = command == prQslLabels;
-        if (kind == 1001) {
+        if (kind == cmd::label_select::Sheet1x4) {
             layout = qsl ? TQslLayout::QslLabels1x4Sheet : TQslLayout::AddressLabels1x4Sheet;
             labelCount = 20;
-        } else if (kind == 1002) {
+        } else if (kind == cmd::label_select::Tractor1x4) {
             layout = qsl ? TQslLayout::QslLabels1x4Tractor : TQslLayout::AddressLabels1x4Tractor;
         } else {
             layout = qsl ? TQslLayout::QslLabels1x258 : TQslLayout::AddressLabels1x258;

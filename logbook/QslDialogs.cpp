@@ -1,5 +1,6 @@
 #include "logbook/QslDialogs.h"
 
+#include "core/CommandCodes.h"
 #include "core/Settings.h"
 #include "core/WindowUtils.h"
 #include "platform/MessageService.h"
@@ -79,7 +80,9 @@ TLabelSelect::TLabelSelect(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Label Select"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Select label type"), this));
-    const std::pair<const char*, int> kinds[] = {{"1 X 4 (Sheet)", 1001}, {"1 X 4 (Tractor)", 1002}, {"1 X 2 5/8", 1003}};
+    const std::pair<const char*, int> kinds[] = {{"1 X 4 (Sheet)", cmd::label_select::Sheet1x4},
+                                                 {"1 X 4 (Tractor)", cmd::label_select::Tractor1x4},
+                                                 {"1 X 2 5/8", cmd::label_select::Sheet1x258}};
     for (const auto& [caption, kind] : kinds) {
         auto* button = new QPushButton(QString::fromLatin1(caption), this);
         connect(button, &QPushButton::clicked, this, [this, kind = kind] {

@@ -4,6 +4,7 @@
 #include "core/Bands.h"
 #include "core/CallBandMode.h"
 #include "core/Calls.h"
+#include "core/CommandCodes.h"
 #include "core/CountryData.h"
 #include "core/CountryInfo.h"
 #include "core/Grid.h"
@@ -249,7 +250,7 @@ void TQsoEntry::CallEditExit()
     panel_.SetEntryEnabled(true);
     Frame().SetScrollHandler(false);
     if (Option(Opt::AutoQrzLookup))
-        logbook_.SendMsg(21037);
+        logbook_.SendMsg(cmd::QrzWebLookupOfEntry);
     logbook_.Helpers().SetExitColor(panel_.CallEdit());
     AcceptCall();
     FocusFirstManualField();
@@ -696,7 +697,7 @@ void TQsoEntry::EnterQsoButtonClick()
     }
 
     if (handBack_ > 0) {
-        if (handBack_ == srcNetList) {
+        if (handBack_ == cmd::ShowNetList) {
             if (INetListLink* net = logbook_.NetListLink()) {
                 log.Last();
                 net->UpdateLoggedCall(log.FieldByName("Call").AsString(), qslRcvd, log.FieldByName("Time").AsTime(),
@@ -823,12 +824,12 @@ void TQsoEntry::ReceiveCallBandMode(int source, const TCallBandMode& spot, int r
     TTable& log = Log();
     if (!log.Active())
         return;
-    if (source == srcDigitalTerminal) {
+    if (source == cmd::ShowDigitalTerminal) {
         keepMode_ = true;
         if (radio == 1)
-            logbook_.SendMsg(22202);
+            logbook_.SendMsg(cmd::SelectRadio1);
         else if (radio == 2)
-            logbook_.SendMsg(22203);
+            logbook_.SendMsg(cmd::SelectRadio2);
     }
     handBack_ = 0;
     logbook_.ShowLogbook();
@@ -870,7 +871,7 @@ void TQsoEntry::ReceiveCallBandMode(int source, const TCallBandMode& spot, int r
 void TQsoEntry::ReceiveNetQso(int source, TCallBandMode spot, const TNetSelection& net, const QString& state,
                               const QString& name)
 {
-    logbook_.SendMsg(20001);
+    logbook_.SendMsg(cmd::ShowLogbook);
     TRadioData data;
     IRadioLink* radio = logbook_.RadioLink();
     if (radio)

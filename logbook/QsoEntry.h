@@ -26,10 +26,6 @@ struct TCallBandMode;
 class TQsoEntry : public QObject {
     Q_OBJECT
 public:
-    // The windows a handed-over call came from, and where it goes back.
-    static constexpr int srcDigitalTerminal = 20003;
-    static constexpr int srcNetList = 20041;
-
     TQsoEntry(TLogbook2& logbook, TLogbook2EntryPanel& panel);
 
     // What an address lookup adds to an entry: the empty name, QTH, route, county, grid (and the state

@@ -1,5 +1,6 @@
 #include "logbook/SearchResults.h"
 
+#include "core/CommandCodes.h"
 #include "core/WindowUtils.h"
 #include "logbook/Logbook2.h"
 #include "platform/IniFile.h"
@@ -37,9 +38,12 @@ TSearchResults::TSearchResults(QWidget* parent) : QMainWindow(parent)
         const char* caption;
         const char* key;
         int code;
-    } items[] = {{"Edit Qso", "F7", 21012},           {"Add Qso", "F8", 21011},
-                 {"Search", "F3", 21020},             {"Show QSLing Window", "", 20008},
-                 {"Toggle QSL Received", "Ctrl+Q", 21013}, {"ToggleQSL Sent", "Ctrl+S", 21014}};
+    } items[] = {{"Edit Qso", "F7", cmd::EditQso},
+                 {"Add Qso", "F8", cmd::AddQso},
+                 {"Search", "F3", cmd::SearchCallFast},
+                 {"Show QSLing Window", "", cmd::ShowQsling},
+                 {"Toggle QSL Received", "Ctrl+Q", cmd::ToggleQslReceived},
+                 {"ToggleQSL Sent", "Ctrl+S", cmd::ToggleQslSent}};
     for (const auto& item : items) {
         QAction* action = menu->addAction(QString::fromLatin1(item.caption));
         if (*item.key)
@@ -78,7 +82,7 @@ void TSearchResults::ShowTable(const QString& call, TTable& table)
             });
     table_ = &table;
     setWindowTitle(QString::number(table.RecordCount()) + " QSOs found for " + call);
-    SendMsg(20802);
+    SendMsg(cmd::ShowSearchResults);
     table.SetAfterScroll([this](TTable& t) { TableAfterScroll(t); });
 }
 
@@ -87,7 +91,7 @@ void TSearchResults::TableAfterScroll(TTable& table)
     if (locating_ || table.IsEmpty())
         return;
     locating_ = true;
-    SendMsg(20001);
+    SendMsg(cmd::ShowLogbook);
     auto* logbook = Windows().As<TLogbook2>(TWindowId::Logbook2);
     const TDataSetState state = logbook ? logbook->CurrentFrame().Log().State() : dsInactive;
     // A QSO being entered or edited in the logbook stays where it is.

@@ -1,6 +1,8 @@
 #include "station/DigitalForm.h"
 
 #include "core/AppState.h"
+#include "core/CommandCodes.h"
+#include "core/CommandMenus.h"
 #include "core/WindowUtils.h"
 #include "platform/FileDialogs.h"
 #include "platform/Help.h"
@@ -129,9 +131,9 @@ void TDigitalForm::BuildMenus()
         return a;
     };
     QMenu* file = menuBar()->addMenu("&File");
-    add(file, "&Start Capture File", 1001);
-    add(file, "&Close Capture File", 1002);
-    add(file, "&View Capture File", 1003);
+    add(file, "&Start Capture File", cmd::digital::StartCapture);
+    add(file, "&Close Capture File", cmd::digital::CloseCapture);
+    add(file, "&View Capture File", cmd::digital::ViewCapture);
     QMenu* edit = menuBar()->addMenu("&Edit");
     connect(edit->addAction("&Copy"), &QAction::triggered, this, &TDigitalForm::Copy);
     connect(edit->addAction("&Paste"), &QAction::triggered, this, &TDigitalForm::Paste);
@@ -145,47 +147,47 @@ void TDigitalForm::BuildMenus()
         connect(macros->addAction("Macro &" + QString::number(n)), &QAction::triggered, this, [this, n] { EditMacro(n); });
     connect(edit->addAction("Show Incoming History"), &QAction::triggered, this, &TDigitalForm::ShowHistory);
     optionsMenu_ = menuBar()->addMenu("&Options");
-    clickToWork_ = add(optionsMenu_, "Click to &Work", 1401);
-    autoLookup_ = add(optionsMenu_, "&Auto Call Lookup", 1402);
-    clearAfterTx_ = add(optionsMenu_, "&Clear Outgoing window after Tx", 1403);
-    scrollback_ = add(optionsMenu_, "&Rx Scrollback", 1404);
+    clickToWork_ = add(optionsMenu_, "Click to &Work", cmd::digital::ClickToWork);
+    autoLookup_ = add(optionsMenu_, "&Auto Call Lookup", cmd::digital::AutoCallLookup);
+    clearAfterTx_ = add(optionsMenu_, "&Clear Outgoing window after Tx", cmd::digital::ClearAfterTx);
+    scrollback_ = add(optionsMenu_, "&Rx Scrollback", cmd::digital::RxScrollback);
     for (QAction* a : {clickToWork_, autoLookup_, clearAfterTx_, scrollback_})
         a->setCheckable(true);
-    add(optionsMenu_, "Colors", 1101);
+    add(optionsMenu_, "Colors", cmd::digital::Colors);
     QAction* toggle = optionsMenu_->addAction("&Toggle TX / RX");
     toggle->setShortcut(Qt::Key_F8);
     connect(toggle, &QAction::triggered, this, [this] { terminal_->ToggleTx(); });
     QMenu* windowsMenu = menuBar()->addMenu("&Windows");
-    add(windowsMenu, "Keyer Setup", 20004);
-    add(windowsMenu, "Logbook", 20001);
-    add(windowsMenu, "Dx Cluster", 20002);
-    add(windowsMenu, "Contest", 20021);
-    add(windowsMenu, "General &Band Map", 20020);
-    add(windowsMenu, "Co&untry Data", 20022);
-    add(windowsMenu, "&Sunrise/Sunset", 20024);
-    add(windowsMenu, "Dx &Monitor", 20025);
-    add(windowsMenu, "&Trackers", 20007);
-    add(windowsMenu, "Radio Display", 20023);
-    add(windowsMenu, "Rotor Control", 20038);
+    add(windowsMenu, "Keyer Setup", cmd::ShowKeyer);
+    add(windowsMenu, "Logbook", cmd::ShowLogbook);
+    add(windowsMenu, "Dx Cluster", cmd::ShowCluster);
+    add(windowsMenu, "Contest", cmd::ShowContest);
+    add(windowsMenu, "General &Band Map", cmd::ShowBandMap);
+    add(windowsMenu, "Co&untry Data", cmd::ShowCountryData);
+    add(windowsMenu, "&Sunrise/Sunset", cmd::ShowSunTimes);
+    add(windowsMenu, "Dx &Monitor", cmd::ShowDxMonitor);
+    add(windowsMenu, "&Trackers", cmd::ShowTrackers);
+    add(windowsMenu, "Radio Display", cmd::ShowRadioDisplay);
+    add(windowsMenu, "Rotor Control", cmd::ShowRotorControl);
     windowsMenu->addSeparator();
-    add(windowsMenu, "Lookup &Address", 20036, Qt::Key_F2);
-    add(windowsMenu, "&QRZ Web Lookup", 21036, Qt::SHIFT | Qt::Key_F2);
-    add(windowsMenu, "&Country/Grid Info", 20037, Qt::Key_F6);
+    add(windowsMenu, "Lookup &Address", cmd::ShowAddressLookup, Qt::Key_F2);
+    add(windowsMenu, "&QRZ Web Lookup", cmd::QrzWebLookup, Qt::SHIFT | Qt::Key_F2);
+    add(windowsMenu, "&Country/Grid Info", cmd::ShowCountryGridInfo, Qt::Key_F6);
     QMenu* radio = menuBar()->addMenu("&Radio");
-    add(radio, "Set &Frequency", 22201, Qt::CTRL | Qt::Key_F);
-    add(radio, "Select Radio &1", 22202);
-    add(radio, "Select Radio &2", 22203);
-    add(radio, "Fli&p Radios", 22204);
-    add(radio, "&Toggle Radios", 22205);
-    add(radio, "Restore Frequency", 22206, Qt::CTRL | Qt::Key_R);
+    for (const TCommandItem& item : RadioMenuItems({.ToggleKey = ""})) {
+        if (!item.Caption)
+            radio->addSeparator();
+        else
+            add(radio, item.Caption, item.Code, QKeySequence(item.Shortcut));
+    }
     radio->addSeparator();
-    add(radio, "Auto Rotate", 22207);
-    add(radio, "Rotor &Control", 20038);
+    add(radio, "Auto Rotate", cmd::RotateToHeading);
+    add(radio, "Rotor &Control", cmd::ShowRotorControl);
     QMenu* help = menuBar()->addMenu("&Help");
     const QStringList helpTexts{"Rtty", "Capture Files", "Macros", "Options", "PSK Receiving", "RTTY Receiving",
                                 "Transmitting"};
     for (int i = 0; i < helpTexts.size(); ++i)
-        add(help, helpTexts[i], 1601 + i);
+        add(help, helpTexts[i], cmd::digital::HelpFirst + i);
 }
 
 void TDigitalForm::BuildControls()
@@ -193,18 +195,18 @@ void TDigitalForm::BuildControls()
     QToolBar* bar = addToolBar("Radio");
     freq_ = new QToolButton;
     freq_->setToolTip("Frequency");
-    SetTag(freq_, 22201);
+    SetTag(freq_, cmd::SetFrequency);
     connect(freq_, &QToolButton::clicked, this, [this] { sender_.ActionDispatcher(freq_); });
     mode_ = new QLabel;
     // A click on the rotor's heading opens rotor control.
     heading_ = new QToolButton;
     heading_->setToolTip("Rotor Control");
-    SetTag(heading_, 20038);
+    SetTag(heading_, cmd::ShowRotorControl);
     connect(heading_, &QToolButton::clicked, this, [this] { sender_.ActionDispatcher(heading_); });
     beamHeading_ = new QLabel;
     auto* go = new QToolButton;
     go->setText("Go");
-    SetTag(go, 22207);
+    SetTag(go, cmd::RotateToHeading);
     connect(go, &QToolButton::clicked, this, [this, go] { sender_.ActionDispatcher(go); });
     clickToWorkButton_ = new QToolButton;
     clickToWorkButton_->setText("Click-to-Work");
@@ -228,8 +230,10 @@ void TDigitalForm::BuildControls()
     // The other windows, one click away.
     QToolBar* windowsBar = addToolBar("Windows");
     const std::pair<const char*, int> windowButtons[] = {
-        {"Logbook", 20001}, {"Cluster", 20002}, {"Contest", 20021},  {"Band Map", 20020}, {"Country", 20022},
-        {"Sun", 20024},     {"Monitor", 20025}, {"Trackers", 20007}, {"Radio", 20023},    {"Keyer", 20004}};
+        {"Logbook", cmd::ShowLogbook},   {"Cluster", cmd::ShowCluster},     {"Contest", cmd::ShowContest},
+        {"Band Map", cmd::ShowBandMap},  {"Country", cmd::ShowCountryData}, {"Sun", cmd::ShowSunTimes},
+        {"Monitor", cmd::ShowDxMonitor}, {"Trackers", cmd::ShowTrackers},   {"Radio", cmd::ShowRadioDisplay},
+        {"Keyer", cmd::ShowKeyer}};
     for (const auto& [text, code] : windowButtons) {
         auto* button = new QToolButton;
         button->setText(text);
@@ -317,7 +321,7 @@ void TDigitalForm::BuildControls()
     auto* macroRow = new QHBoxLayout;
     for (int n = 1; n <= TDigitalTerminal::kMacros; ++n) {
         auto* button = new TMacroButton;
-        SetTag(button, 800 + n);
+        SetTag(button, cmd::digital::Macro1 + n - 1);
         button->pressed = [this, n](Qt::MouseButton b, Qt::KeyboardModifiers m) { MacroPressed(n, b, m); };
         macroButtons_[size_t(n - 1)] = button;
         macroRow->addWidget(button);
@@ -691,19 +695,19 @@ bool TDigitalForm::Execute(int code)
 {
     TDigitalTerminal& t = *terminal_;
     switch (code) {
-    case 1001: StartCapture(); break;
-    case 1002: CloseCapture(); break;
-    case 1003: ViewCapture(); break;
-    case 1101: EditColors(); break;
-    case 1401: t.ClickToWork = clickToWork_->isChecked(); ShowFields(); break;
-    case 1402: t.AutoLookup = autoLookup_->isChecked(); ShowFields(); break;
-    case 1403: t.ClearAfterTx = clearAfterTx_->isChecked(); break;
-    case 1404: t.Scrollback = scrollback_->isChecked(); ShowFields(); break;
-    case 22211: status_[4]->setText("Radio 1"); break;
-    case 22212: status_[4]->setText("Radio 2"); break;
+    case cmd::digital::StartCapture: StartCapture(); break;
+    case cmd::digital::CloseCapture: CloseCapture(); break;
+    case cmd::digital::ViewCapture: ViewCapture(); break;
+    case cmd::digital::Colors: EditColors(); break;
+    case cmd::digital::ClickToWork: t.ClickToWork = clickToWork_->isChecked(); ShowFields(); break;
+    case cmd::digital::AutoCallLookup: t.AutoLookup = autoLookup_->isChecked(); ShowFields(); break;
+    case cmd::digital::ClearAfterTx: t.ClearAfterTx = clearAfterTx_->isChecked(); break;
+    case cmd::digital::RxScrollback: t.Scrollback = scrollback_->isChecked(); ShowFields(); break;
+    case cmd::Radio1Current: status_[4]->setText("Radio 1"); break;
+    case cmd::Radio2Current: status_[4]->setText("Radio 2"); break;
     default:
-        if (code >= 1601 && code <= 1607)
-            ShowHelpTopic(kHelpTopics[code - 1601]);
+        if (code >= cmd::digital::HelpFirst && code <= cmd::digital::HelpLast)
+            ShowHelpTopic(kHelpTopics[code - cmd::digital::HelpFirst]);
         else
             return false;
         break;

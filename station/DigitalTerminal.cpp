@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/Calls.h"
+#include "core/CommandCodes.h"
 #include "core/ContestLinks.h"
 #include "core/CountryInfo.h"
 #include "core/KeyingLinks.h"
@@ -494,9 +495,9 @@ void TDigitalTerminal::WordDoubleClicked(const QString& word)
     call.FreqText = "0";
     call.Mode = CallMode();
     if (router_) {
-        router_(20003, call, 3);
+        router_(cmd::ShowDigitalTerminal, call, 3);
     } else if (auto* launch = windows_.As<TLaunch>(TWindowId::Launch)) {
-        launch->Hub().RouteCallToLog(20003, call, 3);
+        launch->Hub().RouteCallToLog(cmd::ShowDigitalTerminal, call, 3);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "station/GeneralCwMessages.h"
 
 #include "core/CommandBus.h"
+#include "core/CommandCodes.h"
 #include "platform/Help.h"
 
 #include <QDialogButtonBox>
@@ -65,7 +66,7 @@ void TGeneralCwMessages::Store()
     for (int n = 1; n <= 10; ++n)
         messages[size_t(n - 1)] = {names_[size_t(n - 1)]->text(), texts_[size_t(n - 1)]->text()};
     settings_.SaveCwMessages(messages);
-    SendMsg(20104);
+    SendMsg(cmd::CwMessagesSaved);
 }
 
 }  // namespace vexta

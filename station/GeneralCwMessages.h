@@ -19,7 +19,7 @@ public:
 
     QLineEdit* NameEdit(int n) const { return names_[size_t(n - 1)]; }
     QLineEdit* TextEdit(int n) const { return texts_[size_t(n - 1)]; }
-    // OK: all ten stored, 20104 announced.
+    // OK: all ten stored, and announced (CwMessagesSaved).
     void Store();
 
 private:

@@ -1,6 +1,7 @@
 #include "station/Keyer.h"
 
 #include "core/CommandBus.h"
+#include "core/CommandCodes.h"
 #include "core/WindowRegistryFacades.h"
 #include "platform/Help.h"
 #include "platform/IniFile.h"
@@ -147,7 +148,7 @@ void TKeyer::MakeLayout()
     buttons->addWidget(close);
     buttons->addWidget(help);
     top->addLayout(buttons);
-    connect(ports, &QPushButton::clicked, this, [] { SendMsg(20034); });
+    connect(ports, &QPushButton::clicked, this, [] { SendMsg(cmd::ShowPortAssignments); });
     connect(apply, &QPushButton::clicked, this, &TKeyer::ApplyControls);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     connect(help, &QPushButton::clicked, this, [] { ShowHelpTopic("CwKeyerSetup2"); });
@@ -236,16 +237,16 @@ void TKeyer::SendCw(QObject*, const QString& text)
 bool TKeyer::ExecuteAction(TCommandAction& action)
 {
     const int code = action.Tag;
-    if (code >= 23001 && code <= 23010) {
+    if (code >= cmd::SendCwMessage1 && code <= cmd::SendCwMessage10) {
         QString call;
         if (auto* logbook = Windows().As<ILogbookFacade>(TWindowId::Logbook2))
             call = logbook->GetEntryCall();
-        core_.SendCwMessage(code - 23000, call);
-    } else if (code == 23011) {
+        core_.SendCwMessage(code - cmd::SendCwMessage1 + 1, call);
+    } else if (code == cmd::AbortMessage) {
         core_.AbortCw(false);
-    } else if (code == 23012) {
+    } else if (code == cmd::CwSpeedUp) {
         core_.StepSpeed(0);
-    } else if (code == 23013) {
+    } else if (code == cmd::CwSpeedDown) {
         core_.StepSpeed(1);
     }
     return false;

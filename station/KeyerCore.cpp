@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/CommandBus.h"
+#include "core/CommandCodes.h"
 #include "core/Settings.h"
 #include "core/WindowRegistry.h"
 #include "station/ParallelPort.h"
@@ -461,7 +462,7 @@ void TKeyerCore::StepSpeed(int direction)
             Error("Cannot write the settings file: " + error);
     }
     emit SpeedChanged(wpm);
-    Send(22003);
+    Send(cmd::KeyerSpeedChanged);
     TRadioHub* hub = Hub();
     const int port1 = settings_.Config(1).Port;
     if (port1 == TKeyerConfig::kLanRadio1 || port1 == TKeyerConfig::kLanRadio2) {
@@ -484,7 +485,7 @@ void TKeyerCore::StepRepeatDelay(int up)
         ++settings_.Repeat;
     else if (up == 0 && settings_.Repeat > 0)
         --settings_.Repeat;
-    Send(22004);
+    Send(cmd::RepeatDelayChanged);
     QString error;
     if (!TKeyerSettings::SaveRepeat(settings_.Repeat, &error))
         Error("Cannot write the settings file: " + error);

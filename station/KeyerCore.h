@@ -39,7 +39,7 @@ public:
 
     // The radio hub; without one the keyer looks it up in the Radio Control window.
     void SetHub(TRadioHub* hub);
-    // The bus sender of the keyer (announcements 22003, 22004); without one codes go to SendMsg.
+    // The bus sender of the keyer (its speed and repeat delay changed); without one codes go to SendMsg.
     void SetSender(std::function<void(int)> send) { send_ = std::move(send); }
 
     // Creation: settings read, ports opened, PTT cleared, the keying thread started (real-time when

@@ -1,6 +1,7 @@
 #include "station/MessageBtns.h"
 
 #include "core/CommandBus.h"
+#include "core/CommandCodes.h"
 #include "core/KeyingLinks.h"
 #include "core/Modes.h"
 #include "core/Settings.h"
@@ -69,13 +70,13 @@ TMessageBtns::TMessageBtns(TWindowRegistry& windows, QWidget* parent)
         row->addWidget(button);
     }
     auto* abort = new QPushButton("Abort");
-    SetTag(abort, 23011);
+    SetTag(abort, cmd::AbortMessage);
     auto* slower = new QToolButton;
     slower->setText("<");
-    SetTag(slower, 23013);
+    SetTag(slower, cmd::CwSpeedDown);
     auto* faster = new QToolButton;
     faster->setText(">");
-    SetTag(faster, 23012);
+    SetTag(faster, cmd::CwSpeedUp);
     for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{abort, slower, faster})
         connect(b, &QAbstractButton::clicked, this, [b] {
             if (TagOf(b) > 0)
@@ -106,21 +107,21 @@ void TMessageBtns::BuildMenu()
             a->setShortcut(key);
         connect(a, &QAction::triggered, this, [code] { SendMsg(code); });
     };
-    add(menu, "&Edit CW Messages", 20030);
+    add(menu, "&Edit CW Messages", cmd::ShowCwMessages);
     QMenu* record = menu->addMenu("&Record Voice Message");
     QMenu* sendCw = menu->addMenu("Send C&w Message");
     QMenu* sendVoice = menu->addMenu("Send &Voice Message");
     for (int n = 1; n <= 10; ++n) {
         const QString k = QString::number(n);
-        add(record, "Voice Message #" + k, 23100 + n);
-        add(sendCw, "Send CW Message #" + k, 23000 + n, QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_F1 + n - 1)));
-        add(sendVoice, "Send Voice Message #" + k, 23200 + n,
+        add(record, "Voice Message #" + k, cmd::RecordVoiceMessage(n));
+        add(sendCw, "Send CW Message #" + k, cmd::SendCwMessage(n), QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_F1 + n - 1)));
+        add(sendVoice, "Send Voice Message #" + k, cmd::PlayVoiceMessage(n),
             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key(Qt::Key_F1 + n - 1)));
     }
-    add(menu, "Cw &Keyboard", 20035, QKeySequence(Qt::CTRL | Qt::Key_K));
-    add(menu, "&Abort Message", 23011, QKeySequence(Qt::Key_F9));
-    add(menu, "CW Speed &Up", 23012, QKeySequence(Qt::SHIFT | Qt::Key_F8));
-    add(menu, "CW Speed &Down", 23013, QKeySequence(Qt::SHIFT | Qt::Key_F7));
+    add(menu, "Cw &Keyboard", cmd::ShowCwKeyboard, QKeySequence(Qt::CTRL | Qt::Key_K));
+    add(menu, "&Abort Message", cmd::AbortMessage, QKeySequence(Qt::Key_F9));
+    add(menu, "CW Speed &Up", cmd::CwSpeedUp, QKeySequence(Qt::SHIFT | Qt::Key_F8));
+    add(menu, "CW Speed &Down", cmd::CwSpeedDown, QKeySequence(Qt::SHIFT | Qt::Key_F7));
 }
 
 void TMessageBtns::LoadCaptions()
@@ -134,9 +135,9 @@ void TMessageBtns::ButtonPressed(int n, Qt::MouseButton button)
 {
     int code = 0;
     if (button == Qt::LeftButton)
-        code = cw_->isChecked() ? 23000 + n : phone_->isChecked() ? 23200 + n : 0;
+        code = cw_->isChecked() ? cmd::SendCwMessage(n) : phone_->isChecked() ? cmd::PlayVoiceMessage(n) : 0;
     else if (button == Qt::RightButton)
-        code = cw_->isChecked() ? 20030 : phone_->isChecked() ? 23100 + n : 0;
+        code = cw_->isChecked() ? cmd::ShowCwMessages : phone_->isChecked() ? cmd::RecordVoiceMessage(n) : 0;
     if (code)
         SendMsg(code);
 }
@@ -153,9 +154,9 @@ void TMessageBtns::FollowMode(int mode)
 
 bool TMessageBtns::ExecuteAction(TCommandAction& action)
 {
-    if (action.Tag == 20104) {
+    if (action.Tag == cmd::CwMessagesSaved) {
         LoadCaptions();
-    } else if (action.Tag == 22003) {
+    } else if (action.Tag == cmd::KeyerSpeedChanged) {
         if (auto* keyer = windows_.As<IKeyerLink>(TWindowId::Keyer))
             speed_->setText(QString::number(keyer->CwSpeed()));
     }

@@ -1,6 +1,7 @@
 #include "station/RadioControl.h"
 
 #include "core/AppState.h"
+#include "core/CommandCodes.h"
 #include "core/ContestLinks.h"
 #include "core/WindowUtils.h"
 #include "platform/Help.h"
@@ -114,22 +115,22 @@ void TRadioControl::BuildMenus()
         connect(action, &QAction::triggered, this, [this, action] { sender_.ActionDispatcher(action); });
     };
     QMenu* setup = menuBar()->addMenu("&Setup");
-    add(setup, "Sub-Band Limits", 1001);
-    add(setup, "Radio Options", 1002);
-    add(setup, "Set Radio #1", 1011);
-    add(setup, "Set Radio #2", 1012);
-    add(setup, "Remove Radio #1", 1013);
-    add(setup, "Remove Radio #2", 1014);
-    add(setup, "Wattmeters", 1015);
+    add(setup, "Sub-Band Limits", cmd::radio_control::SubBandLimits);
+    add(setup, "Radio Options", cmd::radio_control::RadioOptions);
+    add(setup, "Set Radio #1", cmd::radio_control::SetRadio1);
+    add(setup, "Set Radio #2", cmd::radio_control::SetRadio2);
+    add(setup, "Remove Radio #1", cmd::radio_control::RemoveRadio1);
+    add(setup, "Remove Radio #2", cmd::radio_control::RemoveRadio2);
+    add(setup, "Wattmeters", cmd::radio_control::Wattmeters);
     QMenu* radio = menuBar()->addMenu("&Radio");
-    add(radio, "Enter Frequency", 1101, QKeySequence("Ctrl+F"));
-    add(radio, "Select Radio #1", 1102, QKeySequence("Ctrl+F1"));
-    add(radio, "Select Radio #2", 1103, QKeySequence("Ctrl+F2"));
-    add(radio, "Flip Radios", 1104);
-    add(radio, "Toggle Radios", 1105, QKeySequence(Qt::Key_Insert));
-    add(radio, "Restore Frequency", 1106, QKeySequence("Ctrl+R"));
+    add(radio, "Enter Frequency", cmd::radio_control::EnterFrequency, QKeySequence("Ctrl+F"));
+    add(radio, "Select Radio #1", cmd::radio_control::SelectRadio1, QKeySequence("Ctrl+F1"));
+    add(radio, "Select Radio #2", cmd::radio_control::SelectRadio2, QKeySequence("Ctrl+F2"));
+    add(radio, "Flip Radios", cmd::radio_control::FlipRadios);
+    add(radio, "Toggle Radios", cmd::radio_control::ToggleRadios, QKeySequence(Qt::Key_Insert));
+    add(radio, "Restore Frequency", cmd::radio_control::RestoreFrequency, QKeySequence("Ctrl+R"));
     QAction* help = menuBar()->addAction("Help");
-    help->setProperty("tag", 10016);
+    help->setProperty("tag", cmd::radio_control::Help);
     connect(help, &QAction::triggered, this, [] { ShowHelpTopic("RadioFunctions1"); });
 }
 
@@ -216,27 +217,27 @@ bool TRadioControl::ExecuteAction(TCommandAction& action)
 bool TRadioControl::Execute(int code)
 {
     switch (code) {
-    case 20014: if (hub_.RadioInstalled(1)) forms_[1]->show(); break;
-    case 20015: if (hub_.RadioInstalled(2)) forms_[2]->show(); break;
-    case 22201:
-    case 1101: hub_.EnterFrequency(); break;
-    case 22202:
-    case 1102: hub_.SelectRadio(1); break;
-    case 22203:
-    case 1103: hub_.SelectRadio(2); break;
-    case 22204:
-    case 1104: hub_.FlipRadios(); break;
-    case 22205:
-    case 1105: hub_.ToggleRadio(); break;
-    case 22206:
-    case 1106: hub_.RestoreFrequency(); break;
-    case 1001: sender_.SendMsg(20029); break;
-    case 1002: sender_.SendMsg(20016); break;
-    case 1011: ShowRadioSetup(1); break;
-    case 1012: ShowRadioSetup(2); break;
-    case 1013: RemoveRadio(1); break;
-    case 1014: RemoveRadio(2); break;
-    case 1015: ConfigureWattmeters(); break;
+    case cmd::ShowRadio1Link: if (hub_.RadioInstalled(1)) forms_[1]->show(); break;
+    case cmd::ShowRadio2Link: if (hub_.RadioInstalled(2)) forms_[2]->show(); break;
+    case cmd::SetFrequency:
+    case cmd::radio_control::EnterFrequency: hub_.EnterFrequency(); break;
+    case cmd::SelectRadio1:
+    case cmd::radio_control::SelectRadio1: hub_.SelectRadio(1); break;
+    case cmd::SelectRadio2:
+    case cmd::radio_control::SelectRadio2: hub_.SelectRadio(2); break;
+    case cmd::FlipRadios:
+    case cmd::radio_control::FlipRadios: hub_.FlipRadios(); break;
+    case cmd::ToggleRadios:
+    case cmd::radio_control::ToggleRadios: hub_.ToggleRadio(); break;
+    case cmd::RestoreFrequency:
+    case cmd::radio_control::RestoreFrequency: hub_.RestoreFrequency(); break;
+    case cmd::radio_control::SubBandLimits: sender_.SendMsg(cmd::ShowSubBands); break;
+    case cmd::radio_control::RadioOptions: sender_.SendMsg(cmd::ShowRadioOptions); break;
+    case cmd::radio_control::SetRadio1: ShowRadioSetup(1); break;
+    case cmd::radio_control::SetRadio2: ShowRadioSetup(2); break;
+    case cmd::radio_control::RemoveRadio1: RemoveRadio(1); break;
+    case cmd::radio_control::RemoveRadio2: RemoveRadio(2); break;
+    case cmd::radio_control::Wattmeters: ConfigureWattmeters(); break;
     default: return false;
     }
     return true;

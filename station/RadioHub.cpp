@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/Bands.h"
+#include "core/CommandCodes.h"
 #include "core/ContestLinks.h"
 #include "core/Modes.h"
 #include "core/PeerLink.h"
@@ -162,7 +163,7 @@ void TRadioHub::SelectRadio(int which)
         rotor->FollowBand(records_[which].Band);
     emit PanelsChanged();
     if (send_)
-        send_(which == 1 ? 22211 : 22212);
+        send_(which == 1 ? cmd::Radio1Current : cmd::Radio2Current);
 }
 
 void TRadioHub::FlipRadios()

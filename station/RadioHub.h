@@ -34,7 +34,7 @@ public:
     void SetLink(int n, TRadioLink* link);
     TRadioLink* Link(int n) const { return n == 1 || n == 2 ? links_[n] : nullptr; }
     bool RadioInstalled(int n) const { return Link(n) != nullptr; }
-    // The bus sender of the window (announcements 22211 / 22212).
+    // The bus sender of the window (which radio became current).
     void SetSender(std::function<void(int)> send) { send_ = std::move(send); }
 
     // A link's report: the fan-out.
@@ -52,7 +52,7 @@ public:
     void TuneRadio(const TCallBandMode& request, int which);
     int TuneBandRadio(const TCallBandMode& request, bool autoRoute);
     bool TuneToText(const QString& text, int mode);
-    // Command 22201: asks for a frequency in kHz and tunes the current radio by the sub-band table.
+    // Set Frequency: asks for a frequency in kHz and tunes the current radio by the sub-band table.
     void EnterFrequency();
     void SetTransmit(bool on);
 

@@ -1,5 +1,6 @@
 #include "station/VoiceKeyer.h"
 
+#include "core/CommandCodes.h"
 #include "platform/MessageService.h"
 
 #include <QCloseEvent>
@@ -96,7 +97,7 @@ void TVoiceKeyer::ShowLevel()
 
 bool TVoiceKeyer::ExecuteAction(TCommandAction& action)
 {
-    if (action.Tag == 23011)
+    if (action.Tag == cmd::AbortMessage)
         messages_.StopMessage();
     return false;
 }

@@ -20,7 +20,7 @@ if [ ! -f "$build/build.ninja" ]; then
 fi
 # Ninja's automoc step does not notice sources that a re-glob adds: when the list of sources changed
 # since the last build, make every automoc step run again (its parse cache keeps that quick).
-list=$(cd "$root" && { find core platform logbook contest station cluster app tests bench data -name '*.h' -o -name '*.cpp' 2>/dev/null || true; } | sort | md5sum)
+list=$(cd "$root" && { find core platform logbook contest station trackers cluster app tests bench data -name '*.h' -o -name '*.cpp' 2>/dev/null || true; } | sort | md5sum)
 if [ "$(cat "$build/.source-list" 2>/dev/null)" != "$list" ]; then
   find "$build" -path '*_autogen/timestamp' -delete 2>/dev/null || true
   find "$build" -name 'ParseCache.txt' -path '*_autogen.dir/*' -delete 2>/dev/null || true

@@ -4,6 +4,7 @@
 #include "contest/Contesting.h"
 #include "contest/EntryFrame.h"
 #include "core/AppState.h"
+#include "core/CommandCodes.h"
 #include "core/TimeUtils.h"
 #include "core/CountryInfo.h"
 #include "core/WindowRegistry.h"
@@ -157,7 +158,7 @@ void TFormRulesHost::SetExchangeKeys(IExchangeKeys* keys) { form_.SetExchangeKey
 
 bool TFormRulesHost::AutoParse()
 {
-    const QAction* parse = form_.Action(1405);
+    const QAction* parse = form_.Action(cmd::contest::AutoParseExchange);
     return parse && parse->isEnabled() && parse->isChecked();
 }
 

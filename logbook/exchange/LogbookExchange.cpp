@@ -1,6 +1,7 @@
 #include "logbook/exchange/LogbookExchange.h"
 
 #include "core/AppState.h"
+#include "core/CommandCodes.h"
 #include "core/Settings.h"
 #include "core/WindowRegistry.h"
 #include "core/WindowRegistryFacades.h"
@@ -98,20 +99,20 @@ void TLogbookExchange::LogChanged()
 TLogbookExchange& InstallExchangeCommands(TLogbook2& logbook)
 {
     auto exchange = std::make_shared<TLogbookExchange>(logbook);
-    logbook.InstallCommand(1012, [exchange] { exchange->Commands().ImportAdifFile(); });
-    logbook.InstallCommand(1013, [exchange] {
+    logbook.InstallCommand(cmd::logbook::ImportAdif, [exchange] { exchange->Commands().ImportAdifFile(); });
+    logbook.InstallCommand(cmd::logbook::ImportLogEqf, [exchange] {
         if (!CountryInfo) {
             ShowError(QStringLiteral("No country table is open: a LogEQF file cannot be imported"));
             return;
         }
         exchange->Commands().ImportLogEqfFile();
     });
-    logbook.InstallCommand(1014, [exchange, &logbook] {
+    logbook.InstallCommand(cmd::logbook::ExportAdif, [exchange, &logbook] {
         exchange->Commands().ExportAdifFile();
         logbook.UpdateStatus();  // the export clears the date filter
     });
-    logbook.InstallCommand(1015, [exchange] { exchange->Commands().BackupLogFile(); });
-    logbook.InstallCommand(1016, [exchange] { exchange->Commands().RestoreLogFile(); });
+    logbook.InstallCommand(cmd::logbook::Backup, [exchange] { exchange->Commands().BackupLogFile(); });
+    logbook.InstallCommand(cmd::logbook::Restore, [exchange] { exchange->Commands().RestoreLogFile(); });
     return *exchange;
 }
 

@@ -4,6 +4,7 @@
 #include "cluster/BandMapModel.h"
 #include "cluster/GenBandMap.h"
 #include "core/Bands.h"
+#include "core/CommandCodes.h"
 #include "platform/MessageService.h"
 
 #include <gtest/gtest.h>
@@ -279,10 +280,10 @@ TEST_F(GenBandMapTest, RowsTuneStartQsosTurnTheAntennaAndDelete)
     Add("JA1XYZ", "3790.0");
     map->Redraw();
     Select(1);  // 14025.5
-    Run(1304);
-    Run(1303);
-    Run(1331);  // auto route off
-    Run(1306);
+    Run(cmd::band_map::Tune1);
+    Run(cmd::band_map::TuneCurrent);
+    Run(cmd::band_map::AutoRoute);  // auto route off
+    Run(cmd::band_map::StartQso);
     ASSERT_EQ(radio.tunes.size(), 3u);
     EXPECT_EQ(radio.tunes[0].FreqHz, "14025500");
     EXPECT_EQ(radio.tunes[0].Which, 1);
@@ -290,31 +291,31 @@ TEST_F(GenBandMapTest, RowsTuneStartQsosTurnTheAntennaAndDelete)
     EXPECT_TRUE(radio.tunes[1].AutoRoute);
     EXPECT_FALSE(radio.tunes[2].AutoRoute);
     EXPECT_EQ(routed, QStringList{"DL1ABC 3"});
-    Run(1308);
+    Run(cmd::band_map::StartQso2);
     EXPECT_EQ(radio.tunes.back().Which, 2);
     EXPECT_EQ(routed.last(), "DL1ABC 2");
 
-    Run(1321);
+    Run(cmd::band_map::RotateAntenna);
     EXPECT_EQ(script.LastText(), "No heading determined");
     heading = "45";
-    Run(1321);
+    Run(cmd::band_map::RotateAntenna);
     EXPECT_EQ(rotor.pointed, QStringList{"45 8"});
 
     EXPECT_EQ(map->Model()->data(map->Model()->index(1, TBandMapModel::colCall), Qt::BackgroundRole).value<QColor>(),
               StatusColorNeeded);
     StatusColorNeeded = QColor(1, 2, 3);
-    Run(20033);
+    Run(cmd::StatusColorsChanged);
     EXPECT_EQ(map->Model()->data(map->Model()->index(1, TBandMapModel::colCall), Qt::BackgroundRole).value<QColor>(),
               QColor(1, 2, 3));
 
-    Run(1002);
+    Run(cmd::band_map::DeleteSpot);
     EXPECT_EQ(Rows(map->List().Entries()), QStringList{"3790.0 JA1XYZ"});
     EXPECT_EQ(map->Model()->rowCount(), 1);
     map->Grid()->setCurrentIndex(QModelIndex());
     const size_t tunes = radio.tunes.size();
-    Run(1306);  // no row: nothing
+    Run(cmd::band_map::StartQso);  // no row: nothing
     EXPECT_EQ(radio.tunes.size(), tunes);
-    Run(1003);
+    Run(cmd::band_map::Clear);
     EXPECT_EQ(map->Model()->rowCount(), 0);
 }
 

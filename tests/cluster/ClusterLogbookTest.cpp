@@ -5,6 +5,7 @@
 #include "tests/logbook/LogbookFixture.h"
 
 #include "cluster/Cluster.h"
+#include "core/CommandCodes.h"
 #include "logbook/Logbook2EntryPanel.h"
 #include "logbook/exchange/AdifExport.h"
 #include "platform/IniFile.h"
@@ -54,7 +55,7 @@ TEST_F(LogbookFixture, AQsoSentAsASpotArrivesAtTheNodeAndShowsLocally)
     log.FieldByName("Freq").SetAsInteger(-140255);  // 14025.5 kHz
     log.Post();
     lb.Grid()->setFocus();
-    lb.ExecuteCode(1209);
+    lb.ExecuteCode(cmd::logbook::SendQsoAsSpot);
 
     ASSERT_TRUE(TNodeSimulator::WaitFor([&] { return !node.Commands().isEmpty(); }));
     EXPECT_EQ(node.Commands(), QStringList{"DX K1ABC 14025.5 "});

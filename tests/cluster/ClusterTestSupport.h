@@ -1,16 +1,13 @@
-// What the cluster tests share: the supplied country and sub-band tables as the program's services,
-// spot lines in the layout nodes send, and recording doubles of the pipeline's and the spot views'
-// partners.
+// What the cluster tests share: the supplied country and sub-band tables as the program's services
+// (tests/support/CountryServices.h), spot lines in the layout nodes send, and recording doubles of the
+// pipeline's and the spot views' partners.
 #pragma once
 
 #include "cluster/SpotPipeline.h"
-#include "core/AppState.h"
 #include "core/ContestLinks.h"
-#include "core/CountryInfo.h"
 #include "core/StationLinks.h"
-#include "core/SubBand.h"
-#include "core/SuppliedData.h"
 #include "logbook/Logbook2Links.h"
+#include "tests/support/CountryServices.h"
 
 #include <gtest/gtest.h>
 
@@ -23,26 +20,6 @@
 #include <vector>
 
 namespace vexta::test {
-
-// The supplied tables, installed as on a first start and made the program's services.
-class TCountryServices {
-public:
-    TCountryServices()
-    {
-        EXPECT_TRUE(InstallSuppliedFile("CountryList.db"));
-        EXPECT_TRUE(InstallSuppliedFile("SubBand.db"));
-        EXPECT_TRUE(info_.OpenTable("CountryList.db"));
-        EXPECT_TRUE(subBand_.Open("SubBand.db"));
-        info_.InstallAsProgramService();
-        SubBand = &subBand_;
-    }
-    ~TCountryServices() { SubBand = nullptr; }
-    TCountryInfo& Info() { return info_; }
-
-private:
-    TCountryInfo info_;
-    TSubBand subBand_;
-};
 
 // A spot line as nodes send it: spotter, frequency right-aligned in columns 17..24, the call from column
 // 27, the comment from column 40, the time from column 71.

@@ -6,6 +6,7 @@
 #include "cluster/ClusterReports.h"
 #include "cluster/ClusterTerminal.h"
 #include "cluster/PktHistory.h"
+#include "core/CommandCodes.h"
 #include "platform/FileDialogs.h"
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
@@ -142,7 +143,7 @@ TEST_F(ClusterWindowTest, MacrosTakeTheirLabelFromTheFirstLineAndSendTheRest)
     ASSERT_TRUE(TNodeSimulator::WaitFor([&] { return node.LoggedIn() == 1; }));
     c.MacroButton(2)->click();  // a label and nothing to send
     c.MacroButton(1)->click();
-    Run(20331);  // the Macro menu's entry does the same
+    Run(cmd::ClusterMacro1);  // the Macro menu's entry does the same
     ASSERT_TRUE(TNodeSimulator::WaitFor([&] { return node.Commands().size() == 4; }));
     EXPECT_EQ(node.Commands(), (QStringList{"SH/DX 20", "SH/WWV", "SH/DX 20", "SH/WWV"}));
 
@@ -158,19 +159,19 @@ TEST_F(ClusterWindowTest, ReplayFeedsPacketCapLinesAsIfReceivedAndDemoModeOneEve
     const QString b = SpotLineOf("W3LPL", "7005.5", "JA1XYZ");
     WriteFile("Packet.cap", (a + "\r\nTo ALL de G4ABC: hello\r\n" + b + "\r\n").toLatin1());
     TCluster& c = Make();
-    Run(1322);
+    Run(cmd::cluster::SimulateBlock);
     EXPECT_EQ(ContestLines(), (QStringList{a, b}));
     EXPECT_EQ(c.Connection(1).History().mid(c.Connection(1).History().size() - 3),
               (QStringList{a, "To ALL de G4ABC: hello", b}));
-    Run(1321);  // the block wrapped: the next single line is the first again
+    Run(cmd::cluster::SimulateSingleSpot);  // the block wrapped: the next single line is the first again
     EXPECT_EQ(ContestLines().last(), a);
-    Run(20310);  // reset: from the first line
-    Run(1322);
+    Run(cmd::ResetSimulation);  // reset: from the first line
+    Run(cmd::cluster::SimulateBlock);
     EXPECT_EQ(ContestLines().size(), 5);
     c.Terminal(1)->Flush();
     EXPECT_TRUE(c.Terminal(1)->toPlainText().contains("To ALL de G4ABC: hello"));
 
-    Run(1323);
+    Run(cmd::cluster::DemoMode);
     const QStringList& history = c.Connection(1).History();
     const qsizetype before = history.size();
     for (int tick = 0; tick < 30; ++tick)
@@ -178,7 +179,7 @@ TEST_F(ClusterWindowTest, ReplayFeedsPacketCapLinesAsIfReceivedAndDemoModeOneEve
     EXPECT_EQ(c.DemoLamp()->text(), "Demo Mode");
     EXPECT_EQ(history.size(), before + 3);  // 30 ticks of 200 ms: a line every 2 s
     EXPECT_EQ(history.last(), b);
-    Run(1323);
+    Run(cmd::cluster::DemoMode);
     c.TimerTick();
     EXPECT_TRUE(c.DemoLamp()->text().isEmpty());
 }
@@ -189,38 +190,38 @@ TEST_F(ClusterWindowTest, CaptureWritesEveryLineShowsOnItsOwnPageAndStopsOnAWrit
     TCluster& c = Make();
     const QString file = Folders.CaptureDir + "/Cluster_1.cap";
     files.Answer(file);
-    Run(1001);
+    Run(cmd::cluster::StartCapture);
     ASSERT_EQ(files.Log().size(), 1u);
     EXPECT_EQ(files.Log()[0].caption, "Save Capture File");
     EXPECT_EQ(files.Log()[0].preset, file);
     EXPECT_EQ(c.CaptureStatus()->text(), "Capturing data to " + file);
-    Run(1001);
+    Run(cmd::cluster::StartCapture);
     EXPECT_EQ(script.LastText(), "Capturing currently in progress");
-    Run(1003);
+    Run(cmd::cluster::ViewCapture);
     EXPECT_EQ(script.LastText(), "You cannot view a capture file while capturing is in progress");
-    Run(1322);
+    Run(cmd::cluster::SimulateBlock);
     EXPECT_EQ(ReadFile(file), (SpotLineOf("K1TTT", "14025.0", "DL1ABC") + "\nsecond line\n").toLatin1());
 
     c.SetCurrentConnection(3);
     EXPECT_TRUE(c.CaptureStatus()->text().isEmpty());
     c.SetCurrentConnection(1);
     EXPECT_EQ(c.CaptureStatus()->text(), "Capturing data to " + file);
-    Run(1002);
+    Run(cmd::cluster::StopCapture);
     EXPECT_EQ(script.LastText(), "Do you wish to view the captured data?");
     EXPECT_TRUE(c.CaptureStatus()->text().isEmpty());
 
     files.Answer(file);
-    Run(1001);  // the file exists: No keeps it
+    Run(cmd::cluster::StartCapture);  // the file exists: No keeps it
     EXPECT_EQ(script.LastText(), file + " already exists. OVERWRITE?");
     EXPECT_FALSE(c.Connection(1).Capture().Active());
 
     // A full disk: said once, capturing stops, the spot still reaches the pipeline.
     files.Answer("/dev/full");
     script.Answer(mrYes);
-    Run(1001);
+    Run(cmd::cluster::StartCapture);
     ASSERT_TRUE(c.Connection(1).Capture().Active());
     const int spots = int(doubles.contest.spots.size());
-    Run(1322);
+    Run(cmd::cluster::SimulateBlock);
     QCoreApplication::processEvents();
     EXPECT_EQ(int(doubles.contest.spots.size()), spots + 1);
     EXPECT_FALSE(c.Connection(1).Capture().Active());
@@ -254,7 +255,7 @@ TEST_F(ClusterWindowTest, ColoursAndHistoryFollowTheConnectionShown)
     const QString name = c.Connection(2).Settings().Name;  // "Port 2" unless an earlier test renamed it
     EXPECT_EQ(c.ConfigureButton()->text(), "Configure " + name);
     c.Connection(2).SimulateLine("a line of connection 2");
-    Run(101);
+    Run(cmd::cluster::History);
     EXPECT_EQ(viewer->windowTitle(), name + " History");
     EXPECT_EQ(viewer->Memo()->toPlainText(), "a line of connection 2");
     EXPECT_EQ(viewer->Memo()->palette().color(QPalette::Base), QColor(Qt::yellow));

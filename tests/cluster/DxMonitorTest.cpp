@@ -3,6 +3,7 @@
 #include "cluster/DxMonitor.h"
 #include "cluster/DxMonitorList.h"
 #include "cluster/DxMonitorModel.h"
+#include "core/CommandCodes.h"
 #include "platform/MessageService.h"
 
 #include <gtest/gtest.h>
@@ -79,14 +80,14 @@ TEST_F(DxMonitorTest, RowsShowTheLinesInTheirStatusColourAndActOnTheParsedSpot)
     EXPECT_EQ(monitor->Model()->data(monitor->Model()->index(1), Qt::BackgroundRole).value<QColor>(), QColor(Qt::white));
 
     Select(0);
-    Run(1204);
-    Run(1206);
+    Run(cmd::dx_monitor::Tune1);
+    Run(cmd::dx_monitor::StartQso);
     ASSERT_EQ(radio.tunes.size(), 2u);
     EXPECT_EQ(radio.tunes[0].FreqHz, "14025550");
     EXPECT_EQ(radio.tunes[0].Which, 1);
     EXPECT_EQ(radio.tunes[1].Which, 3);
     EXPECT_EQ(routed, QStringList{"DL1ABC 3"});
-    Run(1209);
+    Run(cmd::dx_monitor::AutoRotate);
     ASSERT_EQ(rotor.pointed.size(), 1);
     EXPECT_TRUE(rotor.pointed[0].endsWith(" 8"));  // the heading to Germany on 20 m
     monitor->show();
@@ -98,14 +99,14 @@ TEST_F(DxMonitorTest, RowsShowTheLinesInTheirStatusColourAndActOnTheParsedSpot)
     EXPECT_EQ(enabled, 1);
 
     Select(1);  // does not parse: every action does nothing
-    Run(1203);
-    Run(1207);
-    Run(1209);
+    Run(cmd::dx_monitor::TuneCurrent);
+    Run(cmd::dx_monitor::StartQso1);
+    Run(cmd::dx_monitor::AutoRotate);
     EXPECT_EQ(radio.tunes.size(), 2u);
     EXPECT_EQ(routed.size(), 1);
     EXPECT_EQ(script.Count(), 0);
 
-    Run(1102);
+    Run(cmd::dx_monitor::Clear);
     EXPECT_EQ(monitor->Model()->rowCount(), 0);
     monitor->AddSpot({}, 7, SpotLineOf("K1TTT", "14025.55", "DL1ABC", "599"));
     monitor->Refresh();

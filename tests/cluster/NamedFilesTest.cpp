@@ -1,11 +1,9 @@
 // The cluster side's files that the user edits or drops in the program folder (filter and paging lists,
-// macros, the capture to replay, tracker lists and assignments): a FIFO or a folder in such a file's
-// place is never opened, and reads as a file that is not there.
-#include "cluster/AssignTrackers.h"
+// macros, the capture to replay): a FIFO or a folder in such a file's place is never opened, and reads as
+// a file that is not there.
 #include "cluster/ClusterMacros.h"
 #include "cluster/Paging.h"
 #include "cluster/SpotFilters.h"
-#include "cluster/TrackerFrame.h"
 #include "core/AppState.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramDir.h"
@@ -14,8 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QLineEdit>
-
 namespace vexta {
 namespace {
 
@@ -23,7 +19,6 @@ TEST(ClusterNamedFiles, AFifoOrAFolderInAListsPlaceIsNeverOpened)
 {
     ASSERT_TRUE(InitDataFolders());
     ScriptedMessages script;
-    const QString log = Folders.LogsDir + "/Log10_Home.db";
     test::ExpectNoReaderTakesANonFile({
         {"the call filter list", ResolveInProgramDir("CallFilter.lst"),
          [] {
@@ -52,21 +47,6 @@ TEST(ClusterNamedFiles, AFifoOrAFolderInAListsPlaceIsNeverOpened)
              TClusterReplay replay;
              replay.Load();
              EXPECT_TRUE(replay.Lines().isEmpty());
-             return QString();
-         },
-         false},
-        {"a tracker's entity list", ResolveInProgramDir("Iota.lst"),
-         [] {
-             QStringList lines;
-             EXPECT_FALSE(TTrackerFrame::ReadListFile("Iota.lst", lines));
-             return QString();
-         },
-         false},
-        {"a log's tracker assignment", Folders.LogsDir + "/Log10_Home.trk",
-         [&] {
-             TAssignTrackers assign;
-             assign.LoadAssignments(log);
-             EXPECT_EQ(assign.Box(0)->text(), "None");
              return QString();
          },
          false},

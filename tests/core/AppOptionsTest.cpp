@@ -1,6 +1,7 @@
 #include "core/AppOptions.h"
 #include "core/AppState.h"
 #include "core/CommandBus.h"
+#include "core/CommandCodes.h"
 #include "platform/IniFile.h"
 #include "tests/support/RecordingPanel.h"
 #include "platform/ProgramDir.h"
@@ -37,7 +38,7 @@ TEST_F(AppOptionsTest, CreationReadsTheDefaultsAndAnnouncesPanelAndSkins)
 {
     TAppOptions options;
     EXPECT_EQ(options.windowTitle(), "Vexta Options");
-    EXPECT_EQ(sent, (std::vector<int>{22006, 22008}));
+    EXPECT_EQ(sent, (std::vector<int>{cmd::PanelNotOnTop, cmd::SkinOff}));
     EXPECT_EQ(HighlightColor, QColor(0xC0, 0xC0, 0xF1));  // 15843520
     EXPECT_TRUE(DoHighlighting);
     EXPECT_FALSE(DualMonitors);
@@ -55,7 +56,7 @@ TEST_F(AppOptionsTest, StoredOptionsAreInForceOnceCreated)
     ini.WriteInteger("Options", "DateFormat", 9);
     ini.WriteInteger("Options", "Highlight", 0x0000FF);
     TAppOptions options;
-    EXPECT_EQ(sent, (std::vector<int>{22005, 22007}));
+    EXPECT_EQ(sent, (std::vector<int>{cmd::PanelOnTop, cmd::SkinOn}));
     EXPECT_EQ(options.GetDateFormat(), "dd-mmm-yyyy");
     EXPECT_EQ(HighlightColor, QColor(255, 0, 0));
     EXPECT_FALSE(DoHighlighting);
@@ -104,7 +105,7 @@ TEST_F(AppOptionsTest, ClicksSendAtOnceAndOkWritesTheSixKeys)
     sent.clear();
     QTest::mouseClick(options.StayOnTopBox(), Qt::LeftButton);
     QTest::mouseClick(options.UseSkinsBox(), Qt::LeftButton);
-    EXPECT_EQ(sent, (std::vector<int>{22005, 22007}));
+    EXPECT_EQ(sent, (std::vector<int>{cmd::PanelOnTop, cmd::SkinOn}));
     QTest::mouseClick(options.HighlightSample(), Qt::LeftButton);
     EXPECT_EQ(HighlightColor, QColor(1, 2, 3));  // at once, before OK
     options.DateFormats()->button(7)->setChecked(true);
@@ -112,7 +113,7 @@ TEST_F(AppOptionsTest, ClicksSendAtOnceAndOkWritesTheSixKeys)
 
     sent.clear();
     options.accept();
-    EXPECT_EQ(sent.back(), 21229);
+    EXPECT_EQ(sent.back(), cmd::DateFormatChanged);
     TIniFile ini(SettingsFileName());
     EXPECT_EQ(ini.ReadInteger("Options", "Highlight", 0), 0x030201);
     EXPECT_TRUE(ini.ReadBool("Options", "StayOnTop", false));
@@ -132,7 +133,7 @@ TEST_F(AppOptionsTest, CancelPutsEverythingBack)
     options.DateFormats()->button(3)->setChecked(true);
     sent.clear();
     options.reject();
-    EXPECT_EQ(sent, (std::vector<int>{22006, 22008}));
+    EXPECT_EQ(sent, (std::vector<int>{cmd::PanelNotOnTop, cmd::SkinOff}));
     EXPECT_FALSE(options.StayOnTopBox()->isChecked());
     EXPECT_EQ(options.GetDateFormat(), "mm/dd/yy");
     EXPECT_EQ(HighlightColor, QColor(0xC0, 0xC0, 0xF1));
@@ -159,7 +160,7 @@ TEST_F(AppOptionsTest, PickingASkinNeedsSkinsEnabled)
     options.UseSkinsBox()->setChecked(true);
     QTest::mouseClick(options.SkinFiles()->viewport(), Qt::LeftButton, {}, rect.center());
     EXPECT_EQ(options.GetSkinFile(), QDir(folder).absoluteFilePath("Blue.skn"));
-    EXPECT_EQ(sent, (std::vector<int>{22009}));
+    EXPECT_EQ(sent, (std::vector<int>{cmd::ApplySkin}));
 }
 
 }  // namespace

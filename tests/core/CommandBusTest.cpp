@@ -1,6 +1,7 @@
 #include "tests/core/ShellFixture.h"
 
 #include "core/CommandBusSender.h"
+#include "core/CommandCodes.h"
 #include "core/LaunchHub.h"
 #include "platform/MessageService.h"
 
@@ -35,15 +36,16 @@ TEST_F(CommandBusTest, TagOfReadsActionsAndWidgetsOnly)
     QLabel label;
     QTimer timer;
     QWidget untagged;
-    SetTag(&action, 20001);
-    SetTag(&button, 10002);
+    SetTag(&action, cmd::ShowLogbook);
+    SetTag(&button, cmd::first_time::Help);
     SetTag(&label, 7);
-    SetTag(&timer, 20002);
+    SetTag(&timer, cmd::ShowCluster);
     struct Case {
         const QObject* sender;
         int tag;
     };
-    const Case cases[] = {{&action, 20001}, {&button, 10002}, {&label, 7}, {&timer, 0}, {&untagged, 0}, {nullptr, 0}};
+    const Case cases[] = {{&action, cmd::ShowLogbook}, {&button, cmd::first_time::Help}, {&label, 7},
+                          {&timer, 0}, {&untagged, 0}, {nullptr, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(TagOf(c.sender), c.tag);
 }
@@ -55,17 +57,17 @@ TEST_F(CommandBusTest, LocalSendersKeepCodesBelow10000AndForwardingSendersForwar
     TWindowSender local(TSenderKind::Local, &own);
     TWindowSender forwarding(TSenderKind::Forwarding, &own);
 
-    local.SendMsg(9999);
-    local.SendMsg(10000);
+    local.SendMsg(cmd::FirstBusCode - 1);
+    local.SendMsg(cmd::FirstBusCode);
     forwarding.SendMsg(5);
     QPushButton none, negative, some;
     SetTag(&negative, -3);
-    SetTag(&some, 20046);
+    SetTag(&some, cmd::ShowMessageButtons);
     forwarding.ActionDispatcher(&none);
     forwarding.ActionDispatcher(&negative);
     local.ActionDispatcher(&some);
-    SendMsg(21001);
-    EXPECT_EQ(CommandAction().Tag, 21001);
+    SendMsg(cmd::NewLog);
+    EXPECT_EQ(CommandAction().Tag, cmd::NewLog);
 
     EXPECT_EQ(log, QStringList({"own 9999", "main 10000", "main 5", "main 20046", "main 21001"}));
 }
@@ -91,8 +93,8 @@ TEST_F(CommandBusTest, ACodeSentFromInsideABroadcastLeavesThatBroadcastAlone)
         bool ExecuteAction(TCommandAction& action) override
         {
             TRecordingWindow::ExecuteAction(action);
-            if (action.Tag == 22202)
-                SendMsg(22211);
+            if (action.Tag == cmd::SelectRadio1)
+                SendMsg(cmd::Radio1Current);
             return false;
         }
     };
@@ -102,7 +104,7 @@ TEST_F(CommandBusTest, ACodeSentFromInsideABroadcastLeavesThatBroadcastAlone)
     Plug(TWindowId::Logbook2);
     Plug(TWindowId::Keyer);
 
-    SendMsg(22202);
+    SendMsg(cmd::SelectRadio1);
 
     EXPECT_EQ(log, QStringList({"Logbook2: code 22202", "RadioControl: code 22202", "Logbook2: code 22211",
                                 "RadioControl: code 22211", "Keyer: code 22211", "Keyer: code 22202"}));

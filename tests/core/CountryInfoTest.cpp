@@ -1,4 +1,5 @@
 #include "core/AfterFirstPaint.h"
+#include "core/CommandCodes.h"
 #include "core/CountryInfo.h"
 #include "core/CountryInfoForm.h"
 #include "core/Headings.h"
@@ -603,15 +604,15 @@ TEST_F(SuppliedTable, LookupLeavesTheTableAndItsDisplayAlone)
     const int recNo = info.Table().RecNo();
     int changes = 0;
     QObject::connect(&info, &TCountryInfo::ControlsEnabledChanged, [&](bool) { ++changes; });
-    info.ExecuteAction(22002);
-    info.ExecuteAction(22002);
+    info.ExecuteAction(cmd::CountryDisplayOff);
+    info.ExecuteAction(cmd::CountryDisplayOff);
     EXPECT_FALSE(info.ControlsEnabled());
     TCountryData d;
     EXPECT_EQ(info.LookupCall("DL1ABC", d), 1);
     EXPECT_EQ(info.LookupCall("QQ1QQ", d), 0);
     EXPECT_EQ(info.Table().RecNo(), recNo);
     EXPECT_FALSE(info.ControlsEnabled());
-    info.ExecuteAction(22001);  // once re-enables however often it was disabled
+    info.ExecuteAction(cmd::CountryDisplayOn);  // once re-enables however often it was disabled
     EXPECT_TRUE(info.ControlsEnabled());
     EXPECT_EQ(changes, 2);
     info.ExecuteAction(12345);  // ignored
@@ -629,7 +630,7 @@ TEST_F(SuppliedTable, LookupDialogShowsAndLocatesTheResult)
     script.Input(QString(""));
     script.Input(std::nullopt);
     for (int i = 0; i < 4; ++i)
-        info.ExecuteAction(20037);
+        info.ExecuteAction(cmd::ShowCountryGridInfo);
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].Country, "Canada");
     EXPECT_EQ(shown[0].LookupKey, "VE3ABC");

@@ -1,5 +1,6 @@
 #include "core/AppState.h"
 #include "core/CommandBus.h"
+#include "core/CommandCodes.h"
 #include "core/CountryInfo.h"
 #include "core/CountryWindows.h"
 #include "core/ShowCountryInfo.h"
@@ -48,7 +49,7 @@ TEST(CountryWindowsTest, StartInstallsTheCountryServiceOverTheSuppliedTables)
     // The lookup command reaches the service through the broadcast and lands in "Station Info".
     ScriptedMessages script;
     script.Input(QString("dl1abc"));
-    TCommandAction action{20037};
+    TCommandAction action{cmd::ShowCountryGridInfo};
     windows.Broadcast(action);
     ASSERT_NE(ShowCountryInfo, nullptr);
     EXPECT_EQ(ShowCountryInfo->Text(TShowCountryInfo::Country), data.Country);

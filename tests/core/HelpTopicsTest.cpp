@@ -26,7 +26,7 @@ struct TProgramSources {
     TProgramSources()
     {
         const QString root = QDir::cleanPath(TestHome::Fixture(QStringLiteral("..")));
-        for (const char* folder : {"app", "core", "platform", "logbook", "cluster", "contest", "station"}) {
+        for (const char* folder : {"app", "core", "platform", "logbook", "trackers", "cluster", "contest", "station"}) {
             QDirIterator it(root + "/" + folder, {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
             while (it.hasNext()) {
                 QFile file(it.next());
@@ -81,7 +81,7 @@ TEST(HelpTopics, EveryTopicTheProgramOpensHasAShippedPageAndEveryHelpCodeATopic)
     ASSERT_GT(sources.files.size(), 300u) << "the program's sources were not found";
     std::map<QString, QString> topics = NamedTopics(sources);
 
-    // The help codes the windows send to the control panel (60000 is the about box).
+    // The help codes the windows send to the control panel, named in core/CommandCodes.h (60000 is the about box).
     for (const auto& [code, path] : sources.Captures("\\b(60[0-9]{3})\\b")) {
         if (path == "core/LaunchHub.cpp" || code == "60000")
             continue;

@@ -1,5 +1,6 @@
 #include "tests/core/ShellFixture.h"
 
+#include "core/CommandCodes.h"
 #include "core/LaunchHub.h"
 #include "core/PeerLinkLocalTransport.h"
 #include "platform/Help.h"
@@ -76,7 +77,7 @@ TEST_F(LaunchHubTest, CodeZeroGoesNowhereAndContestSees22004Twice)
     SendMsg(0);
     EXPECT_TRUE(log.isEmpty());
 
-    SendMsg(22004);
+    SendMsg(cmd::RepeatDelayChanged);
     EXPECT_EQ(Filtered(log, "Contest: code 22004").size(), 2);
     EXPECT_EQ(Filtered(log, "Logbook2: code 22004").size(), 1);
     EXPECT_EQ(log.first(), "Contest: code 22004");  // its own part hands it over before the broadcast
@@ -88,7 +89,7 @@ TEST_F(LaunchHubTest, AFailingHandlerShowsItsErrorAndEndsThatBroadcast)
     PlugBroadcastWindows();
     windows[TWindowId::Netlist]->throwOn = {"code"};
 
-    EXPECT_NO_THROW(SendMsg(20104));
+    EXPECT_NO_THROW(SendMsg(cmd::CwMessagesSaved));
 
     EXPECT_EQ(log, QStringList({"Logbook2: code 20104", "Cluster: code 20104", "Trackers: code 20104",
                                 "Netlist: code 20104"}));
@@ -108,10 +109,10 @@ TEST_F(LaunchHubTest, OwnPartActsBeforeTheBroadcast)
         QString first;  // the own part's call, logged before any window sees the code
     };
     const Case cases[] = {
-        {23101, "VoiceKeyer: RecordMessage /data/Wave/VoiceMessage_1.wav"},
-        {23210, "VoiceKeyer: PlayMessage /data/Wave/VoiceMessage_10.wav"},
-        {20017, "RadioControl: ConfigureWattmeters"},
-        {29001, "AtlasInterface: Connect"},
+        {cmd::RecordVoiceMessage1, "VoiceKeyer: RecordMessage /data/Wave/VoiceMessage_1.wav"},
+        {cmd::PlayVoiceMessage10, "VoiceKeyer: PlayMessage /data/Wave/VoiceMessage_10.wav"},
+        {cmd::ShowWattmeters, "RadioControl: ConfigureWattmeters"},
+        {cmd::StartAtlas, "AtlasInterface: Connect"},
     };
     for (const Case& c : cases) {
         log.clear();
@@ -123,10 +124,10 @@ TEST_F(LaunchHubTest, OwnPartActsBeforeTheBroadcast)
     EXPECT_TRUE(AtlasActive);
     EXPECT_TRUE(log.contains("Logbook2: EnableAtlasMenu 1"));
 
-    SendMsg(22003);
+    SendMsg(cmd::KeyerSpeedChanged);
     EXPECT_EQ(view.speed, "28");
-    SendMsg(999);
-    SendMsg(20000);
+    SendMsg(cmd::ExitProgram);
+    SendMsg(cmd::EndProgram);
     EXPECT_EQ(view.closes, 2);
 }
 
@@ -137,22 +138,22 @@ TEST_F(LaunchHubTest, ShowCommandsRestoreOrShowTheirWindows)
     logbook->Form()->showMinimized();
     keyer->Form()->hide();
 
-    SendMsg(20001);
-    SendMsg(20004);
+    SendMsg(cmd::ShowLogbook);
+    SendMsg(cmd::ShowKeyer);
 
     EXPECT_FALSE(logbook->Form()->windowState() & Qt::WindowMinimized);
     EXPECT_TRUE(logbook->Form()->isVisible());
     EXPECT_TRUE(keyer->Form()->isVisible());
-    EXPECT_NO_THROW(SendMsg(20018));  // the rotator is a stand-in: the show is dropped
+    EXPECT_NO_THROW(SendMsg(cmd::ShowRotors));  // the rotator is a stand-in: the show is dropped
 
     // A window open behind another comes to the front (Ctrl+L, Ctrl+T ... on an open window).
     auto* trackers = Plug(TWindowId::Trackers, true);
     trackers->Form()->show();
     logbook->Form()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(logbook->Form()));
-    SendMsg(20007);
+    SendMsg(cmd::ShowTrackers);
     EXPECT_TRUE(QTest::qWaitForWindowActive(trackers->Form()));
-    SendMsg(20001);
+    SendMsg(cmd::ShowLogbook);
     EXPECT_TRUE(QTest::qWaitForWindowActive(logbook->Form()));
 }
 
@@ -173,9 +174,9 @@ TEST_F(LaunchHubTest, AShowCommandNeverActivatesTheWindowThatIsAlreadyActive)
     EXPECT_TRUE(TLaunchHub::BringsToFront(a));  // open behind the active one
     EXPECT_FALSE(TLaunchHub::BringsToFront(b));
 
-    SendMsg(20020);  // the band map's own answer to its activation
+    SendMsg(cmd::ShowBandMap);  // the band map's own answer to its activation
     EXPECT_TRUE(b->isActiveWindow());
-    SendMsg(20002);
+    SendMsg(cmd::ShowCluster);
     EXPECT_TRUE(QTest::qWaitForWindowActive(a));
 }
 
@@ -192,8 +193,8 @@ TEST_F(LaunchHubTest, HelpCodesOpenTheirTopicsPage)
     ASSERT_TRUE(page.open(QIODevice::WriteOnly));
     page.close();
 
-    SendMsg(60005);
-    SendMsg(60104);  // no page for it
+    SendMsg(cmd::help::AutoCreate);
+    SendMsg(cmd::help::CwKeyerSetup);  // no page for it
     SendMsg(60008);  // no topic for this code: nothing at all
     SetHelpOpener(nullptr);
 
@@ -201,8 +202,8 @@ TEST_F(LaunchHubTest, HelpCodesOpenTheirTopicsPage)
     EXPECT_EQ(opened[0].toLocalFile(), ProgramDir() + "/help/AutoCreate.html");
     ASSERT_EQ(script.Count(), 1);
     EXPECT_TRUE(script.LastText().contains("\"CwKeyerSetup2\""));
-    EXPECT_EQ(TLaunchHub::HelpTopic(60510), "GeneralBandMap");
-    EXPECT_EQ(TLaunchHub::HelpTopic(60106), "VextaOptions");
+    EXPECT_EQ(TLaunchHub::HelpTopic(cmd::help::GeneralBandMap), "GeneralBandMap");
+    EXPECT_EQ(TLaunchHub::HelpTopic(cmd::help::ProgramOptions), "VextaOptions");
     qputenv("VEXTA_DATA", data);
 }
 
@@ -491,7 +492,7 @@ TEST_F(LaunchHubTest, AutoCreateMakesTheLogAndTrackersOrStopsWhereTold)
         trackers->missingLists = c.missingLists;
         log.clear();
 
-        SendMsg(22011);
+        SendMsg(cmd::AutoCreate);
 
         QStringList calls;
         for (const QString& line : log) {
@@ -517,7 +518,7 @@ TEST_F(LaunchHubTest, ChoosingPskWithoutItsTerminalSaysWhyItCannotStart)
     auto* rtty = Plug(TWindowId::MRTTY);
     DigitalMode = 0;
     view.choice = 3;
-    SendMsg(20003);
+    SendMsg(cmd::ShowDigitalTerminal);
     EXPECT_TRUE(log.contains("MRTTY: ShowTerminal"));
 
     DigitalMode = 0;
@@ -535,17 +536,17 @@ TEST_F(LaunchHubTest, ContestCommandStartsOneOrBringsTheOpenOneForward)
     contest->moduleWindow = &module;
 
     contest->startActivates = false;
-    SendMsg(20021);
+    SendMsg(cmd::ShowContest);
     EXPECT_EQ(Filtered(log, "Contest: StartContest").size(), 1);
     EXPECT_FALSE(module.isVisible());
 
     contest->startActivates = true;
-    SendMsg(20021);
+    SendMsg(cmd::ShowContest);
     EXPECT_TRUE(module.isVisible());
 
     log.clear();
     module.showMinimized();
-    SendMsg(20021);
+    SendMsg(cmd::ShowContest);
     EXPECT_EQ(log, QStringList({"Contest: RestoreContest", "Contest: code 20021"}));
 }
 
@@ -563,14 +564,14 @@ TEST_F(LaunchHubTest, SkinCodesTurnTheSkinOnAndOffAndThePanelColourFollows)
     for (const Case& c : cases) {
         hub->Skin().SetActive(false);
         hub->Skin().SetSkinFile(c.file);
-        SendMsg(22007);
-        SendMsg(20032);
+        SendMsg(cmd::SkinOn);
+        SendMsg(cmd::PanelColorsChanged);
         EXPECT_EQ(hub->Skin().Active(), c.on) << c.file.toStdString();
         EXPECT_EQ(PanelColor, c.on ? QColor("#20a040") : ButtonFaceColor()) << c.file.toStdString();
     }
     hub->Skin().SetSkinFile("Green.skn");
-    SendMsg(22007);
-    SendMsg(22008);
+    SendMsg(cmd::SkinOn);
+    SendMsg(cmd::SkinOff);
     EXPECT_FALSE(hub->Skin().Active());
     EXPECT_EQ(PanelColor, ButtonFaceColor());  // the skin-changed event recomputes it
 }
@@ -595,14 +596,14 @@ TEST_F(LaunchHubTest, ApplyChosenSkinTakesTheOptionsSkinOrShowsTheOptions)
     sheet.close();
 
     options->skin = "Red.skn";
-    SendMsg(22009);
+    SendMsg(cmd::ApplySkin);
     EXPECT_TRUE(hub->Skin().Active());
     EXPECT_EQ(PanelColor, QColor("#c02020"));
     EXPECT_TRUE(options->Form()->isVisible());
 
     options->Form()->hide();
     options->skin = "Gone.skn";
-    SendMsg(22009);
+    SendMsg(cmd::ApplySkin);
     EXPECT_FALSE(hub->Skin().Active());
     EXPECT_EQ(PanelColor, ButtonFaceColor());
     EXPECT_TRUE(options->Form()->isVisible());

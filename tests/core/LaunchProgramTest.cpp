@@ -2,6 +2,7 @@
 
 #include "core/AboutBox.h"
 #include "core/AfterFirstPaint.h"
+#include "core/CommandCodes.h"
 #include "core/LaunchFirstTime.h"
 #include "core/LaunchProgram.h"
 #include "platform/IniFile.h"
@@ -48,8 +49,9 @@ protected:
             registry.SetCreator(id, [this, id]() -> std::unique_ptr<IBusWindow> {
                 log << "created " + WindowName(id);
                 std::unique_ptr<TRecordingWindow> window =
-                    id == TWindowId::UserConfig ? std::make_unique<TSendingWindow>(WindowName(id), log, 22012)
-                                                : std::make_unique<TRecordingWindow>(WindowName(id), log);
+                    id == TWindowId::UserConfig
+                        ? std::make_unique<TSendingWindow>(WindowName(id), log, cmd::UserConfigChanged)
+                        : std::make_unique<TRecordingWindow>(WindowName(id), log);
                 windows[id] = window.get();
                 return window;
             });
@@ -219,7 +221,7 @@ TEST_F(LaunchProgramTest, FirstRunOfferWritesItsChoiceAndYesRunsAutoCreate)
     EXPECT_TRUE(TIniFile(SettingsFileName()).ReadBool("Launch", "NotFirstTime", false));
     QTest::mouseClick(offer.findChild<QPushButton*>("YesButton"), Qt::LeftButton);
     EXPECT_FALSE(offer.isVisible());
-    EXPECT_EQ(main.codes, std::vector<int>{22011});
+    EXPECT_EQ(main.codes, std::vector<int>{cmd::AutoCreate});
 
     offer.show();
     QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(6, check->height() / 2));  // unchecked again: written at once

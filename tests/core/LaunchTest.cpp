@@ -1,5 +1,6 @@
 #include "tests/core/ShellFixture.h"
 
+#include "core/CommandCodes.h"
 #include "core/Launch.h"
 #include "platform/IniFile.h"
 
@@ -50,10 +51,14 @@ TEST_F(LaunchTest, PanelHasItsCaptionPanelsAndToolBar)
     EXPECT_FALSE(panel->windowFlags() & Qt::WindowMaximizeButtonHint);
 
     const std::pair<TLaunchPanel, std::pair<const char*, int>> panels[] = {
-        {TLaunchPanel::Logbook, {"Logbook", 20001}},         {TLaunchPanel::DxCluster, {"Dx Cluster", 20002}},
-        {TLaunchPanel::Contesting, {"Contesting", 20021}},   {TLaunchPanel::Trackers, {"Trackers", 20007}},
-        {TLaunchPanel::PskRtty, {"Psk/Rtty", 20003}},        {TLaunchPanel::CountryData, {"Country Data", 20022}},
-        {TLaunchPanel::SunriseSet, {"Sunrise/Set", 20024}},  {TLaunchPanel::DxAtlas, {"Dx Atlas", 29001}},
+        {TLaunchPanel::Logbook, {"Logbook", cmd::ShowLogbook}},
+        {TLaunchPanel::DxCluster, {"Dx Cluster", cmd::ShowCluster}},
+        {TLaunchPanel::Contesting, {"Contesting", cmd::ShowContest}},
+        {TLaunchPanel::Trackers, {"Trackers", cmd::ShowTrackers}},
+        {TLaunchPanel::PskRtty, {"Psk/Rtty", cmd::ShowDigitalTerminal}},
+        {TLaunchPanel::CountryData, {"Country Data", cmd::ShowCountryData}},
+        {TLaunchPanel::SunriseSet, {"Sunrise/Set", cmd::ShowSunTimes}},
+        {TLaunchPanel::DxAtlas, {"Dx Atlas", cmd::StartAtlas}},
     };
     for (const auto& [which, def] : panels) {
         EXPECT_EQ(panel->Panel(which)->text(), def.first);
@@ -88,24 +93,25 @@ TEST_F(LaunchTest, MenuItemsCarryTheirCodesAndShortcuts)
         QKeySequence keys;
     };
     const Case cases[] = {
-        {"&File/E&xit Vexta", 999, {}},
-        {"Setup/C&W Keyer && PTT Control", 20004, {}},
-        {"Setup/&Options", 20026, {}},
-        {"View/Logbook ", 20001, QKeySequence("Ctrl+L")},
-        {"View/C&ontest", 20021, QKeySequence("Ctrl+O")},
-        {"View/Cw &Keyboard", 20035, QKeySequence("Ctrl+K")},
-        {"View/&Rotor Control", 20038, QKeySequence("Shift+F11")},
-        {"View/Lookup &Address", 20036, QKeySequence("F2")},
-        {"Radio/&Toggle Radios", 22205, QKeySequence("Ins")},
-        {"Radio/Restore Frequency", 22206, QKeySequence("Ctrl+R")},
-        {"Messages/&Record Voice Message/Voice Message #1&0", 23110, {}},
-        {"Messages/Send C&w Message/Send CW Message #&1", 23001, QKeySequence("Ctrl+F1")},
-        {"Messages/Send &Voice Message/Send Voice Message #1&0", 23210, QKeySequence("Ctrl+Shift+F10")},
-        {"Messages/&Abort Message", 23011, QKeySequence("F9")},
-        {"Messages/CW Speed &Down", 23013, QKeySequence("Shift+F7")},
-        {"Help/A&bout", 60000, {}},
-        {"Help/Control &Panel", 60101, QKeySequence("F1")},
-        {"Help/Station &Coordinates", 60112, {}},
+        {"&File/E&xit Vexta", cmd::ExitProgram, {}},
+        {"Setup/C&W Keyer && PTT Control", cmd::ShowKeyer, {}},
+        {"Setup/&Options", cmd::ShowProgramOptions, {}},
+        {"View/Logbook ", cmd::ShowLogbook, QKeySequence("Ctrl+L")},
+        {"View/C&ontest", cmd::ShowContest, QKeySequence("Ctrl+O")},
+        {"View/Cw &Keyboard", cmd::ShowCwKeyboard, QKeySequence("Ctrl+K")},
+        {"View/&Rotor Control", cmd::ShowRotorControl, QKeySequence("Shift+F11")},
+        {"View/Lookup &Address", cmd::ShowAddressLookup, QKeySequence("F2")},
+        {"Radio/&Toggle Radios", cmd::ToggleRadios, QKeySequence("Ins")},
+        {"Radio/Restore Frequency", cmd::RestoreFrequency, QKeySequence("Ctrl+R")},
+        {"Messages/&Record Voice Message/Voice Message #1&0", cmd::RecordVoiceMessage10, {}},
+        {"Messages/Send C&w Message/Send CW Message #&1", cmd::SendCwMessage1, QKeySequence("Ctrl+F1")},
+        {"Messages/Send &Voice Message/Send Voice Message #1&0", cmd::PlayVoiceMessage10,
+         QKeySequence("Ctrl+Shift+F10")},
+        {"Messages/&Abort Message", cmd::AbortMessage, QKeySequence("F9")},
+        {"Messages/CW Speed &Down", cmd::CwSpeedDown, QKeySequence("Shift+F7")},
+        {"Help/A&bout", cmd::ShowAbout, {}},
+        {"Help/Control &Panel", cmd::help::ControlPanel, QKeySequence("F1")},
+        {"Help/Station &Coordinates", cmd::help::StationCoordinates, {}},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(items.count(c.path)) << c.path;
@@ -137,7 +143,7 @@ TEST_F(LaunchTest, ClickingAPanelOrItemSendsItsCodeOverTheBus)
         Collect(top->menu(), top->menu()->title(), items);
     items["Messages/CW Speed &Up"]->trigger();
     EXPECT_TRUE(log.contains("Keyer: code 23012"));
-    SendMsg(22003);
+    SendMsg(cmd::KeyerSpeedChanged);
     EXPECT_EQ(panel->SpeedLabel()->text(), "32");
 
     panel->show();
@@ -156,7 +162,7 @@ TEST_F(LaunchTest, ClosingThePanelSavesItsPlaceAndEndsTheProgram)
     panel->move(30, 40);
     AppRunning = true;
 
-    SendMsg(999);
+    SendMsg(cmd::ExitProgram);
 
     EXPECT_TRUE(ended);
     EXPECT_FALSE(panel->isVisible());

@@ -1,3 +1,4 @@
+#include "core/CommandCodes.h"
 #include "core/Editor.h"
 #include "core/GetCall.h"
 #include "core/ListFile.h"
@@ -118,7 +119,7 @@ TEST(SmallDialogsTest, StatusCallAndMemo)
     TGetCall call;
     EXPECT_EQ(call.windowTitle(), "Lookup Info");
     EXPECT_EQ(call.Prompt()->text(), "Enter Call, Prefix or Grid");
-    EXPECT_EQ(call.HelpButton()->property("tag").toInt(), 10109);
+    EXPECT_EQ(call.HelpButton()->property("tag").toInt(), cmd::get_call::Help);
     call.SetPrompt("Find", "Enter Call", "LogSearch");
     EXPECT_EQ(call.windowTitle(), "Find");
     EXPECT_EQ(call.HelpTopic(), "LogSearch");
@@ -167,7 +168,7 @@ TEST(UtcClockTest, ShowsUtcAndKeepsItsPlace)
         clock.SetNow([] { return QDateTime(QDate(2026, 12, 15), QTime(7, 5, 9), Qt::UTC); });
         clock.Tick();
         EXPECT_EQ(clock.TimeLabel()->text(), "07:05:09");
-        TCommandAction show{20048};
+        TCommandAction show{cmd::ShowUtcClock};
         clock.ExecuteAction(show);
         EXPECT_TRUE(clock.isVisible());
         clock.move(120, 40);

@@ -1,5 +1,6 @@
 #include "core/AppState.h"
 #include "core/CommandBus.h"
+#include "core/CommandCodes.h"
 #include "core/UserConfig.h"
 #include "platform/IniFile.h"
 #include "tests/support/RecordingPanel.h"
@@ -60,7 +61,7 @@ TEST_F(UserConfigTest, FreshConfigurationHasTheDefaults)
 {
     TUserConfig config;
     EXPECT_EQ(config.windowTitle(), "Custom Log Options Configuration");
-    EXPECT_EQ(sent, (std::vector<int>{22012}));
+    EXPECT_EQ(sent, (std::vector<int>{cmd::UserConfigChanged}));
     const TConfigList c = config.GetConfigList();
     EXPECT_EQ(c.Boxes[0], "User Box 1");
     EXPECT_EQ(c.Boxes[15], "User Box 16");
@@ -219,7 +220,7 @@ TEST_F(UserConfigTest, OkWritesKeysAndListFilesAndCancelDiscards)
     config.AddItem(1);
     sent.clear();
     config.accept();
-    EXPECT_EQ(sent, (std::vector<int>{22012}));
+    EXPECT_EQ(sent, (std::vector<int>{cmd::UserConfigChanged}));
 
     TIniFile ini(SettingsFileName());
     EXPECT_EQ(ini.ReadString("UserConfig", "Box4", ""), "Paper QSL");

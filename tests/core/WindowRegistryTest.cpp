@@ -1,5 +1,6 @@
 #include "tests/core/ShellFixture.h"
 
+#include "core/CommandCodes.h"
 #include "core/WindowRegistry.h"
 
 #include <gtest/gtest.h>
@@ -53,14 +54,14 @@ struct TShell {
 
     explicit TShell(bool later)
     {
-        const std::map<TWindowId, int> sends = {{UserConfig, 22012}, {Keyer, 22003}};
+        const std::map<TWindowId, int> sends = {{UserConfig, cmd::UserConfigChanged}, {Keyer, cmd::KeyerSpeedChanged}};
         for (TWindowId id : {Logbook2, Cluster, UserConfig, Trackers, Keyer, RadioControl, Netlist, MessageBtns}) {
             registry.SetCreator(id, [this, id, sends] {
                 made << WindowName(id);
                 const auto send = sends.find(id);
                 std::map<int, TWindowId> asks;
                 if (id == Logbook2)
-                    asks[21230] = Trackers;
+                    asks[cmd::LoadTrackerAssignment] = Trackers;
                 return std::make_unique<TCodeWindow>(registry, id, codes, send == sends.end() ? 0 : send->second, asks);
             });
         }
@@ -69,7 +70,8 @@ struct TShell {
                 registry.SetMadeLater(id);
         registry.SetMadeLater(MessageBtns, [] { return true; });  // shown at start: made then
         registry.CreateForStart(Logbook2, MessageBtns);
-        for (int code : {22202, 20614, 21230, 21229}) {
+        for (int code :
+             {cmd::SelectRadio1, cmd::TrackersToFirstRecord, cmd::LoadTrackerAssignment, cmd::DateFormatChanged}) {
             TCommandAction action{code};
             registry.Broadcast(action);
         }
@@ -104,7 +106,7 @@ TEST(WindowRegistry, AWindowMadeLaterGetsTheCodesItWouldHaveHadWhenMadeAtStart)
     }
 
     // Codes sent once every window is made reach each at once.
-    TCommandAction action{20033};
+    TCommandAction action{cmd::StatusColorsChanged};
     later.registry.Broadcast(action);
     EXPECT_EQ(later.CodesOf(Netlist).last(), "Netlist 20033");
 }

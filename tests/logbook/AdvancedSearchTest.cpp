@@ -1,5 +1,6 @@
 #include "tests/logbook/LogbookFixture.h"
 
+#include "core/CommandCodes.h"
 #include "core/Modes.h"
 #include "logbook/AdvancedSearch.h"
 #include "logbook/LogInterface.h"
@@ -160,10 +161,10 @@ TEST_F(AdvancedSearchTest, PickersBandsAndNoMatch)
     EXPECT_EQ(search->TextEdit(TAdvancedSearch::eCountry)->text(), "United States");
     EXPECT_EQ(search->SearchBtnClick(), 0);
     EXPECT_EQ(script.LastText(), "No matching qsos found");
-    EXPECT_FALSE(Log().Filtered());  // 21038 let the filter go
+    EXPECT_FALSE(Log().Filtered());  // ClearFilter let the filter go
     EXPECT_EQ(Log().RecordCount(), 10);
-    EXPECT_NE(std::find(bus.codes.begin(), bus.codes.end(), 21038), bus.codes.end());
-    EXPECT_EQ(bus.codes.back(), 20001);
+    EXPECT_NE(std::find(bus.codes.begin(), bus.codes.end(), cmd::ClearFilter), bus.codes.end());
+    EXPECT_EQ(bus.codes.back(), cmd::ShowLogbook);
 
     // Nothing chosen: the whole log.
     search->BandList()->setCurrentIndex(0);
@@ -183,7 +184,7 @@ TEST_F(AdvancedSearchTest, UserConfigurationFillsCaptionsAndGroups)
         return config;
     });
     search->BandList()->setCurrentIndex(3);
-    TCommandAction changed{TAdvancedSearch::cmdUserConfigChanged};
+    TCommandAction changed{cmd::UserConfigChanged};
     search->ExecuteAction(changed);
     EXPECT_EQ(search->OptionBox(0)->text(), "Club");
     EXPECT_EQ(search->GroupList(1)->count(), 3);
@@ -223,7 +224,7 @@ TEST_F(AdvancedSearchTest, ResultsWindowShowsTheHistoryAndMovesTheLogbook)
     EXPECT_EQ(frame.FastCallSearch("K1ABC", false), 2);
     EXPECT_EQ(results.ShownTable(), &frame.HistoryTable());
     EXPECT_EQ(results.windowTitle(), "2 QSOs found for K1ABC");
-    EXPECT_NE(std::find(bus.codes.begin(), bus.codes.end(), 20802), bus.codes.end());
+    EXPECT_NE(std::find(bus.codes.begin(), bus.codes.end(), cmd::ShowSearchResults), bus.codes.end());
 
     // A row moved to in the results moves the logbook to that QSO.
     frame.HistoryTable().First();
@@ -232,7 +233,7 @@ TEST_F(AdvancedSearchTest, ResultsWindowShowsTheHistoryAndMovesTheLogbook)
     frame.HistoryTable().Next();
     EXPECT_EQ(frame.Log().FieldByName("Call").AsString(), "K1ABC");
     EXPECT_EQ(frame.Log().FieldByName("Date").AsDate(), QDate(2024, 5, 6));
-    EXPECT_NE(std::find(bus.codes.begin(), bus.codes.end(), 20001), bus.codes.end());
+    EXPECT_NE(std::find(bus.codes.begin(), bus.codes.end(), cmd::ShowLogbook), bus.codes.end());
 
     // A QSO being entered stays where it is.
     logbook->StartNewQso();

@@ -1,6 +1,7 @@
 #include "tests/logbook/LogbookFixture.h"
 
 #include "core/Bands.h"
+#include "core/CommandCodes.h"
 #include "core/KeyingLinks.h"
 #include "logbook/Dxpedition.h"
 #include "logbook/LogInterface.h"
@@ -139,7 +140,7 @@ TEST_F(DxpeditionTest, QsosTakeTheRadiosBandModeReportsAndNotes)
     EXPECT_EQ(Log().FieldByName("Freq").Value().toInt(), -140250);  // tenths of kHz
     EXPECT_EQ(Field("Notes"), "IOTA EU-001\n");  // one line
     EXPECT_TRUE(window->CallEdit()->text().isEmpty());
-    EXPECT_EQ(std::count(bus.codes.begin(), bus.codes.end(), TDxpedition::cmdLogged), 1);
+    EXPECT_EQ(std::count(bus.codes.begin(), bus.codes.end(), cmd::DxpeditionQsoLogged), 1);
 
     // On phone: "59" both ways and nothing by CW, Space included.
     Tune("14250.0", "USB", bc20m);
@@ -221,7 +222,8 @@ TEST_F(DxpeditionTest, ManualBandsUserBandsAndLookup)
     EXPECT_TRUE(again.AutoLookupAction()->isChecked());
 
     // Messages: voice by number, abort stops both keyers.
-    TCommandAction play{1863}, abort{1806}, cw{1842};
+    TCommandAction play{cmd::dxpedition::PlayVoiceMessage(3)}, abort{cmd::dxpedition::AbortMessage},
+        cw{cmd::dxpedition::SendCwMessage(2)};
     window->CallEdit()->setText("DL1AA");
     window->ExecuteAction(play);
     window->ExecuteAction(abort);

@@ -2,6 +2,7 @@
 #include "tests/logbook/LogbookFixture.h"
 
 #include "core/AppState.h"
+#include "core/CommandCodes.h"
 #include "core/CountryInfo.h"
 #include "core/CountryTable.h"
 #include "core/PeerLink.h"
@@ -147,7 +148,7 @@ TEST_F(EntryHelpersTest, SpotFromTheGridGoesOutOnlyAboveOneThousandKilohertz)
     links.Cluster = &spots;
     links.Radio = &radio;
     lb.SetEntryLinks(links);
-    lb.ExecuteCode(1209);
+    lb.ExecuteCode(cmd::logbook::SendQsoAsSpot);
     EXPECT_EQ(script.LastText(), "No log active");
 
     NewLog("SPOTS");
@@ -164,7 +165,7 @@ TEST_F(EntryHelpersTest, SpotFromTheGridGoesOutOnlyAboveOneThousandKilohertz)
         Log().FieldByName("Freq").SetAsInteger(freq);
         Log().Post();
         ASSERT_TRUE(lb.Grid()->hasFocus());
-        lb.ExecuteCode(1209);
+        lb.ExecuteCode(cmd::logbook::SendQsoAsSpot);
         if (!text) {
             EXPECT_TRUE(spots.spots.empty()) << freq;
             continue;
@@ -182,12 +183,12 @@ TEST_F(EntryHelpersTest, SpotFromTheGridGoesOutOnlyAboveOneThousandKilohertz)
     Log().FieldByName("Freq").SetAsInteger(-70253);
     Log().Post();
     Panel().BoundCallEdit()->setFocus();
-    lb.ExecuteCode(1209);
+    lb.ExecuteCode(cmd::logbook::SendQsoAsSpot);
     EXPECT_TRUE(spots.spots.empty());
     radio.radio = 1;
     radio.data.Connected = true;
     radio.data.DisplayFreq = "14012.5";
-    lb.ExecuteCode(1209);
+    lb.ExecuteCode(cmd::logbook::SendQsoAsSpot);
     ASSERT_EQ(spots.spots.size(), 1u);
     EXPECT_EQ(spots.spots[0].Text, "DX W2XYZ 14012.5 ");
 }
@@ -199,13 +200,13 @@ TEST_F(EntryHelpersTest, SpotFromThePanelTakesTheRadioAndTheStateList)
     Log().First();
     Log().Edit();  // a QSO being entered or edited in the panel
     Panel().BoundCallEdit()->setFocus();
-    lb.ExecuteCode(1209);  // no radio current: no frequency, nothing sent
+    lb.ExecuteCode(cmd::logbook::SendQsoAsSpot);  // no radio current: no frequency, nothing sent
     EXPECT_TRUE(cluster.spots.empty());
 
     radio.radio = 1;
     radio.data.Connected = true;
     radio.data.DisplayFreq = "7025.3";
-    lb.ExecuteCode(1209);
+    lb.ExecuteCode(cmd::logbook::SendQsoAsSpot);
     ASSERT_EQ(cluster.spots.size(), 1u);
     EXPECT_EQ(cluster.spots[0].Text, "DX K1ABC 7025.3 ");
     EXPECT_EQ(cluster.spots[0].State, "NH");
@@ -221,23 +222,23 @@ TEST_F(EntryHelpersTest, AntennaSelectionPostsTheRadiosMessageWithTheHeading)
     radio.radio = 2;
     lb.SetHeadingText("123");
 
-    lb.ExecuteCode(1711);  // peer not known yet
+    lb.ExecuteCode(cmd::logbook::AutoSelectRxAntenna);  // peer not known yet
     EXPECT_TRUE(transport.posts.empty());
 
     peer.HandleMessage(2, 777, {});
-    lb.ExecuteCode(1711);
-    lb.ExecuteCode(1709);
+    lb.ExecuteCode(cmd::logbook::AutoSelectRxAntenna);
+    lb.ExecuteCode(cmd::logbook::AutoSelectAntennas);
     radio.radio = 1;
-    lb.ExecuteCode(1710);
+    lb.ExecuteCode(cmd::logbook::AutoSelectTxAntenna);
     radio.radio = 0;
-    lb.ExecuteCode(1709);
+    lb.ExecuteCode(cmd::logbook::AutoSelectAntennas);
     using P = std::pair<qint32, qint64>;
     EXPECT_EQ(transport.posts, (std::vector<P>{{13, 123}, {9, 123}, {10, 123}}));
 
     radio.radio = 2;
     for (const char* heading : {"", "12.5", "N"}) {
         lb.SetHeadingText(heading);
-        lb.ExecuteCode(1711);
+        lb.ExecuteCode(cmd::logbook::AutoSelectRxAntenna);
     }
     EXPECT_EQ(transport.posts.size(), 3u);
     SetActivePeerLink(nullptr);
@@ -249,23 +250,23 @@ TEST_F(EntryHelpersTest, ToolBarDisplaysSendTheirCommandsAndGoPointsTheRotor)
     TEntryHelpers& helpers = lb.Helpers();
     QTest::mouseClick(helpers.FreqDisplay(), Qt::LeftButton);
     QTest::mouseClick(helpers.RotorDisplay(), Qt::LeftButton);
-    EXPECT_NE(std::find(bus.codes.begin(), bus.codes.end(), 22201), bus.codes.end());
-    EXPECT_NE(std::find(bus.codes.begin(), bus.codes.end(), 20038), bus.codes.end());
+    EXPECT_NE(std::find(bus.codes.begin(), bus.codes.end(), cmd::SetFrequency), bus.codes.end());
+    EXPECT_NE(std::find(bus.codes.begin(), bus.codes.end(), cmd::ShowRotorControl), bus.codes.end());
 
     lb.SetHeadingText("");
     script.Clear();
     helpers.GoButton()->click();
-    EXPECT_EQ(bus.codes.back(), 22207);
+    EXPECT_EQ(bus.codes.back(), cmd::RotateToHeading);
     EXPECT_EQ(script.LastText(), "No heading determined");
     EXPECT_TRUE(rotor.pointed.empty());
 
     lb.SetHeadingText("270");
     EXPECT_EQ(Panel().HeadingLabel()->text(), "270");
-    lb.ExecuteCode(22207);  // no radio, no entry: band 0
+    lb.ExecuteCode(cmd::RotateToHeading);  // no radio, no entry: band 0
     radio.radio = 1;
     radio.data.Connected = true;
     radio.data.Band = 8;
-    lb.ExecuteCode(22207);
+    lb.ExecuteCode(cmd::RotateToHeading);
     using P = std::pair<QString, int>;
     EXPECT_EQ(rotor.pointed, (std::vector<P>{{"270", 0}, {"270", 8}}));
     // Typing another call leaves no heading of the last one behind for the rotor.
@@ -385,7 +386,7 @@ TEST_F(EntryHelpersTest, CountyListFollowsTheEntityAndTakesTheChoice)
 
     // Browsing K1ABC (291): the county tracker's table, the field and its button disabled.
     Log().First();
-    lb.ExecuteCode(21110);
+    lb.ExecuteCode(cmd::RefreshCountyList);
     EXPECT_EQ(label->text(), "US County");
     ASSERT_NE(list->model(), nullptr);
     EXPECT_EQ(list->model()->rowCount(), 2);
@@ -436,7 +437,7 @@ TEST_F(EntryHelpersTest, CountyListFollowsTheEntityAndTakesTheChoice)
     EXPECT_FALSE(list->isHidden());
     EXPECT_EQ(script.Count(), 0);
     Log().Cancel();
-    lb.ExecuteCode(21110);  // a move hides it
+    lb.ExecuteCode(cmd::RefreshCountyList);  // a move hides it
     EXPECT_TRUE(list->isHidden());
 }
 

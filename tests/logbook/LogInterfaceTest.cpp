@@ -1,5 +1,6 @@
 // The log frame: creating, opening and converting logs, the display name, readiness and the country
 // display that follows scrolling.
+#include "core/CommandCodes.h"
 #include "logbook/LogInterface.h"
 
 #include "core/AfterFirstPaint.h"
@@ -255,7 +256,7 @@ TEST(LogFrame, CheckLogReady)
     EXPECT_TRUE(f.commands.codes.empty());
     script.Answer(mrYes);
     EXPECT_TRUE(f->CheckLogReady());
-    EXPECT_EQ(f.commands.codes, std::vector<int>({21119}));
+    EXPECT_EQ(f.commands.codes, std::vector<int>({cmd::CancelEntry}));
     f->Log().Cancel();
     EXPECT_FALSE(f->BeginEdit());  // an empty log has nothing to edit
 }
@@ -280,7 +281,7 @@ TEST(LogFrame, StationInfoFollowsWhereScrollingStops)
     f->SetRecNo(2);
     f->SetRecNo(3);
     AppRunning = false;
-    EXPECT_EQ(f.commands.codes, std::vector<int>({21110, 21110, 21110}));
+    EXPECT_EQ(f.commands.codes, std::vector<int>(3, cmd::RefreshCountyList));
     EXPECT_EQ(f.trackers.updates, 3);
     f->Timer1Timer();
     EXPECT_TRUE(f.countries.shown.isEmpty());

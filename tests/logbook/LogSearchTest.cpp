@@ -1,5 +1,6 @@
 #include "tests/logbook/LogbookFixture.h"
 
+#include "core/CommandCodes.h"
 #include "logbook/EnterDate.h"
 #include "logbook/Logbook2Links.h"
 #include "logbook/Logbook2Status.h"
@@ -64,10 +65,10 @@ TEST_F(LogSearchTest, TypedSearchesFilterTheGridOnTheirField)
         QStringList calls;
     };
     const std::vector<Case> cases = {
-        {21015, "w2xyz", "Callsign:", "Call = 'W2XYZ'", {"W2XYZ"}},
-        {21024, "fn42", "Grid:", "Grid = 'FN42*'", {"K1ABC", "W2XYZ"}},  // case ignored, begins-with
-        {21025, "o'brien", "County:", "County = 'O''BRIEN'", {"K1ABC"}},  // a quote in the value
-        {21027, "kings", "Prefecture:", "County = 'KINGS'", {"W2XYZ"}},
+        {cmd::SearchCall, "w2xyz", "Callsign:", "Call = 'W2XYZ'", {"W2XYZ"}},
+        {cmd::SearchGrid, "fn42", "Grid:", "Grid = 'FN42*'", {"K1ABC", "W2XYZ"}},  // case ignored, begins-with
+        {cmd::SearchCounty, "o'brien", "County:", "County = 'O''BRIEN'", {"K1ABC"}},  // a quote in the value
+        {cmd::SearchPrefecture, "kings", "Prefecture:", "County = 'KINGS'", {"W2XYZ"}},
     };
     for (const Case& c : cases) {
         script.Clear();
@@ -80,7 +81,7 @@ TEST_F(LogSearchTest, TypedSearchesFilterTheGridOnTheirField)
         EXPECT_EQ(ShownCalls(), c.calls) << c.filter.toStdString();
         EXPECT_EQ(logbook->Status()->PanelText(3), "Qsos: " + QString::number(c.calls.size()));
     }
-    logbook->Action(21035)->trigger();  // "C&lear search"
+    logbook->Action(cmd::ClearSearch)->trigger();  // "C&lear search"
     EXPECT_FALSE(Log().Filtered());
     EXPECT_EQ(Log().RecNo(), 3);
 }
@@ -168,7 +169,7 @@ TEST_F(LogSearchTest, PartialCallsAndCallersExpressions)
 
     EXPECT_EQ(logbook->SearchLog(TLogSearch::skExpression, "State = 'NY'"), 1);
     EXPECT_EQ(logbook->ApplyFilter("DxccNumber = 291"), 2);
-    logbook->ExecuteCode(21038);
+    logbook->ExecuteCode(cmd::ClearFilter);
     EXPECT_FALSE(Log().Filtered());
     // A refused expression is reported, not counted as a match.
     EXPECT_EQ(logbook->SearchLog(TLogSearch::skExpression, "NoSuchField = 'X'"), 0);
@@ -178,7 +179,7 @@ TEST_F(LogSearchTest, PartialCallsAndCallersExpressions)
 TEST_F(LogSearchTest, PopupSearchesTheCurrentRecordsField)
 {
     Log().First();
-    logbook->ExecuteCode(1344);  // "Search for this Grid": exact, no begins-with
+    logbook->ExecuteCode(cmd::logbook::SearchThisGrid);  // "Search for this Grid": exact, no begins-with
     EXPECT_EQ(Log().Filter(), "Grid = 'FN42'");
     EXPECT_EQ(ShownCalls(), QStringList{"K1ABC"});
     logbook->ClearFilter();
@@ -186,7 +187,7 @@ TEST_F(LogSearchTest, PopupSearchesTheCurrentRecordsField)
     logbook->SearchField("County", "NOWHERE");
     EXPECT_EQ(script.LastText(), "No results for NOWHERE");
     EXPECT_FALSE(Log().Filtered());
-    EXPECT_EQ(bus.codes.back(), 20001);
+    EXPECT_EQ(bus.codes.back(), cmd::ShowLogbook);
 }
 
 TEST_F(LogSearchTest, WithSearchInResultsCallSearchesNeverFilter)
@@ -213,7 +214,7 @@ TEST_F(LogSearchTest, ASearchWhileAnEntryIsPendingAsksFirst)
     EXPECT_EQ(script.LastText(), "Function not available while Qso operation in progress. Cancel current operation?");
     EXPECT_EQ(Log().State(), dsInsert);
     EXPECT_EQ(script.Count(), 1);  // no input box
-    // Yes cancels the entry through the bus (21119) and goes on.
+    // Yes cancels the entry through the bus (CancelEntry) and goes on.
     script.Answer(mrYes);
     script.Input(QString("PM"));
     EXPECT_EQ(logbook->SearchLog(TLogSearch::skGrid), 1);
@@ -222,10 +223,10 @@ TEST_F(LogSearchTest, ASearchWhileAnEntryIsPendingAsksFirst)
 
 TEST(LogSearchKinds, CommandsMapToKindsAndFiltersQuoteValues)
 {
-    EXPECT_EQ(TLogSearch::KindOfCommand(21035), 0);
-    EXPECT_EQ(TLogSearch::KindOfCommand(21029), 10);
-    EXPECT_EQ(TLogSearch::KindOfCommand(21033), 14);
-    EXPECT_EQ(TLogSearch::KindOfCommand(21034), -1);
+    EXPECT_EQ(TLogSearch::KindOfCommand(cmd::ClearSearch), 0);
+    EXPECT_EQ(TLogSearch::KindOfCommand(cmd::SearchUserField1), 10);
+    EXPECT_EQ(TLogSearch::KindOfCommand(cmd::SearchUserField5), 14);
+    EXPECT_EQ(TLogSearch::KindOfCommand(cmd::ShowAdvancedSearch), -1);
     EXPECT_EQ(TLogSearch::FieldFilter(TLogSearch::skZone, "5"), "CQ_Zone = '5'");
     EXPECT_EQ(TLogSearch::FieldFilter(12, "A'B"), "User3 = 'A''B'");
     EXPECT_EQ(TLogSearch::Quoted("''"), "''''''");

@@ -4,6 +4,7 @@
 #include "tests/logbook/LogbookFixture.h"
 #include "tests/logbook/LogTestSupport.h"
 
+#include "core/CommandCodes.h"
 #include "logbook/LogTrackerScan.h"
 #include "logbook/LogbookQsl.h"
 #include "logbook/QslListLink.h"
@@ -142,7 +143,7 @@ TEST_F(LogTrackerScan, QslReceivedReportsACardToEveryTrackerOfTheRecord)
     ASSERT_TRUE(logbook->AddQsoRecord(q));
     Log().Last();
     trackers.states.clear();
-    logbook->ExecuteCode(21013);
+    logbook->ExecuteCode(cmd::ToggleQslReceived);
     EXPECT_TRUE(Log().FieldByName("QRcvd").AsBoolean());
     EXPECT_EQ(trackers.updates, (QStringList{"0:United States::8:1:C:0", "1:New Hampshire::8:1:C:0",
                                              "6:O'BRIEN:NH:8:1:C:0", "5:FN42::8:1:C:0", "4:NA-001::8:1:C:0",
@@ -150,7 +151,7 @@ TEST_F(LogTrackerScan, QslReceivedReportsACardToEveryTrackerOfTheRecord)
     EXPECT_EQ(trackers.states, QStringList{"6:NH"});
     // Unticking changes nothing in the trackers.
     trackers.updates.clear();
-    logbook->ExecuteCode(21013);
+    logbook->ExecuteCode(cmd::ToggleQslReceived);
     EXPECT_FALSE(Log().FieldByName("QRcvd").AsBoolean());
     EXPECT_TRUE(trackers.updates.isEmpty());
     // A Japanese station goes to the prefecture tracker with its county field.
@@ -158,7 +159,7 @@ TEST_F(LogTrackerScan, QslReceivedReportsACardToEveryTrackerOfTheRecord)
     ja.Country = "Japan";
     ASSERT_TRUE(logbook->AddQsoRecord(ja));
     Log().Last();
-    logbook->ExecuteCode(21013);
+    logbook->ExecuteCode(cmd::ToggleQslReceived);
     EXPECT_TRUE(trackers.updates.contains("7:Tokyo::8:1:C:0"));
     for (const QString& update : trackers.updates)
         EXPECT_FALSE(update.startsWith("1:")) << update.toStdString();  // no US state
@@ -174,15 +175,15 @@ TEST_F(LogTrackerScan, QslSentTwiceQueuesTheCardAndTakesItOffAgain)
     q.Notes = QStringList{"first line", "second line"};
     ASSERT_TRUE(logbook->AddQsoRecord(q));
     Log().Last();
-    logbook->ExecuteCode(21014);
+    logbook->ExecuteCode(cmd::ToggleQslSent);
     EXPECT_TRUE(Log().FieldByName("QSent").AsBoolean());
-    logbook->ExecuteCode(21014);
+    logbook->ExecuteCode(cmd::ToggleQslSent);
     EXPECT_FALSE(Log().FieldByName("QSent").AsBoolean());
     EXPECT_EQ(list.actions, (QStringList{"add:K1ABC:14025:first line:via bureau",
                                          "remove:K1ABC:14025:first line:via bureau"}));
     // The list refuses: the flag goes back and the user is told.
     list.fail = true;
-    logbook->ExecuteCode(21014);
+    logbook->ExecuteCode(cmd::ToggleQslSent);
     EXPECT_FALSE(Log().FieldByName("QSent").AsBoolean());
     EXPECT_EQ(script.LastText(), "Error accessing Qso record\nQSL.db is locked");
 }
@@ -190,9 +191,9 @@ TEST_F(LogTrackerScan, QslSentTwiceQueuesTheCardAndTakesItOffAgain)
 TEST_F(LogTrackerScan, AToggleThatCannotChangeTheRecordIsAnErrorAndLeavesTheListAlone)
 {
     Open();
-    logbook->ExecuteCode(21014);  // an empty log: no record to change
+    logbook->ExecuteCode(cmd::ToggleQslSent);  // an empty log: no record to change
     EXPECT_EQ(script.LastText(), "Error accessing Qso record");
-    logbook->ExecuteCode(21013);
+    logbook->ExecuteCode(cmd::ToggleQslReceived);
     EXPECT_EQ(script.Count(), 2);
     EXPECT_TRUE(list.actions.isEmpty());
     EXPECT_TRUE(trackers.updates.isEmpty());
@@ -214,13 +215,13 @@ TEST_F(LogTrackerScan, NewBandModesAreQueuedWhenNeitherSentNorReceived)
         ASSERT_TRUE(logbook->AddQsoRecord(q));
     }
     bus.codes.clear();
-    logbook->ExecuteCode(1401);
+    logbook->ExecuteCode(cmd::logbook::NewBandModes);
     ASSERT_EQ(list.actions.size(), 2);
     EXPECT_TRUE(list.actions[0].startsWith("add:K1AAA"));
     EXPECT_TRUE(list.actions[1].startsWith("add:K1EEE"));
     EXPECT_EQ(list.holds, 0);
     EXPECT_EQ(progress.runs.back().message, "Scanning log for new band/modes");
-    EXPECT_TRUE(std::count(bus.codes.begin(), bus.codes.end(), 20008) == 1);  // the QSL list shown
+    EXPECT_TRUE(std::count(bus.codes.begin(), bus.codes.end(), cmd::ShowQsling) == 1);  // the QSL list shown
     std::vector<bool> sent;
     for (Log().First(); !Log().Eof(); Log().Next())
         sent.push_back(Log().FieldByName("QSent").AsBoolean());
@@ -242,7 +243,7 @@ TEST_F(LogTrackerScan, NewBandModesUnderAFilterOnQslSentAreEveryOneQueued)
     ASSERT_TRUE(logbook->AddQsoRecord(sent));
     ASSERT_EQ(logbook->ApplyFilter("QSent = 'false'"), 6);
 
-    logbook->ExecuteCode(1401);
+    logbook->ExecuteCode(cmd::logbook::NewBandModes);
 
     QStringList queued;
     for (const QString& action : list.actions)
@@ -269,11 +270,11 @@ TEST_F(LogTrackerScan, TheRescanMarksTheFirstQsoOfEachCountryBandAndModeOnly)
     logbook->ApplyFilter("Call = 'K1AAA'");
     // Cancelled: the log and the tracker as they were.
     progress.cancelAfter = 2;
-    logbook->ExecuteCode(1018);
+    logbook->ExecuteCode(cmd::logbook::ResetNewBandModes);
     EXPECT_FALSE(trackers.committed);
     EXPECT_EQ(NewBandModes(), (std::vector<bool>{true, true, true, true, true, true}));
     progress.cancelAfter = -1;
-    logbook->ExecuteCode(1018);
+    logbook->ExecuteCode(cmd::logbook::ResetNewBandModes);
     EXPECT_TRUE(trackers.committed);
     EXPECT_EQ(Log().RecordCount(), 6);  // the filter went first
     EXPECT_EQ(NewBandModes(), (std::vector<bool>{true, false, true, true, false, true}));
@@ -282,7 +283,7 @@ TEST_F(LogTrackerScan, TheRescanMarksTheFirstQsoOfEachCountryBandAndModeOnly)
     // No copy to scan into: the reset fails and nothing is marked.
     trackers.rescanAvailable = false;
     trackers.committed = false;
-    logbook->ExecuteCode(1018);
+    logbook->ExecuteCode(cmd::logbook::ResetNewBandModes);
     EXPECT_EQ(script.LastText(), "Unable to reset Dx Tracker file");
     EXPECT_EQ(NewBandModes(), (std::vector<bool>{true, false, true, true, false, true}));
 }

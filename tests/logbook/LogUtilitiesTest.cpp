@@ -1,5 +1,6 @@
 #include "tests/logbook/LogbookFixture.h"
 
+#include "core/CommandCodes.h"
 #include "core/CountryInfo.h"
 #include "core/CountryTable.h"
 #include "logbook/LogInterface.h"
@@ -142,7 +143,7 @@ TEST_F(LogUtilitiesTest, CountriesAndDxccNumbersAreRepairedAndUnknownsFiltered)
     Add("ZZ9ZZZ", "Atlantis");
     Add("XZ1AB", "", 14025, 8, "33");
     script.Answer(mrYes);
-    logbook->ExecuteCode(1204);
+    logbook->ExecuteCode(cmd::logbook::UpdateDxccId);
     EXPECT_EQ(Column("DxccNumber"), (QStringList{"230", "230", "0", "0"}));
     EXPECT_EQ(Column("Freq"), (QStringList{"0", "140", "0", "14025"}));  // a short Freq was a band, not a frequency
     EXPECT_EQ(Column("Country"), (QStringList{"Germany", "Germany", "UNKNOWN", "UNKNOWN"}));
@@ -153,7 +154,7 @@ TEST_F(LogUtilitiesTest, CountriesAndDxccNumbersAreRepairedAndUnknownsFiltered)
     // From the calls: the filtered QSOs only; a zone "0" of the country never replaces a known one.
     script.Clear();
     script.Answer(mrYes);
-    logbook->ExecuteCode(1202);
+    logbook->ExecuteCode(cmd::logbook::DetermineCountryFromCall);
     EXPECT_EQ(Column("Country"), (QStringList{"Germany", "Germany", "UNKNOWN", "Nowhere"}));
     EXPECT_EQ(Column("CQ_Zone"), (QStringList{"", "", "", "33"}));
     EXPECT_EQ(Column("Prefix"), (QStringList{"", "", "", "XZ"}));
@@ -162,11 +163,12 @@ TEST_F(LogUtilitiesTest, CountriesAndDxccNumbersAreRepairedAndUnknownsFiltered)
 
     logbook->ClearFilter();
     script.Clear();
-    logbook->ExecuteCode(1203);
+    logbook->ExecuteCode(cmd::logbook::FindUnknownCountries);
     EXPECT_EQ(Log().RecordCount(), 1);
     logbook->ClearFilter();
     script.Answer(mrYes);
-    logbook->ExecuteCode(1202);  // everything, and DL2BBB's zones come from its country
+    // Everything, and DL2BBB's zones come from its country.
+    logbook->ExecuteCode(cmd::logbook::DetermineCountryFromCall);
     EXPECT_EQ(Column("CQ_Zone"), (QStringList{"14", "14", "", "33"}));
     logbook->ClearFilter();
     // Nothing unknown left after renaming: "No qsos with unknown countries found".
@@ -175,9 +177,9 @@ TEST_F(LogUtilitiesTest, CountriesAndDxccNumbersAreRepairedAndUnknownsFiltered)
     usa.Country = "United States";
     usa.DxccNumber = 291;
     country = usa;
-    logbook->ExecuteCode(1201);
+    logbook->ExecuteCode(cmd::logbook::ChangeCountryName);
     script.Clear();
-    logbook->ExecuteCode(1203);
+    logbook->ExecuteCode(cmd::logbook::FindUnknownCountries);
     EXPECT_EQ(script.LastText(), "No qsos with unknown countries found");
     EXPECT_FALSE(Log().Filtered());
 }
@@ -193,7 +195,7 @@ TEST_F(LogUtilitiesTest, ChangeCountryNameComparesExactly)
     fed.Country = "Fed. Rep. of Germany";
     fed.DxccNumber = 230;
     country = fed;
-    logbook->ExecuteCode(1201);
+    logbook->ExecuteCode(cmd::logbook::ChangeCountryName);
     EXPECT_EQ(picked, (QStringList{"Germany", "United States"}));  // the first spelling, sorted
     EXPECT_EQ(Column("Country"), (QStringList{"Fed. Rep. of Germany", "GERMANY", "United States", "Fed. Rep. of Germany"}));
     EXPECT_EQ(Column("DxccNumber"), (QStringList{"230", "0", "0", "230"}));
@@ -202,7 +204,7 @@ TEST_F(LogUtilitiesTest, ChangeCountryNameComparesExactly)
     // A cancelled country picker changes nothing.
     country.reset();
     pick = "United States";
-    logbook->ExecuteCode(1201);
+    logbook->ExecuteCode(cmd::logbook::ChangeCountryName);
     EXPECT_EQ(Column("Country")[2], "United States");
 }
 
@@ -217,7 +219,7 @@ TEST_F(LogUtilitiesTest, ReplaceAndSearchAndReplaceChangeOnlyWhatTheyShould)
     script.Input("20");
     script.Input("40");
     script.Answer(mrYes);
-    logbook->ExecuteCode(1105);
+    logbook->ExecuteCode(cmd::logbook::SearchAndReplace);
     EXPECT_EQ(Column("Band"), (QStringList{"40", "40", "40", "40"}));
     EXPECT_EQ(script.LastText(), "3 records updated");
     const QString confirm = script.Texts()[2];
@@ -225,9 +227,9 @@ TEST_F(LogUtilitiesTest, ReplaceAndSearchAndReplaceChangeOnlyWhatTheyShould)
 
     // Cancelled input, or a value Band cannot hold: nothing changes.
     script.Clear();
-    logbook->ExecuteCode(1104);  // the input box is cancelled
+    logbook->ExecuteCode(cmd::logbook::Replace);  // the input box is cancelled
     script.Input("abc");
-    logbook->ExecuteCode(1104);
+    logbook->ExecuteCode(cmd::logbook::Replace);
     EXPECT_EQ(Column("Band"), (QStringList{"40", "40", "40", "40"}));
     ASSERT_EQ(script.Count(), 3);
     EXPECT_TRUE(script.LastText().startsWith("\"abc\" cannot be stored in Band")) << script.LastText().toStdString();
@@ -238,7 +240,7 @@ TEST_F(LogUtilitiesTest, ReplaceAndSearchAndReplaceChangeOnlyWhatTheyShould)
     script.Clear();
     script.Input("W9NEW");
     script.Answer(mrYes);
-    logbook->ExecuteCode(1104);
+    logbook->ExecuteCode(cmd::logbook::Replace);
     EXPECT_EQ(script.Texts()[1], "Replace all data in Call with W9NEW?");
     EXPECT_EQ(Column("Call"), (QStringList{"W9NEW", "W9NEW", "W9NEW", "G4ABC"}));
     // The call index follows.
@@ -302,7 +304,7 @@ TEST_F(LogUtilitiesTest, AddressDatabaseFillsOnlyWhatIsEmpty)
     b.Name = "Bob";
     ASSERT_TRUE(logbook->AddQsoRecord(b));
     script.Answer(mrYes);
-    logbook->ExecuteCode(1205);
+    logbook->ExecuteCode(cmd::logbook::UpdateFromAddressDatabase);
     EXPECT_EQ(Column("Sent"), (QStringList{"59", "599"}));
     EXPECT_EQ(Column("Rcvd"), (QStringList{"59", "599"}));
     EXPECT_EQ(Column("Name"), (QStringList{"Hiram", "Bob"}));
@@ -330,7 +332,7 @@ TEST_F(LogUtilitiesTest, PinListsAndTheMapUseAddressesBeforeCountries)
     TQsoData c = MakeQso("ZZ0Q", QDate(2024, 5, 3));
     c.Country = "Atlantis";
     ASSERT_TRUE(logbook->AddQsoRecord(c));
-    logbook->ExecuteCode(1612);
+    logbook->ExecuteCode(cmd::logbook::BuildPinList);
     auto read = [&](const char* ext) {
         QFile f(TLogUtilities::PinFileName(Log(), ext));
         EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << ext;
@@ -343,9 +345,9 @@ TEST_F(LogUtilitiesTest, PinListsAndTheMapUseAddressesBeforeCountries)
     EXPECT_TRUE(TLogUtilities::PinFileName(Log(), ".wkd").endsWith("/Log10_UTIL.wkd"));
 
     Log().First();
-    logbook->ExecuteCode(1615);
+    logbook->ExecuteCode(cmd::logbook::ShowLocationInAtlas);
     Log().Next();
-    logbook->ExecuteCode(1615);
+    logbook->ExecuteCode(cmd::logbook::ShowLocationInAtlas);
     EXPECT_EQ(atlas.places, (QStringList{"41.71 72.72", "51 -10"}));
 }
 

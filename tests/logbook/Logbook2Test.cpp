@@ -2,6 +2,7 @@
 #include "tests/logbook/LogTestSupport.h"
 
 #include "core/AfterFirstPaint.h"
+#include "core/CommandCodes.h"
 #include "core/GetCall.h"
 #include "core/UserConfig.h"
 #include "core/WindowRegistry.h"
@@ -56,7 +57,7 @@ public:
 TEST_F(Logbook2Test, NewLogProposesLog10FileInLogsFolderAndAsksBeforeOverwriting)
 {
     TLogbook2& lb = Make();
-    // 21001: the name dialog, answered while it runs.
+    // New Logbook: the name dialog, answered while it runs.
     QTimer::singleShot(0, [] {
         auto* dialog = qobject_cast<TGetCall*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
@@ -66,7 +67,7 @@ TEST_F(Logbook2Test, NewLogProposesLog10FileInLogsFolderAndAsksBeforeOverwriting
     });
     const QString path = Folders.LogsDir + "/Log10_K1ABC.db";
     files.Answer(path);
-    lb.ExecuteCode(21001);
+    lb.ExecuteCode(cmd::NewLog);
     ASSERT_EQ(files.Log().size(), 1u);
     EXPECT_TRUE(files.Log()[0].save);
     EXPECT_EQ(files.Log()[0].caption, "Create New Log File");
@@ -121,12 +122,12 @@ TEST_F(Logbook2Test, CaptionTabAndStatusPanelsFollowTheLog)
     lb.CurrentFrame().Log().Append();
     lb.UpdateStatus();
     EXPECT_EQ(lb.Status()->PanelText(TLogbook2Status::State), "Add Qso");
-    lb.ExecuteCode(21119);  // cancel the pending entry
+    lb.ExecuteCode(cmd::CancelEntry);  // cancel the pending entry
     EXPECT_EQ(lb.Status()->PanelText(TLogbook2Status::State), "Browse");
 
-    lb.ExecuteCode(22212);
+    lb.ExecuteCode(cmd::Radio2Current);
     EXPECT_EQ(lb.Status()->PanelText(TLogbook2Status::Radio), "Radio 2");
-    lb.ExecuteCode(22211);
+    lb.ExecuteCode(cmd::Radio1Current);
     EXPECT_EQ(lb.Status()->PanelText(TLogbook2Status::Radio), "Radio 1");
 }
 
@@ -174,12 +175,12 @@ TEST_F(Logbook2Test, TrackerAssignmentOpensEightTablesOnlyFromANineLineFile)
     EXPECT_TRUE(trackers.opened.empty());
 
     WriteLines(trk, 8);
-    lb.ExecuteCode(21230);
+    lb.ExecuteCode(cmd::LoadTrackerAssignment);
     EXPECT_EQ(trackers.closed, 1);
     EXPECT_TRUE(trackers.opened.empty());
 
     WriteLines(trk, 9);
-    lb.ExecuteCode(21230);
+    lb.ExecuteCode(cmd::LoadTrackerAssignment);
     EXPECT_EQ(trackers.closed, 1);
     const std::vector<std::pair<int, QString>> expected = {
         {0, "tracker1.db"}, {1, "tracker2.db"}, {5, "tracker3.db"}, {2, "tracker4.db"},
@@ -196,7 +197,7 @@ TEST_F(Logbook2Test, AFifoOrAFolderInPlaceOfALogsListsIsNeverOpened)
     ExpectNoReaderTakesANonFile({
         {"the tracker assignment", Folders.LogsDir + "/Log10_TRK.trk",
          [&] {
-             lb.ExecuteCode(21230);
+             lb.ExecuteCode(cmd::LoadTrackerAssignment);
              EXPECT_TRUE(trackers.opened.empty());
              return QString();
          },
@@ -292,7 +293,7 @@ TEST_F(Logbook2Test, SettingsAreReadAtCreationButWrittenOnlyWhileRunning)
     TLogbook2& lb = Make();
     EXPECT_EQ(lb.GetAtlasZoneMode(), 2);
     EXPECT_TRUE(lb.OptionAction(TLogbook2Pages::AutoBand)->isChecked());
-    EXPECT_TRUE(lb.Action(1605)->isChecked());
+    EXPECT_TRUE(lb.Action(cmd::logbook::ItuZones)->isChecked());
     lb.SaveSettings();
     QFile f(SettingsFileName());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -300,10 +301,10 @@ TEST_F(Logbook2Test, SettingsAreReadAtCreationButWrittenOnlyWhileRunning)
     f.close();
 
     AppRunning = true;
-    lb.ExecuteCode(21201);  // AutoDateTime: toggled, not saved
+    lb.ExecuteCode(cmd::OptionAutoDateTime);  // AutoDateTime: toggled, not saved
     EXPECT_TRUE(lb.Pages().Option(TLogbook2Pages::AutoDateTime));
     EXPECT_FALSE(TIniFile(SettingsFileName()).ReadBool("Logbook", "AutoDateTime", false));
-    lb.ExecuteCode(21209);  // DefaultPower: toggled and saved, with the unsaved one
+    lb.ExecuteCode(cmd::OptionDefaultPower);  // DefaultPower: toggled and saved, with the unsaved one
     TIniFile ini(SettingsFileName());
     EXPECT_TRUE(ini.ReadBool("Logbook", "DefaultPower", false));
     EXPECT_TRUE(ini.ReadBool("Logbook", "AutoDateTime", false));
@@ -316,7 +317,7 @@ TEST_F(Logbook2Test, ANewDateFormatShowsAtOnceOnEveryPageAndInLogsOpenedLater)
     TLogbook2& lb = Make();
     QString format = "MM/dd/yyyy";
     lb.SetSettingsLinks({.DateFormat = [&] { return format; }});
-    lb.ExecuteCode(21229);
+    lb.ExecuteCode(cmd::DateFormatChanged);
     NewLog("ONE");
     AddThree();
     lb.SelectPage(1);
@@ -335,11 +336,11 @@ TEST_F(Logbook2Test, ANewDateFormatShowsAtOnceOnEveryPageAndInLogsOpenedLater)
     EXPECT_EQ(gridDate(), "01/10/2024");
 
     format = "dd.MM.yyyy";
-    lb.ExecuteCode(21229);
+    lb.ExecuteCode(cmd::DateFormatChanged);
     EXPECT_EQ(gridDate(), "10.01.2024");
     // A longer format widens the Date column to show the widest date whole.
     format = "dd-MMM-yyyy";
-    lb.ExecuteCode(21229);
+    lb.ExecuteCode(cmd::DateFormatChanged);
     const int dateColumn = lb.Columns().IndexOfField("Date");
     ASSERT_GE(dateColumn, 0);
     EXPECT_GE(lb.Grid()->columnWidth(dateColumn), lb.Grid()->fontMetrics().horizontalAdvance("28-Dec-2000"));
@@ -347,7 +348,7 @@ TEST_F(Logbook2Test, ANewDateFormatShowsAtOnceOnEveryPageAndInLogsOpenedLater)
     EXPECT_GE(lb.Grid()->columnWidth(lb.Columns().IndexOfField("Call")),
               lb.Grid()->fontMetrics().horizontalAdvance("VE3ABC/W2"));
     format = "dd.MM.yyyy";
-    lb.ExecuteCode(21229);
+    lb.ExecuteCode(cmd::DateFormatChanged);
     EXPECT_EQ(lb.EntryPanel()->DateLabel()->text(), "dd.MM.yyyy");
     // The entry's date field shows the current record in it too, and takes a date typed in it.
     EXPECT_EQ(lb.EntryPanel()->Edit("Date")->text(), "01.02.2024");
@@ -375,7 +376,7 @@ TEST_F(Logbook2Test, LogsReopenOnTheirPagesAndOneFileIsNeverOpenOnTwoPages)
         // The same file on another page is refused and says where it is open.
         lb.SelectPage(0);
         files.Answer(path);
-        lb.ExecuteCode(21002);
+        lb.ExecuteCode(cmd::OpenLog);
         EXPECT_EQ(script.LastText(), "Log Log10_THREE.db is already open on page 3");
         EXPECT_FALSE(lb.Pages().Frame(1).Log().Active());
         lb.close();
@@ -398,12 +399,12 @@ TEST_F(Logbook2Test, ALogThatFailsToOpenKeepsThePageSetting)
     // An open that fails says so and still keeps the page's setting.
     lb.SelectPage(1);
     files.Answer(Folders.LogsDir + "/Log10_NOTHERE.db");
-    lb.ExecuteCode(21002);
+    lb.ExecuteCode(cmd::OpenLog);
     EXPECT_EQ(script.LastText(), "Unable to open " + Folders.LogsDir + "/Log10_NOTHERE.db");
     EXPECT_EQ(TIniFile(SettingsFileName()).ReadString("Logbook2", "Tablename", ""), missing);
 
     // Closing the page on purpose clears it.
-    lb.ExecuteCode(21003);
+    lb.ExecuteCode(cmd::CloseLog);
     EXPECT_EQ(TIniFile(SettingsFileName()).ReadString("Logbook2", "Tablename", "x"), "");
 }
 
@@ -456,7 +457,7 @@ TEST_F(Logbook2Test, UserCaptionsRenameUserBandsModesAndSearchItemsOnly)
         c.QslNoteField = 6;
         return c;
     }});
-    lb.ExecuteCode(22012);
+    lb.ExecuteCode(cmd::UserConfigChanged);
     TLogbook2EntryPanel* entry = lb.EntryPanel();
     EXPECT_EQ(entry->BandList()->itemText(22), "UB1");
     EXPECT_EQ(entry->BandList()->itemText(26), "UB5");
@@ -466,13 +467,13 @@ TEST_F(Logbook2Test, UserCaptionsRenameUserBandsModesAndSearchItemsOnly)
     EXPECT_EQ(entry->ModeList()->itemText(29), "UM1");
     EXPECT_EQ(entry->UserFieldLabel(1), "Member");
     EXPECT_EQ(entry->OptionItems(1), items);
-    EXPECT_EQ(lb.Action(21029)->text(), "By User Field &1 - Member");
+    EXPECT_EQ(lb.Action(cmd::SearchUserField1)->text(), "By User Field &1 - Member");
     EXPECT_EQ(lb.Pages().QslNoteField(), 6);
     EXPECT_EQ(entry->UserBandName(30), "UB1");
 }
 
-// At start the user configuration is made after the logbook and says 22012 while it is being made,
-// before the registry holds it: the captions a user gave still reach the logbook.
+// At start the user configuration is made after the logbook and says UserConfigChanged while it is being
+// made, before the registry holds it: the captions a user gave still reach the logbook.
 TEST_F(Logbook2Test, UserCaptionsSavedBeforeAStartShowAfterIt)
 {
     {
@@ -489,7 +490,7 @@ TEST_F(Logbook2Test, UserCaptionsSavedBeforeAStartShowAfterIt)
     TLogbook2EntryPanel* entry = lb.EntryPanel();
     EXPECT_EQ(entry->OptionBox(1)->text(), "Paper QSL");
     EXPECT_EQ(entry->UserFieldLabel(1), "Member");
-    EXPECT_EQ(lb.Action(21029)->text(), "By User Field &1 - Member");
+    EXPECT_EQ(lb.Action(cmd::SearchUserField1)->text(), "By User Field &1 - Member");
     EXPECT_EQ(lb.Pages().QslNoteField(), 6);
     Windows().Adopt(TWindowId::UserConfig, nullptr);
     Windows().SetCreator(TWindowId::UserConfig, {});
@@ -499,17 +500,17 @@ TEST_F(Logbook2Test, UserCaptionsSavedBeforeAStartShowAfterIt)
 TEST_F(Logbook2Test, LaterCommandsSayNothingHappensUntilAHandlerIsInstalled)
 {
     TLogbook2& lb = Make();
-    lb.Action(1017)->trigger();  // "&Print Log"
+    lb.Action(cmd::logbook::PrintLog)->trigger();  // "&Print Log"
     EXPECT_EQ(script.LastText(), "\"Print Log\" is not available in this version: nothing was done.");
     int printed = 0;
-    lb.InstallCommand(1017, [&printed] { ++printed; });
+    lb.InstallCommand(cmd::logbook::PrintLog, [&printed] { ++printed; });
     script.Clear();
-    lb.Action(1017)->trigger();
+    lb.Action(cmd::logbook::PrintLog)->trigger();
     EXPECT_EQ(printed, 1);
     EXPECT_EQ(script.Count(), 0);
     // Codes of the control panel go to it and come back on the broadcast.
-    lb.Action(20020)->trigger();
-    EXPECT_EQ(bus.codes.back(), 20020);
+    lb.Action(cmd::ShowBandMap)->trigger();
+    EXPECT_EQ(bus.codes.back(), cmd::ShowBandMap);
     EXPECT_EQ(script.Count(), 0);
 }
 
@@ -528,7 +529,8 @@ TEST_F(Logbook2Test, PinCommandsSayTheMapIsNotAvailableWhileNoMapRuns)
     lb.SetAtlasPins(&pins);
     NewLog("PINS");
     AtlasActive = false;
-    for (int code : {1607, 1608, 1609, 1610, 1611})
+    for (int code : {cmd::logbook::ShowWorkedPins, cmd::logbook::ShowQslConfirmedPins,
+                     cmd::logbook::ShowLotwConfirmedPins, cmd::logbook::ShowAllConfirmedPins, cmd::logbook::ResetPins})
         lb.Action(code)->trigger();
     ASSERT_EQ(script.Count(), 5);
     EXPECT_EQ(script.Texts()[0], "\"Show Worked Pins\" is not available: DX Atlas, the map that shows the pins, is "
@@ -539,9 +541,9 @@ TEST_F(Logbook2Test, PinCommandsSayTheMapIsNotAvailableWhileNoMapRuns)
     EXPECT_EQ(pins.cleared, 0);
     // A map that runs takes them.
     AtlasActive = true;
-    lb.Action(1607)->trigger();
-    lb.Action(1610)->trigger();
-    lb.Action(1611)->trigger();
+    lb.Action(cmd::logbook::ShowWorkedPins)->trigger();
+    lb.Action(cmd::logbook::ShowAllConfirmedPins)->trigger();
+    lb.Action(cmd::logbook::ResetPins)->trigger();
     AtlasActive = false;
     EXPECT_EQ(pins.loaded, (QStringList{"Log10_PINS.wkd:1", "Log10_PINS.cfm:2"}));
     EXPECT_EQ(pins.cleared, 1);

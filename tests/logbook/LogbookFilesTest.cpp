@@ -2,6 +2,7 @@
 #include "tests/logbook/LogTestSupport.h"
 #include "tests/support/PdfWords.h"
 
+#include "core/CommandCodes.h"
 #include "core/Modes.h"
 #include "logbook/EnterDate.h"
 #include "logbook/LogInterface.h"
@@ -111,7 +112,7 @@ TEST_F(LogbookFilesTest, CommaSeparatedFileQuotesWhatWouldShiftItsColumns)
     destination = TLogPrint::FullCsv;
     AllDates();
     script.Answer(mrYes);
-    logbook->ExecuteCode(1017);
+    logbook->ExecuteCode(cmd::logbook::PrintLog);
     ASSERT_GE(script.Count(), 1);
     EXPECT_EQ(script.Log()[0].text, "4 Qsos marked for printing. Generate output?");
     EXPECT_FALSE(Log().Filtered());
@@ -144,7 +145,7 @@ TEST_F(LogbookFilesTest, CommaSeparatedFileQuotesWhatWouldShiftItsColumns)
     });
     script.Clear();
     script.Answer(mrYes);
-    logbook->ExecuteCode(1017);
+    logbook->ExecuteCode(cmd::logbook::PrintLog);
     EXPECT_EQ(script.Log()[0].text, "2 Qsos marked for printing. Generate output?");
     QFile text(file);
     ASSERT_TRUE(text.open(QIODevice::ReadOnly));
@@ -168,7 +169,7 @@ TEST_F(LogbookFilesTest, CommaSeparatedFileGivesTheFrequencyInKilohertz)
     destination = TLogPrint::PartialCsv;
     AllDates();
     script.Answer(mrYes);
-    logbook->ExecuteCode(1017);
+    logbook->ExecuteCode(cmd::logbook::PrintLog);
     QFile text(LogCsvFileName(Log()));
     ASSERT_TRUE(text.open(QIODevice::ReadOnly));
     QStringList written;
@@ -187,21 +188,21 @@ TEST_F(LogbookFilesTest, CancelledChoicesProduceNothing)
     const QString file = LogCsvFileName(Log());
     // No destination, then a cancelled date range: nothing asked, nothing written, no filter left.
     destination = 0;
-    logbook->ExecuteCode(1017);
+    logbook->ExecuteCode(cmd::logbook::PrintLog);
     destination = TLogPrint::FullCsv;
     logbook->SetDateAsker([](const QString&) {
         ILogSearchHost::TDateAnswer a;
         a.Result = QDialog::Rejected;
         return std::optional<ILogSearchHost::TDateAnswer>(a);
     });
-    logbook->ExecuteCode(1017);
+    logbook->ExecuteCode(cmd::logbook::PrintLog);
     EXPECT_EQ(script.Count(), 0);
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_FALSE(Log().Filtered());
     // No to the question: still nothing.
     AllDates();
     script.Answer(mrNo);
-    logbook->ExecuteCode(1017);
+    logbook->ExecuteCode(cmd::logbook::PrintLog);
     EXPECT_FALSE(QFile::exists(file));
 }
 
@@ -220,7 +221,7 @@ TEST_F(LogbookFilesTest, PrintedListingShowsColumnTitlesAndQsos)
     destination = TLogPrint::Printer;
     AllDates();
     script.Answer(mrYes);
-    logbook->ExecuteCode(1017);
+    logbook->ExecuteCode(cmd::logbook::PrintLog);
     EXPECT_EQ(script.Log()[0].text, "63 Qsos marked for printing. Generate output?");
     int pages = 0;
     const std::vector<PdfWord> words = PdfWords(pdf, &pages);
@@ -253,12 +254,12 @@ TEST_F(LogbookFilesTest, MergeRefusesItselfAndClosedLogsAndAsksAboutRepeats)
 {
     // Page 1 into itself, page 3 closed.
     sourcePage = 1;
-    logbook->ExecuteCode(1011);
+    logbook->ExecuteCode(cmd::logbook::MergeLogs);
     EXPECT_EQ(script.LastText(), "Log cannot be merged into itself");
     EXPECT_EQ(askedPages.size(), 6);
     EXPECT_TRUE(askedPages[0].startsWith("Log 1 - "));
     sourcePage = 3;
-    logbook->ExecuteCode(1011);
+    logbook->ExecuteCode(cmd::logbook::MergeLogs);
     EXPECT_EQ(script.LastText(), "Merging cannot be done from a closed log");
 
     // The same file open on another page is the log itself.
@@ -266,7 +267,7 @@ TEST_F(LogbookFilesTest, MergeRefusesItselfAndClosedLogsAndAsksAboutRepeats)
     ASSERT_TRUE(logbook->Pages().Frame(2).OpenLog(logPath));
     logbook->SelectPage(0);
     sourcePage = 2;
-    logbook->ExecuteCode(1011);
+    logbook->ExecuteCode(cmd::logbook::MergeLogs);
     EXPECT_EQ(script.LastText(), "Log cannot be merged into itself");
     EXPECT_EQ(Log().RecordCount(), 3);
     logbook->Pages().Frame(2).CloseLog();
@@ -280,7 +281,7 @@ TEST_F(LogbookFilesTest, MergeRefusesItselfAndClosedLogsAndAsksAboutRepeats)
     script.Answer(mrNo);   // leave the repeat out
     script.Answer(mrOk);   // merged
     script.Answer(mrYes);  // trackers
-    logbook->ExecuteCode(1011);
+    logbook->ExecuteCode(cmd::logbook::MergeLogs);
     EXPECT_TRUE(askedPages[3].endsWith(" (Filtered)")) << askedPages[3].toStdString();
     const std::vector<QString> texts = script.Texts();
     ASSERT_EQ(texts.size(), 4u);
@@ -299,7 +300,7 @@ TEST_F(LogbookFilesTest, MergeRefusesItselfAndClosedLogsAndAsksAboutRepeats)
     script.Answer(mrYes);
     script.Answer(mrOk);
     script.Answer(mrNo);
-    logbook->ExecuteCode(1011);
+    logbook->ExecuteCode(cmd::logbook::MergeLogs);
     EXPECT_EQ(script.Texts()[2], "2 QSOs merged successfully");
     EXPECT_EQ(Log().RecordCount(), 6);
     EXPECT_EQ(trackers.calls, 1);
@@ -315,7 +316,7 @@ TEST_F(LogbookFilesTest, AMergeOnAFullDiskSaysOnceThatNothingWasMerged)
     {
         TFullDisk full;
         TSafeFile::SetFaultHookForTests([](const QString&, qint64) { return ENOSPC; });
-        logbook->ExecuteCode(1011);
+        logbook->ExecuteCode(cmd::logbook::MergeLogs);
         TSafeFile::SetFaultHookForTests({});
     }
     const std::vector<QString> texts = script.Texts();
@@ -331,19 +332,19 @@ TEST_F(LogbookFilesTest, CopyRefusesOpenLogsAndCopiesTheRecords)
 {
     // Its own name, and a log open on another page, are refused.
     files.Answer(logPath);
-    logbook->ExecuteCode(1019);
+    logbook->ExecuteCode(cmd::logbook::CopyLogFiles);
     EXPECT_TRUE(script.LastText().contains("is open in the logbook")) << script.LastText().toStdString();
     OpenSecondLog(2, "OPEN", {MakeQso("VE3AAA", QDate(2024, 6, 1))});
     const QString open = Log(2).FilePath();
     files.Answer(open);
-    logbook->ExecuteCode(1019);
+    logbook->ExecuteCode(cmd::logbook::CopyLogFiles);
     EXPECT_TRUE(script.LastText().contains("is open in the logbook"));
     EXPECT_EQ(Log(2).RecordCount(), 1);
 
     const QString copy = Folders.LogsDir + "/Log10_COPY.db";
     files.Answer(copy);
     script.Clear();
-    logbook->ExecuteCode(1019);
+    logbook->ExecuteCode(cmd::logbook::CopyLogFiles);
     EXPECT_EQ(script.Count(), 0);
     EXPECT_EQ(files.Log().back().caption, "Copy Log File");
     EXPECT_TRUE(files.Log().back().preset.endsWith("/Log10_FILES.db"));
@@ -357,14 +358,14 @@ TEST_F(LogbookFilesTest, CopyRefusesOpenLogsAndCopiesTheRecords)
     ASSERT_TRUE(logbook->AddQsoRecord(MakeQso("N0NEW", QDate(2024, 7, 1))));
     files.Answer(copy);
     script.Answer(mrNo);
-    logbook->ExecuteCode(1019);
+    logbook->ExecuteCode(cmd::logbook::CopyLogFiles);
     EXPECT_EQ(script.LastText(), copy + " already exists. OVERWRITE?");
     copied.Open();
     EXPECT_EQ(copied.RecordCount(), 3);
     copied.Close();
     files.Answer(copy);
     script.Answer(mrYes);
-    logbook->ExecuteCode(1019);
+    logbook->ExecuteCode(cmd::logbook::CopyLogFiles);
     copied.Open();
     EXPECT_EQ(copied.RecordCount(), 4);
 }

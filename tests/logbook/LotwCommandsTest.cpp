@@ -3,6 +3,7 @@
 // current log.
 #include "tests/logbook/LogbookFixture.h"
 
+#include "core/CommandCodes.h"
 #include "core/Settings.h"
 #include "core/WindowRegistry.h"
 #include "logbook/LotwCommands.h"
@@ -55,7 +56,7 @@ TEST_F(LotwCommands, UploadsTheChosenSignedFileThroughTheMailSettings)
     LoopbackMailServer server;
     ASSERT_TRUE(server.Start()) << qPrintable(server.Error());
 
-    logbook->ExecuteCode(1503);
+    logbook->ExecuteCode(cmd::logbook::UploadToLotw);
     EXPECT_EQ(script.LastText(), "No mail server specified");
     EXPECT_EQ(emailDialogs, 1);
 
@@ -67,7 +68,7 @@ TEST_F(LotwCommands, UploadsTheChosenSignedFileThroughTheMailSettings)
 
     // Cancelling the file dialog sends nothing and shows no status window.
     files.Answer(std::nullopt);
-    logbook->ExecuteCode(1503);
+    logbook->ExecuteCode(cmd::logbook::UploadToLotw);
     EXPECT_FALSE(status.isVisible());
 
     const QString file = LotwFolder() + "/june.tq8";
@@ -76,7 +77,7 @@ TEST_F(LotwCommands, UploadsTheChosenSignedFileThroughTheMailSettings)
     f.write("signed");
     f.close();
     files.Answer(file);
-    logbook->ExecuteCode(1503);
+    logbook->ExecuteCode(cmd::logbook::UploadToLotw);
     EXPECT_TRUE(status.isVisible());
     EXPECT_EQ(files.Log().back().caption, "Open LOTW File");
     ASSERT_TRUE(WaitFor([&] { return status.MessageLabel()->text() == "Upload successful"; }, 20000))
@@ -107,7 +108,7 @@ TEST_F(LotwCommands, ADripFromTheLotwSiteShowsProgressWithCancelAndIsGivenUp)
     const QString saved = TLotwReportFetch::DefaultFileName();
     QFile::remove(saved);
 
-    logbook->ExecuteCode(1504);
+    logbook->ExecuteCode(cmd::logbook::DownloadFromLotw);
     EXPECT_TRUE(status.isVisible());
     EXPECT_EQ(status.windowTitle(), "Downloading LoTW Report");
     EXPECT_EQ(status.MessageLabel()->text(), "Requesting the LoTW report (given up if less than 1 KB comes in 1 second)");
@@ -123,7 +124,7 @@ TEST_F(LotwCommands, ADripFromTheLotwSiteShowsProgressWithCancelAndIsGivenUp)
     EXPECT_FALSE(QFile::exists(saved));
 
     // Left alone: 50 bytes a second are less than 1 KB in the second it waits.
-    logbook->ExecuteCode(1504);
+    logbook->ExecuteCode(cmd::logbook::DownloadFromLotw);
     ASSERT_TRUE(WaitFor([&] { return !commands->Fetch().Busy(); }, 20000));
     EXPECT_EQ(status.MessageLabel()->text(), "The LoTW report fetch was given up: LoTW sent less than 1 KB in 1 second");
     EXPECT_FALSE(status.CancelButton()->isVisible());
@@ -137,7 +138,7 @@ TEST_F(LotwCommands, MergesAReportIntoTheCurrentLog)
     q.Time = QTime(12, 34);
     ASSERT_TRUE(logbook->AddQsoRecord(q));
     files.Answer(TestHome::Fixture("logbook/exchange/samples/lotwreport.adi"));
-    logbook->ExecuteCode(1505);
+    logbook->ExecuteCode(cmd::logbook::UpdateLotwQslsReceived);
     EXPECT_EQ(script.LastText(), "1 LoTW Qsls added to log");
     TTable& log = logbook->CurrentFrame().Log();
     log.First();
@@ -145,7 +146,7 @@ TEST_F(LotwCommands, MergesAReportIntoTheCurrentLog)
     EXPECT_EQ(log.FieldByName("LotwRcvdDate").AsDate(), QDate(2024, 5, 10));
 
     files.Answer(LotwFolder() + "/missing.adi");
-    logbook->ExecuteCode(1505);
+    logbook->ExecuteCode(cmd::logbook::UpdateLotwQslsReceived);
     EXPECT_EQ(script.LastText(), LotwFolder() + "/missing.adi not found");
 }
 

@@ -1,5 +1,6 @@
 // The "QSLing" window offscreen over a real QSL.db: QSOs queued through the logbook's link, printed to
 // PDF through the print layer, given addresses from the own address database, its settings kept.
+#include "core/CommandCodes.h"
 #include "core/Settings.h"
 #include "core/WindowRegistry.h"
 #include "logbook/AddressLookup.h"
@@ -80,7 +81,7 @@ TEST_F(QSLing, QueuesQsosAndPrintsLabelsFromTheChosenStart)
     EXPECT_EQ(grid->data(grid->index(1, 3)).toString(), "SAT");
     EXPECT_EQ(grid->data(grid->index(0, 2)).toString(), "1201");
 
-    window.AskLabelKind = [] { return 1001; };
+    window.AskLabelKind = [] { return cmd::label_select::Sheet1x4; };
     int askedCount = 0;
     window.AskStartLabel = [&](int count) {
         askedCount = count;

@@ -3,6 +3,7 @@
 #include "tests/logbook/LogbookFixture.h"
 
 #include "core/CallBandMode.h"
+#include "core/CommandCodes.h"
 #include "logbook/EntryHelpers.h"
 #include "logbook/Logbook2EntryPanel.h"
 #include "logbook/Logbook2Status.h"
@@ -134,7 +135,7 @@ TEST_F(QsoEntryTest, TheCallFieldTakesAFrequencyOrAHeading)
     TLogbook2& lb = Open();
     // The band the entry shows before a call is taken: the current QSO's (20 m).
     ASSERT_TRUE(lb.AddQsoRecord(MakeQso("K1ABC", QDate(2024, 1, 10))));
-    lb.ExecuteCode(1101);
+    lb.ExecuteCode(cmd::logbook::AddQso);
     QLineEdit* call = Panel().CallEdit();
     ASSERT_TRUE(call->hasFocus());
     EXPECT_EQ(Panel().EnterButton()->text(), "Save Qso");
@@ -156,7 +157,7 @@ TEST_F(QsoEntryTest, TheCallFieldTakesAFrequencyOrAHeading)
 TEST_F(QsoEntryTest, APortableCallGetsItsStateABlankQthAndTheHomeWpx)
 {
     TLogbook2& lb = Open();
-    lb.ExecuteCode(1101);
+    lb.ExecuteCode(cmd::logbook::AddQso);
     TypeCall("k1abc/m/nh");
     ASSERT_EQ(Log().State(), dsInsert);
     EXPECT_EQ(Shown("Call"), "K1ABC/M/NH");
@@ -171,7 +172,7 @@ TEST_F(QsoEntryTest, APortableCallGetsItsStateABlankQthAndTheHomeWpx)
 TEST_F(QsoEntryTest, SavingNeedsABandAndAModeAndThenStoresTheQsoItsIndexAndTrackerLetters)
 {
     TLogbook2& lb = Open();
-    lb.ExecuteCode(1101);
+    lb.ExecuteCode(cmd::logbook::AddQso);
     TypeCall("W1AW");
     Save();
     EXPECT_EQ(script.LastText(), "No band selected");
@@ -239,7 +240,7 @@ TEST_F(QsoEntryTest, ACallTypedWhileBrowsingStartsANewQsoAndTheFirstQsoOfAnEmpty
     EXPECT_EQ(Log().RecordCount(), 0);
 
     // The first QSO saves, although the call field was typed into before.
-    lb.ExecuteCode(1101);
+    lb.ExecuteCode(cmd::logbook::AddQso);
     TypeCall("W1AW");
     Choose(Panel().BandList(), "20");
     Choose(Panel().ModeList(), "CW");
@@ -256,7 +257,7 @@ TEST_F(QsoEntryTest, ACallTypedWhileBrowsingStartsANewQsoAndTheFirstQsoOfAnEmpty
     EXPECT_EQ(lb.CurrentFrame().CallIndex().Lines(), QStringList{"W1AW"});
 
     // Edit Qso opens the call for typing.
-    lb.ExecuteCode(1102);
+    lb.ExecuteCode(cmd::logbook::EditQso);
     EXPECT_FALSE(bound->isReadOnly());
     QTest::keyClicks(bound, "/P");
     Save();
@@ -268,7 +269,7 @@ TEST_F(QsoEntryTest, ACallTypedWhileBrowsingStartsANewQsoAndTheFirstQsoOfAnEmpty
 TEST_F(QsoEntryTest, TheNextQsoTakesThePreviousDateTimeBandModeAndReportsWithoutAutoUpdate)
 {
     TLogbook2& lb = Open();
-    lb.ExecuteCode(1101);
+    lb.ExecuteCode(cmd::logbook::AddQso);
     TypeCall("W1AW");
     Type("Date", "2024-03-01");
     Type("Time", "1234");
@@ -304,9 +305,9 @@ TEST_F(QsoEntryTest, AHandedOverSpotChoosesBandModeAndDefaultReports)
     spot.Band = 8;
     spot.Mode = 2;
     bus.codes.clear();
-    lb.ReceiveCallBandMode(TQsoEntry::srcDigitalTerminal, spot, 2);
+    lb.ReceiveCallBandMode(cmd::ShowDigitalTerminal, spot, 2);
     ASSERT_EQ(Log().State(), dsInsert);
-    EXPECT_EQ(bus.codes.front(), 22203);  // radio 2 selected
+    EXPECT_EQ(bus.codes.front(), cmd::SelectRadio2);  // radio 2 selected
     EXPECT_EQ(Shown("Call"), "DL1ABC");
     EXPECT_EQ(Log().FieldByName("Freq").AsInteger(), -140255);
     EXPECT_EQ(Shown("Band"), "20");
@@ -319,17 +320,18 @@ TEST_F(QsoEntryTest, AHandedOverSpotChoosesBandModeAndDefaultReports)
     // Band code 29 is the satellite item; 36 (SWL) leaves the band as it is.
     spot.Band = 29;
     spot.Mode = 1;
-    lb.ReceiveCallBandMode(TQsoEntry::srcDigitalTerminal, spot, 3);
+    lb.ReceiveCallBandMode(cmd::ShowDigitalTerminal, spot, 3);
     EXPECT_EQ(Shown("Band"), "SAT");
     EXPECT_EQ(Shown("Sent"), "599");
     EXPECT_TRUE(lb.Entry().KeepMode());  // the hand-over ended the last entry without dropping it
     spot.Band = 36;
-    lb.ReceiveCallBandMode(20010, spot, 3);
+    const int otherOrigin = cmd::ShowStationLocation;  // a window that is no digital terminal
+    lb.ReceiveCallBandMode(otherOrigin, spot, 3);
     EXPECT_EQ(Shown("Band"), "");
     // A new hand-over replaces the one pending: the terminal is not called back meanwhile.
-    EXPECT_EQ(std::count(bus.codes.begin(), bus.codes.end(), TQsoEntry::srcDigitalTerminal), 0);
+    EXPECT_EQ(std::count(bus.codes.begin(), bus.codes.end(), cmd::ShowDigitalTerminal), 0);
     QTest::mouseClick(Panel().CancelButton(), Qt::LeftButton);
-    EXPECT_EQ(bus.codes.back(), 20010);
+    EXPECT_EQ(bus.codes.back(), otherOrigin);
     EXPECT_FALSE(lb.Entry().KeepMode());
 }
 
@@ -343,7 +345,7 @@ TEST_F(QsoEntryTest, ANetStationIsReportedToTheNetListAndHandedBackOnce)
     TCallBandMode spot;
     spot.Call = "N1NET";
     TNetSelection selection{1, 0, "Maine Net"};
-    lb.ReceiveNetQso(TQsoEntry::srcNetList, spot, selection, "me", "bob");
+    lb.ReceiveNetQso(cmd::ShowNetList, spot, selection, "me", "bob");
     ASSERT_EQ(Log().State(), dsInsert);
     EXPECT_EQ(Shown("Name"), "bob");
     EXPECT_EQ(Shown("State"), "ME");
@@ -353,7 +355,7 @@ TEST_F(QsoEntryTest, ANetStationIsReportedToTheNetListAndHandedBackOnce)
     Save();
     ASSERT_EQ(Log().RecordCount(), 1) << script.LastText().toStdString();
     EXPECT_EQ(net.logged, QStringList{"N1NET:worked"});
-    EXPECT_EQ(std::count(bus.codes.begin(), bus.codes.end(), TQsoEntry::srcNetList), 1);
+    EXPECT_EQ(std::count(bus.codes.begin(), bus.codes.end(), cmd::ShowNetList), 1);
     EXPECT_EQ(lb.Entry().HandBackCode(), 0);
     EXPECT_FALSE(Panel().CallEdit()->isVisible());  // the entry ended
 }
@@ -361,7 +363,7 @@ TEST_F(QsoEntryTest, ANetStationIsReportedToTheNetListAndHandedBackOnce)
 TEST_F(QsoEntryTest, AFailedSaveSaysWhyAndKeepsTheEntry)
 {
     TLogbook2& lb = Open();
-    lb.ExecuteCode(1101);
+    lb.ExecuteCode(cmd::logbook::AddQso);
     TypeCall("W1AW");
     Choose(Panel().BandList(), "20");
     Choose(Panel().ModeList(), "CW");
@@ -397,7 +399,7 @@ TEST_F(QsoEntryTest, EditingAndCancelling)
 {
     TLogbook2& lb = Open();
     ASSERT_TRUE(lb.AddQsoRecord(MakeQso("K1ABC", QDate(2024, 1, 10))));
-    lb.ExecuteCode(1102);
+    lb.ExecuteCode(cmd::logbook::EditQso);
     ASSERT_EQ(Log().State(), dsEdit);
     EXPECT_TRUE(lb.Entry().Editing());
     EXPECT_TRUE(Panel().BoundCallEdit()->hasFocus());
@@ -409,7 +411,7 @@ TEST_F(QsoEntryTest, EditingAndCancelling)
     EXPECT_FALSE(Panel().EntryEnabled());
 
     // Cancel drops what the entry typed.
-    lb.ExecuteCode(1101);
+    lb.ExecuteCode(cmd::logbook::AddQso);
     TypeCall("W9ZZ");
     ASSERT_EQ(Log().State(), dsInsert);
     QTest::mouseClick(Panel().CancelButton(), Qt::LeftButton);
@@ -438,14 +440,14 @@ TEST_F(QsoEntryTest, NeededEntitiesAreLimeOnlyWithAutoBandOrMode)
     radio.data.Mode = 1;
     radio.data.Band = 8;
     radio.data.DisplayFreq = "14025.0";
-    lb.ExecuteCode(1101);
+    lb.ExecuteCode(cmd::logbook::AddQso);
     TypeCall("W1AW");
     EXPECT_FALSE(Panel().IsLime(Panel().Field("Country")));
     lb.Entry().CancelButtonClick();
 
     lb.Pages().SetOption(Opt::AutoBand, true);
     lb.Pages().SetOption(Opt::AutoMode, true);
-    lb.ExecuteCode(1101);
+    lb.ExecuteCode(cmd::logbook::AddQso);
     TypeCall("W1AW");
     EXPECT_EQ(Shown("Band"), "20");
     EXPECT_EQ(Shown("Mode"), "CW");
@@ -503,7 +505,7 @@ TEST_F(QsoEntryTest, AnAddressThatComesLaterFillsOnlyTheEntryThatAskedForIt)
     TLogbook2& lb = Open();
     lb.SetEntryLinks({.Radio = &radio, .Rotor = &rotor, .Trackers = &trackers, .NetList = &net, .Address = &addresses});
     lb.Pages().SetOption(Opt::AutoLookup, true);
-    lb.ExecuteCode(1101);
+    lb.ExecuteCode(cmd::logbook::AddQso);
     TypeCall("K1XYZ");
     ASSERT_EQ(addresses.waiting.count("K1XYZ"), 1u);
     EXPECT_EQ(Log().FieldByName("Name").AsString(), "");
@@ -512,10 +514,10 @@ TEST_F(QsoEntryTest, AnAddressThatComesLaterFillsOnlyTheEntryThatAskedForIt)
     EXPECT_EQ(Log().FieldByName("Qth").AsString(), "Somewhere");
 
     lb.CancelEntry();
-    lb.ExecuteCode(1101);
+    lb.ExecuteCode(cmd::logbook::AddQso);
     TypeCall("W2ABC");
     lb.CancelEntry();
-    lb.ExecuteCode(1101);
+    lb.ExecuteCode(cmd::logbook::AddQso);
     TypeCall("N3DEF");
     addresses.Answer("W2ABC", "Late", "NY");
     EXPECT_EQ(Log().FieldByName("Call").AsString(), "N3DEF");
@@ -531,7 +533,7 @@ TEST_F(QsoEntryTest, AQsoSavedUnderASearchThatHidesItIsTheOneTheTrackersAndTheNe
     ASSERT_TRUE(lb.AddQsoRecord(MakeQso("JA1XYZ", QDate(2024, 1, 1), "PM95")));
     lb.SearchField("Call", "JA1XYZ");
     ASSERT_EQ(Log().RecordCount(), 1);
-    lb.ExecuteCode(1101);
+    lb.ExecuteCode(cmd::logbook::AddQso);
     TypeCall("W1AW");
     Type("Date", "2024-03-01");
     Type("Time", "2222");

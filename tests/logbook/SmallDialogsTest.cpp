@@ -1,5 +1,6 @@
 #include "tests/logbook/LogbookFixture.h"
 
+#include "core/CommandCodes.h"
 #include "logbook/ColumnEditor.h"
 #include "logbook/EnterDate.h"
 #include "logbook/LogColors.h"
@@ -128,7 +129,7 @@ TEST_F(ColumnEditorTest, ChangesApplyAtOnceToTheLiveGrid)
     EXPECT_EQ(lb.findChild<TColumnEditor*>(), nullptr) << "made at its first use";
     NewLog("COLS");
     AddThree();
-    lb.ExecuteCode(20028);
+    lb.ExecuteCode(cmd::ShowColumnEditor);
     TColumnEditor* editor = lb.ColumnEditor();
     EXPECT_EQ(lb.findChildren<TColumnEditor*>().size(), 1);
     ASSERT_TRUE(editor->isVisible());

@@ -1,6 +1,7 @@
 // The keyboard-mode terminals against a fake fldigi on loopback: the transmit state machine from the
 // first key to the return to receive, macros on disk, receiving with its bounds and capture, click-to-work,
 // the RTTY and PSK terminals' engine calls, and the engine's start and stop.
+#include "core/CommandCodes.h"
 #include "station/DigitalTerminal.h"
 
 #include "core/AppState.h"
@@ -267,7 +268,7 @@ TEST_F(DigitalTerminalTest, ClickToWorkPicksWordsFillsTheFieldsAndRoutesADoubleC
     psk.SetMode(1);
     psk.WordDoubleClicked("W1AW");
     ASSERT_EQ(routed.size(), 2u);
-    EXPECT_EQ(routed[0].first, 20003);
+    EXPECT_EQ(routed[0].first, cmd::ShowDigitalTerminal);
     EXPECT_EQ(routed[0].second.Call, "DL1ABC");
     EXPECT_EQ(routed[0].second.FreqText, "0");
     EXPECT_EQ(routed[0].second.Mode, 35) << "PSK31";

@@ -1,6 +1,7 @@
 // The CW keyer's rules: the serial keyer's bytes and handshake, the LAN keyer's bytes through the radio
 // link, direct keying with its PTT reasons and lead-in, PTT and key dropping on every way out, the speed
 // range, the radio lines taken away, and the general CW messages.
+#include "core/CommandCodes.h"
 #include "station/KeyerCore.h"
 
 #include "core/AppState.h"
@@ -335,10 +336,10 @@ TEST_F(KeyerCoreTest, TheSpeedStaysWithinWhatTheKeyersSpeedByteCarries)
     for (int i = 0; i < 70; ++i)
         core->StepSpeed(1);
     EXPECT_EQ(core->CwSpeed(), 5);
-    EXPECT_EQ(std::count(sent.begin(), sent.end(), 22003), 73);  // every step is announced
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), cmd::KeyerSpeedChanged), 73);  // every step is announced
     core->StepRepeatDelay(0);
     EXPECT_EQ(core->GetRepeatDelay(), 15);
-    EXPECT_EQ(sent.back(), 22004);
+    EXPECT_EQ(sent.back(), cmd::RepeatDelayChanged);
 }
 
 TEST_F(KeyerCoreTest, AGeneralCwMessageTakesTheCallForEveryAt)
@@ -355,7 +356,7 @@ TEST_F(KeyerCoreTest, AGeneralCwMessageTakesTheCallForEveryAt)
     Make();
     keyerPort.WaitForBytes(1);
     keyerPort.ClearReceived();
-    core->SendCwMessage(23001, "K1ABC");  // reduced to message 1
+    core->SendCwMessage(cmd::SendCwMessage1, "K1ABC");  // the code reduced to message 1
     ASSERT_TRUE(keyerPort.WaitForBytes(3 + 18));
     EXPECT_EQ(keyerPort.Received().mid(3), QByteArray("TU K1ABC 5NN K1ABC"));
     keyerPort.ClearReceived();

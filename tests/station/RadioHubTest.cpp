@@ -1,5 +1,6 @@
 // The radio hub: the fan-out of reports to the windows that follow the radios, selection, tuning by
 // request and by typed text, and the band-data and SO2R outputs on a recorded printer port.
+#include "core/CommandCodes.h"
 #include "core/ContestLinks.h"
 #include "core/StationLinks.h"
 #include "core/WindowRegistry.h"
@@ -173,11 +174,11 @@ TEST_F(RadioHubTest, SelectingARadioAnnouncesItOnlyWhileTheProgramRuns)
     log.clear();
     hub.SelectRadio(2);
     EXPECT_EQ(hub.CurrentRadio(), 2);
-    EXPECT_EQ(sent, std::vector<int>{22212});
+    EXPECT_EQ(sent, std::vector<int>{cmd::Radio2Current});
     EXPECT_EQ(log, QStringList({"Logbook2: ShowRadio 7050.0 LSB", "RotorControl: FollowBand 6"}));
     hub.ToggleRadio();
     EXPECT_EQ(hub.CurrentRadio(), 1);
-    EXPECT_EQ(sent.back(), 22211);
+    EXPECT_EQ(sent.back(), cmd::Radio1Current);
 }
 
 TEST_F(RadioHubTest, TypedFrequenciesInKHz)

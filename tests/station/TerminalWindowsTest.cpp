@@ -3,6 +3,7 @@
 // other windows; the message bar; the CW keyboard; the general CW messages editor.
 #include "core/AppState.h"
 #include "core/CommandBus.h"
+#include "core/CommandCodes.h"
 #include "core/Settings.h"
 #include "core/WindowRegistry.h"
 #include "platform/FileDialogs.h"
@@ -136,23 +137,23 @@ TEST_F(TerminalWindowsTest, TheDigitalWindowCapturesToAFileItAsksBeforeOverwriti
     // The file exists: not overwritten without a yes.
     files.Answer(file);
     messages.Answer(mrNo);
-    Execute(*window, 1001);
+    Execute(*window, cmd::digital::StartCapture);
     EXPECT_EQ(files.Log().back().caption, "Save RTTY Capture File");
     EXPECT_EQ(messages.LastText(), file + " already exists. OVERWRITE?");
     EXPECT_FALSE(window->Terminal().Capturing());
 
     files.Answer(file);
     messages.Answer(mrYes);
-    Execute(*window, 1001);
+    Execute(*window, cmd::digital::StartCapture);
     ASSERT_TRUE(window->Terminal().Capturing());
     EXPECT_EQ(window->StatusPanel(0)->text(), "Capturing to " + file);
     for (QChar c : QString("CQ DE DL1ABC\rK"))
         window->Terminal().ReceiveChar(c);
     // No viewing while capturing.
-    Execute(*window, 1003);
+    Execute(*window, cmd::digital::ViewCapture);
     EXPECT_EQ(messages.LastText(), "You cannot view a capture file while capturing is in progress");
     messages.Answer(mrNo);
-    Execute(*window, 1002);
+    Execute(*window, cmd::digital::CloseCapture);
     EXPECT_EQ(messages.LastText(), "Do you wish to view the captured data?");
     EXPECT_FALSE(window->Terminal().Capturing());
     EXPECT_TRUE(window->StatusPanel(0)->text().isEmpty());
@@ -195,8 +196,11 @@ TEST_F(TerminalWindowsTest, TheMacroEditorTakesOnlyWhatRttyCanSendAndPasteQueues
 TEST_F(TerminalWindowsTest, TheDigitalWindowsCommandsReachTheOtherWindows)
 {
     auto window = RttyWindow();
-    std::vector<int> expected{20020, 20022, 20024, 20025, 20007, 20036, 21036, 20037,
-                              22202, 22203, 22204, 22205, 22206, 22207};
+    std::vector<int> expected{cmd::ShowBandMap,      cmd::ShowCountryData,     cmd::ShowSunTimes,
+                              cmd::ShowDxMonitor,    cmd::ShowTrackers,        cmd::ShowAddressLookup,
+                              cmd::QrzWebLookup,     cmd::ShowCountryGridInfo, cmd::SelectRadio1,
+                              cmd::SelectRadio2,     cmd::FlipRadios,          cmd::ToggleRadios,
+                              cmd::RestoreFrequency, cmd::RotateToHeading};
     for (int code : expected) {
         QAction* found = TaggedAction(window->menuBar(), code);
         ASSERT_NE(found, nullptr) << code;
@@ -212,7 +216,7 @@ TEST_F(TerminalWindowsTest, TheDigitalWindowsCommandsReachTheOtherWindows)
             heading = b;
     ASSERT_NE(heading, nullptr);
     QTest::mouseClick(heading, Qt::LeftButton);
-    EXPECT_EQ(sent, std::vector<int>{20038});
+    EXPECT_EQ(sent, std::vector<int>{cmd::ShowRotorControl});
 }
 
 TEST_F(TerminalWindowsTest, TheMessageBarSendsByModeAndFollowsTheRadioOnlyWithAuto)
@@ -224,7 +228,9 @@ TEST_F(TerminalWindowsTest, TheMessageBarSendsByModeAndFollowsTheRadioOnlyWithAu
     bar.PhoneChoice()->setChecked(true);
     QTest::mousePress(bar.Button(3), Qt::LeftButton);
     QTest::mousePress(bar.Button(7), Qt::RightButton);
-    EXPECT_EQ(sent, (std::vector<int>{23003, 20030, 23203, 23107})) << "right click in CW edits the messages";
+    EXPECT_EQ(sent, (std::vector<int>{cmd::SendCwMessage(3), cmd::ShowCwMessages, cmd::PlayVoiceMessage(3),
+                                   cmd::RecordVoiceMessage(7)}))
+        << "right click in CW edits the messages";
 
     bar.FollowMode(1);
     EXPECT_TRUE(bar.PhoneChoice()->isChecked()) << "without Auto the choice stays";
@@ -282,7 +288,7 @@ TEST_F(TerminalWindowsTest, TheGeneralCwMessagesEditorStoresAllTenAndTellsTheBar
     }
     EXPECT_EQ(settings.GetCwMessage(2).Name, "TU");
     EXPECT_EQ(settings.GetCwMessage(2).Text, "TU @ 5NN");
-    EXPECT_EQ(sent, std::vector<int>{20104});
+    EXPECT_EQ(sent, std::vector<int>{cmd::CwMessagesSaved});
     TSettings again;
     EXPECT_EQ(again.GetCwMessage(2).Text, "TU @ 5NN") << "kept in the settings file";
     // The bar takes the new names.

@@ -1,5 +1,6 @@
 // The voice keyer: the wave files' header, a message recorded and played back through a sound card of
 // another format, PTT while a message sounds, and the format conversions and odd wave files.
+#include "core/CommandCodes.h"
 #include "station/VoiceKeyer.h"
 
 #include "core/KeyingLinks.h"
@@ -166,7 +167,7 @@ TEST_F(VoiceKeyerTest, AMessageReplacesTheOneSoundingAndAbortDropsPttAtOnce)
     window.PlayMessage(File(3));
     EXPECT_EQ(audio.plays, 2);
     EXPECT_EQ(keyer->reasons, IKeyerLink::kPttVoice);
-    TCommandAction abort{23011};
+    TCommandAction abort{cmd::AbortMessage};
     window.ExecuteAction(abort);
     EXPECT_FALSE(audio.playing);
     EXPECT_EQ(keyer->reasons, 0);

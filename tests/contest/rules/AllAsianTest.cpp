@@ -1,4 +1,5 @@
 #include "contest/rules/AllAsian.h"
+#include "core/CommandCodes.h"
 
 #include "../ContestWindowSupport.h"
 #include "CabrilloDialogDriver.h"
@@ -206,7 +207,7 @@ TEST_F(AllAsianWindow, TheSummarySheetClaimsTheScoreOfTheLog)
     TSavingCabrilloViewer viewer(form->Cabrillo());
     TCabrilloDialogDriver dialogs;
     dialogs.captions = {"Single-Op", "All bands"};
-    form->Action(1014)->trigger();
+    form->Action(cmd::contest::MakeCabrillo)->trigger();
     ASSERT_FALSE(viewer.fileName.isEmpty()) << messages.LastText().toStdString();
     QFile sheet(viewer.fileName);
     ASSERT_TRUE(sheet.open(QIODevice::ReadOnly | QIODevice::Text));

@@ -4,6 +4,7 @@
 #include "../ContestWindowSupport.h"
 #include "contest/ContestDefaults.h"
 #include "contest/rules/ContestModules.h"
+#include "core/CommandCodes.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
 
@@ -50,8 +51,8 @@ TEST_F(ArrlWindow, ArrlDxPowerKeyAndScore)
 {
     Open("Arrl International DX", "ArrlDx_CW_2024_C8.db");
     EXPECT_EQ(Line().ExchangeLabel(1)->text(), "Power");
-    EXPECT_FALSE(form->Action(1302)->isEnabled()) << "no zone or multiplier map";
-    EXPECT_FALSE(form->Action(1405)->isEnabled()) << "nothing to parse";
+    EXPECT_FALSE(form->Action(cmd::contest::MultiplierMap)->isEnabled()) << "no zone or multiplier map";
+    EXPECT_FALSE(form->Action(cmd::contest::AutoParseExchange)->isEnabled()) << "nothing to parse";
     Line().BandBox()->setCurrentIndex(Line().BandBox()->findText("20"));
     Line().CallBox()->setFocus();
     Type("DL1XYZ ");
@@ -138,8 +139,8 @@ TEST_F(ArrlWindow, OperatingSuffixesAndGridLikeCallsKeepTheirCountry)
 TEST_F(ArrlWindow, SweepstakesAutoParseOnBothEntryLines)
 {
     Open("Sweepstakes", "SS_CW_2024_C8.db");
-    ASSERT_TRUE(form->Action(1405)->isEnabled());
-    form->Action(1405)->setChecked(true);
+    ASSERT_TRUE(form->Action(cmd::contest::AutoParseExchange)->isEnabled());
+    form->Action(cmd::contest::AutoParseExchange)->setChecked(true);
     EXPECT_FALSE(Line().SentBox()->isVisible()) << "no reports";
     for (int radio : {1, 2}) {
         SCOPED_TRACE(radio);
@@ -157,7 +158,7 @@ TEST_F(ArrlWindow, SweepstakesAutoParseOnBothEntryLines)
     }
     // Without Auto Parse the boxes only filter.
     form->SelectEntryLine(1);
-    form->Action(1405)->setChecked(false);
+    form->Action(cmd::contest::AutoParseExchange)->setChecked(false);
     Line().ExchangeBox(1)->setFocus();
     Type("12a3");
     EXPECT_EQ(Line().ExchangeBox(1)->text(), "123");
@@ -251,7 +252,7 @@ QString SsSuffix(int n)
 TEST_F(ArrlWindow, SweepstakesFiveHundredTypedQsosScoreByThePublishedRules)
 {
     Open("Sweepstakes", "SS_SSB_2024_C8.db");
-    form->Action(1405)->setChecked(true);
+    form->Action(cmd::contest::AutoParseExchange)->setChecked(true);
     // The ARRL/RAC sections the program supplies, and the short forms operators send for four of them.
     QFile file(FindFileNoCase(ProgramDir(), "Section.lst"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -4,6 +4,7 @@
 #include "../ContestWindowSupport.h"
 #include "contest/ContestExport.h"
 #include "contest/rules/ContestModules.h"
+#include "core/CommandCodes.h"
 #include "core/Progress.h"
 #include "core/UserConfig.h"
 #include "logbook/Logbook2.h"
@@ -111,13 +112,14 @@ TEST_F(ContestExport, TheLogArrivesWithItsReportsFieldsAndChoicesAndVoidedQsosSt
         dialog->UserEdit(1)->setText("TEST");
         dialog->accept();
     });
-    form->ExecuteAction(1006);
+    form->ExecuteAction(cmd::contest::ExportToMainLog);
 
     ASSERT_EQ(files.Log().size(), 1u);
     EXPECT_EQ(files.Log()[0].preset, ImportLogPath());
     EXPECT_EQ(messages.LastText(),
               "3 QSOs of CQWW_CW_2024_C8.db were written to the logbook.\n1 voided QSO was left out.");
-    EXPECT_NE(std::find(panelCodes.begin(), panelCodes.end(), 20001), panelCodes.end()) << "the logbook is shown";
+    EXPECT_NE(std::find(panelCodes.begin(), panelCodes.end(), cmd::ShowLogbook), panelCodes.end())
+        << "the logbook is shown";
     const auto rows = LogRows(ImportFrame()).rows;
     ASSERT_EQ(rows.size(), 3);
     TCountryData england;
@@ -164,10 +166,10 @@ TEST_F(ContestExport, CancelledOptionsOrNoLogExportNothing)
 {
     Write("K1ABC", bc20m, mdCW, "599", "599", 3, "5", {}, {}, 1);
     OnModal<TImport>([](TImport* dialog) { dialog->reject(); });
-    form->ExecuteAction(1006);
+    form->ExecuteAction(cmd::contest::ExportToMainLog);
     EXPECT_TRUE(files.Log().empty()) << "no import log is made";
     form->CloseContestLog();
-    form->ExecuteAction(1006);
+    form->ExecuteAction(cmd::contest::ExportToMainLog);
     EXPECT_EQ(messages.LastText(), "No contest log file open");
 }
 
@@ -192,7 +194,7 @@ TEST_F(ContestExport, ADiskThatFillsStopsTheExportAndSaysHowManyQsosWereWritten)
                 full = std::make_unique<TFullDisk>();
     });
     watch.start();
-    form->ExecuteAction(1006);
+    form->ExecuteAction(cmd::contest::ExportToMainLog);
     watch.stop();
     ASSERT_TRUE(full) << "the walk let the disk fill";
     full.reset();
@@ -205,7 +207,8 @@ TEST_F(ContestExport, ADiskThatFillsStopsTheExportAndSaysHowManyQsosWereWritten)
     EXPECT_LT(written, total);
     EXPECT_TRUE(said.contains(QString("\n%1 of %2 QSOs were written to the logbook.").arg(written).arg(total)))
         << said.toStdString();
-    EXPECT_EQ(std::find(panelCodes.begin(), panelCodes.end(), 20001), panelCodes.end()) << "never shown as done";
+    EXPECT_EQ(std::find(panelCodes.begin(), panelCodes.end(), cmd::ShowLogbook), panelCodes.end())
+        << "never shown as done";
 }
 
 TEST(ContestExportRecords, ReportsAreCutByModeAndEachRecordIsCompleted)

@@ -11,6 +11,8 @@
 #include "tests/support/CabrilloChecker.h"
 #include "tests/support/CtyReference.h"
 
+#include "core/CommandCodes.h"
+
 #include <QDateTime>
 #include <QGroupBox>
 #include <QLabel>
@@ -194,7 +196,7 @@ TEST_F(CqwwCabrillo, TwoThousandTypedQsosMakeACheckedCabrilloFile)
     for (const char* answer : {"DL1ABC", "Test Contest Club", "Anna Beispiel", "Hauptstr. 1, Berlin"})
         messages.Input(QString(answer));
     messages.Answer(mrNo);  // no dupes
-    form->Action(1014)->trigger();
+    form->Action(cmd::contest::MakeCabrillo)->trigger();
     ASSERT_FALSE(fileName.isEmpty()) << messages.LastText().toStdString();
     EXPECT_EQ(fileName, Folders.CabrilloDir + "/CQWW_CW_2024_C8.log");
     EXPECT_TRUE(dialogs.captions.empty());

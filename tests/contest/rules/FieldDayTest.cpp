@@ -1,4 +1,5 @@
 #include "contest/rules/FieldDay.h"
+#include "core/CommandCodes.h"
 
 #include "../ContestWindowSupport.h"
 #include "CabrilloDialogDriver.h"
@@ -213,7 +214,7 @@ TEST_F(FieldDayWindow, WorksheetsFromTheLog)
     };
     messages.Clear();
     messages.Answer(mrYes);
-    form->Action(1014)->trigger();
+    form->Action(cmd::contest::MakeCabrillo)->trigger();
     ASSERT_EQ(messages.Count(), 1);
     EXPECT_EQ(messages.Log()[0].dlgType, mtInformation);
     // 20 m: two CW QSOs (the dupe has no points), one phone; 6 m and 2 m: digital and phone.

@@ -16,6 +16,8 @@
 #include "tests/support/CtyReference.h"
 #include "tests/support/TestHome.h"
 
+#include "core/CommandCodes.h"
+
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QLineEdit>
@@ -596,7 +598,7 @@ TEST_P(GoldenCabrillo, MakeCabrilloLogWritesTheGoldenFile)
                                   QString(c.own.address)})
         messages.Input(answer);
     messages.Answer(mrNo);  // no dupes
-    form->Action(1014)->trigger();
+    form->Action(cmd::contest::MakeCabrillo)->trigger();
     ASSERT_FALSE(fileName.isEmpty()) << messages.LastText().toStdString();
     EXPECT_EQ(fileName, Folders.CabrilloDir + "/" + QFileInfo(c.logName).completeBaseName() + ".log");
     EXPECT_TRUE(dialogs.captions.empty()) << "pickers not asked: " << dialogs.captions.size();

@@ -6,6 +6,7 @@
 #include "contest/Contest.h"
 #include "contest/PickContest.h"
 #include "contest/ContestQsoText.h"
+#include "core/CommandCodes.h"
 #include "core/DBGridOD.h"
 #include "logbook/GridColumns.h"
 #include "contest/rules/ContestModules.h"
@@ -268,7 +269,7 @@ TEST_F(ModuleWindow, IaruZoneBoxIsLimeOnlyForAZoneNotYetWorkedOnTheBand)
 
     // No Cabrillo writer: the command says so.
     messages.Clear();
-    form->Action(1014)->trigger();
+    form->Action(cmd::contest::MakeCabrillo)->trigger();
     EXPECT_EQ(messages.Texts(), std::vector<QString>{"This contest writes no Cabrillo file"});
 }
 

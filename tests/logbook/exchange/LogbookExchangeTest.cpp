@@ -1,5 +1,6 @@
 // The log exchange commands driven through the logbook window, over real log files, the supplied
 // country table and the shared text viewer.
+#include "core/CommandCodes.h"
 #include "core/CountryInfo.h"
 #include "core/Editor.h"
 #include "core/SuppliedData.h"
@@ -86,7 +87,7 @@ TEST_F(LogbookExchange, ExportsTheChosenDatesAndImportsThemOntoTheImportPage)
     });
 
     script.Answer(mrYes);  // view the file
-    lb.ExecuteCode(1014);
+    lb.ExecuteCode(cmd::logbook::ExportAdif);
     const QString adi = AdifFolder() + "/Log10_Home.adi";
     EXPECT_EQ(script.LastText(), "2 Qsos exported. View ADIF file now?");
     const QStringList lines = Lines(adi);
@@ -104,7 +105,7 @@ TEST_F(LogbookExchange, ExportsTheChosenDatesAndImportsThemOntoTheImportPage)
     files.Answer(adi);
     files.Answer(importLog);
     script.Answer(mrOk);  // lines read
-    lb.ExecuteCode(1012);
+    lb.ExecuteCode(cmd::logbook::ImportAdif);
     ASSERT_EQ(files.Log().size(), 3u);  // after the Home log's
     EXPECT_EQ(files.Log()[1].caption, "Open ADIF File");
     EXPECT_EQ(files.Log()[2].caption, "Create New Log File");
@@ -127,7 +128,7 @@ TEST_F(LogbookExchange, ImportErrorsOpenInTheTextViewerAndPrefixesResolveThrough
     files.Answer(Folders.LogsDir + "/Log10_ADIF_mixed_errors.db");
     script.Answer(mrOk);   // lines read
     script.Answer(mrYes);  // show the errors
-    logbook->ExecuteCode(1012);
+    logbook->ExecuteCode(cmd::logbook::ImportAdif);
 
     EXPECT_EQ(script.LastText(), "9 errors occurred during ADIF importing\rShow these errors now?");
     TLogInterface& imported = logbook->Pages().Frame(TLogbook2Pages::ImportFrame);
@@ -155,7 +156,7 @@ TEST_F(LogbookExchange, LogEqfLinesTakeTheirCountryByName)
     files.Answer(path);
     files.Answer(Folders.LogsDir + "/Log10_EQF_one.db");
     script.Answer(mrOk);
-    logbook->ExecuteCode(1013);
+    logbook->ExecuteCode(cmd::logbook::ImportLogEqf);
     EXPECT_EQ(script.Texts().front(), "2 lines read from LogEQF file");
     TLogInterface& imported = logbook->Pages().Frame(TLogbook2Pages::ImportFrame);
     EXPECT_EQ(Calls(imported), QStringList({"W1AW|United States"}));
@@ -168,7 +169,7 @@ TEST_F(LogbookExchange, BackupAndRestoreOntoTheCurrentPage)
     TLogbook2& lb = MakeWithHomeLog();
     const QString backup = BackupsFolder() + "/Log10_Home_backup.LBU";
     files.Answer(backup);
-    lb.ExecuteCode(1015);
+    lb.ExecuteCode(cmd::logbook::Backup);
     ASSERT_EQ(files.Log().size(), 2u);  // the new log's dialog, then the backup's
     EXPECT_EQ(files.Log()[1].caption, "Save Backup File");
     EXPECT_TRUE(files.Log()[1].preset.startsWith(BackupsFolder() + "/Log10_Home_"));
@@ -178,7 +179,7 @@ TEST_F(LogbookExchange, BackupAndRestoreOntoTheCurrentPage)
     script.Answer(mrYes);  // OK to close Home
     files.Answer(backup);
     files.Answer(restored);
-    lb.ExecuteCode(1016);
+    lb.ExecuteCode(cmd::logbook::Restore);
     EXPECT_EQ(script.Texts().front(), "OK to close Log10_Home");
     EXPECT_EQ(files.Log()[3].preset, Folders.LogsDir + "/Log10_Home.db");  // from the backup's first line
     EXPECT_EQ(lb.Pages().CurrentFrame(), 1);
@@ -198,11 +199,11 @@ TEST_F(LogbookExchange, ARestoreNeverReplacesALogAnotherPageHasOpen)
     NewLog("Other");
     ASSERT_TRUE(lb.AddQsoRecord(test::MakeQso("DL1ZZ", QDate(2024, 5, 1))));
     files.Answer(backup);
-    lb.ExecuteCode(1015);
+    lb.ExecuteCode(cmd::logbook::Backup);
     script.Answer(mrYes);  // OK to close Other
     files.Answer(backup);
     files.Answer(shared);
-    lb.ExecuteCode(1016);
+    lb.ExecuteCode(cmd::logbook::Restore);
     EXPECT_EQ(script.LastText(), "Log Log10_Home.db is already open on page 1");
     EXPECT_EQ(Calls(lb.Pages().Frame(1)), QStringList({"K1ABC|", "W2XYZ|", "JA1AAA|"}));
     // QSOs saved on page 1 afterwards are all there.
@@ -230,7 +231,7 @@ TEST(LogbookExchangeWiring, TheProgramsWiringPutsTheExchangeCommandsIntoTheLogbo
         windows.Create(TWindowId::Logbook2);
         auto* logbook = windows.As<TLogbook2>(TWindowId::Logbook2);
         ASSERT_NE(logbook, nullptr);
-        logbook->ExecuteCode(1012);
+        logbook->ExecuteCode(cmd::logbook::ImportAdif);
         if (wired) {
             ASSERT_EQ(files.Log().size(), 1u);
             EXPECT_EQ(files.Log()[0].caption, "Open ADIF File");  // cancelled: nothing more

@@ -1,0 +1,12 @@
+#include "trackers/TrackerWpx.h"
+
+namespace vexta {
+
+bool TWpxTrackerFrame::FillEntities()
+{
+    TFillPlan plan;
+    plan.ResetError = QStringLiteral("Cannot reset Wpx Tracker");
+    return FillTable({}, plan);
+}
+
+}  // namespace vexta
