@@ -215,6 +215,13 @@ TNetlist::TNetlist(QWidget* parent) : QMainWindow(parent), sender_(TSenderKind::
     FitFormToWorkArea(this);
 }
 
+// Closing the window commits a cell still being edited, after this class's members are gone: the grid
+// no longer reaches them.
+TNetlist::~TNetlist()
+{
+    grid_->disconnect(this);
+}
+
 TLogbook2* TNetlist::Logbook() const
 {
     return links_.Logbook ? links_.Logbook : Windows().As<TLogbook2>(TWindowId::Logbook2);

@@ -62,6 +62,7 @@ public:
     static constexpr int ClearFirst = 8;  // UpdateStationRow flag: empty the row first
 
     explicit TNetlist(QWidget* parent = nullptr);
+    ~TNetlist() override;
 
     bool ExecuteAction(TCommandAction& action) override;
     QWidget* Form() override { return this; }
