@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFile>
 #include <QPointer>
 #include <QTimer>
 
@@ -30,7 +31,8 @@ namespace {
 // covered whole by others) holds nothing up for longer than a second after the panel's paint.
 class TFirstPaints : public QObject {
 public:
-    TFirstPaints(QWidget* panel, std::function<void()> painted) : QObject(panel), panel_(panel), painted_(std::move(painted))
+    TFirstPaints(QWidget* panel, std::function<void()> painted, std::function<void()> panelPainted = {})
+        : QObject(panel), panel_(panel), painted_(std::move(painted)), panelPaintedWork_(std::move(panelPainted))
     {
         for (QWidget* window : QApplication::topLevelWidgets())
             if (window->isVisible() && !window->isMinimized())
@@ -46,6 +48,8 @@ protected:
             return false;
         if (watched == panel_ && type == QEvent::Paint && !panelPainted_) {
             panelPainted_ = true;
+            if (panelPaintedWork_)
+                panelPaintedWork_();
             QTimer::singleShot(1000, this, [this] { Done(); });
         }
         const qsizetype before = waiting_.size();
@@ -67,21 +71,50 @@ private:
 
     QWidget* panel_;
     std::function<void()> painted_;
+    std::function<void()> panelPaintedWork_;
     QList<QPointer<QWidget>> waiting_;
     bool panelPainted_ = false;
     bool done_ = false;
 };
 
-// VEXTA_EXIT_AFTER_FIRST_PAINT: the start-up benchmark's probe. Once every window shown at start has
-// painted it writes "first paint" to standard output and closes the panel, so the program shuts down
-// as usual.
+// The process's peak resident memory so far, kB (VmHWM), read at the moment itself: read later by the
+// benchmark it would count what the start did meanwhile.
+long PeakResidentKB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').front().toLong();
+    return 0;
+}
+
+void WriteProbeLine(const char* moment)
+{
+    std::printf("%s peak_kB=%ld\n", moment, PeakResidentKB());
+    std::fflush(stdout);
+}
+
+// VEXTA_EXIT_AFTER_FIRST_PAINT: the start-up benchmark's probe. As the panel's first paint begins (the
+// program's first answer on the screen; the moment a bare window's is taken at) it writes "first
+// paint"; once every window shown at start has painted, after the last one's paint has ended (the
+// logbook's grid and entry panel drawn), "windows painted", each with the peak memory by then; and
+// it closes the panel, so the program shuts down as usual.
 void ProbeFirstPaint(QWidget* panel)
 {
-    new TFirstPaints(panel, [panel] {
-        std::fputs("first paint\n", stdout);
-        std::fflush(stdout);
-        QMetaObject::invokeMethod(panel, [panel] { panel->close(); }, Qt::QueuedConnection);
-    });
+    new TFirstPaints(
+        panel,
+        [panel] {
+            QMetaObject::invokeMethod(
+                panel,
+                [panel] {
+                    WriteProbeLine("windows painted");
+                    panel->close();
+                },
+                Qt::QueuedConnection);
+        },
+        [] { WriteProbeLine("first paint"); });
 }
 
 // The start commands: radio 1, trackers to their first record, keyer speed, options changed (date
