@@ -1,9 +1,10 @@
-// Start-up of the real program, offscreen: the time from starting the process to the first paint of
-// every window shown at start (the control panel; the logbook with its log), and the process's peak
-// memory by then, with no log, with a 100,000-QSO log open and shown in the logbook, and with that log
-// changed since its last start (its whole-file check runs); beside a bare Qt window
-// (bench/anchors/BareWindow.cpp) doing the same from start to first paint. The windows not shown at
-// start are made after that moment.
+// Start-up of the real program, offscreen, at two moments: its first paint (the control panel's, the
+// program's first answer on the screen) and the first paint of every window shown at start (the
+// control panel; the logbook with its log), each with the process's peak memory by then; with no log,
+// with a 100,000-QSO log open and shown in the logbook, and with that log changed since its last start
+// (its whole-file check runs); beside a bare Qt window (bench/anchors/BareWindow.cpp) doing the same from
+// start to its first paint, which is both moments for it. The windows not shown at start are made after
+// the second moment.
 //
 // Each program folder (and log) is made once and started once untimed (the first start copies the
 // supplied data files). The program under test is the one built beside this benchmark; more can be
@@ -46,6 +47,15 @@ const QString& GeneratedLog()
 
 enum class TLog { None, Settled, Changed };
 
+// The line the probe (VEXTA_EXIT_AFTER_FIRST_PAINT) writes at each moment; the bare window writes only
+// the first.
+enum class TMoment { FirstPaint, WindowsPainted };
+
+const char* MomentLine(TMoment moment)
+{
+    return moment == TMoment::FirstPaint ? "first paint" : "windows painted";
+}
+
 // A program folder of its own for one program and one kind of log, past its first start.
 class TStartFolder {
 public:
@@ -71,12 +81,12 @@ public:
         env_.insert("XDG_RUNTIME_DIR", home + "/runtime");  // a single-instance lock of its own
         env_.insert("QT_QPA_PLATFORM", "offscreen");
         env_.insert("VEXTA_EXIT_AFTER_FIRST_PAINT", "1");
-        Start();
+        Start(MomentLine(TMoment::WindowsPainted));
     }
 
-    // Seconds from starting the process to its first paint (negative when it never painted), and the
-    // process's peak memory by then.
-    double Start(double* peakMB = nullptr)
+    // Seconds from starting the process to the moment's line (negative when it never came), and the
+    // process's peak memory by then: as the line says it, else as read at once.
+    double Start(const char* line, double* peakMB = nullptr)
     {
         if (changed_)
             AgeFile(log_, ++round_);  // a log last written at another moment than its last check saw
@@ -87,11 +97,19 @@ public:
         clock.start();
         process.start(program_, {});
         double seconds = -1;
-        while (process.waitForReadyRead(30000)) {
-            if (process.readAll().contains("first paint")) {
+        QByteArray out;
+        while (seconds < 0 && process.waitForReadyRead(30000)) {
+            out += process.readAll();
+            for (qsizetype end = out.indexOf('\n'); end >= 0; end = out.indexOf('\n')) {
+                const QByteArray said = out.left(end);
+                out.remove(0, end + 1);
+                if (!said.startsWith(line))
+                    continue;
                 seconds = double(clock.nsecsElapsed()) / 1e9;
-                if (peakMB)
-                    *peakMB = ProcessPeakMB(process.processId());
+                if (peakMB) {
+                    const qsizetype at = said.indexOf("peak_kB=");
+                    *peakMB = at >= 0 ? said.mid(at + 8).toDouble() / 1024.0 : ProcessPeakMB(process.processId());
+                }
                 break;
             }
         }
@@ -122,7 +140,7 @@ private:
     QProcessEnvironment env_;
 };
 
-void StartUp(benchmark::State& state, const QString& program, TLog log)
+void StartUp(benchmark::State& state, const QString& program, TLog log, TMoment moment)
 {
     // Folders live for the whole run, one per program and log, so their first start is paid once.
     static std::map<std::pair<QString, TLog>, std::unique_ptr<TStartFolder>> folders;
@@ -131,9 +149,9 @@ void StartUp(benchmark::State& state, const QString& program, TLog log)
         folder = std::make_unique<TStartFolder>(program, log);
     double peak = 0, peakSum = 0;
     for (auto _ : state) {
-        const double seconds = folder->Start(&peak);
+        const double seconds = folder->Start(MomentLine(moment), &peak);
         if (seconds < 0) {
-            state.SkipWithError("the program ended without painting its window");
+            state.SkipWithError("the program ended without that paint");
             return;
         }
         state.SetIterationTime(seconds);
@@ -155,19 +173,21 @@ void RegisterPrograms(int argc, char** argv)
     }
     if (programs.empty())
         programs.emplace_back("built", QStringLiteral(VEXTA_PROGRAM_PATH));
-    auto add = [](const std::string& name, const QString& path, TLog log) {
-        benchmark::RegisterBenchmark(name.c_str(), StartUp, path, log)
+    auto add = [](const std::string& name, const QString& path, TLog log, TMoment moment) {
+        benchmark::RegisterBenchmark(name.c_str(), StartUp, path, log, moment)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(Sized(10, 1))
             ->Repetitions(Sized(3, 1))
             ->ReportAggregatesOnly(!Quick());
     };
-    add("startup/bare-window", QStringLiteral(VEXTA_BARE_WINDOW_PATH), TLog::None);
+    add("startup/bare-window", QStringLiteral(VEXTA_BARE_WINDOW_PATH), TLog::None, TMoment::FirstPaint);
     for (const auto& [label, path] : programs)
         for (const auto& [log, what] : {std::pair{TLog::None, "/nolog"}, std::pair{TLog::Settled, "/log100k"},
                                         std::pair{TLog::Changed, "/log100k-changed"}})
-            add("startup/" + label.toStdString() + what, path, log);
+            for (const auto& [moment, when] : {std::pair{TMoment::FirstPaint, "/first-paint"},
+                                               std::pair{TMoment::WindowsPainted, "/windows-painted"}})
+                add("startup/" + label.toStdString() + what + when, path, log, moment);
 }
 
 }  // namespace

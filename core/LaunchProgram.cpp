@@ -14,29 +14,79 @@
 #include "platform/SingleInstance.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QEventLoop>
+#include <QFile>
 #include <QPointer>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdio>
 #include <functional>
+#include <thread>
 
 namespace vexta {
 
 namespace {
 
-// The moment every window shown at start has painted once: the panel's first paint alone would let a
-// window shown beside it (the logbook with its log) paint after the work start-up holds, or after the
-// moment the start-up benchmark takes for the user's. A window the window system never lets paint (one
-// covered whole by others) holds nothing up for longer than a second after the panel's paint.
-class TFirstPaints : public QObject {
+// The process's peak resident memory so far, kB (VmHWM), read at the moment itself: read later by the
+// benchmark it would count what the start did meanwhile.
+long PeakResidentKB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').front().toLong();
+    return 0;
+}
+
+void WriteProbeLine(const char* moment)
+{
+    std::printf("%s peak_kB=%ld\n", moment, PeakResidentKB());
+    std::fflush(stdout);
+}
+
+// The start commands: radio 1, trackers to their first record, keyer speed, options changed (date
+// format), panel colour from the skin, the logbook's tracker assignment.
+constexpr int kStartCommands[] = {cmd::SelectRadio1,      cmd::TrackersToFirstRecord, cmd::KeyerSpeedChanged,
+                                  cmd::DateFormatChanged, cmd::PanelColorsChanged,    cmd::LoadTrackerAssignment};
+
+// How long start-up waits for the window system to let the panel paint before it makes the other windows
+// all the same (it paints then after them).
+constexpr int kPanelPaintWaitMs = 100;
+
+}  // namespace
+
+// The first paints of start-up: the control panel's, the program's first answer on the screen, which
+// comes before the other windows are made, and then that of every window shown at start. The work
+// start-up holds waits for the second: the panel's paint alone would let a window shown beside it (the
+// logbook with its log) paint after that work. A window the window system never lets paint (one covered
+// whole by others) holds nothing up for longer than a second after the panel's paint and the showing
+// of the others.
+class TLaunchProgram::TFirstPaints : public QObject {
 public:
-    TFirstPaints(QWidget* panel, std::function<void()> painted) : QObject(panel), panel_(panel), painted_(std::move(painted))
+    TFirstPaints(QWidget* panel, std::function<void()> panelPainted, std::function<void()> allPainted)
+        : QObject(panel), panel_(panel), panelPaintedWork_(std::move(panelPainted)), allPainted_(std::move(allPainted))
+    {
+        qApp->installEventFilter(this);
+    }
+
+    bool PanelPainted() const { return panelPainted_; }
+
+    // Start-up has shown its windows: those still to paint are waited for.
+    void Expect()
     {
         for (QWidget* window : QApplication::topLevelWidgets())
-            if (window->isVisible() && !window->isMinimized())
+            if (window->isVisible() && !window->isMinimized() && !painted_.contains(window))
                 waiting_.push_back(window);
-        qApp->installEventFilter(this);
+        expecting_ = true;
+        if (waiting_.isEmpty())
+            Done();
+        else if (panelPainted_)
+            StartTimeout();
     }
 
 protected:
@@ -47,7 +97,15 @@ protected:
             return false;
         if (watched == panel_ && type == QEvent::Paint && !panelPainted_) {
             panelPainted_ = true;
-            QTimer::singleShot(1000, this, [this] { Done(); });
+            if (panelPaintedWork_)
+                panelPaintedWork_();
+            if (expecting_)
+                StartTimeout();
+        }
+        if (!expecting_) {
+            if (type == QEvent::Paint && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+                painted_.push_back(static_cast<QWidget*>(watched));
+            return false;
         }
         const qsizetype before = waiting_.size();
         waiting_.removeIf([watched](const QPointer<QWidget>& w) { return !w || w == watched; });
@@ -57,40 +115,28 @@ protected:
     }
 
 private:
+    void StartTimeout()
+    {
+        QTimer::singleShot(1000, this, [this] { Done(); });
+    }
     void Done()
     {
         if (done_)
             return;
         done_ = true;
         qApp->removeEventFilter(this);
-        painted_();
+        allPainted_();
     }
 
     QWidget* panel_;
-    std::function<void()> painted_;
+    std::function<void()> panelPaintedWork_;
+    std::function<void()> allPainted_;
+    QList<QPointer<QWidget>> painted_;  // the windows that painted before start-up had shown them all
     QList<QPointer<QWidget>> waiting_;
     bool panelPainted_ = false;
+    bool expecting_ = false;
     bool done_ = false;
 };
-
-// VEXTA_EXIT_AFTER_FIRST_PAINT: the start-up benchmark's probe. Once every window shown at start has
-// painted it writes "first paint" to standard output and closes the panel, so the program shuts down
-// as usual.
-void ProbeFirstPaint(QWidget* panel)
-{
-    new TFirstPaints(panel, [panel] {
-        std::fputs("first paint\n", stdout);
-        std::fflush(stdout);
-        QMetaObject::invokeMethod(panel, [panel] { panel->close(); }, Qt::QueuedConnection);
-    });
-}
-
-// The start commands: radio 1, trackers to their first record, keyer speed, options changed (date
-// format), panel colour from the skin, the logbook's tracker assignment.
-constexpr int kStartCommands[] = {cmd::SelectRadio1,      cmd::TrackersToFirstRecord, cmd::KeyerSpeedChanged,
-                                  cmd::DateFormatChanged, cmd::PanelColorsChanged,    cmd::LoadTrackerAssignment};
-
-}  // namespace
 
 TLaunchProgram::TLaunchProgram(TWindowRegistry& windows, IPeerTransport* peer) : windows_(windows), peer_(peer) {}
 
@@ -113,10 +159,19 @@ void TLaunchProgram::Start()
     launch_ = std::make_unique<TLaunch>(windows_, peer_);
     windows_.Adopt(TWindowId::Launch, launch_.get());
     SetMainWindow(launch_.get());
+    paints_ = new TFirstPaints(launch_.get(), probePanelPainted_, [this] {
+        if (probeAllPainted_)
+            probeAllPainted_();
+        // Then the work start-up held goes to the event loop (core/AfterFirstPaint.h).
+        ReleaseAfterFirstPaint();
+    });
 
     if (!windows_.HasCreator(TWindowId::AboutBox))
         windows_.SetCreator(TWindowId::AboutBox, [] { return std::make_unique<TAboutBox>(); });
-    windows_.CreateForStart(TWindowId::AppOptions, TWindowId::GridMap);
+    // The program options first, as always: the panel's stay-on-top and skin are theirs when it shows.
+    windows_.CreateForStart(TWindowId::AppOptions, TWindowId::AppOptions);
+    ShowPanelFirst();
+    windows_.CreateForStart(TWindowId::Logbook2, TWindowId::GridMap);
 
     if (!windows_.HasCreator(TWindowId::FirstTime))
         windows_.SetCreator(TWindowId::FirstTime, [] { return std::make_unique<TFirstTime>(); });
@@ -132,9 +187,12 @@ void TLaunchProgram::Start()
     AppRunning = true;
     for (int code : kStartCommands)
         SendMsg(code);
+    // The panel ends where it was when it was shown last of them: over the windows shown after it, and
+    // with the keyboard.
     launch_->show();
-    // Then the work start-up held goes to the event loop (core/AfterFirstPaint.h).
-    new TFirstPaints(launch_.get(), [] { ReleaseAfterFirstPaint(); });
+    launch_->raise();
+    launch_->activateWindow();
+    paints_->Expect();
     RunAfterFirstPaint(launch_.get(), [this] { MakeWaitingWindows(); });
     // The Autocreate question of a first start keeps the keyboard over the panel shown after it.
     if (QWidget* offer = windows_.Form(TWindowId::FirstTime); offer && offer->isVisible())
@@ -142,6 +200,30 @@ void TLaunchProgram::Start()
             offer->raise();
             offer->activateWindow();
         });
+}
+
+void TLaunchProgram::ShowPanelFirst()
+{
+    // The panel paints before the other windows are made: the program's first answer on the screen does
+    // not wait for them. Meanwhile only the window system's events are handled (the panel's showing
+    // and painting): input, sockets and timers wait for the event loop, as they did, and nothing but
+    // the panel and the options has been made that could have queued work of its own.
+    launch_->show();
+    if (launch_->isMinimized())
+        return;
+    QElapsedTimer waited;
+    waited.start();
+    QEventLoop loop;
+    while (!paints_->PanelPainted() && waited.elapsed() < kPanelPaintWaitMs)
+        if (!loop.processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers |
+                                QEventLoop::X11ExcludeTimers))
+            std::this_thread::sleep_for(std::chrono::microseconds(200));  // the window system's answer
+}
+
+void TLaunchProgram::SetFirstPaintProbe(std::function<void()> panelPainted, std::function<void()> allPainted)
+{
+    probePanelPainted_ = std::move(panelPainted);
+    probeAllPainted_ = std::move(allPainted);
 }
 
 void TLaunchProgram::MakeWaitingWindows()
@@ -195,6 +277,22 @@ int RunProgram(QApplication& app, const TWindowWiring& wiring)
         if (wiring)
             wiring(Windows());
         QObject::connect(&instance, &TSingleInstance::ShowRequested, &app, [&program] { program.InstanceMessage(); });
+        // VEXTA_EXIT_AFTER_FIRST_PAINT: the start-up benchmark's probe. As the panel's first paint begins
+        // (the program's first answer on the screen; the moment a bare window's is taken at) it writes
+        // "first paint"; once every window shown at start has painted, after the last one's paint has
+        // ended (the logbook's grid and entry panel drawn) and before the work start-up held,
+        // "windows painted", each with the peak memory by then; and it closes the panel, so the
+        // program shuts down as usual.
+        if (qEnvironmentVariableIsSet("VEXTA_EXIT_AFTER_FIRST_PAINT"))
+            program.SetFirstPaintProbe([] { WriteProbeLine("first paint"); }, [&program] {
+                QMetaObject::invokeMethod(
+                    program.Panel(),
+                    [&program] {
+                        WriteProbeLine("windows painted");
+                        program.Panel()->close();
+                    },
+                    Qt::QueuedConnection);
+            });
         try {
             program.Start();
         } catch (const std::exception& e) {
@@ -202,8 +300,6 @@ int RunProgram(QApplication& app, const TWindowWiring& wiring)
             return 1;
         }
         program.Panel()->SetOnClosed([&app] { app.quit(); });
-        if (qEnvironmentVariableIsSet("VEXTA_EXIT_AFTER_FIRST_PAINT"))
-            ProbeFirstPaint(program.Panel());
         exitCode = app.exec();
     }
     return exitCode;

@@ -23,8 +23,12 @@ public:
     TLaunch* Panel() const { return launch_.get(); }
     // The single-instance message, honoured at any time.
     void InstanceMessage();
+    // Before Start: called at the panel's first paint, and once every window shown at start has painted.
+    void SetFirstPaintProbe(std::function<void()> panelPainted, std::function<void()> allPainted);
 
 private:
+    class TFirstPaints;
+    void ShowPanelFirst();
     // The windows start-up left waiting, one an event-loop turn after the panel's first paint, so that
     // the panel and the windows shown answer in between.
     void MakeWaitingWindows();
@@ -32,6 +36,9 @@ private:
     TWindowRegistry& windows_;
     IPeerTransport* peer_;
     std::unique_ptr<TLaunch> launch_;
+    TFirstPaints* paints_ = nullptr;  // owned by the panel
+    std::function<void()> probePanelPainted_;
+    std::function<void()> probeAllPainted_;
 };
 
 // Where app/ plugs the windows of the other subsystems into the registry (SetCreator per window).

@@ -33,7 +33,11 @@ QString TTable::ViewOrder() const
 
 bool TTable::DenseIds()
 {
-    // Without a key, filter or deletions the ids are 1..count: no need to read them one by one.
+    // Without a key, filter or deletions the ids are 1..count: no need to read them one by one. The
+    // count reads each page of the smallest index once: a cache of a few pages does, where one holding
+    // them all would be that much memory touched for the first time (1.3 MB, most of the count's time,
+    // for a 100,000-QSO log), kept by the connection afterwards.
+    const TPageCacheRead counting(db_, 0, 64);
     TTableSql stmt(db_, QStringLiteral("SELECT (SELECT count(*) FROM data), (SELECT min(id) FROM data), (SELECT max(id) FROM data)"));
     if (!stmt || sqlite3_step(stmt.get()) != SQLITE_ROW)
         return false;

@@ -99,11 +99,11 @@ void SetPragma(sqlite3* db, const char* pragma, const QByteArray& value)
 
 }  // namespace
 
-TPageCacheRead::TPageCacheRead(sqlite3* db, qint64 mappedBytes)
+TPageCacheRead::TPageCacheRead(sqlite3* db, qint64 mappedBytes, int cacheKiB)
     : db_(db), mmapSize_(PragmaValue(db, "mmap_size")), cacheSize_(PragmaValue(db, "cache_size"))
 {
     SetPragma(db_, "mmap_size", QByteArray::number(std::max<qint64>(mappedBytes, 0)));
-    SetPragma(db_, "cache_size", "-2048");
+    SetPragma(db_, "cache_size", QByteArray::number(-std::max(cacheKiB, 1)));
 }
 
 TPageCacheRead::~TPageCacheRead()

@@ -69,11 +69,11 @@ private:
 // first mappedBytes of the file, when given), and then as it did before. Read through the map, a pass
 // over a whole file (the view, a load, the whole-file check) leaves every page it touched resident until
 // the map goes, and the kernel maps the pages around each one with it: a 120 MB file read for its 27 MB
-// index came to 116 MB of the process. The small cache holds 2 MB whatever the file's size, and a page
-// read once costs hardly more.
+// index came to 116 MB of the process. The small cache holds 2 MB whatever the file's size (or
+// cacheKiB), and a page read once costs hardly more.
 class TPageCacheRead {
 public:
-    explicit TPageCacheRead(sqlite3* db, qint64 mappedBytes = 0);
+    explicit TPageCacheRead(sqlite3* db, qint64 mappedBytes = 0, int cacheKiB = 2048);
     ~TPageCacheRead();
     TPageCacheRead(const TPageCacheRead&) = delete;
     TPageCacheRead& operator=(const TPageCacheRead&) = delete;

@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
@@ -98,6 +99,48 @@ TEST_F(LaunchProgramTest, StartCreatesTheWindowsInOrderThenIssuesTheStartCommand
     EXPECT_TRUE(AppRunning);
     EXPECT_TRUE(program.Panel()->isVisible());
     EXPECT_EQ(transport.frames.at(0).wParam, 2);  // the start message went out while the panel was made
+}
+
+TEST_F(LaunchProgramTest, ThePanelPaintsBeforeTheWindowsAfterTheOptionsAreMadeAndKeepsTheKeyboard)
+{
+    // The panel's paints, as the window system lets it paint.
+    struct TPaints : QObject {
+        int panel = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint && watched->objectName() == "Launch")
+                ++panel;
+            return false;
+        }
+    } paints;
+    qApp->installEventFilter(&paints);
+    ExpectEveryWindow();
+    QStringList seen;
+    auto recordPanel = [&](TWindowId id) {
+        registry.SetCreator(id, [&, id]() -> std::unique_ptr<IBusWindow> {
+            QWidget* panel = registry.Form(TWindowId::Launch);
+            seen << WindowName(id) + (panel && panel->isVisible() ? " shown" : " hidden") + (paints.panel ? " painted" : "");
+            auto window = std::make_unique<TRecordingWindow>(WindowName(id), log);
+            windows[id] = window.get();
+            return window;
+        });
+    };
+    for (TWindowId id : {TWindowId::AppOptions, TWindowId::Logbook2, TWindowId::Keyer})
+        recordPanel(id);
+    TIniFile(SettingsFileName()).WriteBool("Launch", "NotFirstTime", true);
+    TLaunchProgram program(registry, &transport);
+    program.Start();
+    qApp->removeEventFilter(&paints);
+
+    // The options first, as always (the panel's stay-on-top and skin are theirs), then the panel painted,
+    // then the rest in their order.
+    EXPECT_EQ(seen, QStringList({"AppOptions hidden", "Logbook2 shown painted", "Keyer shown painted"}));
+    // A window shown after it at start (the splash) does not keep the keyboard from it.
+    auto* about = dynamic_cast<TAboutBox*>(registry.Get(TWindowId::AboutBox));
+    ASSERT_NE(about, nullptr);
+    EXPECT_TRUE(about->isVisible());
+    ASSERT_TRUE(WaitFor([&] { return QApplication::activeWindow() == program.Panel(); }))
+        << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "none");
 }
 
 // The codes a recording window received after its creation, in their order.
