@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QScrollBar>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -57,6 +58,22 @@ TDBGridOD::TDBGridOD(QWidget* parent) : QTableView(parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setVerticalHeader(new TRecordNumberHeader(this));
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    // The scroll area lays its scroll bars out again at every change of a bar's range, and each layout
+    // raises both bars' frames, which repaints both bars whole: for a log that grows a row at a time,
+    // the widest thing the grid paints for each new record. The vertical bar's range changes with every
+    // record; its frames are laid out when the bar comes or goes. (Without that hook in the scroll area,
+    // the disconnect does nothing and every change lays the bars out as before.)
+    if (disconnect(verticalScrollBar(), SIGNAL(rangeChanged(int,int)), this, SLOT(_q_showOrHideScrollBars())))
+        connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &TDBGridOD::ShowOrHideVerticalBarWhenDue);
+}
+
+void TDBGridOD::ShowOrHideVerticalBarWhenDue(int minimum, int maximum)
+{
+    const bool needed = maximum > minimum;
+    if (needed == verticalBarNeeded_)
+        return;
+    verticalBarNeeded_ = needed;
+    QMetaObject::invokeMethod(this, "_q_showOrHideScrollBars", Qt::QueuedConnection);
 }
 
 void TDBGridOD::SetTableModel(TTableModel* model)
@@ -128,7 +145,8 @@ void TDBGridOD::doItemsLayout()
     // scroll bar appears, the record numbers grow a digit) every row shows elsewhere now.
     const int verticalOffset = verticalHeader()->offset(), horizontalOffset = horizontalHeader()->offset();
     const QRect viewportBefore = viewport()->geometry();
-    updateGeometries();
+    if (!LayOutNewRows())
+        updateGeometries();
     const QRect area = viewport()->rect();
     if (verticalHeader()->offset() != verticalOffset || horizontalHeader()->offset() != horizontalOffset ||
         viewport()->geometry() != viewportBefore) {
@@ -138,6 +156,45 @@ void TDBGridOD::doItemsLayout()
     const int top = std::max(area.top(), rowViewportPosition(from));
     if (top <= area.bottom())
         viewport()->update(QRect(area.left(), top, area.width(), area.bottom() - top + 1));
+}
+
+bool TDBGridOD::LayOutNewRows()
+{
+    // The part of the table view's layout that rows change, as the table view computes it; the rest
+    // (the margins and the headers' places, which lay the scroll bars out again) stays.
+    QHeaderView* rows = verticalHeader();
+    QScrollBar* bar = verticalScrollBar();
+    if (verticalScrollMode() != ScrollPerItem || rows->isHidden() || horizontalHeader()->isHidden() ||
+        bar->maximum() <= bar->minimum())
+        return false;
+    const int width = std::min(std::max(rows->minimumWidth(), rows->sizeHint().width()), rows->maximumWidth());
+    const QSize most = maximumViewportSize();
+    if (width != rows->width() || (most.width() >= horizontalHeader()->length() && most.height() >= rows->length()))
+        return false;
+    const int height = viewport()->height();
+    int inSight = 0;
+    for (int shown = 0, row = rows->count() - 1; row >= 0; --row) {
+        const int logical = rows->logicalIndex(row);
+        if (rows->isSectionHidden(logical))
+            continue;
+        shown += rows->sectionSize(logical);
+        if (shown > height)
+            break;
+        ++inSight;
+    }
+    inSight = std::max(inSight, 1);
+    const int visible = rows->count() - rows->hiddenSectionCount();
+    if (visible - inSight <= 0)
+        return false;  // the bar goes
+    bar->setRange(0, visible - inSight);
+    bar->setPageStep(inSight);
+    bar->setSingleStep(1);
+    if (bar->value() == bar->maximum())
+        rows->setOffsetToLastSection();
+    else
+        rows->setOffsetToSectionPosition(bar->value());
+    QAbstractItemView::updateGeometries();
+    return true;
 }
 
 void TDBGridOD::FollowTable(int row)

@@ -39,11 +39,16 @@ protected:
     // After rows were only inserted, the rows above the first of them are painted as they are: the grid
     // paints from that row down (and what a scroll uncovers), not the whole view, for each new record.
     void doItemsLayout() override;
+    // What a new record changes of the grid's layout when the scroll bars stay as they are: the vertical
+    // bar's range and the record numbers' offset. False where the whole layout is due (a scroll bar comes
+    // or goes, the record numbers grow a digit, another scroll mode).
+    bool LayOutNewRows();
 
 private:
     void MoveTable(int distance);
     void FollowTable(int row);
     void WatchShownModel(QAbstractItemModel* shown);
+    void ShowOrHideVerticalBarWhenDue(int minimum, int maximum);
 
     TTableModel* model_ = nullptr;
     TWheelHandler wheelDown_, wheelUp_;
@@ -53,6 +58,7 @@ private:
     bool reshaped_ = false;
     // A new record comes into the first column, as the grid did when it read every row anew for it.
     bool homeColumn_ = false;
+    bool verticalBarNeeded_ = false;
     std::vector<QMetaObject::Connection> shownWatches_;
 };
 

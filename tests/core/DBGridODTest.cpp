@@ -187,5 +187,92 @@ TEST(DBGridODInsert, ANewRecordPaintsWhatMovedAndShowsAsAFullRepaint)
     TTable::DeleteTable("GridInsert.db");
 }
 
+// Counts the paint events of a widget.
+struct TPaintCount : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// A grid wider and taller than its window, as a contest log's: a new record moves the vertical bar's
+// slider and nothing else of the scroll bars, so the horizontal bar is not painted again; the grid's layout
+// is the one the table view's own full layout gives; a record that brings the vertical bar shows it.
+TEST(DBGridODInsert, ANewRecordLeavesTheScrollBarsThatDoNotChange)
+{
+    ScriptedMessages script;
+    TTable table;
+    table.SetTableName("GridBars.db");
+    std::vector<TFieldDef> fields{{"Call", ftString, 12}};
+    for (int i = 1; i <= 8; ++i)
+        fields.push_back({"Field" + QString::number(i), ftString, 12});
+    table.SetFieldDefs(fields);
+    table.SetIndexDefs({{"", "Call", true}});
+    table.CreateTable();
+    table.Open();
+    auto add = [&](const QString& call) {
+        table.Append();
+        table.FieldByName("Call").SetAsString(call);
+        table.Post();
+    };
+    add("K100");
+    TTableModel model(&table);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* grid = new TDBGridOD(&window);
+    layout->addWidget(grid);
+    grid->SetTableModel(&model);
+    window.resize(300, 220);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto settle = [] {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    };
+    settle();
+    ASSERT_TRUE(grid->horizontalScrollBar()->isVisible());
+    ASSERT_FALSE(grid->verticalScrollBar()->isVisible());
+    for (int i = 101; i < 130 && !grid->verticalScrollBar()->isVisible(); ++i) {
+        add("K" + QString::number(i));
+        settle();
+    }
+    EXPECT_TRUE(grid->verticalScrollBar()->isVisible()) << "the records came past the grid's height";
+    for (int i = 130; i < 160; ++i)
+        add("K" + QString::number(i));
+    settle();
+
+    TPaintCount horizontal;
+    grid->horizontalScrollBar()->installEventFilter(&horizontal);
+    auto layoutNow = [&] {
+        const QScrollBar* bar = grid->verticalScrollBar();
+        return QList<int>{bar->minimum(), bar->maximum(), bar->pageStep(), bar->value(), grid->verticalHeader()->offset(),
+                          grid->horizontalScrollBar()->maximum(), grid->viewport()->geometry().height(),
+                          grid->viewport()->geometry().width(), grid->verticalHeader()->width()};
+    };
+    int paintsOfNewRecords = 0;
+    for (const char* call : {"K200", "K145A", "K000", "K201"}) {
+        horizontal.paints = 0;
+        add(call);
+        settle();
+        paintsOfNewRecords += horizontal.paints;
+        const QList<int> kept = layoutNow();
+        const QImage shown = window.grab().toImage();
+        QMetaObject::invokeMethod(grid, "updateGeometries");
+        settle();
+        EXPECT_EQ(kept, layoutNow()) << call << ": the layout of the table view's own";
+        grid->viewport()->update();
+        grid->verticalHeader()->viewport()->update();
+        settle();
+        EXPECT_TRUE(shown == window.grab().toImage()) << call;
+        EXPECT_EQ(grid->currentIndex().row(), table.RecNo() - 1) << call;
+    }
+    EXPECT_EQ(paintsOfNewRecords, 0) << "the horizontal bar did not change";
+    grid->SetTableModel(nullptr);
+    table.Close();
+    TTable::DeleteTable("GridBars.db");
+}
+
 }  // namespace
 }  // namespace vexta
