@@ -2,6 +2,8 @@
 
 #include "platform/Table.h"
 
+#include <utility>
+
 namespace vexta {
 
 TTableModel::TTableModel(TTable* table, QObject* parent) : QAbstractTableModel(parent), table_(table)
@@ -194,11 +196,21 @@ void TTableModel::OnDataSetChanged()
         Reset();
         return;
     }
-    cache_.clear();
+    before_ = std::exchange(cache_, {});
     cacheOrder_.clear();
     if (count_ > 0)
         emit dataChanged(index(0, 0), index(count_ - 1, columnCount() - 1));
+    before_.clear();
     emit CurrentRowChanged(CurrentRow());
+}
+
+bool TTableModel::RowTextsChanged(int row) const
+{
+    const auto before = before_.find(table_->RowIdAt(row + 1));
+    if (before == before_.end())
+        return true;
+    const std::vector<QString>* now = RowTexts(row);
+    return !now || *now != before->second;
 }
 
 void TTableModel::OnRecordInserted(int recNo)

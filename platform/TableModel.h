@@ -47,6 +47,10 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     const QString& LastEditError() const { return lastEditError_; }
 
+    // While a refresh in place is announced (dataChanged over every row): whether a row's texts differ
+    // from those it showed before; true whenever that is not known (and outside a refresh).
+    bool RowTextsChanged(int row) const;
+
     int CachedRowCount() const { return int(cache_.size()); }
     static constexpr int CacheLimit = 512;
 
@@ -71,6 +75,7 @@ private:
     bool editable_ = false;
     QString lastEditError_;
     mutable std::unordered_map<std::int64_t, std::vector<QString>> cache_;
+    std::unordered_map<std::int64_t, std::vector<QString>> before_;  // the texts of a refresh being announced
     mutable std::vector<std::int64_t> cacheOrder_;
 };
 
