@@ -8,7 +8,7 @@
 #include "core/TimeUtils.h"
 #include "platform/SafeFile.h"
 
-#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QNetworkInterface>
@@ -68,10 +68,11 @@ bool IsRepeatable(TNetCommand command)
            command == TNetCommand::DeleteZone || command == TNetCommand::DeleteQso;
 }
 
-// The lines of one position handled in one pass of the event loop, and the time they may take: a
-// peer that sends without waiting for its answers does not hold the master's keys.
+// The lines of one position handled in one pass, and the time the lines of every position may take in
+// one turn of the event loop: a key that comes while seven positions log waits for one turn's share,
+// not for each position's, and a peer that sends without waiting for its answers does not hold it.
 constexpr int kLinesPerPass = 64;
-constexpr int kPassMs = 8;
+constexpr qint64 kTurnNs = 2'000'000;
 // What is read of a connection before its lines are handled.
 constexpr qint64 kReadBuffer = 64 * 1024;
 // Answers of one position waiting for the disk before its next lines are read: so many go out at once.
@@ -761,15 +762,18 @@ void TNetworkServer::HandleReceived()
     if (handling_)
         return;
     handling_ = true;
-    QDeadlineTimer pass(kPassMs);
+    QElapsedTimer pass;
+    pass.start();
     int handled = 0;
-    while (!inbox_.isEmpty() && client_ && handled < kLinesPerPass && !pass.hasExpired() &&
+    while (!inbox_.isEmpty() && client_ && handled < kLinesPerPass && master_.TurnLeft(pass.nsecsElapsed()) &&
            pendingAcks_.size() < kMaxPendingAcks) {
         const QString line = inbox_.takeFirst();
         ++handled;
         AddMemo("< " + line);
         master_.Handle(*this, line);
     }
+    if (handled > 0)
+        master_.Spend(pass.nsecsElapsed());
     handling_ = false;
     if (!client_) {
         inbox_.clear();
@@ -783,17 +787,7 @@ void TNetworkServer::HandleReceived()
 
 void TNetworkServer::ResumeSoon()
 {
-    // A timer, not a posted call: posted calls that post the next one run before any timer is served,
-    // and the window's timers and keys would wait for the whole burst. One at a time: each pass (a read,
-    // the disk's answers) would start a chain of its own, and the chains' passes would follow each other
-    // before the window's next timer.
-    if (resumeQueued_)
-        return;
-    resumeQueued_ = true;
-    QTimer::singleShot(1, Qt::PreciseTimer, this, [this] {
-        resumeQueued_ = false;
-        Received();
-    });
+    master_.ResumeLater(position_);
 }
 
 void TNetworkServer::Drop(const QString& why)
@@ -912,6 +906,50 @@ TNetworkMaster::TNetworkMaster(INetworkPosition& position, TNetworkSetup setup, 
 }
 
 TNetworkMaster::~TNetworkMaster() = default;
+
+bool TNetworkMaster::TurnLeft(qint64 passNs) const
+{
+    return turnSpentNs_ + passNs < kTurnNs;
+}
+
+void TNetworkMaster::Spend(qint64 ns)
+{
+    turnSpentNs_ += ns;
+    // The turn ends where the event loop next serves what was posted meanwhile (the keys among it).
+    if (std::exchange(turnMarked_, true))
+        return;
+    QMetaObject::invokeMethod(this, [this] {
+        turnSpentNs_ = 0;
+        turnMarked_ = false;
+    }, Qt::QueuedConnection);
+}
+
+void TNetworkMaster::ResumeLater(int position)
+{
+    if (std::find(resuming_.begin(), resuming_.end(), position) == resuming_.end())
+        resuming_.push_back(position);
+    // A timer, not a posted call: posted calls that post the next one run before any timer is served,
+    // and the window's timers would wait for the whole burst. One timer for every position, serving
+    // them in turn: a read, the disk's answers and each position would otherwise start chains of passes
+    // of their own, and the chains would follow each other before the window's next timer.
+    if (std::exchange(resumeArmed_, true))
+        return;
+    QTimer::singleShot(1, Qt::PreciseTimer, this, &TNetworkMaster::ResumeWaiting);
+}
+
+void TNetworkMaster::ResumeWaiting()
+{
+    resumeArmed_ = false;
+    // A position with lines left after its pass queues itself again, behind the others.
+    for (std::size_t n = resuming_.size(); n > 0 && !resuming_.empty() && TurnLeft(0); --n) {
+        const int position = resuming_.front();
+        resuming_.pop_front();
+        if (TNetworkServer* server = Server(position))
+            server->Received();
+    }
+    if (!resuming_.empty() && !std::exchange(resumeArmed_, true))
+        QTimer::singleShot(1, Qt::PreciseTimer, this, &TNetworkMaster::ResumeWaiting);
+}
 
 bool TNetworkMaster::Start(const QHostAddress& address, const QString& folder)
 {

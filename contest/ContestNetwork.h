@@ -255,7 +255,6 @@ private:
     TNetworkLineReader reader_;
     QStringList inbox_;  // lines read and not yet handled
     bool handling_ = false;
-    bool resumeQueued_ = false;  // one later pass waits at most: passes never pile up
     TNetworkQueue queue_;
     bool inFlight_ = false;
     // Sends of the head on this connection not answered yet, and answers still to come for sends of
@@ -319,6 +318,12 @@ private:
     void Acknowledge(TNetworkServer& server, const QString& ack, const std::map<int, std::uint64_t>& before);
     void SendSavedAcks();
     int ReserveQsoNumber(int position, int band);
+    // The network's time in this turn of the event loop (a pass may spend passNs more), and what a pass
+    // spent; the positions with lines left, served in turn from a timer.
+    bool TurnLeft(qint64 passNs) const;
+    void Spend(qint64 ns);
+    void ResumeLater(int position);
+    void ResumeWaiting();
     int BandKey(int band) const { return setup_.SerialPerBand ? band : 0; }
     QString Named(const QString& text) const { return setup_.ContestName + text; }
 
@@ -330,6 +335,10 @@ private:
     // Band key -> the highest number handed out, used or seen.
     std::map<int, int> highest_;
     QTimer* watch_ = nullptr;
+    qint64 turnSpentNs_ = 0;
+    bool turnMarked_ = false;  // the turn's end is posted
+    std::deque<int> resuming_;
+    bool resumeArmed_ = false;  // one later pass waits at a time: passes never pile up
 };
 
 }  // namespace vexta

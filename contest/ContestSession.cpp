@@ -543,14 +543,22 @@ void TContestSession::PresetFlagsOfLastRow(TContestData& data) const
     if (data.Points < 0 || !data.Date.isValid() || !data.Time.isValid())
         return;
     const TContestLogIndex& index = log_.Index();
-    // The log keeps the time to the second: a QSO of the last row's second may sort before it by its call.
+    // The log sorts by date, time to the second and call (a millisecond parts two QSOs of one call in
+    // one second, the later one after): the rows before the new one. With eight positions several QSOs
+    // share a second, and each arrives as the log's last row or one of its last second. Should the file
+    // sort otherwise, the recount after the write puts the flags right all the same.
     const QTime stored(data.Time.hour(), data.Time.minute(), data.Time.second());
-    if (index.Count() > 0 && QsoDayNumber(data.Date, stored) <= index.Times().back())
-        return;
-    const std::vector<int> scope = RecountRows(data.Band, data.Mode);
-    // The recount rewrites the flag of every row holding a multiplier it counts: the new row is the first
-    // (and so new) where no row before it holds that multiplier. A text cut to its field is another text
-    // in the index than the one counted: such a row keeps the flag it came with.
+    const double second = QsoDayNumber(data.Date, stored);
+    const double nextSecond =
+        stored == QTime(23, 59, 59) ? QsoDayNumber(data.Date.addDays(1), QTime(0, 0)) : QsoDayNumber(data.Date, stored.addSecs(1));
+    auto before = [&](int i) {
+        const double at = index.Times()[size_t(i)];
+        return at < second || (at < nextSecond && index.PooledText(index.TextId(ikCalls, i)) <= data.Call);
+    };
+    std::vector<int> scope = RecountRows(data.Band, data.Mode);
+    scope.erase(std::remove_if(scope.begin(), scope.end(), [&](int i) { return !before(i); }), scope.end());
+    // The recount flags the first row of the scope that holds a multiplier (or zone). A text cut to its
+    // field is another text in the index than the one counted: such a row keeps the flag it came with.
     auto counted = [](const QString& mult) { return !mult.isEmpty() && mult != IndexBlank; };
     auto held = [&](const QString& mult) {
         const int id = index.FindTextId(mult);
@@ -561,8 +569,7 @@ void TContestSession::PresetFlagsOfLastRow(TContestData& data) const
     if ((counted(data.Multiplier1) || counted(data.Multiplier2)) && log_.KeepsMultipliers(data))
         data.NewMult = (counted(data.Multiplier1) && !held(data.Multiplier1)) ||
                        (counted(data.Multiplier2) && !held(data.Multiplier2));
-    // A zone as the log keeps it ("7", not "07"): the new row is one of its holders, the first if no row
-    // before it holds that zone.
+    // A zone as the log keeps it ("7", not "07"): the new row is one of its holders.
     const auto number = config_.ZoneCount > 0 ? mults_.ZoneNumber(data.Zone) : std::nullopt;
     if (number && data.Zone == QString::number(*number))
         data.NewZone = std::none_of(scope.begin(), scope.end(), [&](int i) {

@@ -178,8 +178,9 @@ public:
     void RecountScope(const QStringList& mults, const QString& zone, int band, int mode, bool afterWrite = false);
     // The index rows a recount of a band and mode weighs (live rows of the multiplier scope).
     std::vector<int> RecountRows(int band, int mode) const;
-    // A new QSO later than every row of the log becomes its last row: its NewMult / NewZone flags are
-    // set as the recount after its write sets them, so that the write is its only one.
+    // A new QSO of another position (most often the log's last row, or one of its last second): its
+    // NewMult / NewZone flags are set from the rows it will follow as the recount after its write sets
+    // them, so that the write is its only one.
     void PresetFlagsOfLastRow(TContestData& data) const;
     // The scope of a QSO's multipliers and zone, then what the module books of it beyond them.
     void RecountQso(const TContestData& data);

@@ -36,14 +36,24 @@ public:
 
 protected:
     void wheelEvent(QWheelEvent* event) override;
+    // The table view paints its whole viewport for any change but one cell's: the rows of the change in
+    // sight are painted, and of a refresh in place only those whose texts changed.
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles = {}) override;
     // After rows were only inserted, the rows above the first of them are painted as they are: the grid
     // paints from that row down (and what a scroll uncovers), not the whole view, for each new record.
     void doItemsLayout() override;
+    // What a new record changes of the grid's layout when the scroll bars stay as they are: the vertical
+    // bar's range and the record numbers' offset. False where the whole layout is due (a scroll bar comes
+    // or goes, the record numbers grow a digit, another scroll mode).
+    bool LayOutNewRows();
+    // New rows inside the view: what is below them moves down with its pixels.
+    void ShiftRowsBelow(int first, int last);
 
 private:
     void MoveTable(int distance);
     void FollowTable(int row);
     void WatchShownModel(QAbstractItemModel* shown);
+    void ShowOrHideVerticalBarWhenDue(int minimum, int maximum);
 
     TTableModel* model_ = nullptr;
     TWheelHandler wheelDown_, wheelUp_;
@@ -53,6 +63,8 @@ private:
     bool reshaped_ = false;
     // A new record comes into the first column, as the grid did when it read every row anew for it.
     bool homeColumn_ = false;
+    bool unshifted_ = false;  // rows came that the layout paints from their place down
+    bool verticalBarNeeded_ = false;
     std::vector<QMetaObject::Connection> shownWatches_;
 };
 

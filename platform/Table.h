@@ -265,6 +265,8 @@ public:
     // record (the trackers' read of the log).
     void ForEachRecordValues(const QStringList& fieldNames, const std::function<bool(const TRecordValues&)>& body);
     std::int64_t RowIdAt(int recNo) const;  // 0 outside the view
+    // Changes whenever the view's records or their order change, not when only their values do.
+    std::uint64_t ViewVersion() const { return view_.Version(); }
     std::int64_t CurrentRowId() const;      // 0 when none (or inserting)
 
 signals:

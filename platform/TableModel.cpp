@@ -2,15 +2,18 @@
 
 #include "platform/Table.h"
 
+#include <utility>
+
 namespace vexta {
 
 TTableModel::TTableModel(TTable* table, QObject* parent) : QAbstractTableModel(parent), table_(table)
 {
-    connect(table_, &TTable::DataSetChanged, this, &TTableModel::Reset);
+    connect(table_, &TTable::DataSetChanged, this, &TTableModel::OnDataSetChanged);
     connect(table_, &TTable::RecordInserted, this, &TTableModel::OnRecordInserted);
     connect(table_, &TTable::RecordChanged, this, &TTableModel::OnRecordChanged);
     connect(table_, &TTable::Scrolled, this, &TTableModel::OnScrolled);
     count_ = table_->RecordCount();
+    viewVersion_ = table_->ViewVersion();
 }
 
 void TTableModel::SetColumns(const QStringList& fieldNames, const QStringList& headers)
@@ -21,6 +24,7 @@ void TTableModel::SetColumns(const QStringList& fieldNames, const QStringList& h
     cache_.clear();
     cacheOrder_.clear();
     count_ = table_->RecordCount();
+    viewVersion_ = table_->ViewVersion();
     endResetModel();
 }
 
@@ -178,8 +182,35 @@ void TTableModel::Reset()
     cache_.clear();
     cacheOrder_.clear();
     count_ = table_->RecordCount();
+    viewVersion_ = table_->ViewVersion();
     endResetModel();
     emit CurrentRowChanged(CurrentRow());
+}
+
+void TTableModel::OnDataSetChanged()
+{
+    // The same records in the same order (an edit that kept its place, rows a recount rewrote while the
+    // controls were disabled): every row stays where it is and reads its texts again. A reset would lay
+    // out and paint the whole grid afresh for each.
+    if (table_->ViewVersion() != viewVersion_ || table_->RecordCount() != count_) {
+        Reset();
+        return;
+    }
+    before_ = std::exchange(cache_, {});
+    cacheOrder_.clear();
+    if (count_ > 0)
+        emit dataChanged(index(0, 0), index(count_ - 1, columnCount() - 1));
+    before_.clear();
+    emit CurrentRowChanged(CurrentRow());
+}
+
+bool TTableModel::RowTextsChanged(int row) const
+{
+    const auto before = before_.find(table_->RowIdAt(row + 1));
+    if (before == before_.end())
+        return true;
+    const std::vector<QString>* now = RowTexts(row);
+    return !now || *now != before->second;
 }
 
 void TTableModel::OnRecordInserted(int recNo)
@@ -193,6 +224,7 @@ void TTableModel::OnRecordInserted(int recNo)
     beginInsertRows(QModelIndex(), row, row);
     cache_.erase(table_->RowIdAt(recNo));
     ++count_;
+    viewVersion_ = table_->ViewVersion();
     endInsertRows();
     emit CurrentRowChanged(CurrentRow());
 }

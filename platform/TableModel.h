@@ -3,8 +3,10 @@
 // asks for them (a small cache), so a grid over a large table never holds it in memory.
 //
 // The model follows the table: it resets when the view changes, adds the one row a post inserted (the
-// rows kept stay as they are), refreshes the current row when the record changes and tells its grid the
-// current row (CurrentRowChanged); a grid that selects a row moves the table there (SetCurrentRow).
+// rows kept stay as they are), refreshes the current row when the record changes, reads its rows again
+// without a reset when the view kept its records and their order (rows rewritten in place) and tells its
+// grid the current row (CurrentRowChanged); a grid that selects a row moves the table there
+// (SetCurrentRow).
 // While the table's controls are disabled the model stands still.
 #pragma once
 
@@ -45,6 +47,10 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     const QString& LastEditError() const { return lastEditError_; }
 
+    // While a refresh in place is announced (dataChanged over every row): whether a row's texts differ
+    // from those it showed before; true whenever that is not known (and outside a refresh).
+    bool RowTextsChanged(int row) const;
+
     int CachedRowCount() const { return int(cache_.size()); }
     static constexpr int CacheLimit = 512;
 
@@ -54,6 +60,7 @@ signals:
 
 private:
     void Reset();
+    void OnDataSetChanged();
     void OnRecordInserted(int recNo);
     void OnRecordChanged();
     void OnScrolled();
@@ -64,9 +71,11 @@ private:
     QStringList columns_;
     QStringList headers_;
     int count_ = 0;
+    std::uint64_t viewVersion_ = 0;  // the table's view version the rows were last made from
     bool editable_ = false;
     QString lastEditError_;
     mutable std::unordered_map<std::int64_t, std::vector<QString>> cache_;
+    std::unordered_map<std::int64_t, std::vector<QString>> before_;  // the texts of a refresh being announced
     mutable std::vector<std::int64_t> cacheOrder_;
 };
 

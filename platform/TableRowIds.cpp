@@ -52,6 +52,7 @@ std::int64_t TTableRowIds::operator[](std::size_t pos) const
 
 void TTableRowIds::clear()
 {
+    ++version_;
     form_ = TForm::Runs;
     size_ = 0;
     runs_ = {};
@@ -71,6 +72,7 @@ void TTableRowIds::AssignRange(std::int64_t first, std::size_t count)
 
 void TTableRowIds::push_back(std::int64_t id)
 {
+    ++version_;
     switch (form_) {
     case TForm::Runs:
         if (size_ > 0) {
@@ -100,6 +102,7 @@ void TTableRowIds::push_back(std::int64_t id)
 
 void TTableRowIds::insert(std::size_t pos, std::int64_t id)
 {
+    ++version_;
     if (pos >= size_) {
         push_back(id);
         return;
@@ -137,6 +140,7 @@ void TTableRowIds::insert(std::size_t pos, std::int64_t id)
 
 void TTableRowIds::erase(std::size_t pos)
 {
+    ++version_;
     switch (form_) {
     case TForm::Runs: {
         const std::size_t r = RunAt(pos);

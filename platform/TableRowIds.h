@@ -35,6 +35,9 @@ public:
     // After the ids of a view were added one by one: gives back what the lists hold beyond them.
     void Squeeze();
 
+    // Grows with every change of the ids or their order: the same version is the same list.
+    std::uint64_t Version() const { return version_; }
+
     // How the ids are held (for tests and figures).
     enum class TForm { Runs, Narrow, Wide };
     TForm Form() const { return form_; }
@@ -63,6 +66,7 @@ private:
     std::vector<std::uint32_t> narrow_;
     std::vector<std::int64_t> wide_;
     mutable std::size_t lastRun_ = 0;  // the run of the last read: a pass reads the positions in order
+    std::uint64_t version_ = 0;
 };
 
 }  // namespace vexta

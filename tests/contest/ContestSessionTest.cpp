@@ -10,6 +10,7 @@
 #include "core/Modes.h"
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
+#include "platform/TableModel.h"
 #include "platform/TableTransaction.h"
 
 #include <QFile>
@@ -270,6 +271,77 @@ TEST_F(ContestSession, ANetworkQsoTheLogCouldNotStoreComesAgain)
     EXPECT_EQ(Rows(), QStringList{"OK1ABC 20 1 M"});
     EXPECT_EQ(Session().RemoveNetworkQso("2-1", {}), TContestSession::srStored);
     EXPECT_EQ(Rows(), QStringList{"OK1ABC 20 -1"});
+}
+
+// Eight positions log several QSOs in one second, so another position's QSO often shares its second with
+// the log's last rows. Its multiplier flag is decided before its write from the rows it will follow
+// (earlier seconds, and calls before its own in its second), whatever the sending position's line says:
+// then its row is all the grid gains, with no rewrite after it. Rows after it that held its multiplier
+// first are rewritten. The flags end as a recount of the whole log leaves them.
+TEST_F(ContestSession, ANetworkQsoOfTheLastSecondIsWrittenOnceWithItsFlags)
+{
+    const QDateTime at(QDate::currentDate(), QTime(QTime::currentTime().hour(), 0));
+    auto line = [&](const QString& call, const QString& state, const QString& sync, int second, bool newMult) {
+        TContestData d = Entry(call, bc20m, state);
+        d.Date = at.addSecs(second).date();
+        d.Time = at.addSecs(second).time();
+        d.Points = 1;
+        d.Multiplier1 = state;
+        d.NewMult = newMult;
+        d.Sync = sync;
+        return ContestQsoText(d);
+    };
+    struct TQso {
+        const char* call;
+        const char* state;
+        int second;
+        bool lineFlag;  // what the sending position's line says
+    };
+    struct TCase {
+        const char* name;
+        std::vector<TQso> before;  // in the log already
+        TQso added;
+        QStringList rows;
+        bool onlyItsRow;  // the grid gains the row and nothing else changes
+    };
+    const TCase cases[] = {
+        {"a new multiplier in the second of the last row", {{"K1ABC", "MA", 0, true}}, {"W1XYZ", "CT", 0, false},
+         {"K1ABC 20 1 M", "W1XYZ 20 1 M"}, true},
+        {"a multiplier an earlier second holds", {{"K1ABC", "MA", 0, true}, {"N1AAA", "CT", 1, true}},
+         {"W1XYZ", "MA", 1, true}, {"K1ABC 20 1 M", "N1AAA 20 1 M", "W1XYZ 20 1"}, true},
+        {"the log's last row", {{"K1ABC", "MA", 0, true}}, {"W1XYZ", "MA", 5, true}, {"K1ABC 20 1 M", "W1XYZ 20 1"}, true},
+        {"a multiplier a row of its own second with an earlier call holds", {{"K1ABC", "MA", 0, true}},
+         {"W1XYZ", "MA", 0, true}, {"K1ABC 20 1 M", "W1XYZ 20 1"}, true},
+        {"the same call again in its second (a dupe)", {{"K1ABC", "MA", 0, true}}, {"K1ABC", "MA", 0, true},
+         {"K1ABC 20 1 M", "K1ABC 20 1"}, true},
+        {"a multiplier a row of its own second with a later call holds", {{"W1XYZ", "MA", 0, true}},
+         {"K1ABC", "MA", 0, false}, {"K1ABC 20 1 M", "W1XYZ 20 1"}, false},
+        {"a QSO older than the rows that hold its multiplier", {{"W1XYZ", "MA", 10, true}}, {"K1ABC", "MA", 2, false},
+         {"K1ABC 20 1 M", "W1XYZ 20 1"}, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start();
+        int n = 0;
+        for (const TQso& q : c.before)
+            ASSERT_EQ(Session().ApplyNetworkQso(line(q.call, q.state, "2-" + QString::number(++n), q.second, q.lineFlag), {}),
+                      TContestSession::srStored);
+        TTableModel grid(&Session().Log().Log());
+        QSignalSpy inserted(&grid, &QAbstractItemModel::rowsInserted);
+        QSignalSpy changed(&grid, &QAbstractItemModel::dataChanged);
+        QSignalSpy resets(&grid, &QAbstractItemModel::modelReset);
+        const TQso& q = c.added;
+        ASSERT_EQ(Session().ApplyNetworkQso(line(q.call, q.state, "3-1", q.second, q.lineFlag), {}), TContestSession::srStored);
+        EXPECT_EQ(Rows().join(" | ").toStdString(), c.rows.join(" | ").toStdString());
+        EXPECT_EQ(inserted.count(), 1);
+        EXPECT_EQ(resets.count(), 0);
+        // A recount's rewrites read the grid's rows again (the refused first try of a call's second only
+        // refreshes the current row).
+        int reread = 0;
+        for (const QList<QVariant>& signal : changed)
+            reread += signal.at(0).toModelIndex().row() != signal.at(1).toModelIndex().row();
+        EXPECT_EQ(reread == 0, c.onlyItsRow) << "rows rewritten after the write";
+    }
 }
 
 // A sync counts in steps of 0.86 ms, and saves can come faster: a save never takes a sync the log holds

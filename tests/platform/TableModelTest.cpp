@@ -165,6 +165,79 @@ TEST(TableModel, ANewRecordIsOneRowInsertedWhereTheTableSortsIt)
     TTable::DeleteTable("Keyed.db");
 }
 
+// Records rewritten where they stand (an edit that keeps the key, a recount's rewrites while the controls
+// are disabled) leave the rows in place: each reads its texts again, the grid is not reset. A rewrite
+// that moves a record, or a record added meanwhile, still reads every row anew.
+TEST(TableModel, RecordsRewrittenInPlaceAreReadAgainWithoutAReset)
+{
+    TTable t;
+    t.SetTableName("InPlace.db");
+    t.SetFieldDefs({{"Call", ftString, 12}, {"Band", ftSmallint, 0}});
+    t.SetIndexDefs({{"", "Call", true}});
+    t.CreateTable();
+    t.Open();
+    auto add = [&t](const QString& call) {
+        t.Append();
+        t.FieldByName("Call").SetAsString(call);
+        t.FieldByName("Band").SetAsInteger(20);
+        t.Post();
+    };
+    auto setBand = [&t](int recNo, int band) {
+        t.SetRecNo(recNo);
+        t.Edit();
+        t.FieldByName("Band").SetAsInteger(band);
+        t.Post();
+    };
+    for (int i = 1; i <= 30; ++i)
+        add(QStringLiteral("K%1").arg(i, 2, 10, QLatin1Char('0')));
+    TTableModel model(&t);
+    QTableView view;
+    view.setModel(&model);
+    view.resize(300, 200);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    for (int row = 0; row < model.rowCount(); ++row)
+        view.scrollTo(model.index(row, 0));  // every row read once, so a stale text would show
+    QCoreApplication::processEvents();
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy current(&model, &TTableModel::CurrentRowChanged);
+    auto band = [&model](int row) { return model.data(model.index(row, 1)).toInt(); };
+
+    setBand(5, 40);
+    EXPECT_EQ(band(4), 40);
+    EXPECT_EQ(resets.count(), 0) << "an edit in place";
+
+    t.DisableControls();
+    setBand(3, 80);
+    setBand(20, 160);
+    t.SetRecNo(30);
+    EXPECT_EQ(resets.count(), 0);
+    current.clear();
+    t.EnableControls();
+    EXPECT_EQ(resets.count(), 0) << "rewrites in place while the grid stood still";
+    EXPECT_EQ(band(2), 80);
+    EXPECT_EQ(band(19), 160);
+    ASSERT_FALSE(current.isEmpty());
+    EXPECT_EQ(current.takeLast().at(0).toInt(), 29) << "the grid follows the cursor";
+
+    t.SetRecNo(1);
+    t.Edit();
+    t.FieldByName("Call").SetAsString("W99");
+    t.Post();
+    EXPECT_EQ(resets.count(), 1) << "an edit that moved its record";
+    EXPECT_EQ(model.data(model.index(29, 0)).toString(), "W99");
+
+    t.DisableControls();
+    setBand(2, 10);
+    add("A00");
+    t.EnableControls();
+    EXPECT_EQ(resets.count(), 2) << "a record added while the grid stood still";
+    EXPECT_EQ(model.rowCount(), 31);
+    EXPECT_EQ(model.data(model.index(0, 0)).toString(), "A00");
+    t.Close();
+    TTable::DeleteTable("InPlace.db");
+}
+
 TEST(RecordBinder, ControlsShowTheRecordAndEditOnChange)
 {
     TTable t;
