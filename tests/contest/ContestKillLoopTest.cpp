@@ -16,7 +16,13 @@
 namespace vexta::test {
 namespace {
 
-constexpr int kContestRestoredQsos = 20000;  // in the backup
+// In the backup. The sanitized build restores some twenty times slower and forks at a cost of its shadow
+// memory: a tenth of the QSOs gives its kills as many moments inside a restore.
+#ifdef VEXTA_SANITIZE
+constexpr int kContestRestoredQsos = 2000;
+#else
+constexpr int kContestRestoredQsos = 20000;
+#endif
 constexpr int kContestOldQsos = 15;          // in the log the restore replaces
 constexpr int kContestKills = 15;
 
