@@ -11,6 +11,7 @@
 // named for a side by side run, interleaved against a noisy machine:
 //   bench_startup_bench --program=before:/path/to/vexta --program=after:build/app/vexta
 //       --benchmark_enable_random_interleaving=true
+// "--platform=xcb" starts them on the X server of DISPLAY instead of offscreen.
 #include "bench/BenchSupport.h"
 #include "platform/IniFile.h"
 #include "platform/Table.h"
@@ -32,6 +33,14 @@ using namespace vexta;
 using namespace vexta::bench;
 
 const int kQsos = Sized(100000, 2000);
+
+// The window system the programs start on: offscreen unless "--platform=<name>" names another (xcb on
+// the DISPLAY given, for a real X server's figures).
+QString& StartPlatform()
+{
+    static QString platform = QStringLiteral("offscreen");
+    return platform;
+}
 
 // The generated log, made once; each program folder that opens a log has a copy of its own.
 const QString& GeneratedLog()
@@ -79,7 +88,7 @@ public:
         env_.insert("VEXTA_HOME", home);
         env_.insert("XDG_CONFIG_HOME", home + "/config");
         env_.insert("XDG_RUNTIME_DIR", home + "/runtime");  // a single-instance lock of its own
-        env_.insert("QT_QPA_PLATFORM", "offscreen");
+        env_.insert("QT_QPA_PLATFORM", StartPlatform());
         env_.insert("VEXTA_EXIT_AFTER_FIRST_PAINT", "1");
         Start(MomentLine(TMoment::WindowsPainted));
     }
@@ -165,6 +174,8 @@ void RegisterPrograms(int argc, char** argv)
     std::vector<std::pair<QString, QString>> programs;
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg.startsWith("--platform="))
+            StartPlatform() = arg.mid(11);
         if (!arg.startsWith("--program="))
             continue;
         const QString value = arg.mid(10);
