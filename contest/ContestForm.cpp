@@ -18,6 +18,7 @@
 #include "core/Calls.h"
 #include "core/CommandBusSender.h"
 #include "core/CommandCodes.h"
+#include "core/CommandMenus.h"
 #include "core/DBGridOD.h"
 #include "core/KeyingLinks.h"
 #include "core/Modes.h"
@@ -517,12 +518,12 @@ void TContestForm::BuildMenus()
     QMenu* radio = menuBar()->addMenu("&Radio/Rotors");
     AddAction(radio, "&Auto", cmd::contest::AutoRotor, QKeySequence("F11"));
     AddAction(radio, "&Manual", cmd::contest::ManualRotor, QKeySequence("Shift+F11"));
-    AddAction(radio, "Select Radio &1", cmd::SelectRadio1, QKeySequence("Shift+F1"));
-    AddAction(radio, "Select Radio &2", cmd::SelectRadio2, QKeySequence("Shift+F2"));
-    AddAction(radio, "&Toggle", cmd::ToggleRadios, QKeySequence("Insert"));
-    AddAction(radio, "Set &Frequency", cmd::SetFrequency, QKeySequence("Ctrl+F"));
-    AddAction(radio, "Fli&p Radios", cmd::FlipRadios);
-    AddAction(radio, "&Restore Freq", cmd::RestoreFrequency, QKeySequence("Ctrl+R"));
+    for (const TCommandItem& item : RadioMenuItems({.ToggleCaption = "&Toggle",
+                                                    .RestoreCaption = "&Restore Freq",
+                                                    .Radio1Key = "Shift+F1",
+                                                    .Radio2Key = "Shift+F2",
+                                                    .SelectionsFirst = true}))
+        AddAction(radio, item.Caption, item.Code, QKeySequence(item.Shortcut));
     AddFileCommands(file, options);
     actions_[cmd::contest::CqMode]->setText("C&Q Mode");
     BuildViewMenus();
