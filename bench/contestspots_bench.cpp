@@ -12,6 +12,7 @@
 #include "contest/EntryFrame.h"
 #include "core/AppState.h"
 #include "core/Bands.h"
+#include "core/CommandCodes.h"
 #include "core/Modes.h"
 #include "core/SubBand.h"
 
@@ -85,8 +86,8 @@ struct TRunningContest {
             form->LogFrame().WriteContestRecord(0, TContestLogFrame::waInsert, d);
         }
         form->show();
-        form->ExecuteAction(1301);  // the band map window
-        form->BandMapWindow()->MenuItem(1201)->trigger();  // every kind of spot is filed
+        form->ExecuteAction(cmd::contest::BandMap);  // the band map window
+        form->BandMapWindow()->MenuItem(cmd::contest_band_map::AllStations)->trigger();  // every kind of spot is filed
         TSpotPipelineLinks links;
         links.Contest = [this]() -> IContestLink* { return &contest; };
         links.Countries = [] { return &SuppliedCountries(); };

@@ -1,6 +1,7 @@
 #include "contest/BandMap.h"
 
 #include "core/AppState.h"
+#include "core/CommandCodes.h"
 #include "core/Settings.h"
 #include "core/WindowRegistry.h"
 #include "core/WindowUtils.h"
@@ -29,10 +30,17 @@ struct TBandMapKey {
 };
 
 const TBandMapKey kBandMapKeys[] = {
-    {1201, "AllStations", false}, {1202, "NewStations", true},  {1203, "NewMults", false},
-    {1211, "Radio1", false},      {1212, "Radio2", false},      {1213, "BothRadios", false},
-    {1214, "CurrentRadio", false}, {1215, "AllBands", true},    {1221, "OwnQso", false},
-    {1222, "DeleteAsWorked", false}, {1223, "AutoRoute", true},
+    {cmd::contest_band_map::AllStations, "AllStations", false},
+    {cmd::contest_band_map::NewStationsOnly, "NewStations", true},
+    {cmd::contest_band_map::NewMultsOnly, "NewMults", false},
+    {cmd::contest_band_map::BandOnRadio1, "Radio1", false},
+    {cmd::contest_band_map::BandOnRadio2, "Radio2", false},
+    {cmd::contest_band_map::BandsOnBothRadios, "BothRadios", false},
+    {cmd::contest_band_map::BandOnCurrentRadio, "CurrentRadio", false},
+    {cmd::contest_band_map::AllBands, "AllBands", true},
+    {cmd::contest_band_map::AddOwnQsos, "OwnQso", false},
+    {cmd::contest_band_map::DeleteAsWorked, "DeleteAsWorked", false},
+    {cmd::contest_band_map::AutoRouteRadios, "AutoRoute", true},
 };
 
 }  // namespace
@@ -72,45 +80,48 @@ QAction* TBandMap::AddItem(QMenu* menu, const QString& caption, int code, const 
 void TBandMap::BuildMenus()
 {
     QMenu* edit = menuBar()->addMenu("&Edit");
-    AddItem(edit, "Delete Spot", 1001);
-    AddItem(edit, "Clear Display", 1002);
-    AddItem(edit, "Set Spot Timeout", 1003);
+    AddItem(edit, "Delete Spot", cmd::contest_band_map::DeleteSpot);
+    AddItem(edit, "Clear Display", cmd::contest_band_map::ClearDisplay);
+    AddItem(edit, "Set Spot Timeout", cmd::contest_band_map::SetSpotTimeout);
     QMenu* view = menuBar()->addMenu("&View");
-    AddItem(view, "&Contest", 20021, "Ctrl+O");
-    AddItem(view, "Contest &Spots", 1102, "Ctrl+D");
-    AddItem(view, "&Partial Calls", 1103, "Ctrl+P");
-    AddItem(view, "D&X Cluster", 20002, "Ctrl+U");
-    AddItem(view, "&Logbook", 20001, "Ctrl+L");
-    AddItem(view, "&Trackers", 20007, "Ctrl+T");
+    AddItem(view, "&Contest", cmd::ShowContest, "Ctrl+O");
+    AddItem(view, "Contest &Spots", cmd::contest_band_map::ContestSpots, "Ctrl+D");
+    AddItem(view, "&Partial Calls", cmd::contest_band_map::PartialCalls, "Ctrl+P");
+    AddItem(view, "D&X Cluster", cmd::ShowCluster, "Ctrl+U");
+    AddItem(view, "&Logbook", cmd::ShowLogbook, "Ctrl+L");
+    AddItem(view, "&Trackers", cmd::ShowTrackers, "Ctrl+T");
     QMenu* options = menuBar()->addMenu("&Options");
     auto group = [this](std::initializer_list<int> codes) {
         auto* g = new QActionGroup(this);
         for (int code : codes)
             g->addAction(items_[code]);
     };
-    AddItem(options, "&All Stations", 1201, {}, true);
-    AddItem(options, "New &Stations Only", 1202, {}, true);
-    AddItem(options, "New &Mults Only", 1203, {}, true);
-    group({1201, 1202, 1203});
+    AddItem(options, "&All Stations", cmd::contest_band_map::AllStations, {}, true);
+    AddItem(options, "New &Stations Only", cmd::contest_band_map::NewStationsOnly, {}, true);
+    AddItem(options, "New &Mults Only", cmd::contest_band_map::NewMultsOnly, {}, true);
+    group({cmd::contest_band_map::AllStations, cmd::contest_band_map::NewStationsOnly,
+           cmd::contest_band_map::NewMultsOnly});
     options->addSeparator();
-    AddItem(options, "Band on Radio &1", 1211, {}, true);
-    AddItem(options, "Band on Radio &2", 1212, {}, true);
-    AddItem(options, "Bands on &Both Radios", 1213, {}, true);
-    AddItem(options, "Band on &Current Radio", 1214, {}, true);
-    AddItem(options, "Al&l Bands", 1215, {}, true);
-    group({1211, 1212, 1213, 1214, 1215});
+    AddItem(options, "Band on Radio &1", cmd::contest_band_map::BandOnRadio1, {}, true);
+    AddItem(options, "Band on Radio &2", cmd::contest_band_map::BandOnRadio2, {}, true);
+    AddItem(options, "Bands on &Both Radios", cmd::contest_band_map::BandsOnBothRadios, {}, true);
+    AddItem(options, "Band on &Current Radio", cmd::contest_band_map::BandOnCurrentRadio, {}, true);
+    AddItem(options, "Al&l Bands", cmd::contest_band_map::AllBands, {}, true);
+    group({cmd::contest_band_map::BandOnRadio1, cmd::contest_band_map::BandOnRadio2,
+           cmd::contest_band_map::BandsOnBothRadios, cmd::contest_band_map::BandOnCurrentRadio,
+           cmd::contest_band_map::AllBands});
     options->addSeparator();
-    AddItem(options, "Add Own Qsos", 1221, {}, true);
-    AddItem(options, "Delete As Worked", 1222, {}, true);
-    AddItem(options, "Auto Route Radios", 1223, {}, true);
+    AddItem(options, "Add Own Qsos", cmd::contest_band_map::AddOwnQsos, {}, true);
+    AddItem(options, "Delete As Worked", cmd::contest_band_map::DeleteAsWorked, {}, true);
+    AddItem(options, "Auto Route Radios", cmd::contest_band_map::AutoRouteRadios, {}, true);
     QMenu* radio = menuBar()->addMenu("&Radio");
-    AddItem(radio, "Set &Frequency", 1301, "Ctrl+F");
-    AddItem(radio, "Goto Freq Radio &1   <1>", 1302, "Shift+F1");
-    AddItem(radio, "Goto Freq Radio &2   <2>", 1303, "Shift+F2");
-    AddItem(radio, "Flip Radios", 22204);
-    AddItem(radio, "&Toggle", 22205, "Ins");
-    AddItem(radio, "&Restore Frequency", 22206, "Ctrl+R");
-    AddItem(menuBar()->addMenu("&Help"), "Help", 10302);
+    AddItem(radio, "Set &Frequency", cmd::contest_band_map::SetFrequency, "Ctrl+F");
+    AddItem(radio, "Goto Freq Radio &1   <1>", cmd::contest_band_map::GotoFreqRadio1, "Shift+F1");
+    AddItem(radio, "Goto Freq Radio &2   <2>", cmd::contest_band_map::GotoFreqRadio2, "Shift+F2");
+    AddItem(radio, "Flip Radios", cmd::FlipRadios);
+    AddItem(radio, "&Toggle", cmd::ToggleRadios, "Ins");
+    AddItem(radio, "&Restore Frequency", cmd::RestoreFrequency, "Ctrl+R");
+    AddItem(menuBar()->addMenu("&Help"), "Help", cmd::contest::help::BandMap);
 }
 
 QAction* TBandMap::MenuItem(int code) const
@@ -130,54 +141,54 @@ TBandMapOptions TBandMap::Options() const
     TBandMapOptions options;
     // The band choices of the window's own menu; with none ticked every band shows.
     options.View = bvAllBands;
-    for (int code = 1211; code <= 1215; ++code)
+    for (int code = cmd::contest_band_map::BandOnRadio1; code <= cmd::contest_band_map::AllBands; ++code)
         if (Ticked(code))
-            options.View = code - 1211;
-    options.AddOwnQsos = Ticked(1221);
-    options.DeleteAsWorked = Ticked(1222);
-    options.AutoRoute = Ticked(1223);
+            options.View = code - cmd::contest_band_map::BandOnRadio1;
+    options.AddOwnQsos = Ticked(cmd::contest_band_map::AddOwnQsos);
+    options.DeleteAsWorked = Ticked(cmd::contest_band_map::DeleteAsWorked);
+    options.AutoRoute = Ticked(cmd::contest_band_map::AutoRouteRadios);
     return options;
 }
 
 void TBandMap::AddFilteredSpot(const TCallBandMode& spot, int kind, int bandIndex)
 {
-    if (kind == 2 && Ticked(1203))
+    if (kind == 2 && Ticked(cmd::contest_band_map::NewMultsOnly))
         return;
-    if (kind == 5 && !Ticked(1201))
+    if (kind == 5 && !Ticked(cmd::contest_band_map::AllStations))
         return;
     frame_->AddSpot(spot, kind, bandIndex);
 }
 
 void TBandMap::MenuDispatcher(int code)
 {
-    if (code >= 10000) {
-        if (code == 10302)
+    if (code >= cmd::FirstBusCode) {
+        if (code == cmd::contest::help::BandMap)
             ShowHelpTopic("BandMap");
         else if (links_.Command)
             links_.Command(code);
         return;
     }
     switch (code) {
-    case 1001: frame_->DeleteSelectedSpot(); break;
-    case 1002: frame_->ClearDisplay(); break;
-    case 1003:
+    case cmd::contest_band_map::DeleteSpot: frame_->DeleteSelectedSpot(); break;
+    case cmd::contest_band_map::ClearDisplay: frame_->ClearDisplay(); break;
+    case cmd::contest_band_map::SetSpotTimeout:
         if (auto* settings = Windows().As<TSettings>(TWindowId::Settings))
             settings->ShowSpotTimeout();
         break;
-    case 1102:
+    case cmd::contest_band_map::ContestSpots:
         if (links_.Command)
-            links_.Command(1304);
+            links_.Command(cmd::contest::ContestSpots);
         break;
-    case 1103:
+    case cmd::contest_band_map::PartialCalls:
         if (links_.Command)
-            links_.Command(1309);
+            links_.Command(cmd::contest::PartialCalls);
         break;
-    case 1301:
+    case cmd::contest_band_map::SetFrequency:
         if (links_.Command)
-            links_.Command(22201);
+            links_.Command(cmd::SetFrequency);
         break;
-    case 1302: frame_->TuneToSpot(1); break;
-    case 1303: frame_->TuneToSpot(2); break;
+    case cmd::contest_band_map::GotoFreqRadio1: frame_->TuneToSpot(1); break;
+    case cmd::contest_band_map::GotoFreqRadio2: frame_->TuneToSpot(2); break;
     default: break;  // the options: the tick itself
     }
     frame_->Redisplay();

@@ -3,6 +3,7 @@
 #include "cluster/BandMapList.h"
 #include "core/AppState.h"
 #include "core/Bands.h"
+#include "core/CommandCodes.h"
 #include "core/CountryInfo.h"
 #include "core/RadioData.h"
 #include "core/StationLinks.h"
@@ -412,7 +413,7 @@ void TBandMapFrame::MenuDispatcher(int code)
     // The radio hub's own "Restore Frequency": back to where the radio was before it was tuned.
     case bmRestoreFrequency:
         if (links_.Command)
-            links_.Command(22206);
+            links_.Command(cmd::RestoreFrequency);
         break;
     case bmDeleteSpot: DeleteSelectedSpot(); break;
     default: break;

@@ -17,6 +17,8 @@
 #include "core/Bands.h"
 #include "core/Calls.h"
 #include "core/CommandBusSender.h"
+#include "core/CommandCodes.h"
+#include "core/CommandMenus.h"
 #include "core/DBGridOD.h"
 #include "core/KeyingLinks.h"
 #include "core/Modes.h"
@@ -74,6 +76,9 @@ const char* const kContestingSection = "Contesting";
 // grows as tall as its lower part and these rows need.
 constexpr int kGridRowsInSight = 8;
 constexpr int kContestFormWidth = 770, kContestFormHeight = 562;
+// Ticks of the Options menu kept in [Contesting].
+const std::pair<int, const char*> kOperatingTicks[] = {
+    {cmd::contest::SkipSignalReports, "AutoSkip"}, {cmd::contest::EnableSearchAndPounce, "EnableSP"}};
 
 }  // namespace
 
@@ -160,7 +165,7 @@ TContestForm::TContestForm(TContestConfig& config, TRulesCreator rules, TContest
     timer_->start();
     // Line 1 is the active line: the radio hub and the keyer go to radio 1 with it.
     if (IRadioLink* radio = RadioLink(); radio && radio->CurrentRadio() != 1)
-        PostCommand(22202);
+        PostCommand(cmd::SelectRadio1);
     ReserveGridRows();
     resize(kContestFormWidth, kContestFormHeight);
     FitFormToWorkArea(this);
@@ -188,10 +193,11 @@ void TContestForm::LinkSession()
         if ((what & TContestSession::chScore) && rules_)
             rules_->UpdateScore();
         if (what & TContestSession::chBackupSwitch)
-            actions_[1408]->setChecked(session_.RealTimeBackup());
+            actions_[cmd::contest::RealTimeBackup]->setChecked(session_.RealTimeBackup());
     });
     // The menu's tick is the switch's face: ticked by hand, the switch follows.
-    connect(actions_[1408], &QAction::toggled, this, [this](bool on) { session_.SetRealTimeBackup(on); });
+    connect(actions_[cmd::contest::RealTimeBackup], &QAction::toggled, this,
+            [this](bool on) { session_.SetRealTimeBackup(on); });
     TContestSession::TLinks links;
     links.QueueLine = [this](const QString& line) { QueueNetworkLine(line); };
     links.HeldNumber = [this](int next) { return master_ ? master_->OwnQsoNumber(active_->GetBand(), next) : next; };
@@ -214,8 +220,8 @@ void TContestForm::LinkSession()
 void TContestForm::StartModule()
 {
     // The keyer's speed and repeat delay in their labels from the start.
-    ExecuteAction(22003);
-    ExecuteAction(22004);
+    ExecuteAction(cmd::KeyerSpeedChanged);
+    ExecuteAction(cmd::RepeatDelayChanged);
     rules_->InitContest();
     ApplyContestConfig();
     BuildScoreGrid();
@@ -265,10 +271,10 @@ void TContestForm::BuildWindow()
         QAction* a = tools->addAction(text);
         connect(a, &QAction::triggered, this, [this, code] { ExecuteAction(code); });
     };
-    tool("&New Contest Log", 1001);
-    tool("&Open Contest Log", 1002);
-    tool("&Close Contest Log", 1003);
-    tool("&Edit Qso", 1201);
+    tool("&New Contest Log", cmd::contest::NewLog);
+    tool("&Open Contest Log", cmd::contest::OpenLog);
+    tool("&Close Contest Log", cmd::contest::CloseLog);
+    tool("&Edit Qso", cmd::contest::EditQso);
     speed_ = new QLabel("0", this);
     speed_->setObjectName("SpeedLabel");
     repeat_ = new QLabel(this);
@@ -282,14 +288,14 @@ void TContestForm::BuildWindow()
         a->setData(code);
         connect(a, &QAction::triggered, this, [this, code] { ExecuteAction(code); });
     };
-    speedButton(QStringLiteral("-"), "CW Speed Down", 23013);
+    speedButton(QStringLiteral("-"), "CW Speed Down", cmd::CwSpeedDown);
     // Each label keeps a little room on both sides, so that neighbours read as words of their own ("Spot",
     // "Score: 0") and the spot lamp's colour surrounds its text.
     for (QLabel* label : {speed_, repeat_, spotLamp_, scoreLabel_}) {
         label->setContentsMargins(4, 0, 4, 0);
         tools->addWidget(label);
         if (label == speed_)
-            speedButton(QStringLiteral("+"), "CW Speed Up", 23012);
+            speedButton(QStringLiteral("+"), "CW Speed Up", cmd::CwSpeedUp);
     }
     auto lcd = [&](int digits, const QString& hint) {
         auto* l = new QLCDNumber(digits, this);
@@ -450,7 +456,7 @@ void TContestForm::BuildWindow()
     connect(enter_, &QPushButton::clicked, this, &TContestForm::EnterBtnClick);
     connect(grid_, &QAbstractItemView::clicked, this, [this] { QsoGridCellClick(); });
     connect(cancel_, &QPushButton::clicked, this, &TContestForm::CancelBtnClick);
-    connect(rotorButton_, &QPushButton::clicked, this, [this] { ExecuteAction(1801); });
+    connect(rotorButton_, &QPushButton::clicked, this, [this] { ExecuteAction(cmd::contest::AutoRotor); });
     for (TEntryFrame* line : {entry1_, entry2_}) {
         for (QWidget* w : line->Inputs())
             w->installEventFilter(this);
@@ -474,52 +480,52 @@ QAction* TContestForm::AddAction(QMenu* menu, const QString& text, int code, con
 void TContestForm::BuildMenus()
 {
     QMenu* file = menuBar()->addMenu("&File");
-    AddAction(file, "&New Contest Log", 1001);
-    AddAction(file, "&Open Contest Log", 1002);
-    AddAction(file, "&Close Contest Log", 1003);
-    AddAction(file, "E&xport to Main Log", 1006);
-    AddAction(file, "&Make Cabrillo Log", 1014);
-    AddAction(file, "&View Cabrillo Log", 1015);
+    AddAction(file, "&New Contest Log", cmd::contest::NewLog);
+    AddAction(file, "&Open Contest Log", cmd::contest::OpenLog);
+    AddAction(file, "&Close Contest Log", cmd::contest::CloseLog);
+    AddAction(file, "E&xport to Main Log", cmd::contest::ExportToMainLog);
+    AddAction(file, "&Make Cabrillo Log", cmd::contest::MakeCabrillo);
+    AddAction(file, "&View Cabrillo Log", cmd::contest::ViewCabrillo);
     QMenu* edit = menuBar()->addMenu("&Edit");
-    AddAction(edit, "&Edit Qso", 1201, QKeySequence("Ctrl+E"));
-    AddAction(edit, "&Band &Source", 1202, QKeySequence("Ctrl+S"));
-    AddAction(edit, "Section Abbreviations", 1203);
-    AddAction(edit, "&CW / RTTY Messages", 1205);
-    AddAction(edit, "Change &Band", 1206, QKeySequence("Ctrl+B"));
-    AddAction(edit, "Change &Mode", 1207, QKeySequence("Ctrl+M"));
-    AddAction(edit, "Set Qso Number", 1209);
+    AddAction(edit, "&Edit Qso", cmd::contest::EditQso, QKeySequence("Ctrl+E"));
+    AddAction(edit, "&Band &Source", cmd::contest::BandSource, QKeySequence("Ctrl+S"));
+    AddAction(edit, "Section Abbreviations", cmd::contest::SectionAbbreviations);
+    AddAction(edit, "&CW / RTTY Messages", cmd::contest::EditMessages);
+    AddAction(edit, "Change &Band", cmd::contest::ChangeBand, QKeySequence("Ctrl+B"));
+    AddAction(edit, "Change &Mode", cmd::contest::ChangeMode, QKeySequence("Ctrl+M"));
+    AddAction(edit, "Set Qso Number", cmd::contest::SetQsoNumber);
     QMenu* options = menuBar()->addMenu("&Options");
-    AddAction(options, "&Manual Mode", 1401, {}, true);
-    AddAction(options, "C&Q Mode", 1402, QKeySequence("Ctrl+Q"), true);
-    AddAction(options, "Search and &Pounce Mode", 1403, {}, true);
-    AddAction(options, "&Enable Search and Pounce Mode", 1404, {}, true);
-    AddAction(options, "S&kip Signal Reports", 1406, {}, true);
-    AddAction(options, "&Real-Time Backup", 1408, {}, true);
-    AddAction(options, "Auto Spo&tting", 1409, QKeySequence("Ctrl+O"), true);
+    AddAction(options, "&Manual Mode", cmd::contest::ManualMode, {}, true);
+    AddAction(options, "C&Q Mode", cmd::contest::CqMode, QKeySequence("Ctrl+Q"), true);
+    AddAction(options, "Search and &Pounce Mode", cmd::contest::SearchAndPounceMode, {}, true);
+    AddAction(options, "&Enable Search and Pounce Mode", cmd::contest::EnableSearchAndPounce, {}, true);
+    AddAction(options, "S&kip Signal Reports", cmd::contest::SkipSignalReports, {}, true);
+    AddAction(options, "&Real-Time Backup", cmd::contest::RealTimeBackup, {}, true);
+    AddAction(options, "Auto Spo&tting", cmd::contest::AutoSpotting, QKeySequence("Ctrl+O"), true);
     QMenu* send = menuBar()->addMenu("&Send");
     for (int n = 1; n <= 10; ++n) {
         const QString key = n <= 5 ? QString("F%1").arg(n) : QString("Ctrl+F%1").arg(n - 5);
-        AddAction(send, QString("Message #%1").arg(n), 1700 + n, QKeySequence(key));
+        AddAction(send, QString("Message #%1").arg(n), cmd::contest::SendMessage(n), QKeySequence(key));
     }
     for (int n = 1; n <= 5; ++n)
-        AddAction(send, QString("Auto Repeat Message #&%1").arg(n), 1730 + n,
+        AddAction(send, QString("Auto Repeat Message #&%1").arg(n), cmd::contest::AutoRepeatMessage(n),
                   QKeySequence(QString("Ctrl+Shift+F%1").arg(n)));
-    AddAction(send, "D&ecrease Repeat Delay", 1724, QKeySequence("Shift+F7"));
-    AddAction(send, "&Increase Repeat Delay", 1725, QKeySequence("Shift+F8"));
-    AddAction(send, "&Abort Message", 23011, QKeySequence("F9"));
-    AddAction(send, "CW Speed &Up", 23012, QKeySequence("F8"));
-    AddAction(send, "CW Speed &Down", 23013, QKeySequence("F7"));
+    AddAction(send, "D&ecrease Repeat Delay", cmd::contest::DecreaseRepeatDelay, QKeySequence("Shift+F7"));
+    AddAction(send, "&Increase Repeat Delay", cmd::contest::IncreaseRepeatDelay, QKeySequence("Shift+F8"));
+    AddAction(send, "&Abort Message", cmd::AbortMessage, QKeySequence("F9"));
+    AddAction(send, "CW Speed &Up", cmd::CwSpeedUp, QKeySequence("F8"));
+    AddAction(send, "CW Speed &Down", cmd::CwSpeedDown, QKeySequence("F7"));
     QMenu* radio = menuBar()->addMenu("&Radio/Rotors");
-    AddAction(radio, "&Auto", 1801, QKeySequence("F11"));
-    AddAction(radio, "&Manual", 1802, QKeySequence("Shift+F11"));
-    AddAction(radio, "Select Radio &1", 22202, QKeySequence("Shift+F1"));
-    AddAction(radio, "Select Radio &2", 22203, QKeySequence("Shift+F2"));
-    AddAction(radio, "&Toggle", 22205, QKeySequence("Insert"));
-    AddAction(radio, "Set &Frequency", 22201, QKeySequence("Ctrl+F"));
-    AddAction(radio, "Fli&p Radios", 22204);
-    AddAction(radio, "&Restore Freq", 22206, QKeySequence("Ctrl+R"));
+    AddAction(radio, "&Auto", cmd::contest::AutoRotor, QKeySequence("F11"));
+    AddAction(radio, "&Manual", cmd::contest::ManualRotor, QKeySequence("Shift+F11"));
+    for (const TCommandItem& item : RadioMenuItems({.ToggleCaption = "&Toggle",
+                                                    .RestoreCaption = "&Restore Freq",
+                                                    .Radio1Key = "Shift+F1",
+                                                    .Radio2Key = "Shift+F2",
+                                                    .SelectionsFirst = true}))
+        AddAction(radio, item.Caption, item.Code, QKeySequence(item.Shortcut));
     AddFileCommands(file, options);
-    actions_[1402]->setText("C&Q Mode");
+    actions_[cmd::contest::CqMode]->setText("C&Q Mode");
     BuildViewMenus();
 }
 
@@ -547,73 +553,75 @@ bool TContestForm::ExecuteAction(int code)
         return true;
     switch (code) {
     case 0: return false;
-    case 1014:
+    case cmd::contest::MakeCabrillo:
         cabrillo_.BeginMakeLog();
         rules_->MakeCabrilloFile();
         break;
-    case 1015: cabrillo_.ViewCabrilloLog(this, identity_.ContestName, identity_.LogPrefix); break;
-    case 1326: ShowContestRules(identity_.RulesFile); break;
-    case 1006: ExportToMainLog(); break;
-    case 1201: EditSelectedQso(); break;
-    case 1202: active_->CycleBandSource(); break;
-    case 1206: BandChanged(1); break;
-    case 1207: ModeChanged(1); break;
-    case 1306: AnalyzeRates(); break;
-    case 1401: SetOperatingMode(0); break;
-    case 1402: SetOperatingMode(1); break;
-    case 1403: SetOperatingMode(2); break;
-    case 1404: case 1406: case 1409: break;  // the tick itself
-    case 1724: case 1725:
+    case cmd::contest::ViewCabrillo: cabrillo_.ViewCabrilloLog(this, identity_.ContestName, identity_.LogPrefix); break;
+    case cmd::contest::ContestRules: ShowContestRules(identity_.RulesFile); break;
+    case cmd::contest::ExportToMainLog: ExportToMainLog(); break;
+    case cmd::contest::EditQso: EditSelectedQso(); break;
+    case cmd::contest::BandSource: active_->CycleBandSource(); break;
+    case cmd::contest::ChangeBand: BandChanged(1); break;
+    case cmd::contest::ChangeMode: ModeChanged(1); break;
+    case cmd::contest::RateGraph: AnalyzeRates(); break;
+    case cmd::contest::ManualMode: SetOperatingMode(0); break;
+    case cmd::contest::CqMode: SetOperatingMode(1); break;
+    case cmd::contest::SearchAndPounceMode: SetOperatingMode(2); break;
+    case cmd::contest::EnableSearchAndPounce:
+    case cmd::contest::SkipSignalReports:
+    case cmd::contest::AutoSpotting: break;  // the tick itself
+    case cmd::contest::DecreaseRepeatDelay: case cmd::contest::IncreaseRepeatDelay:
         if (IKeyerLink* keyer = KeyerLink())
-            keyer->StepRepeatDelay(code == 1725 ? 1 : 0);
-        ExecuteAction(22004);
+            keyer->StepRepeatDelay(code == cmd::contest::IncreaseRepeatDelay ? 1 : 0);
+        ExecuteAction(cmd::RepeatDelayChanged);
         break;
-    case 1801:
+    case cmd::contest::AutoRotor:
         if (!active_->CallBox()->text().isEmpty())
             if (IRotorLink* rotor = RotorLink())
                 rotor->PointRotor(active_->CountryData().Heading, GetCurrentBand());
         break;
-    case 1802:
+    case cmd::contest::ManualRotor:
         if (IRotorLink* rotor = RotorLink())
             rotor->FollowBand(GetCurrentBand());
-        PostCommand(20038);
+        PostCommand(cmd::ShowRotorControl);
         break;
-    case 21229:
+    case cmd::DateFormatChanged:
         TakeDateFormat();
         TimerTick();
         break;
-    case 22003:
+    case cmd::KeyerSpeedChanged:
         if (IKeyerLink* keyer = KeyerLink())
             speed_->setText(QString::number(keyer->CwSpeed()));
         break;
-    case 22004:
+    case cmd::RepeatDelayChanged:
         if (IKeyerLink* keyer = KeyerLink())
             repeat_->setText(QString::number(keyer->GetRepeatDelay() / 4.0, 'f', 1));
         break;
-    case 22205:
+    case cmd::ToggleRadios:
         // With the QSO grid focused its cells become editable; anywhere else the radios switch.
         if (IsGridFocused() && model_)
             SetGridEditing(true);
         else
-            links_.ControlPanel(22205);
+            links_.ControlPanel(cmd::ToggleRadios);
         break;
-    case 22211: RadioBecameCurrent(1); break;
-    case 22212: RadioBecameCurrent(2); break;
-    case 40102:
+    case cmd::Radio1Current: RadioBecameCurrent(1); break;
+    case cmd::Radio2Current: RadioBecameCurrent(2); break;
+    case cmd::ShowContestDefaults:
         if (auto* defaults = qobject_cast<QDialog*>(Windows().Form(TWindowId::Contesting)))
             defaults->exec();
         break;
     default:
-        if (code >= 1701 && code <= 1710) {
+        if (code >= cmd::contest::SendMessage1 && code <= cmd::contest::SendMessage10) {
             SetRepeatState(0);
-            FormatMessage(code - 1700);
-        } else if (code >= 1221 && code <= 1225) {
-            RecordVoiceMessage(code - 1220);
-        } else if (code >= 1731 && code <= 1735) {
-            repeatMessage_ = code - 1730;
+            FormatMessage(code - cmd::contest::SendMessage1 + 1);
+        } else if (code >= cmd::contest::RecordVoiceMessage1 && code <= cmd::contest::RecordVoiceMessage5) {
+            RecordVoiceMessage(code - cmd::contest::RecordVoiceMessage1 + 1);
+        } else if (code >= cmd::contest::AutoRepeatMessage1 && code <= cmd::contest::AutoRepeatMessage5) {
+            repeatMessage_ = code - cmd::contest::AutoRepeatMessage1 + 1;
             FormatMessage(repeatMessage_);
         } else if (ExecuteViewAction(code)) {
-        } else if (code >= 10000) {
+        } else if (code >= cmd::FirstBusCode) {
             links_.ControlPanel(code);
         } else {
             return false;
@@ -626,8 +634,9 @@ void TContestForm::ExecuteBusAction(int code)
 {
     // Codes of the control panel's broadcast: the window's own and the few bus codes it takes. Any
     // other code from 10000 up came from the control panel and is not handed back to it.
-    static const QSet<int> busCodes{21229, 22003, 22004, 22211, 22212, 40102};
-    if (code > 0 && (code < 10000 || busCodes.contains(code)))
+    static const QSet<int> busCodes{cmd::DateFormatChanged, cmd::KeyerSpeedChanged, cmd::RepeatDelayChanged,
+                                    cmd::Radio1Current, cmd::Radio2Current, cmd::ShowContestDefaults};
+    if (code > 0 && (code < cmd::FirstBusCode || busCodes.contains(code)))
         ExecuteAction(code);
 }
 
@@ -635,7 +644,7 @@ void TContestForm::PostCommand(int code)
 {
     if (code <= 0)
         return;
-    if (code < 10000) {
+    if (code < cmd::FirstBusCode) {
         // After the handler on the stack has finished.
         QTimer::singleShot(0, this, [this, code] { ExecuteAction(code); });
         return;
@@ -656,7 +665,7 @@ bool TContestForm::LookupPreviousExchange(const QString& call, TContestData& dat
     const int recNo = log_.FindLastQso(StripCallSuffix(call));
     if (recNo <= 0) {
         // A station not yet in the log may be in the master database.
-        if (Ticked(1407) && log_.FindMasterCall(call)) {
+        if (Ticked(cmd::contest::UseMasterDatabase) && log_.FindMasterCall(call)) {
             rules_->GetFieldsFromMasterDatabase(data);
             return true;
         }
@@ -720,7 +729,7 @@ void TContestForm::InitContestBase()
     LoadColors();
     messages_.Load(SafeContestName(identity_.ContestName));
     BuildScoreGrid();
-    if (QAction* parse = Action(1405); parse && !config_.AutoParseEnabled)
+    if (QAction* parse = Action(cmd::contest::AutoParseExchange); parse && !config_.AutoParseEnabled)
         parse->setChecked(false);
     UpdateCaption();
     for (int radio : {1, 2}) {
@@ -735,7 +744,7 @@ void TContestForm::InitContestBase()
     if (!client_ && !master_)
         SetUpNetwork();
     // The band map as it was: in the window's frame, or its own window when asked for.
-    if (!bandMapFrame_->isVisible() && Ticked(1411))
+    if (!bandMapFrame_->isVisible() && Ticked(cmd::contest::BandMapInMainWindow))
         ShowBandMap();
     else if (!bandMapFrame_->isVisible() && bandMapRequested_)
         views_.BandMapWindow->ShowView();
@@ -762,7 +771,7 @@ void TContestForm::ReadSettings()
     } else if (ini.ValueExists(kContestingSection, "Left")) {
         move(ini.ReadInteger(kContestingSection, "Left", 0), ini.ReadInteger(kContestingSection, "Top", 0));
     }
-    for (auto [code, key] : std::initializer_list<std::pair<int, const char*>>{{1406, "AutoSkip"}, {1404, "EnableSP"}})
+    for (auto [code, key] : kOperatingTicks)
         actions_[code]->setChecked(ini.ReadBool(kContestingSection, key, false));
     session_.SetRealTimeBackup(ini.ReadBool(kContestingSection, "RealTimeBackup", false));
     userInfo_->setText(ini.ReadString(section, "UserInfo", QString()));
@@ -782,7 +791,7 @@ void TContestForm::SaveSettings()
     ini.WriteInteger(kContestingSection, "Left", x());
     ini.WriteInteger(section, "Width", width());
     ini.WriteInteger(section, "Height", height());
-    for (auto [code, key] : std::initializer_list<std::pair<int, const char*>>{{1406, "AutoSkip"}, {1404, "EnableSP"}})
+    for (auto [code, key] : kOperatingTicks)
         ini.WriteBool(kContestingSection, key, Ticked(code));
     ini.WriteBool(kContestingSection, "RealTimeBackup", session_.RealTimeBackup());
     ini.WriteString(section, "UserInfo", userInfo_->text());
@@ -800,9 +809,9 @@ void TContestForm::ApplyContestConfig()
         line->FillBandList(config_.BandSet);
         line->FillModeList(config_.ModeSet);
     }
-    if (QAction* parse = Action(1405))
+    if (QAction* parse = Action(cmd::contest::AutoParseExchange))
         parse->setEnabled(config_.AutoParseEnabled);
-    if (QAction* map = Action(1302))
+    if (QAction* map = Action(cmd::contest::MultiplierMap))
         map->setEnabled(!config_.ZoneMapTitle.isEmpty());
     if (multsWindow_)
         multsWindow_->SetMapTitle(config_.ZoneMapTitle);
@@ -916,10 +925,11 @@ bool TContestForm::IsNeededPanelShown() const { return !neededPanel_->isHidden()
 
 bool TContestForm::HasPreviousQso(const QString& call) const
 {
-    return log_.FindLastQso(StripCallSuffix(call)) > 0 || (Ticked(1407) && log_.Master().HasMasterCall(call));
+    return log_.FindLastQso(StripCallSuffix(call)) > 0 ||
+           (Ticked(cmd::contest::UseMasterDatabase) && log_.Master().HasMasterCall(call));
 }
 
-bool TContestForm::SkipReports() const { return Ticked(1406); }
+bool TContestForm::SkipReports() const { return Ticked(cmd::contest::SkipSignalReports); }
 
 void TContestForm::SetEnterCaption(const QString& caption) { enter_->setText(caption); }
 
@@ -951,7 +961,7 @@ void TContestForm::TimerTick()
     ShowNextSerial();
     ShowElapsed();
     QPalette p = spotLamp_->palette();
-    p.setColor(QPalette::Window, Ticked(1409) ? QColor(Qt::red) : PanelColor);
+    p.setColor(QPalette::Window, Ticked(cmd::contest::AutoSpotting) ? QColor(Qt::red) : PanelColor);
     spotLamp_->setPalette(p);
 }
 
@@ -1005,7 +1015,7 @@ void TContestForm::SetOperatingMode(int kind)
     switch (kind) {
     case 0:
         active_->SetOpMode(TEntryFrame::omManual);
-        actions_[1409]->setChecked(autoSpotSaved_);
+        actions_[cmd::contest::AutoSpotting]->setChecked(autoSpotSaved_);
         SendRadioStatus();
         break;
     case 1:
@@ -1014,8 +1024,8 @@ void TContestForm::SetOperatingMode(int kind)
             SetOperatingMode(2);
             return;
         }
-        autoSpotSaved_ = Ticked(1409);
-        actions_[1409]->setChecked(false);
+        autoSpotSaved_ = Ticked(cmd::contest::AutoSpotting);
+        actions_[cmd::contest::AutoSpotting]->setChecked(false);
         active_->SetOpMode(TEntryFrame::omCq);
         SendRadioStatus();
         cqFrequency_[active_->Radio() == 2 ? 1 : 0] = 0;
@@ -1028,14 +1038,15 @@ void TContestForm::SetOperatingMode(int kind)
         }
         break;
     default:
-        active_->SetOpMode(Ticked(1404) ? TEntryFrame::omSearchAndPounce : TEntryFrame::omManual);
-        actions_[1409]->setChecked(autoSpotSaved_);
+        active_->SetOpMode(Ticked(cmd::contest::EnableSearchAndPounce) ? TEntryFrame::omSearchAndPounce
+                                                                        : TEntryFrame::omManual);
+        actions_[cmd::contest::AutoSpotting]->setChecked(autoSpotSaved_);
         SendRadioStatus();
         break;
     }
     // The ticks show the mode the line is in (S&P without its option is manual).
-    for (int code : {1401, 1402, 1403})
-        actions_[code]->setChecked(code - 1401 == active_->OpMode());
+    for (int code : {cmd::contest::ManualMode, cmd::contest::CqMode, cmd::contest::SearchAndPounceMode})
+        actions_[code]->setChecked(code - cmd::contest::ManualMode == active_->OpMode());
 }
 
 void TContestForm::SendCwText(const QString& text)
@@ -1128,7 +1139,7 @@ bool TContestForm::eventFilter(QObject* watched, QEvent* event)
     if (watched == serial_) {
         if (event->type() == QEvent::MouseButtonRelease &&
             static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            ExecuteAction(1209);
+            ExecuteAction(cmd::contest::SetQsoNumber);
             return true;
         }
         return QMainWindow::eventFilter(watched, event);
@@ -1159,7 +1170,7 @@ bool TContestForm::eventFilter(QObject* watched, QEvent* event)
         }
         if (key->text() == ",") {
             // The radios switch, as the Toggle command does outside the grid.
-            links_.ControlPanel(22205);
+            links_.ControlPanel(cmd::ToggleRadios);
             return true;
         }
     }

@@ -4,6 +4,7 @@
 #include "contest/ContestForm.h"
 
 #include "core/AppState.h"
+#include "core/CommandCodes.h"
 #include "core/Progress.h"
 #include "core/UserConfig.h"
 #include "core/WindowRegistry.h"
@@ -156,7 +157,7 @@ void TContestForm::ExportToMainLog()
     }
     if (voided > 0)
         ShowMessage(QString::number(written) + " QSOs of " + shortName + " were written to the logbook." + voidText);
-    links_.ControlPanel(20001);
+    links_.ControlPanel(cmd::ShowLogbook);
 }
 
 }  // namespace vexta

@@ -8,6 +8,7 @@
 #include "contest/Partials.h"
 #include "core/AppState.h"
 #include "core/Calls.h"
+#include "core/CommandCodes.h"
 #include "core/CountryInfo.h"
 #include "core/RtfViewer.h"
 #include "core/TextUtils.h"
@@ -71,19 +72,19 @@ QMenu* TContestForm::MenuNamed(const QString& title)
 
 void TContestForm::AddFileCommands(QMenu* file, QMenu* options)
 {
-    AddAction(file, "R&eload Contest Log", 1004);
+    AddAction(file, "R&eload Contest Log", cmd::contest::ReloadLog);
     file->addSeparator();
-    AddAction(file, "&Backup", 1007);
-    AddAction(file, "&Restore", 1008);
+    AddAction(file, "&Backup", cmd::contest::Backup);
+    AddAction(file, "&Restore", cmd::contest::Restore);
     file->addSeparator();
-    AddAction(file, "C&reate Master Database", 1009);
-    AddAction(file, "Open Master &Database", 1010);
-    AddAction(file, "&Add Log to Master Database", 1011);
-    AddAction(file, "Open Super Check Partial File", 1012);
-    AddAction(file, "Import DTA File", 1013);
-    AddAction(options, "&Use Master Database", 1407, {}, true);
-    AddAction(options, "Use Super Check Partial", 1414, {}, true);
-    AddAction(options, "Show &Partia&l Calls in Main Window", 1410, {}, true);
+    AddAction(file, "C&reate Master Database", cmd::contest::CreateMasterDatabase);
+    AddAction(file, "Open Master &Database", cmd::contest::OpenMasterDatabase);
+    AddAction(file, "&Add Log to Master Database", cmd::contest::AddLogToMasterDatabase);
+    AddAction(file, "Open Super Check Partial File", cmd::contest::OpenSuperCheckPartial);
+    AddAction(file, "Import DTA File", cmd::contest::ImportDta);
+    AddAction(options, "&Use Master Database", cmd::contest::UseMasterDatabase, {}, true);
+    AddAction(options, "Use Super Check Partial", cmd::contest::UseSuperCheckPartial, {}, true);
+    AddAction(options, "Show &Partia&l Calls in Main Window", cmd::contest::PartialsInMainWindow, {}, true);
 }
 
 void TContestForm::SetUpPartials()
@@ -106,9 +107,9 @@ void TContestForm::ReadFileSettings(TIniFile& ini, const QString& section)
     masterFile_ = ini.ReadString(kFilesSection, "Master", QString());
     scpFile_ = ini.ReadString(section, "SuperPartial", QString());
     backupFile_ = ini.ReadString(section, "BackupFile", QString());
-    actions_[1407]->setChecked(ini.ReadBool(kFilesSection, "UseMaster", false));
-    actions_[1414]->setChecked(ini.ReadBool(section, "UseSuperPartial", false));
-    actions_[1410]->setChecked(ini.ReadBool(kFilesSection, "PartialsMain", false));
+    actions_[cmd::contest::UseMasterDatabase]->setChecked(ini.ReadBool(kFilesSection, "UseMaster", false));
+    actions_[cmd::contest::UseSuperCheckPartial]->setChecked(ini.ReadBool(section, "UseSuperPartial", false));
+    actions_[cmd::contest::PartialsInMainWindow]->setChecked(ini.ReadBool(kFilesSection, "PartialsMain", false));
 }
 
 void TContestForm::WriteFileSettings(TIniFile& ini, const QString& section)
@@ -116,42 +117,43 @@ void TContestForm::WriteFileSettings(TIniFile& ini, const QString& section)
     ini.WriteString(kFilesSection, "Master", masterFile_);
     ini.WriteString(section, "SuperPartial", scpFile_);
     ini.WriteString(section, "BackupFile", backupFile_);
-    ini.WriteBool(kFilesSection, "UseMaster", Ticked(1407));
-    ini.WriteBool(section, "UseSuperPartial", Ticked(1414));
-    ini.WriteBool(kFilesSection, "PartialsMain", Ticked(1410));
+    ini.WriteBool(kFilesSection, "UseMaster", Ticked(cmd::contest::UseMasterDatabase));
+    ini.WriteBool(section, "UseSuperPartial", Ticked(cmd::contest::UseSuperCheckPartial));
+    ini.WriteBool(kFilesSection, "PartialsMain", Ticked(cmd::contest::PartialsInMainWindow));
 }
 
 void TContestForm::OpenCallHistory()
 {
-    if (Ticked(1407) && !log_.Master().IsOpen())
+    if (Ticked(cmd::contest::UseMasterDatabase) && !log_.Master().IsOpen())
         log_.OpenMasterDatabase(masterFile_);
-    if (Ticked(1414) && log_.Master().ScpFileName() != scpFile_)
+    if (Ticked(cmd::contest::UseSuperCheckPartial) && log_.Master().ScpFileName() != scpFile_)
         log_.LoadScpFile(scpFile_);
-    if ((Ticked(1410) || partialsRequested_) && !partialFrame_->isVisible() && !partials_->isVisible())
+    if ((Ticked(cmd::contest::PartialsInMainWindow) || partialsRequested_) && !partialFrame_->isVisible() &&
+        !partials_->isVisible())
         ShowPartials();
 }
 
 bool TContestForm::ExecuteFileCommand(int code)
 {
     switch (code) {
-    case 1001: NewContestLog(); return true;
-    case 1002: {
+    case cmd::contest::NewLog: NewContestLog(); return true;
+    case cmd::contest::OpenLog: {
         const auto name = GetOpenFileName(this, "Open " + identity_.ContestName + " Log",
                                           Folders.ContestLogsDir, identity_.LogFilter);
         if (name && !name->isEmpty() && OpenContestLog(*name))
             SaveSettings();
         return true;
     }
-    case 1003: CloseContestLog(); return true;
-    case 1004: ReloadContestLog(); return true;
-    case 1007: BackupContestLog(); return true;
-    case 1008: RestoreContestLog(); return true;
-    case 1408:
+    case cmd::contest::CloseLog: CloseContestLog(); return true;
+    case cmd::contest::ReloadLog: ReloadContestLog(); return true;
+    case cmd::contest::Backup: BackupContestLog(); return true;
+    case cmd::contest::Restore: RestoreContestLog(); return true;
+    case cmd::contest::RealTimeBackup:
         if (session_.RealTimeBackup() && backupFile_.isEmpty())
             BackupContestLog();
         SaveSettings();
         return true;
-    case 1009: {
+    case cmd::contest::CreateMasterDatabase: {
         QString name;
         if (!InputQuery("Master Database", "Enter name for database", name) || name.trimmed().isEmpty())
             return true;
@@ -169,21 +171,21 @@ bool TContestForm::ExecuteFileCommand(int code)
         }
         return true;
     }
-    case 1010:
-    case 1011: {
+    case cmd::contest::OpenMasterDatabase:
+    case cmd::contest::AddLogToMasterDatabase: {
         const auto file = GetOpenFileName(this, "Open Master Database", ProgramDir(), "Master Databases (Master*.db)");
         if (!file || file->isEmpty())
             return true;
         if (log_.OpenMasterDatabase(*file)) {
             masterFile_ = log_.GetMasterFileName();
-            if (code == 1011)
+            if (code == cmd::contest::AddLogToMasterDatabase)
                 log_.UpdateMasterDatabase();
             SaveSettings();
         }
         RunPartialSearch();
         return true;
     }
-    case 1012: {
+    case cmd::contest::OpenSuperCheckPartial: {
         const auto file = GetOpenFileName(this, "Open Super Check Partial File", ProgramDir(),
                                           "Super Partial Files (*.scp *.SCP)");
         if (!file || file->isEmpty())
@@ -195,20 +197,20 @@ bool TContestForm::ExecuteFileCommand(int code)
         RunPartialSearch();
         return true;
     }
-    case 1407:
-    case 1414: ToggleCallHistory(code); return true;
-    case 1013:
+    case cmd::contest::UseMasterDatabase:
+    case cmd::contest::UseSuperCheckPartial: ToggleCallHistory(code); return true;
+    case cmd::contest::ImportDta:
         // The converter of ".dta" call lists is a program of its own that this system does not have.
         ShowError("Import DTA File is not available: the DTA2A.EXE converter is not installed on this system");
         return true;
-    case 1209: AskStartingNumber(); return true;
-    case 1309: ShowPartials(); return true;
-    case 1311:
+    case cmd::contest::SetQsoNumber: AskStartingNumber(); return true;
+    case cmd::contest::PartialCalls: ShowPartials(); return true;
+    case cmd::contest::ClosePartialsFrame:
         partialFrame_->hide();
         rules_->ArrangePanels();
         return true;
-    case 1410:
-        ToggleFrameInWindow(1410);
+    case cmd::contest::PartialsInMainWindow:
+        ToggleFrameInWindow(cmd::contest::PartialsInMainWindow);
         SaveSettings();
         return true;
     default: return false;
@@ -217,7 +219,7 @@ bool TContestForm::ExecuteFileCommand(int code)
 
 void TContestForm::ToggleCallHistory(int code)
 {
-    const bool master = code == 1407;
+    const bool master = code == cmd::contest::UseMasterDatabase;
     if (Ticked(code)) {
         bool open = false;
         if (master)
@@ -226,7 +228,7 @@ void TContestForm::ToggleCallHistory(int code)
             open = !scpFile_.isEmpty() && log_.LoadScpFile(scpFile_);
         // No file remembered, or it did not open (the message said why): the user picks one.
         if (!open) {
-            ExecuteFileCommand(master ? 1010 : 1012);
+            ExecuteFileCommand(master ? cmd::contest::OpenMasterDatabase : cmd::contest::OpenSuperCheckPartial);
             open = master ? log_.Master().IsOpen() : !log_.Master().ScpFileName().isEmpty();
         }
         // A list that could not be had is not in use.
@@ -242,7 +244,10 @@ void TContestForm::ToggleCallHistory(int code)
 
 void TContestForm::GetMasterField(int code, QString& text) { text = log_.ReadMasterField(code); }
 
-bool TContestForm::UsesCallHistory() const { return Ticked(1407) || Ticked(1414); }
+bool TContestForm::UsesCallHistory() const
+{
+    return Ticked(cmd::contest::UseMasterDatabase) || Ticked(cmd::contest::UseSuperCheckPartial);
+}
 
 // --- Reload, backup, restore ---------------------------------------------------------------------
 
@@ -380,7 +385,7 @@ void TContestForm::ShowPartials()
     if (partialFrame_->isVisible()) {
         focusBeforeFrame_ = focusWidget();
         partialFrame_->LogList()->setFocus();
-    } else if (Ticked(1410)) {
+    } else if (Ticked(cmd::contest::PartialsInMainWindow)) {
         partials_->close();
         partialFrame_->show();
     } else {
@@ -416,9 +421,9 @@ void TContestForm::RunPartialSearch()
     frame->SetLogPartials(std::move(calls));
     if (UsesCallHistory()) {
         QStringList master, scp;
-        if (Ticked(1407))
+        if (Ticked(cmd::contest::UseMasterDatabase))
             log_.FindMasterPartials(partialText_, master);
-        if (Ticked(1414))
+        if (Ticked(cmd::contest::UseSuperCheckPartial))
             log_.FindScpPartials(partialText_, scp);
         frame->SetHistoryPartials(MergeSortedCalls(master, scp));
     } else {

@@ -12,6 +12,7 @@
 #include "contest/NetworkWindows.h"
 #include "core/AppState.h"
 #include "core/Bands.h"
+#include "core/CommandCodes.h"
 #include "core/Modes.h"
 #include "core/RadioData.h"
 #include "core/StationLinks.h"
@@ -38,6 +39,10 @@
 namespace vexta {
 
 namespace {
+
+// The items only a position of the network shows (a slave all but Server Monitors, a master the monitors).
+const int kNetworkItems[] = {cmd::contest::ClearNetworkQueue, cmd::SyncTimeWithMaster, cmd::contest::ServerMonitors,
+                             cmd::contest::NetworkMonitor};
 
 QString LampSheet(TNetworkClient::TLamp lamp)
 {
@@ -79,43 +84,43 @@ void TContestForm::BuildNetworkWindows()
 void TContestForm::AddNetworkCommands()
 {
     QMenu* file = MenuNamed("&File");
-    AddAction(file, "Refresh from Server", 1005);
+    AddAction(file, "Refresh from Server", cmd::contest::RefreshFromServer);
     QMenu* edit = MenuNamed("&Edit");
-    AddAction(edit, "Clear Network Queue", 1210);
-    AddAction(edit, "Synchroni&ze Time with Master", 40209);
+    AddAction(edit, "Clear Network Queue", cmd::contest::ClearNetworkQueue);
+    AddAction(edit, "Synchroni&ze Time with Master", cmd::SyncTimeWithMaster);
     QMenu* view = MenuNamed("&View");
-    AddAction(view, "P&osition Data", 1307);
-    AddAction(view, "Tal&k", 1322, QKeySequence("Ctrl+T"));
-    AddAction(view, "Server Monitors", 1323);
-    AddAction(view, "Network Monitor", 1324);
-    for (int code : {1210, 40209, 1323, 1324})
+    AddAction(view, "P&osition Data", cmd::contest::PositionData);
+    AddAction(view, "Tal&k", cmd::contest::Talk, QKeySequence("Ctrl+T"));
+    AddAction(view, "Server Monitors", cmd::contest::ServerMonitors);
+    AddAction(view, "Network Monitor", cmd::contest::NetworkMonitor);
+    for (int code : kNetworkItems)
         actions_[code]->setVisible(false);
 }
 
 bool TContestForm::ExecuteNetworkCommand(int code)
 {
     switch (code) {
-    case 1005: StartDownload(); return true;
-    case 1210: ClearNetworkQueue(); return true;
-    case 40209:
+    case cmd::contest::RefreshFromServer: StartDownload(); return true;
+    case cmd::contest::ClearNetworkQueue: ClearNetworkQueue(); return true;
+    case cmd::SyncTimeWithMaster:
         // The master's time once more, on the next answer of the master.
         if (client_)
             client_->ResyncTime();
         return true;
-    case 1307: positions_->show(); positions_->raise(); return true;
-    case 1322:
+    case cmd::contest::PositionData: positions_->show(); positions_->raise(); return true;
+    case cmd::contest::Talk:
         messenger_->SetOwnPosition(positionNumber_);
         messenger_->show();
         messenger_->raise();
         messenger_->Outgoing()->setFocus();
         return true;
-    case 1323:
+    case cmd::contest::ServerMonitors:
         for (TServerWindow* w : serverWindows_) {
             w->Refresh();
             w->show();
         }
         return true;
-    case 1324: monitor_->show(); monitor_->raise(); return true;
+    case cmd::contest::NetworkMonitor: monitor_->show(); monitor_->raise(); return true;
     default: return false;
     }
 }
@@ -129,9 +134,9 @@ void TContestForm::SetUpNetwork()
     positionCount_ = defaults.GetPositionCount();
     networkMode_ = TContestDefaults::nmNormal;
     const int role = defaults.NetworkMode;
-    for (int code : {1005, 1307})
+    for (int code : {cmd::contest::RefreshFromServer, cmd::contest::PositionData})
         actions_[code]->setEnabled(role != TContestDefaults::nmNormal);
-    for (int code : {1210, 40209, 1323, 1324})
+    for (int code : kNetworkItems)
         actions_[code]->setVisible(false);
     if (netLampAction_)
         netLampAction_->setVisible(role != TContestDefaults::nmNormal);
@@ -153,7 +158,7 @@ void TContestForm::SetUpNetwork()
     messenger_->SetOwnPosition(positionNumber_);
     if (role == TContestDefaults::nmSlave) {
         networkMode_ = TContestDefaults::nmSlave;
-        for (int code : {1210, 40209, 1324})
+        for (int code : {cmd::contest::ClearNetworkQueue, cmd::SyncTimeWithMaster, cmd::contest::NetworkMonitor})
             actions_[code]->setVisible(true);
         client_ = std::make_unique<TNetworkClient>(*netHost_, setup);
         client_->Start(defaults.ServerAddress.trimmed(), QDir(Folders.ContestingDir).filePath("Upload.lst"));
@@ -161,8 +166,8 @@ void TContestForm::SetUpNetwork()
             monitor_->AddLine("No master address in the Contest Defaults: the network stays closed");
     } else {
         networkMode_ = TContestDefaults::nmMaster;
-        actions_[1323]->setVisible(true);
-        actions_[1324]->setVisible(true);
+        actions_[cmd::contest::ServerMonitors]->setVisible(true);
+        actions_[cmd::contest::NetworkMonitor]->setVisible(true);
         // Only the address set for it: the master serves the contest LAN, not every network it is on.
         QHostAddress address(defaults.ListenAddress.isEmpty() ? defaults.ServerAddress.trimmed() : defaults.ListenAddress);
         if (address.isNull()) {

@@ -5,6 +5,7 @@
 #include "contest/ContestForm.h"
 #include "contest/EntryFrame.h"
 #include "core/Bands.h"
+#include "core/CommandCodes.h"
 #include "core/CountryInfo.h"
 #include "core/Modes.h"
 #include "core/RadioData.h"
@@ -177,8 +178,8 @@ void TContestForm::StartQsoFromSpot(int command, const TCallBandMode& station, i
     if (target->IsEditing() || active_->IsEditing())
         return;
     if (radio == 1 || radio == 2)
-        links_.ControlPanel(radio == 1 ? 22202 : 22203);
-    links_.ControlPanel(20021);
+        links_.ControlPanel(radio == 1 ? cmd::SelectRadio1 : cmd::SelectRadio2);
+    links_.ControlPanel(cmd::ShowContest);
     pendingCommand_ = command;
     SelectEntryLine(target->Radio());
     TEntryFrame* line = active_;

@@ -18,6 +18,7 @@
 #include "contest/PartialFrame.h"
 #include "core/AppState.h"
 #include "core/Bands.h"
+#include "core/CommandCodes.h"
 #include "core/DBGridOD.h"
 #include "core/Editor.h"
 #include "core/KeyingLinks.h"
@@ -64,27 +65,27 @@ struct THelpTopic {
 };
 
 const THelpTopic kHelpTopics[] = {
-    {10301, "G&eneral", "Contesting"},
-    {10302, "&Band Map", "BandMap"},
-    {10303, "&Cabrillo Files", "MakeLogs"},
-    {10304, "Contest &Defaults", "ContestDefaults"},
-    {10305, "C&Q and S&&P Modes", "CQSPModes"},
-    {10306, "C&W, Rtty && Voice Messages", "ContestMessages"},
-    {10307, "E&xporting to Main Log", "ImportOptions"},
-    {10308, "&Frequency / Heading entry", "FrequencyAndHeadingEntry"},
-    {10309, "&Master Database", "MasterDatabase"},
-    {10310, "&New Contest Log", "NewContestLog"},
-    {10311, "Operating O&ptions", "OperatingOptions"},
-    {10312, "Pac&ket Spots", "ContestSpots"},
-    {10313, "P&artial Calls", "PartialCalls"},
-    {10314, "P&osition Data", "PositionData"},
-    {10315, "Rate &Graph", "RateGraph"},
-    {10316, "Refres&h from Master", "RefreshFromServer"},
-    {10317, "&Reload File", "Refresh"},
-    {10318, "&Station && Multiplier Map", "MultiplierStationStatus"},
-    {10319, "&Talk Messages", "Talk"},
-    {10320, "Zone/Section.State Map", "NeededZones"},
-    {10321, "Super Check Partials", "SuperCheckPartial"},
+    {cmd::contest::help::General, "G&eneral", "Contesting"},
+    {cmd::contest::help::BandMap, "&Band Map", "BandMap"},
+    {cmd::contest::help::CabrilloFiles, "&Cabrillo Files", "MakeLogs"},
+    {cmd::contest::help::ContestDefaults, "Contest &Defaults", "ContestDefaults"},
+    {cmd::contest::help::CqAndSpModes, "C&Q and S&&P Modes", "CQSPModes"},
+    {cmd::contest::help::Messages, "C&W, Rtty && Voice Messages", "ContestMessages"},
+    {cmd::contest::help::ExportingToMainLog, "E&xporting to Main Log", "ImportOptions"},
+    {cmd::contest::help::FrequencyHeadingEntry, "&Frequency / Heading entry", "FrequencyAndHeadingEntry"},
+    {cmd::contest::help::MasterDatabase, "&Master Database", "MasterDatabase"},
+    {cmd::contest::help::NewContestLog, "&New Contest Log", "NewContestLog"},
+    {cmd::contest::help::OperatingOptions, "Operating O&ptions", "OperatingOptions"},
+    {cmd::contest::help::PacketSpots, "Pac&ket Spots", "ContestSpots"},
+    {cmd::contest::help::PartialCalls, "P&artial Calls", "PartialCalls"},
+    {cmd::contest::help::PositionData, "P&osition Data", "PositionData"},
+    {cmd::contest::help::RateGraph, "Rate &Graph", "RateGraph"},
+    {cmd::contest::help::RefreshFromMaster, "Refres&h from Master", "RefreshFromServer"},
+    {cmd::contest::help::ReloadFile, "&Reload File", "Refresh"},
+    {cmd::contest::help::StationMultiplierMap, "&Station && Multiplier Map", "MultiplierStationStatus"},
+    {cmd::contest::help::TalkMessages, "&Talk Messages", "Talk"},
+    {cmd::contest::help::ZoneMap, "Zone/Section.State Map", "NeededZones"},
+    {cmd::contest::help::SuperCheckPartials, "Super Check Partials", "SuperCheckPartial"},
 };
 
 // The View menu's items that open the program's other windows through the control panel.
@@ -95,18 +96,18 @@ struct TPanelItem {
 };
 
 const TPanelItem kPanelItems[] = {
-    {20001, "&Logbook", "Ctrl+L"},
-    {20002, "D&x Cluster", "Ctrl+U"},
-    {20003, "PSK / RTT&Y", "Ctrl+Y"},
-    {20004, "C&W Keyer && Ptt Control", ""},
-    {20007, "&Trackers", ""},
-    {20022, "Co&untry Data", ""},
-    {20023, "Radio &Display", ""},
-    {20025, "Dx &Monitor", ""},
-    {20029, "&Sub-Band Limits", ""},
-    {20035, "C&W Keyboard", "Ctrl+K"},
-    {20036, "&Address Lookup", ""},
-    {20037, "Country/Grid &Info", "F6"},
+    {cmd::ShowLogbook, "&Logbook", "Ctrl+L"},
+    {cmd::ShowCluster, "D&x Cluster", "Ctrl+U"},
+    {cmd::ShowDigitalTerminal, "PSK / RTT&Y", "Ctrl+Y"},
+    {cmd::ShowKeyer, "C&W Keyer && Ptt Control", ""},
+    {cmd::ShowTrackers, "&Trackers", ""},
+    {cmd::ShowCountryData, "Co&untry Data", ""},
+    {cmd::ShowRadioDisplay, "Radio &Display", ""},
+    {cmd::ShowDxMonitor, "Dx &Monitor", ""},
+    {cmd::ShowSubBands, "&Sub-Band Limits", ""},
+    {cmd::ShowCwKeyboard, "C&W Keyboard", "Ctrl+K"},
+    {cmd::ShowAddressLookup, "&Address Lookup", ""},
+    {cmd::ShowCountryGridInfo, "Country/Grid &Info", "F6"},
 };
 
 // The design columns of the QSO grid, in order: field, title, shown.
@@ -131,7 +132,9 @@ const TDesignColumn kDesignColumns[] = {
 
 // Ticks of the Options and Band Map menus kept in the settings file ([Contesting]).
 const std::pair<int, const char*> kViewTicks[] = {
-    {1405, "AutoParse"}, {1411, "BandMapMain"}, {1413, "AutoLookup"}};
+    {cmd::contest::AutoParseExchange, "AutoParse"},
+    {cmd::contest::BandMapInMainWindow, "BandMapMain"},
+    {cmd::contest::LookupStationInfo, "AutoLookup"}};
 
 bool Shown(IContestBandMap* map) { return map && map->FrameWidget() && map->FrameWidget()->isVisible(); }
 
@@ -210,56 +213,56 @@ TBandMapOptions TContestForm::FrameOptions() const
     TBandMapOptions options;
     // The first band choice ticked; none: the frame is not rebuilt.
     options.View = bvNone;
-    for (int code = 1511; code <= 1515 && options.View == bvNone; ++code)
+    for (int code = cmd::contest::BandOnRadio1; code <= cmd::contest::AllBands && options.View == bvNone; ++code)
         if (Ticked(code))
-            options.View = code - 1511;
-    for (int code = 1531; code <= 1536 && options.View == bvNone; ++code)
+            options.View = code - cmd::contest::BandOnRadio1;
+    for (int code = cmd::contest::Only160; code <= cmd::contest::Only10 && options.View == bvNone; ++code)
         if (Ticked(code))
-            options.View = bv160Only + code - 1531;
-    options.DeleteAsWorked = Ticked(1521);
-    options.AddOwnQsos = Ticked(1522);
-    options.AutoRoute = Ticked(1523);
+            options.View = bv160Only + code - cmd::contest::Only160;
+    options.DeleteAsWorked = Ticked(cmd::contest::DeleteAsWorked);
+    options.AddOwnQsos = Ticked(cmd::contest::AddOwnQsos);
+    options.AutoRoute = Ticked(cmd::contest::AutoRouteRadios);
     return options;
 }
 
 void TContestForm::BuildViewMenus()
 {
     QMenu* setup = MenuNamed("Set&up");
-    AddAction(setup, "&Column Editor", 1103);
-    AddAction(setup, "Contest &Defaults", 1104);
-    AddAction(setup, "C&olors", 1105);
-    AddAction(setup, "Delete Column Format", 1106);
+    AddAction(setup, "&Column Editor", cmd::contest::ColumnEditor);
+    AddAction(setup, "Contest &Defaults", cmd::contest::ContestDefaults);
+    AddAction(setup, "C&olors", cmd::contest::Colors);
+    AddAction(setup, "Delete Column Format", cmd::contest::DeleteColumnFormat);
     for (QMenu* menu : menuBar()->findChildren<QMenu*>()) {
         if (menu->title() == "&Edit")
-            AddAction(menu, "Change Co&untry", 1208, QKeySequence("Ctrl+Z"));
+            AddAction(menu, "Change Co&untry", cmd::contest::ChangeCountry, QKeySequence("Ctrl+Z"));
         if (menu->title() == "&Send") {
-            AddAction(menu, "Send &Qso as Dx Spot", 1791, QKeySequence("F12"));
-            AddAction(menu, "Send Manual D&x Spot", 1792, QKeySequence("Shift+F12"));
+            AddAction(menu, "Send &Qso as Dx Spot", cmd::contest::SendQsoAsSpot, QKeySequence("F12"));
+            AddAction(menu, "Send Manual D&x Spot", cmd::contest::SendManualSpot, QKeySequence("Shift+F12"));
         }
         if (menu->title() == "&Radio/Rotors") {
-            AddAction(menu, "Auto Select TX && RX Antenna", 1803, QKeySequence("F10"));
-            AddAction(menu, "Auto Select TX Antenna", 1804, QKeySequence("Shift+F10"));
-            AddAction(menu, "Auto Select RX Antenna", 1805, QKeySequence("Ctrl+F10"));
+            AddAction(menu, "Auto Select TX && RX Antenna", cmd::contest::AutoSelectAntennas, QKeySequence("F10"));
+            AddAction(menu, "Auto Select TX Antenna", cmd::contest::AutoSelectTxAntenna, QKeySequence("Shift+F10"));
+            AddAction(menu, "Auto Select RX Antenna", cmd::contest::AutoSelectRxAntenna, QKeySequence("Ctrl+F10"));
         }
         if (menu->title() == "&Options") {
-            AddAction(menu, "&Auto Parse Exchange", 1405, {}, true);
-            AddAction(menu, "Lookup Station Info", 1413, {}, true);
-            AddAction(menu, "Show &Band Map in Main Window", 1411, {}, true);
+            AddAction(menu, "&Auto Parse Exchange", cmd::contest::AutoParseExchange, {}, true);
+            AddAction(menu, "Lookup Station Info", cmd::contest::LookupStationInfo, {}, true);
+            AddAction(menu, "Show &Band Map in Main Window", cmd::contest::BandMapInMainWindow, {}, true);
         }
     }
     QMenu* voice = MenuNamed("&Voice Messages");
     for (int n = 1; n <= 5; ++n)
-        AddAction(voice, QString("Message %1").arg(n), 1220 + n);
+        AddAction(voice, QString("Message %1").arg(n), cmd::contest::RecordVoiceMessage(n));
 
     QMenu* view = MenuNamed("&View");
-    AddAction(view, "Contest &Band Map", 1301, QKeySequence("Ctrl+A"));
-    AddAction(view, "Zone/Multiplier Map", 1302, QKeySequence("Ctrl+V"));
-    AddAction(view, "Contest &Spots", 1304, QKeySequence("Ctrl+D"));
-    AddAction(view, "&Rate Graph", 1306);
-    AddAction(view, "&Partial Calls", 1309, QKeySequence("Ctrl+P"));
-    AddAction(view, "Close Partials Frame", 1311);
-    AddAction(view, "Close Band Map Frame", 1312);
-    AddAction(view, "Expand Window", 1327, QKeySequence("Ctrl+X"));
+    AddAction(view, "Contest &Band Map", cmd::contest::BandMap, QKeySequence("Ctrl+A"));
+    AddAction(view, "Zone/Multiplier Map", cmd::contest::MultiplierMap, QKeySequence("Ctrl+V"));
+    AddAction(view, "Contest &Spots", cmd::contest::ContestSpots, QKeySequence("Ctrl+D"));
+    AddAction(view, "&Rate Graph", cmd::contest::RateGraph);
+    AddAction(view, "&Partial Calls", cmd::contest::PartialCalls, QKeySequence("Ctrl+P"));
+    AddAction(view, "Close Partials Frame", cmd::contest::ClosePartialsFrame);
+    AddAction(view, "Close Band Map Frame", cmd::contest::CloseBandMapFrame);
+    AddAction(view, "Expand Window", cmd::contest::ExpandWindow, QKeySequence("Ctrl+X"));
     view->addSeparator();
     // The program's other windows, through the control panel.
     for (const TPanelItem& item : kPanelItems)
@@ -271,47 +274,47 @@ void TContestForm::BuildViewMenus()
         for (int code : codes)
             g->addAction(actions_[code]);
     };
-    AddAction(map, "&All Stations", 1501, {}, true);
-    AddAction(map, "New &Stations Only", 1502, {}, true)->setChecked(true);
-    AddAction(map, "New &Mults Only", 1503, {}, true);
-    group({1501, 1502, 1503});
+    AddAction(map, "&All Stations", cmd::contest::AllStations, {}, true);
+    AddAction(map, "New &Stations Only", cmd::contest::NewStationsOnly, {}, true)->setChecked(true);
+    AddAction(map, "New &Mults Only", cmd::contest::NewMultsOnly, {}, true);
+    group({cmd::contest::AllStations, cmd::contest::NewStationsOnly, cmd::contest::NewMultsOnly});
     map->addSeparator();
-    AddAction(map, "Show Band on Radio 1", 1511, {}, true);
-    AddAction(map, "Show Band on Radio 2", 1512, {}, true);
-    AddAction(map, "Show Bands on Both Radios", 1513, {}, true);
-    AddAction(map, "Show Band on Current Radio", 1514, {}, true);
-    AddAction(map, "Show All Bands", 1515, {}, true)->setChecked(true);
-    int code = 1531;
+    AddAction(map, "Show Band on Radio 1", cmd::contest::BandOnRadio1, {}, true);
+    AddAction(map, "Show Band on Radio 2", cmd::contest::BandOnRadio2, {}, true);
+    AddAction(map, "Show Bands on Both Radios", cmd::contest::BandsOnBothRadios, {}, true);
+    AddAction(map, "Show Band on Current Radio", cmd::contest::BandOnCurrentRadio, {}, true);
+    AddAction(map, "Show All Bands", cmd::contest::AllBands, {}, true)->setChecked(true);
+    int code = cmd::contest::Only160;
     for (const char* band : {"160", "80", "40", "20", "15", "10"})
         AddAction(map, QString("Show %1M Only").arg(band), code++, {}, true);
     map->addSeparator();
-    AddAction(map, "&Delete as Worked", 1521, {}, true);
-    AddAction(map, "Add O&wn Qsos", 1522, {}, true);
-    AddAction(map, "Auto &Route Radios", 1523, {}, true)->setChecked(true);
-    AddAction(map, "Set Spot &Timeout", 1525);
-    AddAction(map, "&Clear Display", 1526);
+    AddAction(map, "&Delete as Worked", cmd::contest::DeleteAsWorked, {}, true);
+    AddAction(map, "Add O&wn Qsos", cmd::contest::AddOwnQsos, {}, true);
+    AddAction(map, "Auto &Route Radios", cmd::contest::AutoRouteRadios, {}, true)->setChecked(true);
+    AddAction(map, "Set Spot &Timeout", cmd::contest::SetSpotTimeout);
+    AddAction(map, "&Clear Display", cmd::contest::ClearDisplay);
 
     QMenu* help = MenuNamed("&Help");
     for (const THelpTopic& t : kHelpTopics)
         AddAction(help, t.caption, t.code);
-    AddAction(help, "Contest rules", 1326);
+    AddAction(help, "Contest rules", cmd::contest::ContestRules);
 }
 
 bool TContestForm::ExecuteViewAction(int code)
 {
     switch (code) {
-    case 1103: EditColumns(); break;
-    case 1104: ExecuteAction(40102); break;
-    case 1105: EditColors(); break;
-    case 1106: DeleteColumnFormat(); break;
-    case 1203: ShowSectionAbbreviations(); break;
-    case 1205: EditMessages(); break;
-    case 1208: active_->PickCountry(); break;
-    case 1301:
+    case cmd::contest::ColumnEditor: EditColumns(); break;
+    case cmd::contest::ContestDefaults: ExecuteAction(cmd::ShowContestDefaults); break;
+    case cmd::contest::Colors: EditColors(); break;
+    case cmd::contest::DeleteColumnFormat: DeleteColumnFormat(); break;
+    case cmd::contest::SectionAbbreviations: ShowSectionAbbreviations(); break;
+    case cmd::contest::EditMessages: EditMessages(); break;
+    case cmd::contest::ChangeCountry: active_->PickCountry(); break;
+    case cmd::contest::BandMap:
         bandMapRequested_ = true;
         ShowBandMap();
         break;
-    case 1302:
+    case cmd::contest::MultiplierMap:
         if (!multsWindow_)
             multsWindow_ = std::make_unique<TMultsWindow>(mults_, this);
         multsWindow_->SetMapTitle(config_.ZoneMapTitle);
@@ -321,45 +324,48 @@ bool TContestForm::ExecuteViewAction(int code)
         if (!multsWindowRestoring_)
             multsWindow_->raise();
         break;
-    case 1304: ShowContestSpots(); break;
-    case 1791: SendQsoAsSpot(); break;
-    case 1792: SendManualSpot(); break;
-    case 1803: case 1804: case 1805: SelectAntenna(code - 1803); break;
-    case 1312:
+    case cmd::contest::ContestSpots: ShowContestSpots(); break;
+    case cmd::contest::SendQsoAsSpot: SendQsoAsSpot(); break;
+    case cmd::contest::SendManualSpot: SendManualSpot(); break;
+    case cmd::contest::AutoSelectAntennas:
+    case cmd::contest::AutoSelectTxAntenna:
+    case cmd::contest::AutoSelectRxAntenna: SelectAntenna(code - cmd::contest::AutoSelectAntennas); break;
+    case cmd::contest::CloseBandMapFrame:
         if (QWidget* frame = views_.BandMapFrame->FrameWidget())
             frame->hide();
         rules_->ArrangePanels();
         break;
-    case 1321: links_.ControlPanel(20038); break;
-    case 1327: resize(1024, 720); break;
-    case 1405: case 1413: break;  // the tick itself
-    case 1411: ToggleFrameInWindow(code); break;
-    case 1525:
+    case cmd::contest::RotorControl: links_.ControlPanel(cmd::ShowRotorControl); break;
+    case cmd::contest::ExpandWindow: resize(1024, 720); break;
+    case cmd::contest::AutoParseExchange: case cmd::contest::LookupStationInfo: break;  // the tick itself
+    case cmd::contest::BandMapInMainWindow: ToggleFrameInWindow(code); break;
+    case cmd::contest::SetSpotTimeout:
         if (auto* settings = Windows().As<TSettings>(TWindowId::Settings))
             settings->ShowSpotTimeout();
         break;
-    case 1526:
+    case cmd::contest::ClearDisplay:
         if (Shown(views_.BandMapFrame))
             views_.BandMapFrame->ClearDisplay();
         break;
     default:
-        if (code >= 1501 && code <= 1599) {
+        if (code >= cmd::contest::BandMapFirst && code <= cmd::contest::BandMapLast) {
             // 1501..1503 are a group: the chosen one is ticked.
-        } else if (code >= 10301 && code <= 10321) {
-            ShowHelpTopic(kHelpTopics[code - 10301].topic);
+        } else if (code >= cmd::contest::help::First && code <= cmd::contest::help::Last) {
+            ShowHelpTopic(kHelpTopics[code - cmd::contest::help::First].topic);
             return true;
         } else {
             return false;
         }
     }
-    if (code >= 1501 && code <= 1599 && Shown(views_.BandMapFrame))
+    if (code >= cmd::contest::BandMapFirst && code <= cmd::contest::BandMapLast && Shown(views_.BandMapFrame))
         views_.BandMapFrame->Refresh();
     return true;
 }
 
 void TContestForm::MenuDispatcher(int code)
 {
-    if ((code >= 1801 && code <= 1805) || (code >= 10301 && code <= 10321))
+    if ((code >= cmd::contest::AutoRotor && code <= cmd::contest::AutoSelectRxAntenna) ||
+        (code >= cmd::contest::help::First && code <= cmd::contest::help::Last))
         ExecuteAction(code);
 }
 
@@ -396,7 +402,7 @@ void TContestForm::ReadViewSettings()
         QTimer::singleShot(0, this, [this] {
             // Shown again as it was; the contest window keeps the keyboard.
             multsWindowRestoring_ = true;
-            ExecuteAction(1302);
+            ExecuteAction(cmd::contest::MultiplierMap);
             multsWindowRestoring_ = false;
             if (isVisible())
                 activateWindow();
@@ -441,7 +447,7 @@ void TContestForm::ClassifySpotBase(const TCallBandMode& spot, const QString& li
         if (!comment.isEmpty() && mults_.IsValidMult(comment))
             record.Multiplier1 = comment;
         // A module may take a multiplier from the station's master-database fields.
-        if (Ticked(1407) && log_.FindMasterCall(spot.Call))
+        if (Ticked(cmd::contest::UseMasterDatabase) && log_.FindMasterCall(spot.Call))
             rules_->GetFieldsFromMasterDatabase(record);
         if (!record.Multiplier1.isEmpty() && mults_.IsNewMult(record.Multiplier1, spot.Band, spot.Mode))
             kind = skNewMult;
@@ -454,7 +460,8 @@ void TContestForm::ClassifySpotBase(const TCallBandMode& spot, const QString& li
     views_.Spots->AddSpot(kind, line, GetCurrentBand());
     if (Shown(views_.BandMapFrame)) {
         const int filter = BandMapFilter();
-        if (filter == 1501 || (filter == 1502 && kind != skWorked) || (filter == 1503 && kind == skNewMult))
+        if (filter == cmd::contest::AllStations || (filter == cmd::contest::NewStationsOnly && kind != skWorked) ||
+            (filter == cmd::contest::NewMultsOnly && kind == skNewMult))
             views_.BandMapFrame->AddSpot(spot, kind, BandCodeToContestIndex(spot.Band));
     } else {
         views_.BandMapWindow->AddSpot(spot, kind, BandCodeToContestIndex(spot.Band));
@@ -463,10 +470,10 @@ void TContestForm::ClassifySpotBase(const TCallBandMode& spot, const QString& li
 
 int TContestForm::BandMapFilter() const
 {
-    for (int code : {1501, 1503})
+    for (int code : {cmd::contest::AllStations, cmd::contest::NewMultsOnly})
         if (Ticked(code))
             return code;
-    return 1502;
+    return cmd::contest::NewStationsOnly;
 }
 
 void TContestForm::SetViews(const TContestViews& views)
@@ -509,7 +516,7 @@ void TContestForm::ShowBandMap()
         active_->SkipNextLeave();
         if (QWidget* target = frame->FocusTarget())
             target->setFocus();
-    } else if (Ticked(1411)) {
+    } else if (Ticked(cmd::contest::BandMapInMainWindow)) {
         views_.BandMapWindow->CloseView();
         frame->ShowView();
     } else {
@@ -522,11 +529,11 @@ void TContestForm::ShowBandMap()
 
 void TContestForm::ToggleFrameInWindow(int code)
 {
-    QWidget* frame = code == 1410 ? partialFrame_ : views_.BandMapFrame->FrameWidget();
+    QWidget* frame = code == cmd::contest::PartialsInMainWindow ? partialFrame_ : views_.BandMapFrame->FrameWidget();
     if (!Ticked(code) && frame && frame->isVisible()) {
         frame->hide();
         rules_->ArrangePanels();
-    } else if (code == 1410) {
+    } else if (code == cmd::contest::PartialsInMainWindow) {
         ShowPartials();
     } else {
         ShowBandMap();
@@ -612,7 +619,7 @@ ISpotSender* TContestForm::SpotSender() const
 
 void TContestForm::SendAutoSpot(const TContestData& data)
 {
-    if (!Ticked(1409) || data.Frequency.trimmed().isEmpty())
+    if (!Ticked(cmd::contest::AutoSpotting) || data.Frequency.trimmed().isEmpty())
         return;
     const QString freq = data.Frequency.trimmed();
     SendSpotText(SpotSender(), data.Call, freq, "DX " + data.Call + " " + freq + "   " + AutoSpotComment(data));

@@ -7,6 +7,7 @@
 #include "core/AppState.h"
 #include "core/Bands.h"
 #include "core/Calls.h"
+#include "core/CommandCodes.h"
 #include "core/CountryInfo.h"
 #include "core/Modes.h"
 #include "core/ShowCountryInfo.h"
@@ -449,7 +450,7 @@ bool TEntryFrame::CallKeyPress(QKeyEvent* event)
         return true;
     }
     if (c == ',') {
-        form_->PostCommand(22205);
+        form_->PostCommand(cmd::ToggleRadios);
         return true;
     }
     if (c == '=') {
@@ -660,7 +661,7 @@ bool TEntryFrame::ExchangeKeyPress(QLineEdit* box, QKeyEvent* event)
         return true;
     }
     if (c == ',') {
-        form_->PostCommand(22205);
+        form_->PostCommand(cmd::ToggleRadios);
         return true;
     }
     if (c == '?') {

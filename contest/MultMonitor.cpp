@@ -2,6 +2,7 @@
 
 #include "contest/ContestViewPosition.h"
 #include "core/AppState.h"
+#include "core/CommandCodes.h"
 #include "core/CountryInfo.h"
 #include "core/Settings.h"
 #include "core/SpotLine.h"
@@ -178,43 +179,55 @@ void TMultMonitor::BuildMenus()
 {
     QMenu* setup = menuBar()->addMenu("&Setup");
     const std::pair<const char*, int> colorItems[] = {
-        {"New Mult Text Color", 1001},       {"New Station Text Color", 1002},  {"Worked Text Color", 1003},
-        {"Unknown Text Color", 1004},        {"New Mult Background Color", 1005},
-        {"New Station Backgroung Color", 1006}, {"Worked Background Color", 1007},
-        {"Unknown Background Color", 1008},  {"Window Background Color", 1009}, {"Default Colors", 1010}};
+        {"New Mult Text Color", cmd::mult_monitor::NewMultTextColor},
+        {"New Station Text Color", cmd::mult_monitor::NewStationTextColor},
+        {"Worked Text Color", cmd::mult_monitor::WorkedTextColor},
+        {"Unknown Text Color", cmd::mult_monitor::UnknownTextColor},
+        {"New Mult Background Color", cmd::mult_monitor::NewMultBackgroundColor},
+        {"New Station Backgroung Color", cmd::mult_monitor::NewStationBackgroundColor},
+        {"Worked Background Color", cmd::mult_monitor::WorkedBackgroundColor},
+        {"Unknown Background Color", cmd::mult_monitor::UnknownBackgroundColor},
+        {"Window Background Color", cmd::mult_monitor::WindowBackgroundColor},
+        {"Default Colors", cmd::mult_monitor::DefaultColors}};
     for (const auto& [caption, code] : colorItems)
         AddItem(setup, caption, code);
     QMenu* options = menuBar()->addMenu("&Options");
-    AddItem(options, "All Stations", 1401, true);
-    AddItem(options, "New Stations Only", 1402, true)->setChecked(true);
-    AddItem(options, "New Mults Only", 1403, true);
+    AddItem(options, "All Stations", cmd::mult_monitor::AllStations, true);
+    AddItem(options, "New Stations Only", cmd::mult_monitor::NewStationsOnly, true)->setChecked(true);
+    AddItem(options, "New Mults Only", cmd::mult_monitor::NewMultsOnly, true);
     auto* filter = new QActionGroup(this);
-    for (int code : {1401, 1402, 1403})
+    for (int code :
+         {cmd::mult_monitor::AllStations, cmd::mult_monitor::NewStationsOnly, cmd::mult_monitor::NewMultsOnly})
         filter->addAction(items_[code]);
     options->addSeparator();
-    AddItem(options, "Auto Route Radios", 1411, true)->setChecked(true);
-    AddItem(options, "Auto Scroll", 1412, true)->setChecked(true);
+    AddItem(options, "Auto Route Radios", cmd::mult_monitor::AutoRouteRadios, true)->setChecked(true);
+    AddItem(options, "Auto Scroll", cmd::mult_monitor::AutoScroll, true)->setChecked(true);
     QMenu* radio = menuBar()->addMenu("&Radio");
-    AddItem(radio, "Goto Frequency      Enter", 1101);
-    AddItem(radio, "Goto Freq Radio 1   <1>", 1102);
-    AddItem(radio, "Goto Freq Radio 2   <2>", 1103);
-    AddItem(radio, "Flip Radios", 22204);
-    AddItem(radio, "Toggle Radio", 22205);
-    AddItem(radio, "Restore Frequency", 22206);
+    AddItem(radio, "Goto Frequency      Enter", cmd::mult_monitor::GotoFrequency);
+    AddItem(radio, "Goto Freq Radio 1   <1>", cmd::mult_monitor::GotoFreqRadio1);
+    AddItem(radio, "Goto Freq Radio 2   <2>", cmd::mult_monitor::GotoFreqRadio2);
+    AddItem(radio, "Flip Radios", cmd::FlipRadios);
+    AddItem(radio, "Toggle Radio", cmd::ToggleRadios);
+    AddItem(radio, "Restore Frequency", cmd::RestoreFrequency);
     QMenu* view = menuBar()->addMenu("&View");
-    AddItem(view, "Contest Form", 20021);
-    AddItem(view, "Cluster", 20002);
-    AddItem(view, "Logbook", 20001);
-    AddItem(view, "Rtty/Psk", 20003);
-    AddItem(view, "Trackers", 20007);
+    AddItem(view, "Contest Form", cmd::ShowContest);
+    AddItem(view, "Cluster", cmd::ShowCluster);
+    AddItem(view, "Logbook", cmd::ShowLogbook);
+    AddItem(view, "Rtty/Psk", cmd::ShowDigitalTerminal);
+    AddItem(view, "Trackers", cmd::ShowTrackers);
     QAction* help = menuBar()->addAction("Help");
-    connect(help, &QAction::triggered, this, [this] { MenuDispatcher(1301); });
-    items_[1301] = help;
+    connect(help, &QAction::triggered, this, [this] { MenuDispatcher(cmd::mult_monitor::Help); });
+    items_[cmd::mult_monitor::Help] = help;
 
     const std::pair<const char*, int> popupItems[] = {
-        {"Start Qso", 1111},           {"Start Qso on Radio 1", 1112},        {"Start Qso on Radio 2", 1113},
-        {"Goto Freq on Radio1", 1102}, {"Goto Freq on Radio 2", 1103},        {"Goto Freq on Current Radio", 1101},
-        {"Restore Frequency", 1106},   {"Rotate Antenna", 1121}};
+        {"Start Qso", cmd::mult_monitor::StartQso},
+        {"Start Qso on Radio 1", cmd::mult_monitor::StartQsoRadio1},
+        {"Start Qso on Radio 2", cmd::mult_monitor::StartQsoRadio2},
+        {"Goto Freq on Radio1", cmd::mult_monitor::GotoFreqRadio1},
+        {"Goto Freq on Radio 2", cmd::mult_monitor::GotoFreqRadio2},
+        {"Goto Freq on Current Radio", cmd::mult_monitor::GotoFrequency},
+        {"Restore Frequency", cmd::mult_monitor::RestoreFrequency},
+        {"Rotate Antenna", cmd::mult_monitor::RotateAntenna}};
     for (const auto& [caption, code] : popupItems)
         AddItem(popup_, caption, code);
 }
@@ -244,7 +257,8 @@ void TMultMonitor::AddSpot(int kind, const QString& line, int)
     TCallBandMode spot;
     if (!ParseSpotLine(line, spot, MonitorSubBands()))
         return;
-    if ((kind == 2 && Ticked(1403)) || (kind == 5 && !Ticked(1401)))
+    if ((kind == 2 && Ticked(cmd::mult_monitor::NewMultsOnly)) ||
+        (kind == 5 && !Ticked(cmd::mult_monitor::AllStations)))
         return;
     const QString key = line.left(KeyLength);
     if (model_->HasKey(key))
@@ -263,7 +277,7 @@ void TMultMonitor::AddSpot(int kind, const QString& line, int)
     }
     model_->Append(std::move(row));
     // A hidden list scrolls when it is shown (its first resize).
-    if (Ticked(1412) && isVisible())
+    if (Ticked(cmd::mult_monitor::AutoScroll) && isVisible())
         grid_->scrollToBottom();
 }
 
@@ -306,7 +320,7 @@ void TMultMonitor::StartQso(int radio)
 {
     TCallBandMode spot;
     if (GetSelectedSpot(spot, true))
-        StartQsoWithStation(links_.Station, spot, radio, Ticked(1411));
+        StartQsoWithStation(links_.Station, spot, radio, Ticked(cmd::mult_monitor::AutoRouteRadios));
 }
 
 void TMultMonitor::RotateAntenna()
@@ -334,17 +348,17 @@ void TMultMonitor::RowClicked()
 
 void TMultMonitor::MenuDispatcher(int code)
 {
-    if (code >= 10000) {
+    if (code >= cmd::FirstBusCode) {
         if (links_.Command)
             links_.Command(code);
         return;
     }
-    if (code >= 1001 && code <= 1009) {
-        PickColor(code - 1001);
+    if (code >= cmd::mult_monitor::NewMultTextColor && code <= cmd::mult_monitor::WindowBackgroundColor) {
+        PickColor(code - cmd::mult_monitor::NewMultTextColor);
         return;
     }
     switch (code) {
-    case 1010:
+    case cmd::mult_monitor::DefaultColors:
         colors_.Values = TContestSpotColors::Defaults();
         colors_.Save();
         ApplyBackground();
@@ -352,18 +366,18 @@ void TMultMonitor::MenuDispatcher(int code)
         if (colorsChanged_)
             colorsChanged_();
         break;
-    case 1101: Tune(3); break;
-    case 1102: Tune(1); break;
-    case 1103: Tune(2); break;
-    case 1106:
+    case cmd::mult_monitor::GotoFrequency: Tune(3); break;
+    case cmd::mult_monitor::GotoFreqRadio1: Tune(1); break;
+    case cmd::mult_monitor::GotoFreqRadio2: Tune(2); break;
+    case cmd::mult_monitor::RestoreFrequency:
         if (links_.Command)
-            links_.Command(22206);
+            links_.Command(cmd::RestoreFrequency);
         break;
-    case 1111: StartQso(3); break;
-    case 1112: StartQso(1); break;
-    case 1113: StartQso(2); break;
-    case 1121: RotateAntenna(); break;
-    case 1301: ShowHelpTopic("ContestSpots"); break;
+    case cmd::mult_monitor::StartQso: StartQso(3); break;
+    case cmd::mult_monitor::StartQsoRadio1: StartQso(1); break;
+    case cmd::mult_monitor::StartQsoRadio2: StartQso(2); break;
+    case cmd::mult_monitor::RotateAntenna: RotateAntenna(); break;
+    case cmd::mult_monitor::Help: ShowHelpTopic("ContestSpots"); break;
     default: break;  // 1401..1412: the tick itself
     }
 }
@@ -414,7 +428,7 @@ void TMultMonitor::closeEvent(QCloseEvent* event)
 void TMultMonitor::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    if (Ticked(1412))
+    if (Ticked(cmd::mult_monitor::AutoScroll))
         grid_->scrollToBottom();
 }
 
@@ -427,7 +441,7 @@ bool TMultMonitor::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (key->key() == Qt::Key_Escape) {
-            MenuDispatcher(20021);
+            MenuDispatcher(cmd::ShowContest);
             return true;
         }
         if (key->text() == "1" || key->text() == "2") {

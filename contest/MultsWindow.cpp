@@ -5,6 +5,7 @@
 #include "contest/ContestWindow.h"
 #include "contest/Mults.h"
 #include "core/AppState.h"
+#include "core/CommandCodes.h"
 #include "core/DBGridOD.h"
 #include "core/WindowUtils.h"
 #include "platform/Help.h"
@@ -43,12 +44,16 @@ TMultsWindow::TMultsWindow(TMults& mults, IContestWindow* contest, QWidget* pare
     layout->setMenuBar(menu_);
     QMenu* view = menu_->addMenu("View");
     AddCommands(view,
-                {{"Band Map", 1001, "Ctrl+A"}, {"Contest", 1002, "Ctrl+C"}, {"Contest Spots", 1003, "Ctrl+D"},
-                 {"Partial Calls", 1004, "Ctrl+P"}, {"Cluster", 1011, "Ctrl+U"}, {"Logbook", 1012, "Ctrl+L"}},
+                {{"Band Map", cmd::mults_window::BandMap, "Ctrl+A"},
+                 {"Contest", cmd::mults_window::Contest, "Ctrl+C"},
+                 {"Contest Spots", cmd::mults_window::ContestSpots, "Ctrl+D"},
+                 {"Partial Calls", cmd::mults_window::PartialCalls, "Ctrl+P"},
+                 {"Cluster", cmd::mults_window::Cluster, "Ctrl+U"},
+                 {"Logbook", cmd::mults_window::Logbook, "Ctrl+L"}},
                 sender_);
     QAction* help = menu_->addAction("Help");
-    SetTag(help, 10320);
-    connect(help, &QAction::triggered, this, [this] { MenuDispatcher(10320); });
+    SetTag(help, cmd::contest::help::ZoneMap);
+    connect(help, &QAction::triggered, this, [this] { MenuDispatcher(cmd::contest::help::ZoneMap); });
 
     grid_ = new TDBGridOD(this);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -115,13 +120,13 @@ bool TMultsWindow::ExecuteAction(TCommandAction& action)
 void TMultsWindow::MenuDispatcher(int code)
 {
     switch (code) {
-    case 1001: if (contest_) contest_->ShowBandMap(); break;
-    case 1003: if (contest_) contest_->ShowContestSpots(); break;
-    case 1004: if (contest_) contest_->ShowPartials(); break;
-    case 1002: sender_.SendMsg(20021); break;
-    case 1011: sender_.SendMsg(20002); break;
-    case 1012: sender_.SendMsg(20001); break;
-    case 10320: ShowHelpTopic("NeededZones"); break;
+    case cmd::mults_window::BandMap: if (contest_) contest_->ShowBandMap(); break;
+    case cmd::mults_window::ContestSpots: if (contest_) contest_->ShowContestSpots(); break;
+    case cmd::mults_window::PartialCalls: if (contest_) contest_->ShowPartials(); break;
+    case cmd::mults_window::Contest: sender_.SendMsg(cmd::ShowContest); break;
+    case cmd::mults_window::Cluster: sender_.SendMsg(cmd::ShowCluster); break;
+    case cmd::mults_window::Logbook: sender_.SendMsg(cmd::ShowLogbook); break;
+    case cmd::contest::help::ZoneMap: ShowHelpTopic("NeededZones"); break;
     default: break;
     }
 }

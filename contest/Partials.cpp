@@ -5,6 +5,7 @@
 #include "contest/ContestWindow.h"
 #include "contest/PartialFrame.h"
 #include "core/AppState.h"
+#include "core/CommandCodes.h"
 #include "core/WindowUtils.h"
 #include "platform/Help.h"
 #include "platform/IniFile.h"
@@ -36,12 +37,15 @@ TPartials::TPartials(IContestWindow* contest, QWidget* parent)
     layout->setMenuBar(menu_);
     QMenu* view = menu_->addMenu("View");
     AddCommands(view,
-                {{"Band Map", 1001, "Ctrl+A"}, {"Contest", 20021, "Ctrl+C"}, {"Contest Spots", 1003, "Ctrl+D"},
-                 {"Cluster", 20002, "Ctrl+U"}, {"Logbook", 20001, "Ctrl+L"}},
+                {{"Band Map", cmd::partials::BandMap, "Ctrl+A"},
+                 {"Contest", cmd::ShowContest, "Ctrl+C"},
+                 {"Contest Spots", cmd::partials::ContestSpots, "Ctrl+D"},
+                 {"Cluster", cmd::ShowCluster, "Ctrl+U"},
+                 {"Logbook", cmd::ShowLogbook, "Ctrl+L"}},
                 sender_);
     QAction* help = menu_->addAction("Help");
-    SetTag(help, 1101);
-    connect(help, &QAction::triggered, this, [this] { MenuDispatcher(1101); });
+    SetTag(help, cmd::partials::Help);
+    connect(help, &QAction::triggered, this, [this] { MenuDispatcher(cmd::partials::Help); });
 
     frame_ = new TPartialFrame(this);
     layout->addWidget(frame_, 1, Qt::AlignLeft);
@@ -67,10 +71,10 @@ bool TPartials::ExecuteAction(TCommandAction& action)
 void TPartials::MenuDispatcher(int code)
 {
     switch (code) {
-    case 1001: if (contest_) contest_->ShowBandMap(); break;
-    case 1003: if (contest_) contest_->ShowContestSpots(); break;
-    case 1101: ShowHelpTopic("PartialCalls"); break;
-    case 20001: case 20002: case 20021: sender_.SendMsg(code); break;
+    case cmd::partials::BandMap: if (contest_) contest_->ShowBandMap(); break;
+    case cmd::partials::ContestSpots: if (contest_) contest_->ShowContestSpots(); break;
+    case cmd::partials::Help: ShowHelpTopic("PartialCalls"); break;
+    case cmd::ShowLogbook: case cmd::ShowCluster: case cmd::ShowContest: sender_.SendMsg(code); break;
     default: break;
     }
 }

@@ -7,6 +7,7 @@
 #include "contest/CabrilloWriter.h"
 #include "contest/ContestDefaults.h"
 #include "contest/MakeLogs.h"
+#include "core/CommandCodes.h"
 #include "core/Editor.h"
 #include "core/WindowRegistry.h"
 #include "platform/FileDialogs.h"
@@ -104,14 +105,14 @@ TEST_F(CabrilloWindow, MakeCabrilloLogWritesTheTypedQsos)
     LogQso("DL1ABC", "12");
     LogQso("JA1XX", "345");
     ASSERT_EQ(form->LogFrame().GetQsoCount(), 2) << messages.LastText().toStdString();
-    ASSERT_NE(form->Action(1014), nullptr);
-    EXPECT_EQ(form->Action(1014)->text(), "&Make Cabrillo Log");
+    ASSERT_NE(form->Action(cmd::contest::MakeCabrillo), nullptr);
+    EXPECT_EQ(form->Action(cmd::contest::MakeCabrillo)->text(), "&Make Cabrillo Log");
 
     TScriptedCategories categories;
     categories.Answer(QString("Single-Op Assisted"));
     categories.Answer(QString("Low"));
     AnswerLogData(mrNo);
-    form->Action(1014)->trigger();
+    form->Action(cmd::contest::MakeCabrillo)->trigger();
     ASSERT_EQ(categories.Log().size(), 2u);
     EXPECT_EQ(categories.Log()[0].Captions, QStringList({"Single-Op", "Single-Op Assisted"}));
     EXPECT_EQ(title, "Cabrillo Log Viewer");
@@ -135,7 +136,7 @@ TEST_F(CabrilloWindow, MakeCabrilloLogWritesTheTypedQsos)
     categories.Answer(QString("High"));
     AnswerLogData(mrNo);
     lines.clear();
-    form->ExecuteAction(1014);
+    form->ExecuteAction(cmd::contest::MakeCabrillo);
     ASSERT_EQ(QsoLines().size(), 2);
     EXPECT_EQ(QsoLines()[0].mid(30).trimmed(), "VX1AA         599        DL1ABC        599");
 }
@@ -146,7 +147,7 @@ TEST_F(CabrilloWindow, ACancelledPickerWritesNothing)
     TScriptedCategories categories;
     categories.Answer(QString("Single-Op"));
     categories.Answer(std::nullopt);  // the power picker
-    form->ExecuteAction(1014);
+    form->ExecuteAction(cmd::contest::MakeCabrillo);
     EXPECT_EQ(categories.Log().size(), 2u);
     EXPECT_TRUE(lines.isEmpty());
     EXPECT_EQ(messages.Count(), 0) << "no Log Data questions after a cancelled picker";
@@ -155,7 +156,7 @@ TEST_F(CabrilloWindow, ACancelledPickerWritesNothing)
     form->CloseContestLog();
     categories.Answer(QString("Single-Op"));
     categories.Answer(QString("High"));
-    form->ExecuteAction(1014);
+    form->ExecuteAction(cmd::contest::MakeCabrillo);
     EXPECT_TRUE(lines.isEmpty());
     EXPECT_EQ(messages.Count(), 0);
 }
@@ -167,7 +168,7 @@ TEST_F(CabrilloWindow, ViewCabrilloLogLooksWhereTheFileWasProposed)
     categories.Answer(QString("Single-Op"));
     categories.Answer(QString("High"));
     AnswerLogData(mrYes);
-    form->ExecuteAction(1014);
+    form->ExecuteAction(cmd::contest::MakeCabrillo);
     ASSERT_FALSE(lines.isEmpty());
     // Saved as the viewer proposes it, the file is listed by the module's pattern in CabrilloDir.
     ASSERT_TRUE(WriteFileSafely(fileName, lines.join('\n').toLatin1() + '\n'));
@@ -183,7 +184,7 @@ TEST_F(CabrilloWindow, ViewCabrilloLogLooksWhereTheFileWasProposed)
 
     ScriptedFileDialogs dialogs;
     dialogs.Answer(std::nullopt);
-    form->Action(1015)->trigger();
+    form->Action(cmd::contest::ViewCabrillo)->trigger();
     ASSERT_EQ(dialogs.Log().size(), 1u);
     EXPECT_EQ(dialogs.Log()[0].caption, "Open CQ WPX Cabrillo File");
     EXPECT_EQ(QDir(dialogs.Log()[0].preset).absolutePath(), QDir(Folders.CabrilloDir).absolutePath());
@@ -200,7 +201,7 @@ TEST_F(CabrilloWindow, TheCabrilloViewerClosesWithItsContestWindow)
     auto view = [&] {
         ScriptedFileDialogs dialogs;
         dialogs.Answer(file);
-        form->Action(1015)->trigger();
+        form->Action(cmd::contest::ViewCabrillo)->trigger();
         ASSERT_TRUE(editor.isVisible());
         ASSERT_EQ(editor.windowTitle(), "Cabrillo Log Viewer");
     };

@@ -11,6 +11,7 @@
 #include "core/AppState.h"
 #include "core/Bands.h"
 #include "core/CommandBus.h"
+#include "core/CommandCodes.h"
 #include "core/DBGridOD.h"
 #include "core/LaunchHub.h"
 #include "core/Modes.h"
@@ -194,7 +195,7 @@ TEST_F(ContestDialogs, ContestDefaultsComeThroughTheControlPanel)
                 dialog->reject();
             }
         });
-        SendMsg(40102);
+        SendMsg(cmd::ShowContestDefaults);
         QApplication::processEvents();
     }
     SetMainWindow(nullptr);
@@ -356,12 +357,13 @@ TEST_F(ContestDialogs, ZonesWorkedShowsTheTableAndSendsItsMenu)
     TRecordingPanel panel;
     panel.codes = &codes;
     SetMainWindow(&panel);
-    for (int code : {1001, 1002, 1003, 1004, 1011, 1012})
+    for (int code : {cmd::mults_window::BandMap, cmd::mults_window::Contest, cmd::mults_window::ContestSpots,
+                     cmd::mults_window::PartialCalls, cmd::mults_window::Cluster, cmd::mults_window::Logbook})
         window.MenuItem(code)->trigger();
     SetMainWindow(nullptr);
     EXPECT_EQ(contest.calls, (std::vector<QString>{"band map", "spots", "partials"}));
-    EXPECT_EQ(codes, (std::vector<int>{20021, 20002, 20001}));
-    EXPECT_EQ(window.MenuItem(1004)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    EXPECT_EQ(codes, (std::vector<int>{cmd::ShowContest, cmd::ShowCluster, cmd::ShowLogbook}));
+    EXPECT_EQ(window.MenuItem(cmd::mults_window::PartialCalls)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
 
     window.move(window.x() + 7, window.y());
     const QPoint at = window.pos();

@@ -6,6 +6,7 @@
 #include "contest/Contest.h"
 #include "contest/ContestDefaults.h"
 #include "contest/PickContest.h"
+#include "core/CommandCodes.h"
 #include "core/SuppliedData.h"
 
 #include <QGroupBox>
@@ -61,7 +62,7 @@ protected:
 
 TEST_F(ContestFacade, NothingReachesAWindowWhileNoContestIsActive)
 {
-    TCommandAction action{1402};
+    TCommandAction action{cmd::contest::CqMode};
     contest->ExecuteAction(action);
     contest->ShowPowerBar(100, 50);
     contest->ForwardDigitalText("K1ABC");
@@ -94,10 +95,10 @@ TEST_F(ContestFacade, TheChosenContestStartsAndAClosedWindowIsDroppedThenFreed)
     form->resize(1180, 700);
 
     // Commands reach the window while it is active.
-    TCommandAction cq{1402};
+    TCommandAction cq{cmd::contest::CqMode};
     contest->ExecuteAction(cq);
     EXPECT_EQ(form->ActiveEntry()->OpMode(), TEntryFrame::omCq);
-    TCommandAction fromPanel{20021};
+    TCommandAction fromPanel{cmd::ShowContest};
     contest->ExecuteAction(fromPanel);
     EXPECT_TRUE(panelCodes.empty()) << "a control-panel code of the broadcast does not go back to it";
     contest->ShowPowerBar(200, 120);

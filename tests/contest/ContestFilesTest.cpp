@@ -7,6 +7,7 @@
 #include "contest/PartialFrame.h"
 #include "contest/Partials.h"
 #include "contest/PickContest.h"
+#include "core/CommandCodes.h"
 #include "core/DBGridOD.h"
 #include "core/Progress.h"
 #include "platform/FileDialogs.h"
@@ -116,7 +117,7 @@ TEST_F(ContestFiles, NewOpenCloseBackupAndRestoreThroughTheFileCommands)
 
     // Backup: the log's name with ".CBU" is proposed in the backups folder.
     dialogs.Answer(BackupPath());
-    Command(1007);
+    Command(cmd::contest::Backup);
     ASSERT_EQ(dialogs.Log().size(), 1u);
     EXPECT_EQ(dialogs.Log()[0].caption, "Save CQ WPX Log Backup");
     EXPECT_EQ(dialogs.Log()[0].preset, BackupPath());
@@ -129,20 +130,20 @@ TEST_F(ContestFiles, NewOpenCloseBackupAndRestoreThroughTheFileCommands)
     // Again: the existing file is replaced only on Yes.
     dialogs.Answer(BackupPath());
     messages.Answer(mrNo);
-    Command(1007);
+    Command(cmd::contest::Backup);
     EXPECT_EQ(messages.LastText(), "CQWPX_CW_2024_C8.CBU already exists. Overwrite?");
 
-    Command(1003);
+    Command(cmd::contest::CloseLog);
     EXPECT_FALSE(form->IsLogOpen());
     EXPECT_TRUE(form->windowTitle().contains("No Log Open"));
-    Command(1004);
+    Command(cmd::contest::ReloadLog);
     EXPECT_EQ(messages.LastText(), "No log file open");
-    Command(1007);
+    Command(cmd::contest::Backup);
     EXPECT_EQ(messages.LastText(), "No contest log file open");
 
     // Open through the dialog.
     dialogs.Answer(LogPath());
-    Command(1002);
+    Command(cmd::contest::OpenLog);
     EXPECT_EQ(dialogs.Log().back().caption, "Open CQ WPX Log");
     ASSERT_TRUE(form->IsLogOpen());
     EXPECT_EQ(form->LogFrame().GetQsoCount(), 2);
@@ -150,7 +151,7 @@ TEST_F(ContestFiles, NewOpenCloseBackupAndRestoreThroughTheFileCommands)
     // Restore into a new log: the log open before is closed, the new one opened with the QSOs.
     dialogs.Answer(BackupPath());
     dialogs.Answer(LogPath("Restored_C8.db"));
-    Command(1008);
+    Command(cmd::contest::Restore);
     EXPECT_EQ(dialogs.Log()[dialogs.Log().size() - 2].caption, "Load CQ WPX Backup File");
     ASSERT_TRUE(form->IsLogOpen()) << messages.LastText().toStdString();
     EXPECT_EQ(form->LogFrame().GetLogFileName(), LogPath("Restored_C8.db"));
@@ -159,7 +160,7 @@ TEST_F(ContestFiles, NewOpenCloseBackupAndRestoreThroughTheFileCommands)
     // The restore cancelled at its name: the log stays open.
     dialogs.Answer(BackupPath());
     dialogs.Answer(std::nullopt);
-    Command(1008);
+    Command(cmd::contest::Restore);
     EXPECT_EQ(form->LogFrame().GetLogFileName(), LogPath("Restored_C8.db"));
 
     EXPECT_EQ(TContestForm::BackupFilter("CQWW Files|CQWW_*.db"), "CQWW Files|CQWW_*.CBU");
@@ -171,7 +172,7 @@ TEST_F(ContestFiles, NewContestLogAsksModeYearAndFileThenStartsAtNumberOne)
     TIniFile(SettingsFileName()).WriteInteger("CQ WPX", "QsoNumber", 57);
     // Cancelled in the mode and year box: nothing is asked further, no log is made.
     OnModal<TGetModeYear>([](TGetModeYear* ask) { ask->reject(); });
-    Command(1001);
+    Command(cmd::contest::NewLog);
     EXPECT_TRUE(dialogs.Log().empty());
     EXPECT_FALSE(form->IsLogOpen());
 
@@ -182,7 +183,7 @@ TEST_F(ContestFiles, NewContestLogAsksModeYearAndFileThenStartsAtNumberOne)
         ask->Year()->setText("2025");
         ask->accept();
     });
-    Command(1001);
+    Command(cmd::contest::NewLog);
     ASSERT_EQ(dialogs.Log().size(), 1u);
     EXPECT_TRUE(dialogs.Log()[0].save);
     EXPECT_EQ(dialogs.Log()[0].caption, "Create CQ WPX Log");
@@ -225,7 +226,7 @@ TEST_F(ContestFiles, ANewLogOverAnExistingFileIsMadeOnlyWhenYesIsAnswered)
             ask->Year()->setText("2025");
             ask->accept();
         });
-        Command(1001);
+        Command(cmd::contest::NewLog);
     };
     messages.Answer(mrNo);
     askForTheSameLog();
@@ -270,7 +271,7 @@ TEST_F(ContestFiles, ANewLogThatIsNotMadeLeavesTheOpenLogOpen)
             ask->Year()->setText("2025");
             ask->accept();
         });
-        Command(1001);
+        Command(cmd::contest::NewLog);
         ASSERT_TRUE(form->IsLogOpen()) << messages.LastText().toStdString();
         EXPECT_EQ(form->LogFrame().GetLogFileName(), open);
         EXPECT_EQ(form->LogFrame().GetQsoCount(), 1);
@@ -298,7 +299,7 @@ TEST_F(ContestFiles, EachLogGoesOnFromItsOwnNextNumber)
 
     auto openThroughTheMenu = [&](const QString& path) {
         dialogs.Answer(path);
-        Command(1002);
+        Command(cmd::contest::OpenLog);
         ASSERT_TRUE(form->IsLogOpen());
         ASSERT_EQ(form->LogFrame().GetLogFileName(), path);
     };
@@ -350,14 +351,14 @@ TEST_F(ContestFiles, MasterDatabaseJobsShowTheProgressDialogAndLoadingCanBeCance
     watch.start();
 
     dialogs.Answer(master);
-    Command(1010);
+    Command(cmd::contest::OpenMasterDatabase);
     EXPECT_EQ(seen, QStringList{"Loading Master Call List +Cancel"});
     EXPECT_EQ(form->LogFrame().Master().MasterCalls().Count(), 400);
 
     seen.clear();
     cancel = true;
     dialogs.Answer(master);
-    Command(1011);
+    Command(cmd::contest::AddLogToMasterDatabase);
     EXPECT_EQ(seen, (QStringList{"Loading Master Call List +Cancel", "Updating Master Database",
                                  "Loading Master Call List +Cancel"}))
         << "the call list is read again after the log was added";
@@ -379,17 +380,17 @@ TEST_F(ContestFiles, MasterDatabaseJobsShowTheProgressDialogAndLoadingCanBeCance
 TEST_F(ContestFiles, RealTimeBackupAsksForItsFileAndNoSwitchesItOff)
 {
     ASSERT_TRUE(form->NewContestLog(LogPath()));
-    form->Action(1408)->setChecked(true);
+    form->Action(cmd::contest::RealTimeBackup)->setChecked(true);
     messages.Answer(mrNo);
     LogQso("DL1ABC");
     EXPECT_EQ(form->LogFrame().GetQsoCount(), 1) << "the QSO stays logged";
     EXPECT_EQ(messages.Log().front().text, "Backup file not found. Create a new one?");
-    EXPECT_FALSE(form->Action(1408)->isChecked());
+    EXPECT_FALSE(form->Action(cmd::contest::RealTimeBackup)->isChecked());
     EXPECT_FALSE(TIniFile(SettingsFileName()).ReadBool("Contesting", "RealTimeBackup", true));
 
     // Ticked with no file: the whole log is backed up at once; each QSO then adds one line.
     dialogs.Answer(BackupPath());
-    Command(1408);
+    Command(cmd::contest::RealTimeBackup);
     ASSERT_EQ(form->BackupFile(), BackupPath());
     LogQso("K1ABC");
     QFile backup(BackupPath());
@@ -405,14 +406,14 @@ TEST_F(ContestFiles, RealTimeBackupAsksForItsFileAndNoSwitchesItOff)
     messages.Answer(mrNo);
     ASSERT_TRUE(form->OpenContestLog(LogPath()));
     EXPECT_EQ(messages.LastText(), "Backup file " + BackupPath() + " not found. Create a new one?");
-    EXPECT_FALSE(form->Action(1408)->isChecked());
+    EXPECT_FALSE(form->Action(cmd::contest::RealTimeBackup)->isChecked());
 }
 
 TEST_F(ContestFiles, TheNextStartAddsTheQsosTheRealTimeBackupMissedAndAVoidIsBackedUp)
 {
     ASSERT_TRUE(form->NewContestLog(LogPath()));
     dialogs.Answer(BackupPath());
-    Command(1408);
+    Command(cmd::contest::RealTimeBackup);
     ASSERT_EQ(form->BackupFile(), BackupPath());
     LogQso("DL1ABC");
     LogQso("K1ABC");
@@ -435,12 +436,12 @@ TEST_F(ContestFiles, TheNextStartAddsTheQsosTheRealTimeBackupMissedAndAVoidIsBac
     form->close();
     Open();
     ASSERT_TRUE(form->IsLogOpen());
-    ASSERT_TRUE(form->Action(1408)->isChecked()) << messages.LastText().toStdString();
+    ASSERT_TRUE(form->Action(cmd::contest::RealTimeBackup)->isChecked()) << messages.LastText().toStdString();
 
     // The backup restores the log as it is.
     dialogs.Answer(BackupPath());
     dialogs.Answer(LogPath("Restored_C8.db"));
-    Command(1008);
+    Command(cmd::contest::Restore);
     ASSERT_TRUE(form->IsLogOpen());
     ASSERT_EQ(form->LogFrame().GetLogFileName(), LogPath("Restored_C8.db"));
     ASSERT_EQ(form->LogFrame().GetRecordCount(), 3) << messages.LastText().toStdString();
@@ -458,8 +459,8 @@ TEST_F(ContestFiles, MasterDatabasePrefillsAStationTheLogDoesNotHold)
     MakeMaster("Master_Test.db", {{"K1ABC", "JOE"}, {"W1AW", "HIRAM"}});
     ASSERT_TRUE(form->NewContestLog(LogPath()));
     dialogs.Answer(QDir(ProgramDir()).filePath("Master_Test_C9.db"));
-    Command(1407);
-    ASSERT_TRUE(form->Action(1407)->isChecked()) << messages.LastText().toStdString();
+    Command(cmd::contest::UseMasterDatabase);
+    ASSERT_TRUE(form->Action(cmd::contest::UseMasterDatabase)->isChecked()) << messages.LastText().toStdString();
     EXPECT_EQ(form->MasterFile(), QDir(ProgramDir()).filePath("Master_Test_C9.db"));
     Line().BandBox()->setCurrentIndex(Line().BandBox()->findText("20"));
     Type("K1ABC/P");
@@ -470,13 +471,13 @@ TEST_F(ContestFiles, MasterDatabasePrefillsAStationTheLogDoesNotHold)
     // Unticked: the master database is not asked.
     Line().CallBox()->setFocus();
     QTest::keyClick(Line().CallBox(), Qt::Key_Escape);
-    Command(1407);
+    Command(cmd::contest::UseMasterDatabase);
     Type("W1AW");
     QTest::keyClicks(Line().CallBox(), " ");
     EXPECT_EQ(Line().ExchangeBox(1)->text(), "");
 
     // Ticked again at the next start, the remembered database opens by itself.
-    Command(1407);
+    Command(cmd::contest::UseMasterDatabase);
     form->close();
     Open();
     EXPECT_TRUE(form->LogFrame().Master().IsOpen());
@@ -499,7 +500,7 @@ TEST_F(ContestFiles, PartialFrameListsLogAndHistoryCallsSortedWithItsWidths)
     MakeMaster("Master_P.db", {{"K1ZZ", ""}, {"AA1K1", ""}});
     WriteFile(QDir(ProgramDir()).filePath("Calls.scp"), "# comment\r\nK1ZZ\r\nN1K1\r\n\r\nVE1XX\r\n");
 
-    Command(1410);  // the frame in the window
+    Command(cmd::contest::PartialsInMainWindow);  // the frame in the window
     TPartialFrame* frame = form->PartialFrame();
     ASSERT_TRUE(frame->isVisible());
     EXPECT_FALSE(frame->HistoryList()->isVisible());
@@ -516,10 +517,11 @@ TEST_F(ContestFiles, PartialFrameListsLogAndHistoryCallsSortedWithItsWidths)
     EXPECT_TRUE(Shown(frame->HistoryModel()).isEmpty());
 
     dialogs.Answer(QDir(ProgramDir()).filePath("Master_P_C9.db"));
-    Command(1407);
+    Command(cmd::contest::UseMasterDatabase);
     dialogs.Answer(QDir(ProgramDir()).filePath("Calls.scp"));
-    Command(1414);
-    ASSERT_TRUE(form->Action(1407)->isChecked() && form->Action(1414)->isChecked());
+    Command(cmd::contest::UseSuperCheckPartial);
+    ASSERT_TRUE(form->Action(cmd::contest::UseMasterDatabase)->isChecked() &&
+                form->Action(cmd::contest::UseSuperCheckPartial)->isChecked());
     EXPECT_TRUE(frame->HistoryList()->isVisible());
     EXPECT_EQ(frame->HistoryLabel()->text(), "CALL HISTORY");
     EXPECT_GE(frame->width(), TPartialFrame::WidthWithHistory);
@@ -555,9 +557,9 @@ TEST_F(ContestFiles, PartialFrameListsLogAndHistoryCallsSortedWithItsWidths)
     Type("K1Z");
 
     // The separate window instead of the frame.
-    Command(1410);
+    Command(cmd::contest::PartialsInMainWindow);
     EXPECT_FALSE(frame->isVisible());
-    Command(1309);
+    Command(cmd::contest::PartialCalls);
     TPartials* window = form->PartialsWindow();
     ASSERT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), "Partial <Ctrl-P>");
@@ -572,7 +574,7 @@ TEST_F(ContestFiles, StartingNumberAsksUntilAWholeNumberAndCancelGivesOne)
     ASSERT_TRUE(form->NewContestLog(LogPath()));
     for (const char* answer : {"abc", "", "25"})
         messages.Input(QString(answer));
-    Command(1209);
+    Command(cmd::contest::SetQsoNumber);
     EXPECT_EQ(form->SerialLabel()->text(), "25");
     EXPECT_EQ(messages.Count(), 3);
     EXPECT_EQ(messages.LastText(), "Enter starting qso number");
@@ -580,7 +582,7 @@ TEST_F(ContestFiles, StartingNumberAsksUntilAWholeNumberAndCancelGivesOne)
     messages.Input(std::nullopt);
     EXPECT_EQ(form->AskStartingNumber(), 1);
 
-    Command(1013);
+    Command(cmd::contest::ImportDta);
     EXPECT_TRUE(messages.LastText().contains("not available")) << messages.LastText().toStdString();
 }
 

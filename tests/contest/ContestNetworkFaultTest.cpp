@@ -3,6 +3,7 @@
 // connections from where no position is, and text outside ASCII.
 #include "contest/NetworkLineChecks.h"
 #include "contest/NetworkWindows.h"
+#include "core/CommandCodes.h"
 #include "core/DBGridOD.h"
 #include "platform/TableModel.h"
 #include "tests/contest/NetworkFixtures.h"
@@ -153,7 +154,7 @@ TEST_F(ContestNetworkSlave, AMastersAnswersAreUnderstoodWithoutTheContestNameAnd
     form->QsoModel()->SetCurrentRow(0);
     form->EditSelectedQso();
     ASSERT_TRUE(Line().IsEditing());
-    form->ExecuteAction(1005);
+    form->ExecuteAction(cmd::contest::RefreshFromServer);
     peer->Send("HERE");
     EXPECT_EQ(Next(), kFaultContest + " GET RECORD COUNT");
     peer->Send("RECORD COUNT<2>");

@@ -3,6 +3,7 @@
 // standard input ("LOG call number", "VOID call", "ROWS", "STATE", "REFRESH", "QUIT") and reads their
 // answers (lines beginning "@@ ").
 #include "contest/ContestNetwork.h"
+#include "core/CommandCodes.h"
 #include "core/DBGridOD.h"
 #include "platform/TableModel.h"
 #include "tests/contest/ContestWindowSupport.h"
@@ -85,7 +86,7 @@ TEST(NetworkPositionProcess, DISABLED_Position)
             form.NewContestLog(QDir(Folders.ContestLogsDir).filePath(words.value(1)));
             Say("CREATED");
         } else if (command == "REFRESH") {
-            form.ExecuteAction(1005);
+            form.ExecuteAction(cmd::contest::RefreshFromServer);
             Say("REFRESHING");
         } else if (command == "QUIT") {
             loop.quit();

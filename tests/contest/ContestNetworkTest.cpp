@@ -10,6 +10,7 @@
 #include "tests/support/HeldDisk.h"
 #include "tests/support/WaitFor.h"
 #include "platform/FileDialogs.h"
+#include "core/CommandCodes.h"
 #include "core/DBGridOD.h"
 #include "platform/TableModel.h"
 #include "core/TimeUtils.h"
@@ -206,7 +207,7 @@ TEST_F(ContestNetworkSlave, HandshakeNamesTheLogAndTakesTheMastersTimeWithoutTou
     dialogs.Answer(named);
     messages.Answer(mrYes);  // Get filename from server?
     messages.Answer(mrNo);   // Refresh data from server?
-    form->ExecuteAction(1001);
+    form->ExecuteAction(cmd::contest::NewLog);
     ASSERT_EQ(dialogs.Log().size(), 1u);
     EXPECT_EQ(dialogs.Log()[0].preset, named);
     EXPECT_EQ(form->LogFrame().GetLogFileName(), named);
@@ -377,7 +378,7 @@ TEST_F(ContestNetworkSlave, HostileLinesChangeNothing)
 TEST_F(ContestNetworkSlave, DownloadCopiesEveryRecordAndSilenceReopensTheLinkKeepingTheQueue)
 {
     Greet();
-    form->ExecuteAction(1005);
+    form->ExecuteAction(cmd::contest::RefreshFromServer);
     peer->Send("HERE");
     EXPECT_EQ(Next(), kContest + " GET RECORD COUNT");
     peer->Send(kContest + " RECORD COUNT<2>");

@@ -7,6 +7,7 @@
 
 #include "contest/RateGraph.h"
 #include "contest/MultStatusFrame.h"
+#include "core/CommandCodes.h"
 #include "core/DBGridOD.h"
 #include "platform/IniFile.h"
 #include "platform/TableModel.h"
@@ -53,7 +54,7 @@ protected:
 TEST_F(ContestOperating, MessagesExpandTheirMarksForTheChannelOfTheLine)
 {
     messages.Input(QString("7"));
-    form->ExecuteAction(1209);
+    form->ExecuteAction(cmd::contest::SetQsoNumber);
     ASSERT_EQ(form->SerialLabel()->text(), "7");
     struct Case {
         int mode;
@@ -74,7 +75,7 @@ TEST_F(ContestOperating, MessagesExpandTheirMarksForTheChannelOfTheLine)
             form->SetOperatingMode(c.cq ? 1 : 0);
         form->Messages().SetMessage(5, c.message);
         Line().CallBox()->setText(c.call);
-        form->ExecuteAction(1705);
+        form->ExecuteAction(cmd::contest::SendMessage(5));
         EXPECT_EQ(Sent(c.mode).value(Sent(c.mode).size() - 1), c.expected);
     }
     keyer.sent.clear();
@@ -89,10 +90,10 @@ TEST_F(ContestOperating, MessagesExpandTheirMarksForTheChannelOfTheLine)
 
     // "^" keeps its time until the next QSO is logged.
     form->Messages().SetMessage(4, "^");
-    form->ExecuteAction(1704);
+    form->ExecuteAction(cmd::contest::SendMessage(4));
     const QString fixed = keyer.sent.last();
     EXPECT_EQ(fixed.size(), 4);
-    form->ExecuteAction(1704);
+    form->ExecuteAction(cmd::contest::SendMessage(4));
     EXPECT_EQ(keyer.sent.last(), fixed);
     EXPECT_TRUE(digital.sent.isEmpty() && voice.played.isEmpty());
 }
@@ -100,15 +101,15 @@ TEST_F(ContestOperating, MessagesExpandTheirMarksForTheChannelOfTheLine)
 TEST_F(ContestOperating, VoiceMessagesPlayAndRecordUnderOneSpelling)
 {
     UseMode(mdSSB);
-    for (int code : {1701, 1705, 1706, 1707, 1708, 1709, 1710})
-        form->ExecuteAction(code);
+    for (int n : {1, 5, 6, 7, 8, 9, 10})
+        form->ExecuteAction(cmd::contest::SendMessage(n));
     EXPECT_EQ(voice.played, (QStringList{VoiceFile(1), VoiceFile(5), VoiceFile(6), VoiceFile(7)}))
         << "Ctrl+F1 and Ctrl+F2 play, Ctrl+F3..F5 do nothing";
-    form->ExecuteAction(1221);
-    form->ExecuteAction(1225);
+    form->ExecuteAction(cmd::contest::RecordVoiceMessage(1));
+    form->ExecuteAction(cmd::contest::RecordVoiceMessage(5));
     EXPECT_EQ(voice.recorded, (QStringList{VoiceFile(1), VoiceFile(5)}));
-    ASSERT_NE(form->Action(1225), nullptr);
-    EXPECT_EQ(form->Action(1225)->text(), "Message 5");
+    ASSERT_NE(form->Action(cmd::contest::RecordVoiceMessage(5)), nullptr);
+    EXPECT_EQ(form->Action(cmd::contest::RecordVoiceMessage(5))->text(), "Message 5");
     EXPECT_TRUE(keyer.sent.isEmpty());
 }
 
@@ -119,7 +120,7 @@ TEST_F(ContestOperating, AutoRepeatCountsDownWaitsForItsChannelAndStops)
         UseMode(mode);
         form->Messages().SetMessage(1, "CQ TEST");
         const qsizetype before = Sent(mode).size();
-        form->ExecuteAction(1731);  // Ctrl+Shift+F1
+        form->ExecuteAction(cmd::contest::AutoRepeatMessage(1));  // Ctrl+Shift+F1
         EXPECT_EQ(Sent(mode).size(), before + 1);
         EXPECT_EQ(form->RepeatMessage(), 1);
         EXPECT_EQ(form->RepeatCountdown(), 8) << "the keyer's repeat delay";
@@ -150,7 +151,7 @@ TEST_F(ContestOperating, AutoRepeatCountsDownWaitsForItsChannelAndStops)
         EXPECT_EQ(Sent(mode).size(), before + 3);
 
         // A plain function key stops the repeat and sends once.
-        form->ExecuteAction(1702);
+        form->ExecuteAction(cmd::contest::SendMessage(2));
         EXPECT_EQ(form->RepeatMessage(), 0);
         Steps(1);
         EXPECT_TRUE(form->findChild<QLabel*>("SpeedLabel")->styleSheet().isEmpty());
@@ -161,43 +162,43 @@ TEST_F(ContestOperating, AutoRepeatCountsDownWaitsForItsChannelAndStops)
 
     // Typing a call and Escape stop it as well.
     UseMode(mdCW);
-    form->ExecuteAction(1731);
+    form->ExecuteAction(cmd::contest::AutoRepeatMessage(1));
     Type("D");
     EXPECT_EQ(form->RepeatMessage(), 0);
-    form->ExecuteAction(1732);
+    form->ExecuteAction(cmd::contest::AutoRepeatMessage(2));
     Key(Qt::Key_Escape);
     EXPECT_EQ(form->RepeatMessage(), 0);
 }
 
 TEST_F(ContestOperating, CqModeTakesTheRadioFrequencyAndLeavesItWhenTunedAway)
 {
-    form->Action(1409)->setChecked(true);  // auto spotting, off while calling CQ
+    form->Action(cmd::contest::AutoSpotting)->setChecked(true);  // auto spotting, off while calling CQ
     radio.radio1.Connected = true;
     radio.radio1.DisplayFreq = "14025.0";
     Line().BandSourceBox()->setCurrentIndex(1);
-    form->ExecuteAction(1402);
+    form->ExecuteAction(cmd::contest::CqMode);
     EXPECT_EQ(Line().OpMode(), TEntryFrame::omCq);
     EXPECT_EQ(Line().OpModeLabel()->text(), "CQ");
-    EXPECT_FALSE(form->Action(1409)->isChecked());
+    EXPECT_FALSE(form->Action(cmd::contest::AutoSpotting)->isChecked());
     EXPECT_EQ(form->CqFrequency(1), 140250);
     form->CheckCqFrequency(&Line(), "14026.0");  // 1 kHz: still the CQ frequency
     EXPECT_EQ(Line().OpMode(), TEntryFrame::omCq);
     form->CheckCqFrequency(&Line(), "14026.1");
     EXPECT_EQ(Line().OpMode(), TEntryFrame::omManual) << "S&P is not enabled";
-    EXPECT_TRUE(form->Action(1409)->isChecked());
+    EXPECT_TRUE(form->Action(cmd::contest::AutoSpotting)->isChecked());
 
     // CQ twice puts the line into S&P when that is enabled.
-    form->Action(1404)->setChecked(true);
-    form->ExecuteAction(1402);
-    form->ExecuteAction(1402);
+    form->Action(cmd::contest::EnableSearchAndPounce)->setChecked(true);
+    form->ExecuteAction(cmd::contest::CqMode);
+    form->ExecuteAction(cmd::contest::CqMode);
     EXPECT_EQ(Line().OpMode(), TEntryFrame::omSearchAndPounce);
     EXPECT_EQ(Line().OpModeLabel()->text(), "S&P");
-    EXPECT_TRUE(form->Action(1409)->isChecked());
+    EXPECT_TRUE(form->Action(cmd::contest::AutoSpotting)->isChecked());
 
     // A manual band source knows no CQ frequency, so tuning does not leave CQ.
     Line().BandSourceBox()->setCurrentIndex(0);
-    form->ExecuteAction(1401);
-    form->ExecuteAction(1402);
+    form->ExecuteAction(cmd::contest::ManualMode);
+    form->ExecuteAction(cmd::contest::CqMode);
     EXPECT_EQ(form->CqFrequency(1), 0);
     form->CheckCqFrequency(&Line(), "7000.0");
     EXPECT_EQ(Line().OpMode(), TEntryFrame::omCq);
@@ -236,13 +237,13 @@ TEST_F(ContestOperating, StartingNumberTakesAWholeNumberAndCancelKeepsOne)
 TEST_F(ContestOperating, TheTimerRestartsWhenALogIsOpenedAfterClosing)
 {
     EXPECT_TRUE(form->IsTimerRunning());
-    form->ExecuteAction(1003);
+    form->ExecuteAction(cmd::contest::CloseLog);
     EXPECT_FALSE(form->IsTimerRunning());
     ASSERT_TRUE(form->OpenContestLog(LogPath()));
     EXPECT_TRUE(form->IsTimerRunning());
 
     // Running for real: the armed message goes out again without anyone stepping the timer.
-    form->ExecuteAction(1731);
+    form->ExecuteAction(cmd::contest::AutoRepeatMessage(1));
     const qsizetype sent = keyer.sent.size();
     EXPECT_TRUE(QTest::qWaitFor([&] { return keyer.sent.size() > sent; }, 5000));
 }
@@ -289,7 +290,7 @@ TEST_F(ContestOperating, RatesAppearWithTheEleventhQsoAndFollowTheBrowsedQso)
     EXPECT_TRUE(form->MultStatus()->IsWorked(TMultStatusFrame::bxStation, TMultStatusFrame::rwCw, column))
         << "the browsed QSO's station is shown";
 
-    form->ExecuteAction(1003);
+    form->ExecuteAction(cmd::contest::CloseLog);
     EXPECT_EQ(form->RateLabel(true)->text(), "");
     EXPECT_EQ(form->RateBar(true)->value(), 0);
 }
@@ -317,8 +318,8 @@ TEST(ContestElapsedText, HoursCountTheWholeDays)
 
 TEST_F(ContestOperating, RateGraphAnalysesTheOpenLog)
 {
-    form->ExecuteAction(1003);
-    form->ExecuteAction(1306);
+    form->ExecuteAction(cmd::contest::CloseLog);
+    form->ExecuteAction(cmd::contest::RateGraph);
     EXPECT_EQ(messages.LastText(), "No log file open");
     ASSERT_TRUE(form->OpenContestLog(LogPath()));
     for (int i = 0; i < 5; ++i)
@@ -326,7 +327,7 @@ TEST_F(ContestOperating, RateGraphAnalysesTheOpenLog)
     InsertFrom("K1AB", QTime(10, 5), "United States");
     TScriptedProgress progress;
     form->LogFrame().SetProgress(&progress);
-    form->ExecuteAction(1306);
+    form->ExecuteAction(cmd::contest::RateGraph);
     TRateGraph* graph = form->RateGraph();
     ASSERT_NE(graph, nullptr);
     EXPECT_TRUE(graph->isVisible());
@@ -348,12 +349,12 @@ TEST_F(ContestOperating, RateGraphAnalysesTheOpenLog)
     // Cancel ends the walk without a graph.
     graph->hide();
     progress.cancelAfter = progress.steps + 2;
-    form->ExecuteAction(1306);
+    form->ExecuteAction(cmd::contest::RateGraph);
     EXPECT_FALSE(graph->isVisible());
     form->LogFrame().SetProgress(nullptr);
 
     // With the program's own progress dialog; the graph goes with the contest window.
-    form->ExecuteAction(1306);
+    form->ExecuteAction(cmd::contest::RateGraph);
     ASSERT_TRUE(graph->isVisible());
     form->close();
     EXPECT_FALSE(graph->isVisible());

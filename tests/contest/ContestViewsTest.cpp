@@ -6,6 +6,7 @@
 #include "contest/BandMap.h"
 #include "contest/BandMapFrame.h"
 #include "contest/MultMonitor.h"
+#include "core/CommandCodes.h"
 #include "core/SpotLine.h"
 #include "core/SubBand.h"
 #include "platform/IniFile.h"
@@ -93,7 +94,7 @@ TEST_F(ContestViews, TheSpotsWindowListsClassifiedSpotsInTheirColours)
     LogQso("DL1ABC", "5");
     ASSERT_EQ(form->LogFrame().GetQsoCount(), 1);
     TMultMonitor& spots = *form->SpotsWindow();
-    form->ExecuteAction(1304);
+    form->ExecuteAction(cmd::contest::ContestSpots);
     EXPECT_TRUE(spots.isVisible());
     EXPECT_EQ(spots.windowTitle(), "Contest Spots  <Ctrl-D>");
     BackToForm();
@@ -111,18 +112,18 @@ TEST_F(ContestViews, TheSpotsWindowListsClassifiedSpotsInTheirColours)
     EXPECT_EQ(spots.RowBackground(1), QApplication::palette().color(QPalette::Base));
 
     // With "All Stations" a worked station is listed too, in green; "New Mults Only" drops new stations.
-    spots.MenuItem(1401)->trigger();
+    spots.MenuItem(cmd::mult_monitor::AllStations)->trigger();
     Spot("DL1ABC", "14025.0");
     ASSERT_EQ(spots.RowCount(), 3);
     EXPECT_EQ(spots.RowClass(2), '3');
     EXPECT_EQ(spots.RowTextColor(2), QColor(0, 128, 0));
-    spots.MenuItem(1403)->trigger();
+    spots.MenuItem(cmd::mult_monitor::NewMultsOnly)->trigger();
     Spot("DL3AAA", "14028.0");
     EXPECT_EQ(spots.RowCount(), 3);
 
     // A QSO with a listed station on its listed frequency marks that line only: not another call that
     // holds the text, not the station elsewhere.
-    spots.MenuItem(1401)->trigger();
+    spots.MenuItem(cmd::mult_monitor::AllStations)->trigger();
     Spot("K1ABCD", "14027.0");
     Spot("K1ABC", "21027.0");
     ASSERT_EQ(spots.RowCount(), 5);
@@ -156,26 +157,26 @@ TEST_F(ContestViews, TheSpotsWindowListsClassifiedSpotsInTheirColours)
 TEST_F(ContestViews, TheSpotsWindowWorksTheSelectedSpot)
 {
     TMultMonitor& spots = *form->SpotsWindow();
-    spots.MenuDispatcher(1111);
+    spots.MenuDispatcher(cmd::mult_monitor::StartQso);
     EXPECT_TRUE(radio.tunedSpots.isEmpty()) << "no spot, no tuning";
     Spot("K1ABC", "14027.0");
     Spot("JA1XYZ", "7012.5");
     spots.Grid()->setCurrentIndex(spots.Grid()->model()->index(1, 0));
-    spots.MenuDispatcher(1111);
+    spots.MenuDispatcher(cmd::mult_monitor::StartQso);
     EXPECT_EQ(radio.tunedSpots, QStringList{"2:7012500"}) << "radio 2 is on 40 m";
     EXPECT_EQ(form->ActiveEntry(), form->EntryLine(2));
     EXPECT_EQ(Line().CallBox()->text(), "JA1XYZ");
     EXPECT_EQ(Line().Frequency(), "7012.5");
-    spots.MenuDispatcher(1102);
+    spots.MenuDispatcher(cmd::mult_monitor::GotoFreqRadio1);
     EXPECT_EQ(radio.tunedSpots.last(), "1:7012500");
-    spots.MenuDispatcher(1121);
+    spots.MenuDispatcher(cmd::mult_monitor::RotateAntenna);
     EXPECT_EQ(messages.LastText(), "No heading determined");
 }
 
 TEST_F(ContestViews, TheBandMapWindowFilesSpotsByBandWithMarkersAndForgetsThemAfterTheTimeOut)
 {
     TBandMap& window = *form->BandMapWindow();
-    form->ExecuteAction(1301);
+    form->ExecuteAction(cmd::contest::BandMap);
     ASSERT_TRUE(window.isVisible());
     EXPECT_EQ(window.windowTitle(), "Contest Band Map <Ctrl-A>");
     BackToForm();
@@ -198,10 +199,10 @@ TEST_F(ContestViews, TheBandMapWindowFilesSpotsByBandWithMarkersAndForgetsThemAf
     EXPECT_EQ(Cell(WindowMap(), 0, 1), ">");
 
     // "Band on Radio 1" shows 20 m only.
-    window.MenuItem(1211)->trigger();
+    window.MenuItem(cmd::contest_band_map::BandOnRadio1)->trigger();
     EXPECT_EQ(Calls(WindowMap()), (QStringList{"DL2XYZ", "K1ABC"}));
     EXPECT_TRUE(TIniFile(SettingsFileName()).ReadBool("BandMap", "Radio1", false));
-    window.MenuItem(1215)->trigger();
+    window.MenuItem(cmd::contest_band_map::AllBands)->trigger();
 
     // After the 15-minute time-out the next pass takes them off.
     nowMs += 10 * 60 * 1000;
@@ -223,7 +224,7 @@ TEST_F(ContestViews, TheBandMapWindowFilesSpotsByBandWithMarkersAndForgetsThemAf
 
 TEST_F(ContestViews, TheFrameInTheWindowWorksItsSpotByEnterAndEmptyRowsDoNothing)
 {
-    form->Action(1411)->trigger();  // Show Band Map in Main Window
+    form->Action(cmd::contest::BandMapInMainWindow)->trigger();  // Show Band Map in Main Window
     TBandMapFrame& frame = *form->BandMapFrame();
     ASSERT_TRUE(frame.isVisible());
 
@@ -241,7 +242,7 @@ TEST_F(ContestViews, TheFrameInTheWindowWorksItsSpotByEnterAndEmptyRowsDoNothing
     Spot("JA1XYZ", "7012.5");
     frame.Redisplay();
     EXPECT_EQ(Calls(frame), (QStringList{"JA1XYZ", "K1ABC"}));
-    form->Action(1511)->trigger();  // "Show Band on Radio 1": 20 m
+    form->Action(cmd::contest::BandOnRadio1)->trigger();  // "Show Band on Radio 1": 20 m
     EXPECT_EQ(Calls(frame), QStringList{"K1ABC"});
 
     QTest::keyClick(Focus(), Qt::Key_A, Qt::ControlModifier);
@@ -316,11 +317,11 @@ TEST_F(ContestViews, EachLineFollowsItsRadio)
 
     // Radio 2 becomes current: line 2 is active, and line 1 keeps the box it was left in.
     line1.ExchangeBox(1)->setFocus();
-    form->ExecuteAction(22212);
+    form->ExecuteAction(cmd::Radio2Current);
     EXPECT_EQ(form->ActiveEntry(), &line2);
     EXPECT_FALSE(line1.isEnabled());
     EXPECT_EQ(Focus(), line2.CallBox());
-    form->ExecuteAction(22211);
+    form->ExecuteAction(cmd::Radio1Current);
     EXPECT_EQ(Focus(), line1.ExchangeBox(1));
 }
 
@@ -334,7 +335,7 @@ TEST_F(ContestViews, AStationLandsInTheLineOfItsRadioUnlessThatLineEdits)
     spot.FreqHz = "7150000";
     panelCodes.clear();
     form->StartQsoFromSpot(0, spot, 2);
-    EXPECT_EQ(panelCodes, (std::vector<int>{22203, 20021}));
+    EXPECT_EQ(panelCodes, (std::vector<int>{cmd::SelectRadio2, cmd::ShowContest}));
     TEntryFrame& line2 = *form->EntryLine(2);
     ASSERT_EQ(form->ActiveEntry(), &line2);
     EXPECT_EQ(line2.CallBox()->text(), "JA1XYZ");
@@ -353,7 +354,7 @@ TEST_F(ContestViews, AStationLandsInTheLineOfItsRadioUnlessThatLineEdits)
     Key(Qt::Key_Escape);
     LogQso("DL1ABC", "5");
     form->FocusGrid();
-    form->ExecuteAction(1201);
+    form->ExecuteAction(cmd::contest::EditQso);
     ASSERT_TRUE(line2.IsEditing());
     spot.Call = "K1ABC";
     form->StartQsoFromSpot(0, spot, 3);
@@ -366,8 +367,8 @@ TEST_F(ContestViews, AStationLandsInTheLineOfItsRadioUnlessThatLineEdits)
 
 TEST_F(ContestViews, AfterTheBandMapHadTheFocusAStationFromItGetsItsDupeTest)
 {
-    form->Action(1411)->trigger();
-    form->Action(1501)->trigger();  // the frame lists worked stations too
+    form->Action(cmd::contest::BandMapInMainWindow)->trigger();
+    form->Action(cmd::contest::AllStations)->trigger();  // the frame lists worked stations too
     LogQso("DL1ABC", "5");
     Spot("DL1ABC", "14025.0");
     form->BandMapFrame()->Redisplay();

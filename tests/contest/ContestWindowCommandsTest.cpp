@@ -5,6 +5,7 @@
 
 #include "contest/CWMsgs.h"
 #include "contest/ContestLogFields.h"
+#include "core/CommandCodes.h"
 #include "core/DBGridOD.h"
 #include "core/Editor.h"
 #include "platform/IniFile.h"
@@ -26,7 +27,7 @@ using ContestWindowCommands = TContestWindowFixture;
 
 TEST_F(ContestWindowCommands, TheMessagesDialogFromTheMenuSetsF1AndTheNextEnterInCqModeSendsIt)
 {
-    ASSERT_NE(form->Action(1205), nullptr);
+    ASSERT_NE(form->Action(cmd::contest::EditMessages), nullptr);
     OnModal<TCWMsgs>([](TCWMsgs* dialog) {
         dialog->MessageEdit(1)->setText("CQ CQ TEST DL1ABC");
         dialog->MessageEdit(2)->setText("@ 5NN #");
@@ -34,10 +35,10 @@ TEST_F(ContestWindowCommands, TheMessagesDialogFromTheMenuSetsF1AndTheNextEnterI
         dialog->RoleBox(TContestMessages::rlExchange)->setCurrentIndex(2);
         dialog->accept();
     });
-    form->Action(1205)->trigger();
+    form->Action(cmd::contest::EditMessages)->trigger();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get())) << "the keyboard is back in the window";
 
-    form->ExecuteAction(1402);
+    form->ExecuteAction(cmd::contest::CqMode);
     Line().CallBox()->setFocus();
     Key(Qt::Key_Return);
     EXPECT_EQ(keyer.sent, QStringList{"CQ CQ TEST DL1ABC"}) << "the CQ message the dialog saved";
@@ -53,8 +54,8 @@ TEST_F(ContestWindowCommands, TheMessagesDialogFromTheMenuSetsF1AndTheNextEnterI
         dialog->MessageEdit(1)->setText("NOT SENT");
         dialog->reject();
     });
-    form->Action(1205)->trigger();
-    form->ExecuteAction(1701);
+    form->Action(cmd::contest::EditMessages)->trigger();
+    form->ExecuteAction(cmd::contest::SendMessage(1));
     EXPECT_EQ(keyer.sent.last(), "CQ CQ TEST DL1ABC");
 }
 
@@ -64,9 +65,13 @@ TEST_F(ContestWindowCommands, ItemsOfTheOtherWindowsGoToTheControlPanel)
         int code;
         const char* key;
     };
-    const TItem items[] = {{20001, "Ctrl+L"}, {20002, "Ctrl+U"}, {20003, "Ctrl+Y"}, {20004, ""},   {20007, ""},
-                           {20022, ""},       {20023, ""},       {20025, ""},       {20029, ""},   {20035, "Ctrl+K"},
-                           {20036, ""},       {20037, "F6"},     {22201, "Ctrl+F"}, {22204, ""},   {22206, "Ctrl+R"}};
+    const TItem items[] = {
+        {cmd::ShowLogbook, "Ctrl+L"},    {cmd::ShowCluster, "Ctrl+U"},      {cmd::ShowDigitalTerminal, "Ctrl+Y"},
+        {cmd::ShowKeyer, ""},            {cmd::ShowTrackers, ""},           {cmd::ShowCountryData, ""},
+        {cmd::ShowRadioDisplay, ""},     {cmd::ShowDxMonitor, ""},          {cmd::ShowSubBands, ""},
+        {cmd::ShowCwKeyboard, "Ctrl+K"}, {cmd::ShowAddressLookup, ""},      {cmd::ShowCountryGridInfo, "F6"},
+        {cmd::SetFrequency, "Ctrl+F"},   {cmd::SelectRadio1, "Shift+F1"},   {cmd::SelectRadio2, "Shift+F2"},
+        {cmd::FlipRadios, ""},           {cmd::RestoreFrequency, "Ctrl+R"}};
     for (const TItem& item : items) {
         SCOPED_TRACE(item.code);
         QAction* action = form->Action(item.code);
@@ -80,7 +85,7 @@ TEST_F(ContestWindowCommands, ItemsOfTheOtherWindowsGoToTheControlPanel)
     panelCodes.clear();
     Line().CallBox()->setFocus();
     QTest::keyClick(Focus(), Qt::Key_L, Qt::ControlModifier);
-    EXPECT_EQ(panelCodes, std::vector<int>{20001});
+    EXPECT_EQ(panelCodes, std::vector<int>{cmd::ShowLogbook});
     EXPECT_TRUE(Line().CallBox()->text().isEmpty());
 }
 
@@ -96,9 +101,9 @@ TEST_F(ContestWindowCommands, TheSpeedButtonsStepTheKeyerAndANewWindowSelectsRad
     const QList<QAction*> actions = tools->actions();
     qsizetype down = -1, speed = -1, up = -1;
     for (qsizetype i = 0; i < actions.size(); ++i) {
-        if (actions[i]->data().toInt() == 23013)
+        if (actions[i]->data().toInt() == cmd::CwSpeedDown)
             down = i;
-        if (actions[i]->data().toInt() == 23012)
+        if (actions[i]->data().toInt() == cmd::CwSpeedUp)
             up = i;
         if (auto* label = qobject_cast<QLabel*>(tools->widgetForAction(actions[i])); label && label->text() == "28")
             speed = i;
@@ -106,7 +111,7 @@ TEST_F(ContestWindowCommands, TheSpeedButtonsStepTheKeyerAndANewWindowSelectsRad
     ASSERT_GE(down, 0);
     EXPECT_EQ(speed, down + 1);
     EXPECT_EQ(up, speed + 1);
-    for (const auto& [at, code] : {std::pair{down, 23013}, std::pair{up, 23012}}) {
+    for (const auto& [at, code] : {std::pair{down, cmd::CwSpeedDown}, std::pair{up, cmd::CwSpeedUp}}) {
         panelCodes.clear();
         QWidget* button = tools->widgetForAction(actions[at]);
         ASSERT_TRUE(button && button->isVisible());
@@ -118,13 +123,13 @@ TEST_F(ContestWindowCommands, TheSpeedButtonsStepTheKeyerAndANewWindowSelectsRad
         radio.current = current;
         panelCodes.clear();
         Open(false);
-        EXPECT_EQ(std::count(panelCodes.begin(), panelCodes.end(), 22202), current == 2 ? 1 : 0) << current;
+        EXPECT_EQ(std::count(panelCodes.begin(), panelCodes.end(), cmd::SelectRadio1), current == 2 ? 1 : 0) << current;
     }
 }
 
 TEST_F(ContestWindowCommands, SectionAbbreviationsShowTheSuppliedList)
 {
-    form->Action(1203)->trigger();
+    form->Action(cmd::contest::SectionAbbreviations)->trigger();
     TEditor* viewer = form->SectionViewer();
     ASSERT_NE(viewer, nullptr);
     EXPECT_TRUE(viewer->isVisible());
@@ -148,7 +153,7 @@ TEST_F(ContestWindowCommands, TheDateLineAndTheGridFollowTheProgramsDateFormat)
     for (auto [index, pattern] : {std::pair{7, "yyyy-MM-dd"}, std::pair{9, "dd-MMM-yyyy"}, std::pair{0, "MM/dd/yy"}}) {
         SCOPED_TRACE(pattern);
         TIniFile(SettingsFileName()).WriteInteger("Options", "DateFormat", index);
-        form->ExecuteBusAction(21229);
+        form->ExecuteBusAction(cmd::DateFormatChanged);
         EXPECT_EQ(form->DateLabel()->text(), QLocale::c().toString(today, pattern));
         const QString shown = form->QsoModel()->data(form->QsoModel()->index(0, dateColumn)).toString();
         EXPECT_EQ(shown, QLocale::c().toString(logged, pattern));
@@ -201,10 +206,10 @@ TEST_F(ContestWindowCommands, ToggleInTheGridEditsItsCellsUntilTheLineIsCleared)
     Key(Qt::Key_Escape);
     EXPECT_FALSE(form->IsGridEditing());
     Type(",");
-    EXPECT_EQ(panelCodes, std::vector<int>{22205});
+    EXPECT_EQ(panelCodes, std::vector<int>{cmd::ToggleRadios});
     Line().CallBox()->setFocus();
-    form->ExecuteAction(22205);
-    EXPECT_EQ(panelCodes, (std::vector<int>{22205, 22205}));
+    form->ExecuteAction(cmd::ToggleRadios);
+    EXPECT_EQ(panelCodes, (std::vector<int>{cmd::ToggleRadios, cmd::ToggleRadios}));
 }
 
 // The common set-up of the valid multipliers, as the module's InitContest runs it.

@@ -11,6 +11,7 @@
 #include "contest/rules/ContestModules.h"
 #include "core/AppState.h"
 #include "core/Bands.h"
+#include "core/CommandCodes.h"
 #include "core/DBGridOD.h"
 #include "core/Modes.h"
 #include "core/WindowUtils.h"
@@ -98,7 +99,7 @@ TEST_F(ContestWindowLayout, PartialCallHeadersShowTheirWholeText)
 {
     Open("CQ Worldwide");
     ASSERT_TRUE(form->NewContestLog(QDir(Folders.ContestLogsDir).filePath("CQWW_CW_2024_C8.db")));
-    form->Action(1410)->trigger();
+    form->Action(cmd::contest::PartialsInMainWindow)->trigger();
     QApplication::processEvents();
     TPartialFrame* frame = form->PartialFrame();
     ASSERT_TRUE(frame->isVisible());

@@ -8,6 +8,7 @@
 #include "contest/ContestQsoText.h"
 #include "contest/MultStatusFrame.h"
 #include "contest/PartialFrame.h"
+#include "core/CommandCodes.h"
 #include "core/DBGridOD.h"
 #include "platform/FileDialogs.h"
 #include "platform/TableModel.h"
@@ -45,7 +46,7 @@ TEST_F(ContestWindow, ManualQsoIsSavedWithSerialScoreAndRealTimeBackup)
     // Ticking real-time backup without a backup file asks for one.
     ScriptedFileDialogs dialogs;
     dialogs.Answer(QDir(Folders.ContestBackupsDir).filePath("CQWPX_CW_2024_C8.CBU"));
-    form->Action(1408)->trigger();
+    form->Action(cmd::contest::RealTimeBackup)->trigger();
     EXPECT_EQ(form->SerialLabel()->text(), "1");
     LogQso("DL1ABC", "12");
     ASSERT_EQ(form->LogFrame().GetQsoCount(), 1) << messages.LastText().toStdString();
@@ -93,7 +94,7 @@ TEST_F(ContestWindow, ManualQsoIsSavedWithSerialScoreAndRealTimeBackup)
 
 TEST_F(ContestWindow, CqOperationSendsCqExchangeAndThanks)
 {
-    form->ExecuteAction(1402);
+    form->ExecuteAction(cmd::contest::CqMode);
     EXPECT_EQ(Line().OpModeLabel()->text(), "CQ");
     Key(Qt::Key_Return);
     EXPECT_EQ(keyer.sent, QStringList{"CQ TEST DL1XX"}) << "Enter in the empty call box calls CQ";
@@ -113,14 +114,14 @@ TEST_F(ContestWindow, CqOperationSendsCqExchangeAndThanks)
     EXPECT_EQ(Line().OpMode(), TEntryFrame::omCq) << "the line stays in CQ operation";
 
     // CQ chosen again goes on in S&P (manual while S&P is not enabled).
-    form->ExecuteAction(1402);
+    form->ExecuteAction(cmd::contest::CqMode);
     EXPECT_EQ(Line().OpMode(), TEntryFrame::omManual);
 }
 
 TEST_F(ContestWindow, SearchAndPounceSendsCallThenThanksAndExchangeThenSaves)
 {
-    form->Action(1404)->setChecked(true);
-    form->ExecuteAction(1403);
+    form->Action(cmd::contest::EnableSearchAndPounce)->setChecked(true);
+    form->ExecuteAction(cmd::contest::SearchAndPounceMode);
     EXPECT_EQ(Line().OpModeLabel()->text(), "S&P");
     Type("JA1XYZ");
     Key(Qt::Key_Return);
@@ -187,7 +188,7 @@ TEST_F(ContestWindow, ATypedCallNeedsABandAndALetterTypedWithShiftIsLookedUp)
     SelectBand("20");
     LogQso("DL1ABC", "1");
     ASSERT_EQ(form->LogFrame().GetQsoCount(), 1);
-    form->Action(1410)->trigger();  // the partial calls in the window
+    form->Action(cmd::contest::PartialsInMainWindow)->trigger();  // the partial calls in the window
     Line().CallBox()->setFocus();
     Type("DL1A");
     QApplication::processEvents();
@@ -312,7 +313,7 @@ TEST_F(ContestWindow, LeavingTheCallBoxAfterASpaceStillProcessesTheCall)
 
 TEST_F(ContestWindow, AFailedWriteKeepsTheLineAndBooksNothing)
 {
-    form->ExecuteAction(1402);
+    form->ExecuteAction(cmd::contest::CqMode);
     Type("DL1ABC");
     Key(Qt::Key_Return);
     keyer.sent.clear();
@@ -474,8 +475,8 @@ TEST_F(ContestWindow, CommaInTheGridSwitchesRadiosThroughTheControlPanel)
 {
     form->QsoGrid()->setFocus();
     Type(",");
-    EXPECT_EQ(panelCodes, std::vector<int>{22205});
-    form->ExecuteAction(22212);
+    EXPECT_EQ(panelCodes, std::vector<int>{cmd::ToggleRadios});
+    form->ExecuteAction(cmd::Radio2Current);
     EXPECT_EQ(form->ActiveEntry(), form->EntryLine(2));
     EXPECT_FALSE(form->EntryLine(1)->isEnabled());
 }

@@ -7,6 +7,7 @@
 #include "cluster/SendDxSpot.h"
 #include "contest/ContestColors.h"
 #include "contest/PartialFrame.h"
+#include "core/CommandCodes.h"
 #include "core/DBGridOD.h"
 #include "core/PeerLink.h"
 #include "core/PickCountry.h"
@@ -211,8 +212,8 @@ TEST_F(ContestWindowViews, TheAutomaticSpotFollowsAWrittenNewQsoOnly)
     Reopen();
     form->Config().AutoSpotField = 20;
     form->Config().AutoSpotPrefix = "WPX";
-    form->Action(1409)->trigger();
-    ASSERT_TRUE(form->Action(1409)->isChecked());
+    form->Action(cmd::contest::AutoSpotting)->trigger();
+    ASSERT_TRUE(form->Action(cmd::contest::AutoSpotting)->isChecked());
     LogWithFrequency("DL1ABC", "14025.0");
     ASSERT_EQ(form->LogFrame().GetQsoCount(), 1);
     EXPECT_EQ(cluster.texts, QStringList{"DX DL1ABC 14025.0   WPX - DL"});
@@ -223,12 +224,12 @@ TEST_F(ContestWindowViews, TheAutomaticSpotFollowsAWrittenNewQsoOnly)
     EXPECT_EQ(form->LogFrame().GetQsoCount(), 2);
     EXPECT_EQ(cluster.texts.size(), 1) << "no frequency, no spot";
 
-    form->Action(1409)->trigger();
+    form->Action(cmd::contest::AutoSpotting)->trigger();
     LogWithFrequency("G4ABC", "14026.0");
     EXPECT_EQ(cluster.texts.size(), 1) << "Auto Spotting off";
 
     // A write that fails sends nothing.
-    form->Action(1409)->trigger();
+    form->Action(cmd::contest::AutoSpotting)->trigger();
     FailWrites();
     LogWithFrequency("F5ABC", "14027.0");
     LetWritesThrough();
@@ -302,7 +303,7 @@ TEST_F(ContestWindowViews, F12SpotsTheSelectedQsoAndShiftF12TheSpotTypedInTheDia
     }
     EXPECT_EQ(messages.LastText(), "Invalid call");
 
-    form->ExecuteAction(1003);
+    form->ExecuteAction(cmd::contest::CloseLog);
     Key(Qt::Key_F12);
     EXPECT_EQ(messages.LastText(), "No log active");
     EXPECT_TRUE(cluster.texts.isEmpty());
@@ -352,7 +353,7 @@ TEST_F(ContestWindowViews, AStationFromASpotLandsInTheLineOfItsRadio)
     form->EntryLine(1)->BandSourceBox()->setCurrentIndex(2);
     panelCodes.clear();
     form->StartQsoFromSpot(0, Spot("dl1abc", bc40m), 2);
-    EXPECT_EQ(panelCodes, (std::vector<int>{22203, 20021}));
+    EXPECT_EQ(panelCodes, (std::vector<int>{cmd::SelectRadio2, cmd::ShowContest}));
     ASSERT_EQ(form->ActiveEntry(), form->EntryLine(1)) << "line 1 follows radio 2";
     TEntryFrame& line = Line();
     EXPECT_EQ(line.CallBox()->text(), "DL1ABC");
@@ -397,7 +398,7 @@ TEST_F(ContestWindowViews, SpotsAreClassifiedForTheContestViews)
     // With the band map in the window, the frame takes the spots its Band Map menu lets through.
     auto& frame = *new TRecordingFrame;  // the window takes it
     form->SetViews({nullptr, nullptr, &frame});
-    form->Action(1411)->trigger();
+    form->Action(cmd::contest::BandMapInMainWindow)->trigger();
     ASSERT_TRUE(frame.isVisible());
     views.bandMap.clear();
     auto classifyAll = [&] {
@@ -407,11 +408,11 @@ TEST_F(ContestWindowViews, SpotsAreClassifiedForTheContestViews)
         return frame.spots;
     };
     EXPECT_EQ(classifyAll(), (QStringList{"2 DL2XYZ", "1 K1ABC"})) << "New Stations Only at start";
-    form->Action(1501)->trigger();
+    form->Action(cmd::contest::AllStations)->trigger();
     EXPECT_EQ(classifyAll(), (QStringList{"5 DL1ABC", "2 DL2XYZ", "1 K1ABC"}));
-    form->Action(1503)->trigger();
+    form->Action(cmd::contest::NewMultsOnly)->trigger();
     EXPECT_EQ(classifyAll(), QStringList{"1 K1ABC"});
-    EXPECT_FALSE(form->Action(1501)->isChecked());
+    EXPECT_FALSE(form->Action(cmd::contest::AllStations)->isChecked());
     EXPECT_TRUE(views.bandMap.isEmpty());
 }
 
@@ -424,9 +425,9 @@ TEST_F(ContestWindowViews, FramesTakeTheirPlacesAndEscapeReturnsTheFocus)
     ASSERT_NE(partials, nullptr);
     EXPECT_FALSE(partials->isVisible());
 
-    form->Action(1410)->trigger();  // Show Partial Calls in Main Window
+    form->Action(cmd::contest::PartialsInMainWindow)->trigger();  // Show Partial Calls in Main Window
     ASSERT_TRUE(partials->isVisible());
-    form->Action(1411)->trigger();
+    form->Action(cmd::contest::BandMapInMainWindow)->trigger();
     ASSERT_TRUE(bandMap.isVisible());
     QApplication::processEvents();
     const int gridLeft = form->QsoGrid()->mapTo(form.get(), QPoint(0, 0)).x();
@@ -455,11 +456,11 @@ TEST_F(ContestWindowViews, FramesTakeTheirPlacesAndEscapeReturnsTheFocus)
     EXPECT_EQ(Line().CallBox()->text(), "DL1");
 
     // Closing a frame gives its room back; unticking the item hides the frame too.
-    form->ExecuteAction(1311);
+    form->ExecuteAction(cmd::contest::ClosePartialsFrame);
     EXPECT_FALSE(partials->isVisible());
-    form->Action(1411)->trigger();
+    form->Action(cmd::contest::BandMapInMainWindow)->trigger();
     EXPECT_FALSE(bandMap.isVisible());
-    form->ExecuteAction(1327);
+    form->ExecuteAction(cmd::contest::ExpandWindow);
     EXPECT_EQ(form->size(), QSize(1024, 720).expandedTo(form->minimumSizeHint()));
     EXPECT_EQ(form->height(), 720);
 
@@ -470,7 +471,7 @@ TEST_F(ContestWindowViews, FramesTakeTheirPlacesAndEscapeReturnsTheFocus)
                 return w;
         return static_cast<QWidget*>(nullptr);
     };
-    form->ExecuteAction(1302);
+    form->ExecuteAction(cmd::contest::MultiplierMap);
     ASSERT_NE(multsWindow(), nullptr);
     form->close();
     Open(false);
@@ -481,7 +482,7 @@ TEST_F(ContestWindowViews, FramesTakeTheirPlacesAndEscapeReturnsTheFocus)
 TEST_F(ContestWindowViews, TheColumnEditorChangesTheGridAndTheLayoutComesBackWithTheWindow)
 {
     LogQso("DL1ABC", "5");
-    form->Action(1103)->trigger();
+    form->Action(cmd::contest::ColumnEditor)->trigger();
     TColumnEditor* editor = form->ColumnEditor();
     ASSERT_NE(editor, nullptr);
     ASSERT_TRUE(editor->isVisible());
@@ -505,8 +506,8 @@ TEST_F(ContestWindowViews, TheColumnEditorChangesTheGridAndTheLayoutComesBackWit
     ASSERT_NE(form->GridColumns(), nullptr);
     expectChanged("after the window reopened");
 
-    form->ExecuteAction(1003);
-    form->ExecuteAction(1103);
+    form->ExecuteAction(cmd::contest::CloseLog);
+    form->ExecuteAction(cmd::contest::ColumnEditor);
     EXPECT_EQ(messages.LastText(), "No contest log file open");
 }
 
@@ -533,11 +534,11 @@ TEST_F(ContestWindowViews, TheGridLayoutIsKeptUntilItIsDeleted)
     EXPECT_EQ(form->QsoModel()->ColumnField(0), "Call") << "the grid shows the saved order";
 
     messages.Answer(mrNo);
-    form->ExecuteAction(1106);
+    form->ExecuteAction(cmd::contest::DeleteColumnFormat);
     EXPECT_TRUE(QFileInfo::exists(file));
     messages.Answer(mrYes);
     messages.Answer(mrOk);
-    form->ExecuteAction(1106);
+    form->ExecuteAction(cmd::contest::DeleteColumnFormat);
     EXPECT_FALSE(QFileInfo::exists(file));
     EXPECT_EQ(messages.LastText(), "You must close and restart the contest module for changes to take effect");
     form->close();
@@ -568,7 +569,7 @@ TEST_F(ContestWindowViews, ColoursComeFromTheSettingsAndTheColorsDialog)
         dialog->PanelColorButton()->click();
         dialog->accept();
     });
-    form->ExecuteAction(1105);
+    form->ExecuteAction(cmd::contest::Colors);
     EXPECT_EQ(form->EntryPanelColor(), QColor(128, 0, 128));
     EXPECT_EQ(form->EntryLine(2)->palette().color(QPalette::Window), QColor(128, 0, 128));
     EXPECT_EQ(WinColorToQColor(TIniFile(SettingsFileName()).ReadInteger("Contesting", "PanelColor", 0)),
@@ -585,7 +586,7 @@ TEST_F(ContestWindowViews, ColoursComeFromTheSettingsAndTheColorsDialog)
 TEST_F(ContestWindowViews, VoiceMessagesAreRecordedUnderTheNamesTheyArePlayedFrom)
 {
     Reopen();
-    form->ExecuteAction(1223);
+    form->ExecuteAction(cmd::contest::RecordVoiceMessage(3));
     ASSERT_EQ(voice.recorded.size(), 1);
     EXPECT_EQ(QFileInfo(voice.recorded[0]).fileName(), "CQWPX_Msg3.Wav");
     EXPECT_EQ(QFileInfo(voice.recorded[0]).absolutePath(), QFileInfo(Folders.WaveDir).absoluteFilePath());
@@ -618,10 +619,10 @@ TEST_F(ContestWindowViews, HelpTopicsOpenTheirPagesInsteadOfReachingTheControlPa
     ASSERT_TRUE(page.open(QIODevice::WriteOnly));
     page.close();
     panelCodes.clear();
-    form->Action(10305)->trigger();
+    form->Action(cmd::contest::help::CqAndSpModes)->trigger();
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(QFileInfo(opened[0].toLocalFile()).fileName(), "CQSPModes.html");
-    form->Action(10321)->trigger();
+    form->Action(cmd::contest::help::SuperCheckPartials)->trigger();
     EXPECT_TRUE(messages.LastText().contains("SuperCheckPartial")) << "a missing page names its topic";
     EXPECT_TRUE(panelCodes.empty());
     SetHelpOpener(nullptr);
