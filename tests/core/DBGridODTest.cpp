@@ -120,43 +120,91 @@ struct TPaintedRegions : QObject {
     }
 };
 
+// A keyed table (on Call) shown in a grid inside a window on the screen, for what the grid paints.
+class DBGridOnScreen : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        if (grid)
+            grid->SetTableModel(nullptr);
+        model.reset();
+        table.Close();
+        TTable::DeleteTable(name_);
+    }
+    void MakeTable(const QString& name, std::vector<TFieldDef> fields = {{"Call", ftString, 12}, {"Band", ftSmallint, 0}})
+    {
+        name_ = name;
+        table.SetTableName(name);
+        table.SetFieldDefs(fields);
+        table.SetIndexDefs({{"", "Call", true}});
+        table.CreateTable();
+        table.Open();
+    }
+    void Add(const QString& call, int band = -1)
+    {
+        table.Append();
+        table.FieldByName("Call").SetAsString(call);
+        if (band >= 0)
+            table.FieldByName("Band").SetAsInteger(band);
+        table.Post();
+    }
+    // The grid in a window of that size, shown and exposed.
+    void Show(QSize size)
+    {
+        model = std::make_unique<TTableModel>(&table);
+        auto* layout = new QVBoxLayout(&window);
+        grid = new TDBGridOD(&window);
+        layout->addWidget(grid);
+        grid->SetTableModel(model.get());
+        window.resize(size);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+    static void Settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+    QImage Shown() const { return window.windowHandle()->screen()->grabWindow(window.windowHandle()->winId()).toImage(); }
+    // What the window shows now is what painting the grid's rows and row numbers anew shows.
+    bool ShowsAsAFullRepaint()
+    {
+        const QImage painted = Shown();
+        grid->viewport()->update();
+        grid->verticalHeader()->viewport()->update();
+        Settle();
+        return painted == Shown();
+    }
+    qint64 PaintedArea(const TPaintedRegions& regions) const
+    {
+        qint64 area = 0;
+        for (const QRect& r : regions.painted)
+            area += qint64(r.width()) * r.height();
+        return area;
+    }
+
+    ScriptedMessages script;
+    TTable table;
+    std::unique_ptr<TTableModel> model;
+    QWidget window;
+    TDBGridOD* grid = nullptr;
+
+private:
+    QString name_;
+};
+
 // A record posted into a keyed table in a window: the grid follows it to its row in the first column and
 // paints only what moved, yet what the window shows is what painting it all anew shows, wherever the
 // record sorts and whether or not the view holds whole rows.
-TEST(DBGridODInsert, ANewRecordPaintsWhatMovedAndShowsAsAFullRepaint)
+TEST_F(DBGridOnScreen, ANewRecordPaintsWhatMovedAndShowsAsAFullRepaint)
 {
-    ScriptedMessages script;
-    TTable table;
-    table.SetTableName("GridInsert.db");
-    table.SetFieldDefs({{"Call", ftString, 12}, {"Band", ftSmallint, 0}});
-    table.SetIndexDefs({{"", "Call", true}});
-    table.CreateTable();
-    table.Open();
+    MakeTable("GridInsert.db");
     int added = 0;
-    auto add = [&](const QString& call) {
-        table.Append();
-        table.FieldByName("Call").SetAsString(call);
-        table.FieldByName("Band").SetAsInteger(++added);
-        table.Post();
-    };
     for (int i = 100; i < 140; ++i)
-        add("K" + QString::number(i));
+        Add("K" + QString::number(i), ++added);
     table.Last();
-    TTableModel model(&table);
-    QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    auto* grid = new TDBGridOD(&window);
-    layout->addWidget(grid);
-    grid->SetTableModel(&model);
-    window.resize(320, 300);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    Show({320, 300});
     const int rowHeight = grid->verticalHeader()->defaultSectionSize();
-    auto settle = [] {
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-    };
-    auto shown = [&] { return window.windowHandle()->screen()->grabWindow(window.windowHandle()->winId()).toImage(); };
     TPaintedRegions viewport;
     grid->viewport()->installEventFilter(&viewport);
 
@@ -168,65 +216,33 @@ TEST(DBGridODInsert, ANewRecordPaintsWhatMovedAndShowsAsAFullRepaint)
     for (const auto& c : cases) {
         const int frame = grid->height() - grid->viewport()->height();
         grid->setFixedHeight(frame + 8 * rowHeight + (c.wholeRows ? 0 : rowHeight / 2));
-        settle();
-        grid->setCurrentIndex(model.index(model.CurrentRow(), 1));
-        settle();
+        Settle();
+        grid->setCurrentIndex(model->index(model->CurrentRow(), 1));
+        Settle();
         viewport.painted = QRegion();
-        add(c.call);
-        settle();
+        Add(c.call, ++added);
+        Settle();
         EXPECT_EQ(grid->currentIndex().row(), table.RecNo() - 1) << c.call;
         EXPECT_EQ(grid->currentIndex().column(), 0) << c.call << ": a new record comes into the first column";
         EXPECT_TRUE(grid->viewport()->rect().contains(grid->visualRect(grid->currentIndex()))) << c.call;
         if (c.wholeRows && QString(c.call) == "K201") {
             EXPECT_LE(viewport.painted.boundingRect().height(), 2 * rowHeight) << "a record after the last one";
         }
-        const QImage painted = shown();
-        grid->viewport()->update();
-        grid->verticalHeader()->viewport()->update();
-        settle();
-        EXPECT_TRUE(painted == shown()) << c.call << (c.wholeRows ? " (whole rows)" : " (the top row cut)");
+        EXPECT_TRUE(ShowsAsAFullRepaint()) << c.call << (c.wholeRows ? " (whole rows)" : " (the top row cut)");
     }
-    grid->SetTableModel(nullptr);
-    table.Close();
-    TTable::DeleteTable("GridInsert.db");
 }
 
 // A record of another source coming into the rows in sight while the table's cursor stays where it was
 // (a network QSO): the rows below the new one move down as they were painted, so the grid paints the new
 // row and the current row's mark, and shows what painting it all anew shows.
-TEST(DBGridODInsert, ARecordAmongTheRowsInSightPaintsItsRowOnly)
+TEST_F(DBGridOnScreen, ARecordAmongTheRowsInSightPaintsItsRowOnly)
 {
-    ScriptedMessages script;
-    TTable table;
-    table.SetTableName("GridShift.db");
-    table.SetFieldDefs({{"Call", ftString, 12}, {"Band", ftSmallint, 0}});
-    table.SetIndexDefs({{"", "Call", true}});
-    table.CreateTable();
-    table.Open();
-    auto add = [&](const QString& call) {
-        table.Append();
-        table.FieldByName("Call").SetAsString(call);
-        table.FieldByName("Band").SetAsInteger(20);
-        table.Post();
-    };
+    MakeTable("GridShift.db");
     for (int i = 100; i < 140; i += 2)
-        add("K" + QString::number(i));
+        Add("K" + QString::number(i), 20);
     table.Last();
-    TTableModel model(&table);
-    QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    auto* grid = new TDBGridOD(&window);
-    layout->addWidget(grid);
-    grid->SetTableModel(&model);
-    window.resize(320, 300);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    auto settle = [] {
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-    };
-    settle();
-    auto shown = [&] { return window.windowHandle()->screen()->grabWindow(window.windowHandle()->winId()).toImage(); };
+    Show({320, 300});
+    Settle();
     TPaintedRegions viewport;
     grid->viewport()->installEventFilter(&viewport);
     const int rowHeight = grid->verticalHeader()->defaultSectionSize();
@@ -234,45 +250,26 @@ TEST(DBGridODInsert, ARecordAmongTheRowsInSightPaintsItsRowOnly)
     for (const char* call : {"K135", "K133", "K137", "K131"}) {
         const int current = table.RecNo();
         viewport.painted = QRegion();
-        add(call);
+        Add(call, 20);
         table.SetRecNo(current);
-        settle();
-        qint64 area = 0;
-        for (const QRect& r : viewport.painted)
-            area += qint64(r.width()) * r.height();
+        Settle();
         if (!std::exchange(first, false)) {
-            EXPECT_LE(area, qint64(3) * rowHeight * grid->viewport()->width()) << call << ": the new row and the current one";
+            EXPECT_LE(PaintedArea(viewport), qint64(3) * rowHeight * grid->viewport()->width())
+                << call << ": the new row and the current one";
         }
         EXPECT_EQ(grid->currentIndex().row(), table.RecNo() - 1) << call;
-        const QImage painted = shown();
-        grid->viewport()->update();
-        grid->verticalHeader()->viewport()->update();
-        settle();
-        EXPECT_TRUE(painted == shown()) << call;
+        EXPECT_TRUE(ShowsAsAFullRepaint()) << call;
     }
-    grid->SetTableModel(nullptr);
-    table.Close();
-    TTable::DeleteTable("GridShift.db");
 }
 
 // Records changed in place, one edited or several rewritten while the table's controls were disabled (a
 // recount): the grid paints the rows whose texts changed where they show, not its whole viewport, and
 // shows what painting it all anew shows.
-TEST(DBGridODInsert, RecordsChangedInPlacePaintTheirRows)
+TEST_F(DBGridOnScreen, RecordsChangedInPlacePaintTheirRows)
 {
-    ScriptedMessages script;
-    TTable table;
-    table.SetTableName("GridInPlace.db");
-    table.SetFieldDefs({{"Call", ftString, 12}, {"Band", ftSmallint, 0}});
-    table.SetIndexDefs({{"", "Call", true}});
-    table.CreateTable();
-    table.Open();
-    for (int i = 100; i < 140; ++i) {
-        table.Append();
-        table.FieldByName("Call").SetAsString("K" + QString::number(i));
-        table.FieldByName("Band").SetAsInteger(20);
-        table.Post();
-    }
+    MakeTable("GridInPlace.db");
+    for (int i = 100; i < 140; ++i)
+        Add("K" + QString::number(i), 20);
     auto setBand = [&](int recNo, int band) {
         table.SetRecNo(recNo);
         table.Edit();
@@ -280,30 +277,11 @@ TEST(DBGridODInsert, RecordsChangedInPlacePaintTheirRows)
         table.Post();
     };
     table.Last();
-    TTableModel model(&table);
-    QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    auto* grid = new TDBGridOD(&window);
-    layout->addWidget(grid);
-    grid->SetTableModel(&model);
-    window.resize(320, 300);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    auto settle = [] {
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-    };
-    settle();
-    auto shown = [&] { return window.windowHandle()->screen()->grabWindow(window.windowHandle()->winId()).toImage(); };
+    Show({320, 300});
+    Settle();
     TPaintedRegions viewport;
     grid->viewport()->installEventFilter(&viewport);
     const qint64 row = qint64(grid->verticalHeader()->defaultSectionSize()) * grid->viewport()->width();
-    auto paintedArea = [&] {
-        qint64 area = 0;
-        for (const QRect& r : viewport.painted)
-            area += qint64(r.width()) * r.height();
-        return area;
-    };
     const struct {
         const char* what;
         std::function<void()> change;
@@ -321,17 +299,11 @@ TEST(DBGridODInsert, RecordsChangedInPlacePaintTheirRows)
     for (const auto& c : cases) {
         viewport.painted = QRegion();
         c.change();
-        settle();
-        EXPECT_GT(paintedArea(), 0) << c.what;
-        EXPECT_LE(paintedArea(), c.rows * row) << c.what;
-        const QImage painted = shown();
-        grid->viewport()->update();
-        settle();
-        EXPECT_TRUE(painted == shown()) << c.what;
+        Settle();
+        EXPECT_GT(PaintedArea(viewport), 0) << c.what;
+        EXPECT_LE(PaintedArea(viewport), c.rows * row) << c.what;
+        EXPECT_TRUE(ShowsAsAFullRepaint()) << c.what;
     }
-    grid->SetTableModel(nullptr);
-    table.Close();
-    TTable::DeleteTable("GridInPlace.db");
 }
 
 // Counts the paint events of a widget.
@@ -348,48 +320,25 @@ struct TPaintCount : QObject {
 // slider and nothing else of the scroll bars, so the horizontal bar is not painted again, nor are the
 // column titles (the selected row moves, and every title meets it before and after); the grid's layout
 // is the one the table view's own full layout gives; a record that brings the vertical bar shows it.
-TEST(DBGridODInsert, ANewRecordLeavesTheScrollBarsAndTitlesThatDoNotChange)
+TEST_F(DBGridOnScreen, ANewRecordLeavesTheScrollBarsAndTitlesThatDoNotChange)
 {
-    ScriptedMessages script;
-    TTable table;
-    table.SetTableName("GridBars.db");
     std::vector<TFieldDef> fields{{"Call", ftString, 12}};
     for (int i = 1; i <= 8; ++i)
         fields.push_back({"Field" + QString::number(i), ftString, 12});
-    table.SetFieldDefs(fields);
-    table.SetIndexDefs({{"", "Call", true}});
-    table.CreateTable();
-    table.Open();
-    auto add = [&](const QString& call) {
-        table.Append();
-        table.FieldByName("Call").SetAsString(call);
-        table.Post();
-    };
-    add("K100");
-    TTableModel model(&table);
-    QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    auto* grid = new TDBGridOD(&window);
-    layout->addWidget(grid);
-    grid->SetTableModel(&model);
-    window.resize(300, 220);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    auto settle = [] {
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-    };
-    settle();
+    MakeTable("GridBars.db", fields);
+    Add("K100");
+    Show({300, 220});
+    Settle();
     ASSERT_TRUE(grid->horizontalScrollBar()->isVisible());
     ASSERT_FALSE(grid->verticalScrollBar()->isVisible());
     for (int i = 101; i < 130 && !grid->verticalScrollBar()->isVisible(); ++i) {
-        add("K" + QString::number(i));
-        settle();
+        Add("K" + QString::number(i));
+        Settle();
     }
     EXPECT_TRUE(grid->verticalScrollBar()->isVisible()) << "the records came past the grid's height";
     for (int i = 130; i < 160; ++i)
-        add("K" + QString::number(i));
-    settle();
+        Add("K" + QString::number(i));
+    Settle();
 
     TPaintCount horizontal, titles;
     grid->horizontalScrollBar()->installEventFilter(&horizontal);
@@ -404,84 +353,58 @@ TEST(DBGridODInsert, ANewRecordLeavesTheScrollBarsAndTitlesThatDoNotChange)
     for (const char* call : {"K200", "K145A", "K000", "K201"}) {
         horizontal.paints = 0;
         titles.paints = 0;
-        add(call);
-        settle();
+        Add(call);
+        Settle();
         paintsOfNewRecords += horizontal.paints;
         titlePaintsOfNewRecords += titles.paints;
         const QList<int> kept = layoutNow();
         const QImage shown = window.grab().toImage();
         QMetaObject::invokeMethod(grid, "updateGeometries");
-        settle();
+        Settle();
         EXPECT_EQ(kept, layoutNow()) << call << ": the layout of the table view's own";
         grid->viewport()->update();
         grid->verticalHeader()->viewport()->update();
-        settle();
+        Settle();
         EXPECT_TRUE(shown == window.grab().toImage()) << call;
         EXPECT_EQ(grid->currentIndex().row(), table.RecNo() - 1) << call;
     }
     EXPECT_EQ(paintsOfNewRecords, 0) << "the horizontal bar did not change";
     EXPECT_EQ(titlePaintsOfNewRecords, 0) << "the column titles did not change";
-    grid->SetTableModel(nullptr);
-    table.Close();
-    TTable::DeleteTable("GridBars.db");
 }
 
 // A log long enough that the vertical bar's slider is at its shortest: a record added at the end moves
 // the bar's range, not its slider, and the bar (painted as before) is not painted again; a move to the
 // first record moves the slider and paints it.
-TEST(DBGridODInsert, TheVerticalBarIsPaintedAgainOnlyWhenItsSliderMoves)
+TEST_F(DBGridOnScreen, TheVerticalBarIsPaintedAgainOnlyWhenItsSliderMoves)
 {
-    ScriptedMessages script;
-    TTable table;
-    table.SetTableName("GridLongLog.db");
-    table.SetFieldDefs({{"Call", ftString, 12}});
-    table.SetIndexDefs({{"", "Call", true}});
-    table.CreateTable();
-    table.Open();
-    auto add = [&](const QString& call) {
-        table.Append();
-        table.FieldByName("Call").SetAsString(call);
-        table.Post();
-    };
+    MakeTable("GridLongLog.db", {{"Call", ftString, 12}});
     {
         TTableTransaction walk(table);
         for (int i = 0; i < 1500; ++i)
-            add("K" + QString::number(10000 + i));
+            Add("K" + QString::number(10000 + i));
         walk.Commit();
     }
-    TTableModel model(&table);
-    TDBGridOD grid;
-    grid.SetTableModel(&model);
-    grid.resize(300, 220);
-    grid.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
-    auto settle = [] {
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
-    };
-    settle();
-    QScrollBar* bar = grid.verticalScrollBar();
+    Show({300, 220});
+    Settle();
+    QScrollBar* bar = grid->verticalScrollBar();
     ASSERT_TRUE(bar->isVisible());
     ASSERT_EQ(bar->value(), bar->maximum());
     TPaintCount paints;
     bar->installEventFilter(&paints);
     for (int i = 0; i < 5; ++i) {
-        add("W" + QString::number(i));
-        settle();
+        Add("W" + QString::number(i));
+        Settle();
     }
     EXPECT_EQ(bar->value(), bar->maximum());
     EXPECT_EQ(paints.paints, 0) << "the slider stayed where it was";
     const QImage shown = bar->grab().toImage();
     bar->update();
-    settle();
+    Settle();
     EXPECT_TRUE(shown == bar->grab().toImage()) << "the bar shows what a paint of its own shows";
     table.First();
-    settle();
+    Settle();
     EXPECT_EQ(bar->value(), 0);
     EXPECT_GT(paints.paints, 0);
-    grid.SetTableModel(nullptr);
-    table.Close();
-    TTable::DeleteTable("GridLongLog.db");
 }
 
 }  // namespace
