@@ -102,7 +102,7 @@ public:
 
 private:
     const QString workDir_ = QDir::currentPath();
-    const TProgramState atStart_;
+    const TProgramState atStart_{};
     std::unique_ptr<vexta::test::TestHome> home_;
 };
 
