@@ -16,7 +16,8 @@
 // master's log and their syncs, serial numbers used twice, QSOs each position received (missing, twice,
 // changed on the way); timed: each key from its arrival until it and what it started are handled (the
 // master's key path), the key's handling alone, the master's Enter, how late the master's 10 ms timer
-// ran, and the way of a slave's QSO to the other slaves while the load runs.
+// ran, and the way of a slave's QSO to the other slaves while the load runs. VEXTA_BENCH_SLOW_KEYS=1
+// lists, for each key over 5 ms, the master's events it waited behind.
 //
 // BM_ApplyNetworkQso: the master's part of one QSO of another position, on a log of 4,800 QSOs.
 //
@@ -44,6 +45,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QProcess>
 #include <QTcpServer>
@@ -703,6 +705,63 @@ private:
 // A key from the keyboard, posted from another thread at the moment it is pressed.
 const QEvent::Type kTypedKey = QEvent::Type(QEvent::registerEventType());
 
+// With VEXTA_BENCH_SLOW_KEYS set, each key over 5 ms is followed on the error output by what the
+// master's event loop did meanwhile: every event that took over 0.3 ms, from 2 ms before the key's
+// posting on (its start after the posting and its length in ms, its type and receiver, a paint's
+// rectangle and the widget's parents). Paints are listed inside the window's update that makes them.
+class TTracingApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    static inline bool On = false;
+
+    bool notify(QObject* receiver, QEvent* e) override
+    {
+        if (!On || (depth_ > 0 && e->type() != QEvent::Paint)) {
+            ++depth_;
+            const bool handled = QApplication::notify(receiver, e);
+            --depth_;
+            return handled;
+        }
+        const std::int64_t start = MonotonicNs();
+        QString what = QString::number(int(e->type())) + " " + receiver->metaObject()->className() + " " +
+                       receiver->objectName();
+        if (e->type() == QEvent::Paint) {
+            const QRect r = static_cast<QPaintEvent*>(e)->rect();
+            what += QString(" %1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+            for (QObject* p = receiver->parent(); p; p = p->parent())
+                what += QString(" < ") + p->metaObject()->className() + " " + p->objectName();
+        }
+        ++depth_;
+        const bool handled = QApplication::notify(receiver, e);
+        --depth_;
+        const std::int64_t end = MonotonicNs();
+        if (end - start > 300000)
+            events_.push_back({start, end, what});
+        return handled;
+    }
+    static void Report(std::int64_t postedAt, std::int64_t now)
+    {
+        if (now - postedAt > 5000000) {
+            std::cerr << "key of " << double(now - postedAt) / 1e6 << " ms:\n";
+            for (const TEvent& event : events_)
+                if (event.End > postedAt - 2000000)
+                    std::cerr << "  " << double(event.Start - postedAt) / 1e6 << " +"
+                              << double(event.End - event.Start) / 1e6 << " " << event.What.toStdString() << "\n";
+        }
+        // A key comes every 70 ms: what went before the last seconds is of no key's concern.
+        if (events_.size() > 4000)
+            events_.erase(events_.begin(), events_.end() - 400);
+    }
+
+private:
+    struct TEvent {
+        std::int64_t Start, End;
+        QString What;
+    };
+    static inline std::vector<TEvent> events_;
+    int depth_ = 0;
+};
+
 struct TTypedKey : QEvent {
     TTypedKey(QChar c, std::int64_t at) : QEvent(kTypedKey), Key(c), PostedAt(at) {}
     QChar Key;
@@ -727,7 +786,12 @@ public:
             return true;
         }
         HandleMs.push_back(double(handled - start) / 1e6);
-        QTimer::singleShot(0, this, [this, at = key->PostedAt] { KeyMs.push_back(double(MonotonicNs() - at) / 1e6); });
+        QTimer::singleShot(0, this, [this, at = key->PostedAt] {
+            const std::int64_t now = MonotonicNs();
+            KeyMs.push_back(double(now - at) / 1e6);
+            if (TTracingApplication::On)
+                TTracingApplication::Report(at, now);
+        });
         return true;
     }
 };
@@ -866,7 +930,8 @@ int main(int argc, char** argv)
             gSpeedup = std::max(1, QString(argv[i]).mid(10).toInt());
         else if (QString(argv[i]).startsWith("--minutes="))
             gMinutes = std::max(1, QString(argv[i]).mid(10).toInt());
-    QApplication app(argc, argv);
+    TTracingApplication app(argc, argv);
+    TTracingApplication::On = qEnvironmentVariableIsSet("VEXTA_BENCH_SLOW_KEYS");
     vexta::InitDataFolders();
     vexta::ScriptedMessages messages;
     gMessages = &messages;
