@@ -22,6 +22,7 @@
 #include "core/SuppliedData.h"
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
+#include "platform/ProcessStatus.h"
 #include "platform/ProgramDir.h"
 #include "tests/cluster/NodeSimulator.h"
 
@@ -94,17 +95,6 @@ public:
 private:
     int depth_ = 0;
 };
-
-long ResidentKb()
-{
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return 0;
-}
 
 // Spot n of the flood: one of 300 frequencies (30 on each of ten bands), a rotating call and spotter.
 QString FloodLine(quint64 n)
@@ -324,7 +314,7 @@ int main(int argc, char** argv)
     });
     QTimer memory;
     QObject::connect(&memory, &QTimer::timeout, [&] {
-        const long rss = ResidentKb();
+        const long rss = long(std::max<qint64>(0, ProcessStatusKiB("VmRSS:")));
         if (rssStart == 0 && clock.elapsed() >= 5000)
             rssStart = rss;
         rssMax = std::max(rssMax, rss);

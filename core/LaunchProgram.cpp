@@ -9,6 +9,7 @@
 #include "core/WindowRegistryFacades.h"
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
+#include "platform/ProcessStatus.h"
 #include "platform/ProgramDir.h"
 #include "platform/ProgramStyle.h"
 #include "platform/SingleInstance.h"
@@ -17,10 +18,10 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
-#include <QFile>
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -30,22 +31,12 @@ namespace vexta {
 
 namespace {
 
-// The process's peak resident memory so far, kB (VmHWM), read at the moment itself: read later by the
-// benchmark it would count what the start did meanwhile.
-long PeakResidentKB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').front().toLong();
-    return 0;
-}
-
+// The peak resident memory is read at the moment itself: read later by the benchmark it would count what
+// the start did meanwhile.
 void WriteProbeLine(const char* moment)
 {
-    std::printf("%s peak_kB=%ld\n", moment, PeakResidentKB());
+    const qint64 peak = std::max<qint64>(0, ProcessStatusKiB("VmHWM:"));
+    std::printf("%s peak_kB=%lld\n", moment, static_cast<long long>(peak));
     std::fflush(stdout);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/IniFile.h"
 
+#include "platform/ProcessStatus.h"
 #include "platform/ProgramDir.h"
 #include "platform/SafeFile.h"
 
@@ -268,28 +269,6 @@ TEST(IniFile, AHugeLineIsKeptButNeitherReadNorReadAgain)
     EXPECT_EQ(ReadFile(path), bytes + "0\n");
 }
 
-namespace {
-
-// The process's peak resident size in KiB since the last ResetPeak (-1 where Linux does not tell).
-qint64 PeakKiB()
-{
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
-
-bool ResetPeak()
-{
-    QFile clear("/proc/self/clear_refs");
-    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
-}
-
-}  // namespace
-
 TEST(IniFile, ALineOfFiftyMegabytesIsNeitherHeldNorLost)
 {
 #ifdef VEXTA_SANITIZE
@@ -309,8 +288,8 @@ TEST(IniFile, ALineOfFiftyMegabytesIsNeitherHeldNorLost)
             f.write(piece);
         f.write(tail);
     }
-    const bool measured = ResetPeak();
-    const qint64 before = PeakKiB();
+    const bool measured = vexta::ResetPeakResident();
+    const qint64 before = vexta::ProcessStatusKiB("VmHWM:");
     {
         TIniFile ini("fifty.ini");
         EXPECT_EQ(ini.ReadInteger("Launch", "Top", 0), 10);
@@ -320,7 +299,7 @@ TEST(IniFile, ALineOfFiftyMegabytesIsNeitherHeldNorLost)
         EXPECT_FALSE(ini.ReadBool("Logbook", "Visible", true));
     }
     if (measured && before > 0) {
-        EXPECT_LT(PeakKiB() - before, 8 * 1024) << "the line was held in memory";
+        EXPECT_LT(vexta::ProcessStatusKiB("VmHWM:") - before, 8 * 1024) << "the line was held in memory";
     }
     // The line is still in the file, byte for byte, between the lines around it.
     QFile f(path);

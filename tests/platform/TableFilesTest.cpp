@@ -1,5 +1,6 @@
 // Table files as other programs see them (named columns, the older numbered form), damaged files, and
 // tables made or replaced under a temporary name so that a kill never leaves half a table.
+#include "platform/ProcessStatus.h"
 #include "platform/ProgramDir.h"
 #include "platform/Table.h"
 #include "platform/TableCheck.h"
@@ -573,24 +574,6 @@ TEST(TableFiles, AReplacementWaitsForEveryConnectionOfTheTarget)
     EXPECT_EQ(Digest(ProgramDir() + "/Notes.db"), QCryptographicHash::hash(QByteArray(4096, 'n'), QCryptographicHash::Sha256));
 }
 
-// A figure of /proc/self/status ("VmRSS:", "VmHWM:"), KiB; -1 where Linux does not tell.
-qint64 StatusKiB(const char* key)
-{
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(qsizetype(std::strlen(key))).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
-
-// The peak resident size starts again from the resident size now.
-bool ResetPeakResident()
-{
-    QFile clear("/proc/self/clear_refs");
-    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
-}
 
 TEST(TableFiles, AReadOfTheWholeFileLeavesLittleOfItResident)
 {
@@ -654,11 +637,11 @@ TEST(TableFiles, AReadOfTheWholeFileLeavesLittleOfItResident)
         if (!ResetPeakResident()) {
             GTEST_SKIP() << "no peak resident size to measure";
         }
-        const qint64 before = StatusKiB("VmRSS:");
+        const qint64 before = ProcessStatusKiB("VmRSS:");
         t.Open();
         if (c.then)
             c.then(t);
-        EXPECT_LT(StatusKiB("VmHWM:") - before, c.mostKiB) << "of a file of " << fileKiB << " KiB";
+        EXPECT_LT(ProcessStatusKiB("VmHWM:") - before, c.mostKiB) << "of a file of " << fileKiB << " KiB";
         EXPECT_EQ(t.RecordCount(), kRecords);
     }
 }
