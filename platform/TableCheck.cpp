@@ -27,9 +27,7 @@ QByteArray FileAsItIs(const QString& path)
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return {};
-    return QByteArray::number(qulonglong(st.st_dev)) + ' ' + QByteArray::number(qulonglong(st.st_ino)) + ' '
-        + QByteArray::number(qlonglong(st.st_size)) + ' ' + QByteArray::number(qlonglong(st.st_mtim.tv_sec)) + '.'
-        + QByteArray::number(qlonglong(st.st_mtim.tv_nsec));
+    return TTableFile::IdentityText(st);
 }
 
 // The checks started ahead, by absolute path; one left untaken is waited for at the end of the process.

@@ -51,9 +51,7 @@ QByteArray CheckStamp(const QByteArray& name)
         return {};
     if (std::time(nullptr) - st.st_mtim.tv_sec < kSettledSeconds)
         return {};
-    return QByteArray("1 ") + QByteArray::number(qulonglong(st.st_dev)) + ' ' + QByteArray::number(qulonglong(st.st_ino))
-        + ' ' + QByteArray::number(qlonglong(st.st_size)) + ' ' + QByteArray::number(qlonglong(st.st_mtim.tv_sec)) + '.'
-        + QByteArray::number(qlonglong(st.st_mtim.tv_nsec));
+    return "1 " + TTableFile::IdentityText(st);
 }
 
 // After a good check: stamp, taken before it, of a file still as it was then. Where the stamp cannot be
@@ -236,6 +234,13 @@ void TTableFile::ReadLayout(const QString& path, std::vector<TFieldDef>& fields,
     if (!named && !numbered)
         throw ETableError(DamagedMessage(path, QStringLiteral("its records do not match its fields")));
     numberedColumns_ = !named;
+}
+
+QByteArray TTableFile::IdentityText(const struct stat& st)
+{
+    return QByteArray::number(qulonglong(st.st_dev)) + ' ' + QByteArray::number(qulonglong(st.st_ino)) + ' '
+        + QByteArray::number(qlonglong(st.st_size)) + ' ' + QByteArray::number(qlonglong(st.st_mtim.tv_sec)) + '.'
+        + QByteArray::number(qlonglong(st.st_mtim.tv_nsec));
 }
 
 bool TTableFile::NeedsCheck(const QString& path)

@@ -4,12 +4,14 @@
 
 #include "platform/TableTypes.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 #include <vector>
 
 struct sqlite3;
+struct stat;
 
 namespace vexta {
 
@@ -35,6 +37,9 @@ public:
     static void CheckIntact(sqlite3* db, const QString& path);
     // Whether the file changed since its last good check, so that CheckIntact reads it whole.
     static bool NeedsCheck(const QString& path);
+    // The device, inode, size and modification time a stat of a file gave, as text: two alike are the same
+    // file, not changed between them.
+    static QByteArray IdentityText(const struct stat& st);
     // The same check on a read-only connection of its own, for a thread beside the opener. False when
     // it could not run there (problem says why); true when it ran, problem then empty for a file intact.
     static bool CheckAlone(const QString& path, QString& problem);
