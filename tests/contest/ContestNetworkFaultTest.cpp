@@ -452,7 +452,13 @@ TEST_F(ContestNetworkMasterFaults, ABurstIsHandledAPassAtATime)
     three = Connect(3, sockets);
     ASSERT_TRUE(three);
     EXPECT_EQ(NextNonRadio(*three), "HERE");
+    // The sanitized build handles a line some ten times slower: a quarter of the burst keeps it within
+    // its wait there, and still far longer than a pass.
+#ifdef VEXTA_SANITIZE
+    constexpr int kBurst = 2000;
+#else
     constexpr int kBurst = 8000;
+#endif
     QByteArray burst;
     for (int i = 0; i < kBurst; ++i) {
         TContestData qso = OtherPositionQso("OK" + QString::number(1000 + i) + "ABC", "2-46000." + QString::number(i + 1), i + 1);
