@@ -94,6 +94,9 @@ void TContestLogIndex::Clear()
     rowsOfCut_.clear();
     callCounts_.clear();
     distinctCalls_.clear();
+    syncCounts_.clear();
+    syncsCounted_ = false;
+    highestQso_ = -1;
     Intern(" ");  // number 0: BlankId
     lastIds_.fill(BlankId());
 }
@@ -139,6 +142,11 @@ void TContestLogIndex::SetSync(TRow& row, std::string_view sync)
     const std::string_view text = sync.substr(0, kSyncBlock);
     if (SyncOf(row) == text)
         return;
+    if (syncsCounted_ && row.syncSize > 0) {
+        const auto counted = syncCounts_.find(SyncOf(row));
+        if (counted != syncCounts_.end() && --counted->second <= 0)
+            syncCounts_.erase(counted);
+    }
     if (syncUsed_ + text.size() > kSyncBlock) {
         syncBlocks_.push_back(std::make_unique<char[]>(kSyncBlock));
         syncUsed_ = 0;
@@ -147,6 +155,18 @@ void TContestLogIndex::SetSync(TRow& row, std::string_view sync)
     row.syncAt = std::uint32_t((syncBlocks_.size() - 1) << kSyncBlockBits) | syncUsed_;
     row.syncSize = std::uint32_t(text.size());
     syncUsed_ += std::uint32_t(text.size());
+    if (syncsCounted_ && row.syncSize > 0)
+        ++syncCounts_[SyncOf(row)];
+}
+
+void TContestLogIndex::CountSyncs() const
+{
+    syncCounts_.clear();
+    syncCounts_.reserve(rows_.size());
+    for (const TRow& row : rows_)
+        if (row.syncSize > 0)
+            ++syncCounts_[SyncOf(row)];
+    syncsCounted_ = true;
 }
 
 void TContestLogIndex::SetRow(int pos, const TIndexRowView& row)
@@ -163,6 +183,8 @@ void TContestLogIndex::SetRow(int pos, const TIndexRowView& row)
     SetSync(r, row.Sync);
     r.SetRowId(row.RowId);
     r.bandCode = row.BandCode;
+    if (highestQso_ >= 0)
+        highestQso_ = r.qso == highestQso_ && row.Qso < r.qso ? -1 : std::max(highestQso_, row.Qso);
     r.qso = row.Qso;
     r.zone = Intern(row.Zone);
     r.newMult = row.NewMult;
@@ -262,28 +284,6 @@ QString TContestLogIndex::Entry(int kind, int pos) const
     return pool_.Text(r.text[size_t(Slot(kind))]);
 }
 
-int TContestLogIndex::TextId(int kind, int pos) const
-{
-    if (kind < 0 || kind >= IndexKindCount || kind == ikSyncs || pos < 0 || pos >= Count())
-        return -1;
-    return rows_[size_t(pos)].text[size_t(Slot(kind))];
-}
-
-int TContestLogIndex::ZoneId(int pos) const
-{
-    return pos >= 0 && pos < Count() ? rows_[size_t(pos)].zone : -1;
-}
-
-bool TContestLogIndex::NewMult(int pos) const
-{
-    return pos >= 0 && pos < Count() && rows_[size_t(pos)].newMult;
-}
-
-bool TContestLogIndex::NewZone(int pos) const
-{
-    return pos >= 0 && pos < Count() && rows_[size_t(pos)].newZone;
-}
-
 int TContestLogIndex::FindTextId(const QString& text) const
 {
     return pool_.Find(TUtf8Of(text).View());
@@ -315,6 +315,20 @@ int TContestLogIndex::Find(int kind, const QString& text) const
     if (kind == ikSyncs) {
         const TUtf8Of utf8(text);
         const std::string_view wanted = utf8.View();
+        if (!wanted.empty()) {
+            if (!syncsCounted_)
+                CountSyncs();
+            const auto counted = syncCounts_.find(wanted);
+            if (counted == syncCounts_.end())
+                return -1;
+            // One row holds it, most often one of the last (a QSO just logged or received).
+            if (counted->second == 1) {
+                for (int pos = Count() - 1; pos >= 0; --pos)
+                    if (SyncOf(rows_[size_t(pos)]) == wanted)
+                        return pos;
+                return -1;
+            }
+        }
         for (int pos = 0; pos < Count(); ++pos)
             if (SyncOf(rows_[size_t(pos)]) == wanted)
                 return pos;
@@ -437,10 +451,13 @@ int TContestLogIndex::HighestLastQsoOfTheSlots() const
 
 int TContestLogIndex::HighestQso() const
 {
-    int highest = 0;
-    for (const TRow& r : rows_)
-        highest = std::max(highest, r.qso);
-    return highest;
+    if (highestQso_ < 0) {
+        int highest = 0;
+        for (const TRow& r : rows_)
+            highest = std::max(highest, r.qso);
+        highestQso_ = highest;
+    }
+    return highestQso_;
 }
 
 void TContestLogIndex::AddToHashes(int pos)

@@ -21,6 +21,7 @@
 #include <memory>
 #include <cstdint>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace vexta {
@@ -92,15 +93,20 @@ public:
     // Every list but the syncs keeps each different text once: a row holds the number of its text in
     // that pool. The walks of every row compare those numbers. TextId is -1 for the syncs and outside the
     // list; FindTextId is -1 for a text no row ever held.
-    int TextId(int kind, int pos) const;
+    int TextId(int kind, int pos) const
+    {
+        if (kind < 0 || kind >= IndexKindCount || kind == ikSyncs || pos < 0 || pos >= Count())
+            return -1;
+        return rows_[size_t(pos)].text[size_t(Slot(kind))];
+    }
     int FindTextId(const QString& text) const;
     const QString& PooledText(int id) const { return pool_.Text(id); }
     int BlankId() const { return 0; }
     int PoolSize() const { return pool_.Size(); }  // pool numbers are below it
     // The row's zone text, by its number in the pool (-1 outside the list), and its flags as stored.
-    int ZoneId(int pos) const;
-    bool NewMult(int pos) const;
-    bool NewZone(int pos) const;
+    int ZoneId(int pos) const { return pos >= 0 && pos < Count() ? rows_[size_t(pos)].zone : -1; }
+    bool NewMult(int pos) const { return pos >= 0 && pos < Count() && rows_[size_t(pos)].newMult; }
+    bool NewZone(int pos) const { return pos >= 0 && pos < Count() && rows_[size_t(pos)].newZone; }
     // The rows whose call, cut at its suffix, is cutCall, ascending.
     const std::vector<int>& RowsOfCutCall(const QString& cutCall) const;
 
@@ -171,6 +177,13 @@ private:
     // Calls in the order first logged; a call stays when its count drops to 0 and is skipped then.
     std::vector<int> distinctCalls_;
     std::array<int, kPooledKinds> lastIds_{};  // per list, the number its last row set took
+    // How many rows hold each sync: counted at the first look for a sync (a log never on a network
+    // never pays for it) and kept from then on, so a sync no row holds (each QSO new to the log) is told
+    // without a walk of every row.
+    mutable std::unordered_map<std::string_view, int> syncCounts_;
+    mutable bool syncsCounted_ = false;
+    void CountSyncs() const;
+    mutable int highestQso_ = -1;  // -1 while not known
 };
 
 }  // namespace vexta

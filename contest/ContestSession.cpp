@@ -640,9 +640,12 @@ void TContestSession::RecountScope(const QStringList& mults, const QString& zone
         std::vector<int> numberOf(size_t(index.PoolSize()), -1);  // per zone text, worked out once
         std::vector<int> holders;
         for (int i : scope) {
-            int& known = numberOf[size_t(index.ZoneId(i))];
+            const int zoneId = index.ZoneId(i);
+            if (zoneId < 0)
+                continue;  // not a row of the index
+            int& known = numberOf[size_t(zoneId)];
             if (known < 0)
-                known = mults_.ZoneNumber(index.PooledText(index.ZoneId(i))).value_or(0);
+                known = mults_.ZoneNumber(index.PooledText(zoneId)).value_or(0);
             if (known == number)
                 holders.push_back(i);
         }
