@@ -7,9 +7,10 @@
 // they share.
 //
 // BM_EightPositions: eight positions each logging one QSO a second for ten minutes (--minutes=N runs
-// fewer, --speedup=N compresses the time, for trial runs). The master is the real contest window in
-// this process; its operator types a call, the exchange and Enter every second, each key arriving from
-// a thread of its own as keys from the keyboard do, whatever the window is busy with. The seven others
+// fewer, --speedup=N compresses the time, for trial runs), each QSO at a moment of its own within its
+// second. The master is the real contest window in this process; its operator types a call, the
+// exchange and Enter every second, each key arriving from a thread of its own as keys from the keyboard
+// do, whatever the window is busy with. The seven others
 // are simulated on another thread (as other computers, they take nothing of the master's), each its own
 // socket speaking the network's lines as a slave does: a RADIO line every 2.5 s, GET QSO NUMBER before
 // each QSO, ADD QSO with the number it got, " ADDED" for what the master sends. Counted: QSOs in the
@@ -571,10 +572,17 @@ public:
     {
         radio_.start();
         clock_.start();
-        timer_.start(position_ * 97 % std::max(1, interval_));
+        timer_.start(int(NextAt(0)));
     }
 
 private:
+    // When QSO n is due, in ms from the start: in its own second, at a moment drawn for it, as an
+    // operator logs when the QSO ends. (A QSO at the same moment of every second would meet the master's
+    // keys at the same moment of theirs all run long, and a run would measure that one meeting.)
+    qint64 NextAt(int n)
+    {
+        return qint64(n) * interval_ + qint64(std::uniform_int_distribution<int>(0, std::max(0, interval_ - 1))(moments_));
+    }
     TContestData Qso(int number)
     {
         TContestData d;
@@ -627,7 +635,7 @@ private:
                 inFlight_ = waiting_ = false;
                 // The next QSO on the schedule: one every interval from the start.
                 if (--left_ > 0)
-                    timer_.start(int(std::max<qint64>(0, qint64(count_) * interval_ - clock_.elapsed())));
+                    timer_.start(int(std::max<qint64>(0, NextAt(count_) - clock_.elapsed())));
                 else
                     ++sent_.done;
             } else if (parsed.Command == TNetCommand::AddQso) {
@@ -661,6 +669,7 @@ private:
     std::vector<int> numbers_;
     std::vector<double> relayMs_;
     int twice_ = 0, changed_ = 0;
+    std::mt19937 moments_{std::mt19937::result_type(position_)};
 };
 
 // The simulated positions on a thread of their own, as other computers would be: their work never
