@@ -96,8 +96,10 @@ protected:
     static QString NetworkQso(const QString& call, int band, const QString& state, const QString& sync, int qso = 7)
     {
         TContestData d = Entry(call, band, state);
-        d.Date = QDate::currentDate();
-        d.Time = QTime(QTime::currentTime().hour(), 0).addSecs(-3600);
+        // The hour before this one, on its own date (in the first hour of a day, yesterday's last).
+        const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
+        d.Date = hourAgo.date();
+        d.Time = QTime(hourAgo.time().hour(), 0);
         d.Qso = qso;
         d.Points = 1;
         d.Multiplier1 = state;

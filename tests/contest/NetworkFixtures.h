@@ -12,6 +12,7 @@
 #include "tests/contest/NetworkTestSupport.h"
 #include "tests/support/WaitFor.h"
 
+#include <QDateTime>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -28,8 +29,10 @@ inline TContestData OtherPositionQso(const QString& call, const QString& sync, i
 {
     TContestData d;
     ClearContestData(d);
-    d.Date = QDate::currentDate();
-    d.Time = QTime(QTime::currentTime().hour(), QTime::currentTime().minute(), 0).addSecs(-3600);
+    // An hour ago, on its own date (in the first hour of a day, yesterday).
+    const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
+    d.Date = hourAgo.date();
+    d.Time = QTime(hourAgo.time().hour(), hourAgo.time().minute(), 0);
     d.Call = call;
     d.Qso = qso;
     d.Band = bc20m;
