@@ -718,6 +718,7 @@ const QEvent::Type kTypedKey = QEvent::Type(QEvent::registerEventType());
 // master's event loop did meanwhile: every event that took over 0.3 ms, from 2 ms before the key's
 // posting on (its start after the posting and its length in ms, its type and receiver, a paint's
 // rectangle and the widget's parents). Paints are listed inside the window's update that makes them.
+// An event of the loop's own that takes over 16 ms is told when it ends, whether a key waited or not.
 class TTracingApplication : public QApplication {
 public:
     using QApplication::QApplication;
@@ -746,6 +747,9 @@ public:
         const std::int64_t end = MonotonicNs();
         if (end - start > 300000)
             events_.push_back({start, end, what});
+        // An event that holds the loop past a frame is told at once, keys waiting or not.
+        if (end - start > 16000000 && depth_ == 0)
+            std::cerr << "event of " << double(end - start) / 1e6 << " ms: " << what.toStdString() << "\n";
         return handled;
     }
     static void Report(std::int64_t postedAt, std::int64_t now)
@@ -849,13 +853,16 @@ void BM_EightPositions(benchmark::State& state)
         QElapsedTimer since;
         QTimer tick;
         tick.setInterval(10);
+        QElapsedTimer run;
         QObject::connect(&tick, &QTimer::timeout, [&] {
-            if (since.isValid())
+            if (since.isValid()) {
                 lateMs.push_back(std::max(0.0, double(since.nsecsElapsed()) / 1e6 - 10.0));
+                if (TTracingApplication::On && lateMs.back() > 16)
+                    std::cerr << "loop " << lateMs.back() << " ms late at " << double(run.elapsed()) / 1000 << " s\n";
+            }
             since.start();
         });
         tick.start();
-        QElapsedTimer run;
         run.start();
         const int expected = kPositions * qsos;
         WaitUntil([&] { return op.EnterMs.size() == size_t(qsos) && peers.Sent.done == kPositions - 1; },
