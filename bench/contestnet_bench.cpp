@@ -6,19 +6,18 @@
 // all three other positions. The processes stamp their moments with the system's monotonic clock, which
 // they share.
 //
-// BM_EightPositions: eight positions each logging one QSO a second for ten minutes (--minutes=N runs
-// fewer, --speedup=N compresses the time, for trial runs), each QSO at a moment of its own within its
-// second. The master is the real contest window in this process; its operator types a call, the
-// exchange and Enter every second, each key arriving from a thread of its own as keys from the keyboard
-// do, whatever the window is busy with. The seven others
-// are simulated on another thread (as other computers, they take nothing of the master's), each its own
-// socket speaking the network's lines as a slave does: a RADIO line every 2.5 s, GET QSO NUMBER before
-// each QSO, ADD QSO with the number it got, " ADDED" for what the master sends. Counted: QSOs in the
-// master's log and their syncs, serial numbers used twice, QSOs each position received (missing, twice,
-// changed on the way); timed: each key from its arrival until it and what it started are handled (the
-// master's key path), the key's handling alone, the master's Enter, how late the master's 10 ms timer
-// ran, and the way of a slave's QSO to the other slaves while the load runs. VEXTA_BENCH_SLOW_KEYS=1
-// lists, for each key over 5 ms, the master's events it waited behind.
+// BM_EightPositions: eight positions each logging one QSO a second for ten minutes (--minutes=N runs fewer,
+// --speedup=N compresses the time, for trial runs), each QSO at a moment of its own within its second. The
+// master is the real contest window in this process; its operator types a call, the exchange and Enter every
+// second, each key arriving from a thread of its own as keys from the keyboard do, whatever the window is
+// busy with. The seven others are simulated on another thread (as other computers, they take nothing of the
+// master's), each its own socket speaking the network's lines as a slave does: a RADIO line every 2.5 s, GET
+// QSO NUMBER before each QSO, ADD QSO with the number it got, " ADDED" for what the master sends. Counted:
+// QSOs in the master's log and their syncs, serial numbers used twice, QSOs each position received (missing,
+// twice, changed on the way); timed: each key from its arrival until it and what it started are handled (the
+// master's key path), the key's handling alone, the master's Enter, how late the master's 10 ms timer ran,
+// and the way of a slave's QSO to the other slaves while the load runs. VEXTA_BENCH_SLOW_KEYS=1 lists, for
+// each key over 5 ms, the master's events it waited behind.
 //
 // BM_ApplyNetworkQso: the master's part of one QSO of another position, on a log of 4,800 QSOs.
 //
@@ -633,7 +632,7 @@ private:
                 Send(add);
             } else if (parsed.Command == TNetCommand::RxOk && inFlight_) {
                 inFlight_ = waiting_ = false;
-                // The next QSO on the schedule: one every interval from the start.
+                // The next QSO on the schedule: one in each interval from the start.
                 if (--left_ > 0)
                     timer_.start(int(std::max<qint64>(0, NextAt(count_) - clock_.elapsed())));
                 else

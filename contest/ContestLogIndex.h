@@ -9,7 +9,9 @@
 // once; the recount of a multiplier or zone reads the flags and zones here, not the table's rows. A row
 // takes some 70 bytes: the texts of six lists and the zones are kept once each (a pool found by their
 // UTF-8 bytes, so a load hands them without making a string of each), the syncs side by side in one
-// buffer; 48 bytes of them its own (the row id in two halves).
+// buffer; 48 bytes of them its own (the row id in two halves). Once a sync is looked for (a log on a
+// network), a count of the rows of each sync comes beside them, some 60 bytes a row more, made in one
+// walk at that first look.
 #pragma once
 
 #include "contest/TextPool.h"
