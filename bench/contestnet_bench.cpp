@@ -15,9 +15,10 @@
 // QSO NUMBER before each QSO, ADD QSO with the number it got, " ADDED" for what the master sends. Counted:
 // QSOs in the master's log and their syncs, serial numbers used twice, QSOs each position received (missing,
 // twice, changed on the way); timed: each key from its arrival until it and what it started are handled (the
-// master's key path), the key's handling alone, the master's Enter, how late the master's 10 ms timer ran,
-// and the way of a slave's QSO to the other slaves while the load runs. VEXTA_BENCH_SLOW_KEYS=1 lists, for
-// each key over 5 ms, the master's events it waited behind.
+// master's key path), the key's handling alone, the master's Enter (until the QSO is saved; every_key counts
+// it with the other keys), how late the master's 10 ms timer ran, how late a thread that only sleeps woke
+// (the machine's own hold-ups), and the way of a slave's QSO to the other slaves while the load runs.
+// VEXTA_BENCH_SLOW_KEYS=1 lists, for each key over 5 ms, the master's events it waited behind.
 //
 // BM_ApplyNetworkQso: the master's part of one QSO of another position, on a log of 4,800 QSOs.
 //
@@ -43,6 +44,7 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPaintEvent>
@@ -58,12 +60,19 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <random>
 #include <set>
+#include <sstream>
 #include <thread>
 
+#include <dlfcn.h>
+#include <execinfo.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -717,7 +726,10 @@ const QEvent::Type kTypedKey = QEvent::Type(QEvent::registerEventType());
 // master's event loop did meanwhile: every event that took over 0.3 ms, from 2 ms before the key's
 // posting on (its start after the posting and its length in ms, its type and receiver, a paint's
 // rectangle and the widget's parents). Paints are listed inside the window's update that makes them.
-// An event of the loop's own that takes over 16 ms is told when it ends, whether a key waited or not.
+// An event of the loop's own that takes over 16 ms is told when it ends, whether a key waited or not,
+// and so is each turn of the 10 ms timer that came over 16 ms late: the count of the loop's events since
+// the turn before and their time in all, then the events over 0.3 ms among them. An event's text is
+// made only for the events that are kept, so the trace costs the loop little.
 class TTracingApplication : public QApplication {
 public:
     using QApplication::QApplication;
@@ -732,20 +744,29 @@ public:
             return handled;
         }
         const std::int64_t start = MonotonicNs();
-        QString what = QString::number(int(e->type())) + " " + receiver->metaObject()->className() + " " +
-                       receiver->objectName();
-        if (e->type() == QEvent::Paint) {
-            const QRect r = static_cast<QPaintEvent*>(e)->rect();
-            what += QString(" %1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-            for (QObject* p = receiver->parent(); p; p = p->parent())
-                what += QString(" < ") + p->metaObject()->className() + " " + p->objectName();
-        }
+        const QPointer<QObject> alive(receiver);
+        const QEvent::Type type = e->type();
         ++depth_;
         const bool handled = QApplication::notify(receiver, e);
         --depth_;
         const std::int64_t end = MonotonicNs();
-        if (end - start > 300000)
-            events_.push_back({start, end, what});
+        if (depth_ == 0) {
+            ++turnEvents_;
+            turnEventNs_ += end - start;
+        }
+        if (end - start <= 300000)
+            return handled;
+        QString what = QString::number(int(type));
+        if (alive) {
+            what += QString(" ") + receiver->metaObject()->className() + " " + receiver->objectName();
+            if (type == QEvent::Paint) {
+                const QRect r = static_cast<QPaintEvent*>(e)->rect();
+                what += QString(" %1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+                for (QObject* p = receiver->parent(); p; p = p->parent())
+                    what += QString(" < ") + p->metaObject()->className() + " " + p->objectName();
+            }
+        }
+        events_.push_back({start, end, what});
         // An event that holds the loop past a frame is told at once, keys waiting or not.
         if (end - start > 16000000 && depth_ == 0)
             std::cerr << "event of " << double(end - start) / 1e6 << " ms: " << what.toStdString() << "\n";
@@ -754,15 +775,37 @@ public:
     static void Report(std::int64_t postedAt, std::int64_t now)
     {
         if (now - postedAt > 5000000) {
-            std::cerr << "key of " << double(now - postedAt) / 1e6 << " ms:\n";
-            for (const TEvent& event : events_)
-                if (event.End > postedAt - 2000000)
-                    std::cerr << "  " << double(event.Start - postedAt) / 1e6 << " +"
-                              << double(event.End - event.Start) / 1e6 << " " << event.What.toStdString() << "\n";
+            std::ostringstream text;
+            text << "key of " << double(now - postedAt) / 1e6 << " ms:\n";
+            List(text, postedAt - 2000000, postedAt);
+            std::cerr << text.str();
         }
         // A key comes every 70 ms: what went before the last seconds is of no key's concern.
         if (events_.size() > 4000)
             events_.erase(events_.begin(), events_.end() - 400);
+    }
+    // At each turn of the 10 ms timer: lateMs is how late it came, lastTurn when the turn before came.
+    static void Turned(double lateMs, std::int64_t lastTurn, double atS)
+    {
+        if (lateMs > 16) {
+            std::ostringstream text;
+            text << "loop " << lateMs << " ms late at " << atS << " s: " << turnEvents_ << " events took "
+                 << double(turnEventNs_) / 1e6 << " ms in all since the turn before, over 0.3 ms:\n";
+            List(text, lastTurn, lastTurn);
+            std::cerr << text.str();
+        }
+        turnEvents_ = 0;
+        turnEventNs_ = 0;
+    }
+
+private:
+    // Each event kept that ended after from, its start and length in ms from zero.
+    static void List(std::ostringstream& text, std::int64_t from, std::int64_t zero)
+    {
+        for (const TEvent& event : events_)
+            if (event.End > from)
+                text << "  " << double(event.Start - zero) / 1e6 << " +" << double(event.End - event.Start) / 1e6 << " "
+                     << event.What.toStdString() << "\n";
     }
 
 private:
@@ -771,6 +814,8 @@ private:
         QString What;
     };
     static inline std::vector<TEvent> events_;
+    static inline int turnEvents_ = 0;
+    static inline std::int64_t turnEventNs_ = 0;
     int depth_ = 0;
 };
 
@@ -806,6 +851,158 @@ public:
         });
         return true;
     }
+};
+
+// Where the master's thread is when a signal reaches it: its frames, and when the handler ran (a
+// thread the machine does not run takes its signal only when it runs again).
+struct TThreadSample {
+    std::atomic<std::int64_t> RanNs{0};
+    std::atomic<int> Count{0};
+    void* Frames[48] = {};
+};
+TThreadSample gSample;
+const int kSampleSignal = SIGRTMIN + 3;
+
+void TakeSample(int)
+{
+    const int count = ::backtrace(gSample.Frames, 48);
+    gSample.RanNs = MonotonicNs();
+    gSample.Count = count;
+}
+
+// A frame as "module+offset function" (addr2line -f -C -e module offset names a function of this program).
+std::string FrameText(void* frame)
+{
+    Dl_info info{};
+    if (::dladdr(frame, &info) == 0 || !info.dli_fname)
+        return "?";
+    const char* module = std::strrchr(info.dli_fname, '/');
+    char offset[32];
+    std::snprintf(offset, sizeof offset, "+0x%lx",
+                  static_cast<unsigned long>(static_cast<char*>(frame) - static_cast<char*>(info.dli_fbase)));
+    return std::string(module ? module + 1 : info.dli_fname) + offset + " " + (info.dli_sname ? info.dli_sname : "");
+}
+
+// A thread that only sleeps a millisecond again and again: how late it wakes is the machine's own
+// hold-up (another program, the host of a virtual machine), which can hold the master's thread as much.
+// It also looks at the master's thread while its loop is held over 12 ms: its state (running, sleeping,
+// waiting for the disk), the system call it is in and where the kernel holds it, and its time on a CPU
+// and waiting for one meanwhile; each such hold, and each sleep that woke over 16 ms late, is told on
+// the error output. With sample set (VEXTA_BENCH_SLOW_KEYS), a signal at 12 ms into a hold takes the
+// frames of the master's thread: what it runs, or, when the handler runs only once the hold is over, that
+// the machine did not run the thread meanwhile.
+class TLoopWatch {
+public:
+    explicit TLoopWatch(bool sample) : sample_(sample), thread_(::gettid()), startNs_(MonotonicNs())
+    {
+        if (sample_) {
+            void* warm[2];
+            ::backtrace(warm, 2);  // loads what backtrace needs before a handler calls it
+            struct sigaction action {};
+            action.sa_handler = &TakeSample;
+            action.sa_flags = SA_RESTART;
+            sigemptyset(&action.sa_mask);
+            ::sigaction(kSampleSignal, &action, nullptr);
+        }
+        watch_ = std::thread([this] { Run(); });
+    }
+    ~TLoopWatch() { Stop(); }
+    void Stop()
+    {
+        stop_ = true;
+        if (watch_.joinable())
+            watch_.join();
+    }
+    // On the master's thread at each turn of its 10 ms timer.
+    void Turned() { lastTurnNs_ = MonotonicNs(); }
+    // After Stop: how late each millisecond's sleep woke.
+    const std::vector<double>& LateMs() const { return lateMs_; }
+
+private:
+    static QByteArray Read(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
+    }
+    // "R" (running), or the state, the system call's number and where the kernel holds the thread:
+    // "S call 7 in do_sys_poll", "D call 1 in folio_wait_bit" and so on.
+    QString Look() const
+    {
+        const QString task = QString("/proc/self/task/%1/").arg(thread_);
+        const QByteArray stat = Read(task + "stat");
+        const int close = stat.lastIndexOf(')');
+        const QString state = close > 0 ? QString(stat.mid(close + 2, 1)) : QString("?");
+        if (state == "R")
+            return state;
+        const QByteArray call = Read(task + "syscall").split(' ').value(0);
+        return state + " call " + QString(call) + " in " + QString(Read(task + "wchan"));
+    }
+    // The master's thread's time on a CPU and waiting for one so far, in ns.
+    std::pair<std::int64_t, std::int64_t> CpuTimes() const
+    {
+        const QList<QByteArray> times = Read(QString("/proc/self/task/%1/schedstat").arg(thread_)).split(' ');
+        return {times.value(0).toLongLong(), times.value(1).toLongLong()};
+    }
+    void Run()
+    {
+        std::map<QString, int> held;  // what the master's thread was seen doing while its loop was held
+        std::int64_t heldSince = 0;
+        std::pair<std::int64_t, std::int64_t> cpuBefore;
+        std::int64_t sentNs = 0;
+        while (!stop_) {
+            const std::int64_t before = MonotonicNs();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            const std::int64_t after = MonotonicNs();
+            lateMs_.push_back(std::max(0.0, double(after - before) / 1e6 - 1.0));
+            if (lateMs_.back() > 16)
+                std::cerr << "machine: a 1 ms sleep woke " << lateMs_.back() << " ms late at "
+                          << double(before - startNs_) / 1e9 << " s\n";
+            const std::int64_t turn = lastTurnNs_;
+            if (turn > 0 && after - turn > 22000000) {  // 12 ms late
+                if (held.empty()) {
+                    heldSince = turn;
+                    cpuBefore = CpuTimes();
+                    if (sample_) {
+                        gSample.Count = 0;
+                        gSample.RanNs = 0;
+                        sentNs = MonotonicNs();
+                        ::syscall(SYS_tgkill, ::getpid(), thread_, kSampleSignal);
+                    }
+                }
+                ++held[Look()];
+            } else if (!held.empty()) {
+                const auto cpu = CpuTimes();
+                std::ostringstream text;
+                text << "loop held " << double(turn - heldSince) / 1e6 - 10 << " ms late from "
+                     << double(heldSince - startNs_) / 1e9 << " s; its thread on a CPU "
+                     << double(cpu.first - cpuBefore.first) / 1e6 << " ms, waiting for one "
+                     << double(cpu.second - cpuBefore.second) / 1e6 << " ms (from 12 ms on), seen:";
+                for (const auto& [what, times] : held)
+                    text << " [" << what.toStdString() << "] x" << times;
+                text << "\n";
+                held.clear();
+                if (sample_) {
+                    for (int wait = 0; wait < 100 && gSample.Count == 0; ++wait)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    const std::int64_t ran = gSample.RanNs;
+                    text << "  its signal, sent " << double(sentNs - heldSince) / 1e6 - 10 << " ms late, was taken "
+                         << double(ran - sentNs) / 1e6 << " ms after (" << (ran < turn ? "within" : "after")
+                         << " the hold), in:\n";
+                    for (int i = 0; i < gSample.Count; ++i)
+                        text << "    " << FrameText(gSample.Frames[i]) << "\n";
+                }
+                std::cerr << text.str();
+            }
+        }
+    }
+
+    const bool sample_;
+    const pid_t thread_;
+    const std::int64_t startNs_;
+    std::atomic<bool> stop_{false};
+    std::atomic<std::int64_t> lastTurnNs_{0};
+    std::vector<double> lateMs_;
+    std::thread watch_;
 };
 
 void BM_EightPositions(benchmark::State& state)
@@ -853,11 +1050,14 @@ void BM_EightPositions(benchmark::State& state)
         QTimer tick;
         tick.setInterval(10);
         QElapsedTimer run;
+        TLoopWatch watch(TTracingApplication::On);
         QObject::connect(&tick, &QTimer::timeout, [&] {
+            watch.Turned();
             if (since.isValid()) {
                 lateMs.push_back(std::max(0.0, double(since.nsecsElapsed()) / 1e6 - 10.0));
-                if (TTracingApplication::On && lateMs.back() > 16)
-                    std::cerr << "loop " << lateMs.back() << " ms late at " << double(run.elapsed()) / 1000 << " s\n";
+                if (TTracingApplication::On)
+                    TTracingApplication::Turned(lateMs.back(), MonotonicNs() - since.nsecsElapsed(),
+                                                double(run.elapsed()) / 1000);
             }
             since.start();
         });
@@ -872,6 +1072,7 @@ void BM_EightPositions(benchmark::State& state)
         stop = true;
         keyboard.join();
         tick.stop();
+        watch.Stop();
         peers.quit();
         peers.wait();
         QCoreApplication::processEvents();
@@ -919,10 +1120,21 @@ void BM_EightPositions(benchmark::State& state)
         Distribution(state, "key_ms", op.KeyMs);
         Distribution(state, "key_handling_ms", op.HandleMs);
         Distribution(state, "enter_ms", op.EnterMs);
+        std::vector<double> everyKey = op.KeyMs;
+        everyKey.insert(everyKey.end(), op.EnterMs.begin(), op.EnterMs.end());
+        Distribution(state, "every_key_ms", everyKey);
         Distribution(state, "loop_late_ms", lateMs);
+        Distribution(state, "machine_late_ms", watch.LateMs());
         Distribution(state, "relay_ms", relayMs);
         state.counters["keys_over_5ms"] =
             double(std::count_if(op.KeyMs.begin(), op.KeyMs.end(), [](double ms) { return ms > 5; }));
+        state.counters["every_key_over_5ms"] =
+            double(std::count_if(everyKey.begin(), everyKey.end(), [](double ms) { return ms > 5; }));
+        const auto over16 = [](const std::vector<double>& ms) {
+            return double(std::count_if(ms.begin(), ms.end(), [](double m) { return m > 16; }));
+        };
+        state.counters["loop_late_over_16ms"] = over16(lateMs);
+        state.counters["machine_late_over_16ms"] = over16(watch.LateMs());
         state.counters["keys"] = double(op.KeyMs.size());
         state.counters["speedup"] = gSpeedup;
         master->close();
