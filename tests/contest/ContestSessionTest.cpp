@@ -8,6 +8,7 @@
 #include "contest/ContestSession.h"
 #include "core/Bands.h"
 #include "core/Modes.h"
+#include "core/TimeUtils.h"
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
 #include "platform/TableModel.h"
@@ -15,6 +16,7 @@
 
 #include <QFile>
 #include <QSignalSpy>
+#include <QThread>
 
 #include <set>
 
@@ -152,13 +154,17 @@ TEST_F(ContestSession, SavesEditsVoidsAndTheNetworksQsosLeaveTheLogAndItsMultipl
         std::vector<TStep> steps;
         QStringList rows;
         QStringList queued;  // the network lines' commands, in order
+        // The log sorts a second's QSOs by call: rows that follow the order of the saves only when
+        // they fall in one second, so these saves start as a second begins.
+        bool oneSecond = false;
     };
     const TCase cases[] = {
         {"a new QSO is the new multiplier; the same state again is not; a dupe on its band scores nothing",
          {{S::kSave, "K1ABC", bc20m, "MA", {}, 1}, {S::kSave, "W1XYZ", bc20m, "MA", {}, 1},
           {S::kSave, "K1ABC", bc20m, "MA", {}, 1}, {S::kSave, "K1ABC", bc40m, "MA", {}, 1}},
          {"K1ABC 20 1 M", "W1XYZ 20 1", "K1ABC 20 0", "K1ABC 40 1 M"},
-         {"ADD QSO", "ADD QSO", "ADD QSO", "ADD QSO"}},
+         {"ADD QSO", "ADD QSO", "ADD QSO", "ADD QSO"},
+         true},
         {"an exchange the module refuses and a call of two letters store nothing",
          {{S::kSave, "K1ABC", bc20m, "", {}, 0}, {S::kSave, "K1", bc20m, "MA", {}, 0}}, {}, {}},
         {"an edit moves the multiplier: the QSO it left becomes the new one",
@@ -196,6 +202,8 @@ TEST_F(ContestSession, SavesEditsVoidsAndTheNetworksQsosLeaveTheLogAndItsMultipl
         Start();
         Session().SetNetworkRole(1, 1);
         QStringList edits;
+        if (c.oneSecond)
+            QThread::msleep(1000 - UtcNow().time().msec());
         for (const TStep& step : c.steps)
             EXPECT_EQ(Run(step, edits), step.expected) << step.kind << " " << step.call.toStdString();
         EXPECT_EQ(Rows().join(" | ").toStdString(), c.rows.join(" | ").toStdString());
