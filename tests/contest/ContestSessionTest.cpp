@@ -98,8 +98,9 @@ protected:
     static QString NetworkQso(const QString& call, int band, const QString& state, const QString& sync, int qso = 7)
     {
         TContestData d = Entry(call, band, state);
-        // The hour before this one, on its own date (in the first hour of a day, yesterday's last).
-        const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
+        // The hour before this one on the clock the session stamps with (UTC), on its own date (in the
+        // first hour of a day, yesterday's last).
+        const QDateTime hourAgo = UtcNow().addSecs(-3600);
         d.Date = hourAgo.date();
         d.Time = QTime(hourAgo.time().hour(), 0);
         d.Qso = qso;

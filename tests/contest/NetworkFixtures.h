@@ -29,8 +29,8 @@ inline TContestData OtherPositionQso(const QString& call, const QString& sync, i
 {
     TContestData d;
     ClearContestData(d);
-    // An hour ago, on its own date (in the first hour of a day, yesterday).
-    const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
+    // An hour ago on the program's clock (UTC), on its own date (in the first hour of a day, yesterday).
+    const QDateTime hourAgo = UtcNow().addSecs(-3600);
     d.Date = hourAgo.date();
     d.Time = QTime(hourAgo.time().hour(), hourAgo.time().minute(), 0);
     d.Call = call;
