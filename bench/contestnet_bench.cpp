@@ -155,6 +155,12 @@ double Percentile(std::vector<double> v, double p)
     return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
 }
 
+// How many of the times are over limitMs.
+double CountOver(const std::vector<double>& ms, double limitMs)
+{
+    return double(std::count_if(ms.begin(), ms.end(), [limitMs](double m) { return m > limitMs; }));
+}
+
 void Distribution(benchmark::State& state, const std::string& name, const std::vector<double>& ms)
 {
     state.counters[name + "_p50"] = Percentile(ms, 0.5);
@@ -380,7 +386,7 @@ void BM_QsoPropagation(benchmark::State& state)
     }
     Distribution(state, "master_ms", toMaster);
     Distribution(state, "all_ms", toAll);
-    state.counters["over_100ms"] = double(std::count_if(toAll.begin(), toAll.end(), [](double ms) { return ms > 100; }));
+    state.counters["over_100ms"] = CountOver(toAll, 100);
     state.counters["positions"] = kCount;
 }
 BENCHMARK(BM_QsoPropagation)->UseManualTime()->Iterations(Sized(300, 3))->Unit(benchmark::kMillisecond);
@@ -808,7 +814,6 @@ private:
                      << event.What.toStdString() << "\n";
     }
 
-private:
     struct TEvent {
         std::int64_t Start, End;
         QString What;
@@ -985,9 +990,12 @@ private:
                     for (int wait = 0; wait < 100 && gSample.Count == 0; ++wait)
                         std::this_thread::sleep_for(std::chrono::milliseconds(1));
                     const std::int64_t ran = gSample.RanNs;
-                    text << "  its signal, sent " << double(sentNs - heldSince) / 1e6 - 10 << " ms late, was taken "
-                         << double(ran - sentNs) / 1e6 << " ms after (" << (ran < turn ? "within" : "after")
-                         << " the hold), in:\n";
+                    text << "  its signal, sent " << double(sentNs - heldSince) / 1e6 - 10 << " ms late, ";
+                    if (gSample.Count == 0)
+                        text << "was not taken within 100 ms of the hold's end\n";
+                    else
+                        text << "was taken " << double(ran - sentNs) / 1e6 << " ms after ("
+                             << (ran < turn ? "within" : "after") << " the hold), in:\n";
                     for (int i = 0; i < gSample.Count; ++i)
                         text << "    " << FrameText(gSample.Frames[i]) << "\n";
                 }
@@ -1126,15 +1134,10 @@ void BM_EightPositions(benchmark::State& state)
         Distribution(state, "loop_late_ms", lateMs);
         Distribution(state, "machine_late_ms", watch.LateMs());
         Distribution(state, "relay_ms", relayMs);
-        state.counters["keys_over_5ms"] =
-            double(std::count_if(op.KeyMs.begin(), op.KeyMs.end(), [](double ms) { return ms > 5; }));
-        state.counters["every_key_over_5ms"] =
-            double(std::count_if(everyKey.begin(), everyKey.end(), [](double ms) { return ms > 5; }));
-        const auto over16 = [](const std::vector<double>& ms) {
-            return double(std::count_if(ms.begin(), ms.end(), [](double m) { return m > 16; }));
-        };
-        state.counters["loop_late_over_16ms"] = over16(lateMs);
-        state.counters["machine_late_over_16ms"] = over16(watch.LateMs());
+        state.counters["keys_over_5ms"] = CountOver(op.KeyMs, 5);
+        state.counters["every_key_over_5ms"] = CountOver(everyKey, 5);
+        state.counters["loop_late_over_16ms"] = CountOver(lateMs, 16);
+        state.counters["machine_late_over_16ms"] = CountOver(watch.LateMs(), 16);
         state.counters["keys"] = double(op.KeyMs.size());
         state.counters["speedup"] = gSpeedup;
         master->close();
